@@ -1,0 +1,35 @@
+#include "tvxE57PointBlock.h"
+
+#include "Exchange.h"
+
+#include <algorithm>
+#include <string>
+
+void tvxE57PointBlock::Serialize(CArchive& ar) {
+    tvx::ExchangeVersion(ar, 0);
+    LONG count = m_count;
+    tvx::Exchange(ar, count);
+    if (count < 0 || count > kCapacity) {
+        throw CArchiveException(CArchiveException::genericException,
+                                "point block count " + std::to_string(count) + " outside 0..50000");
+    }
+    m_count = count;
+    // Points go through the archive in pieces of many points: they are the bulk of every file.
+    constexpr LONG kPiecePoints = 4096 / tvxE57Point::kArchiveSize;
+    std::byte piece[kPiecePoints * tvxE57Point::kArchiveSize];
+    for (LONG first = 0; first < count; first += kPiecePoints) {
+        const LONG n = std::min(kPiecePoints, count - first);
+        const std::size_t bytes = static_cast<std::size_t>(n) * tvxE57Point::kArchiveSize;
+        if (ar.IsStoring()) {
+            for (LONG i = 0; i < n; ++i) {
+                m_points[first + i].Pack(piece + i * tvxE57Point::kArchiveSize);
+            }
+            ar.Write(piece, static_cast<UINT>(bytes));
+        } else {
+            ar.ReadExact(piece, bytes);
+            for (LONG i = 0; i < n; ++i) {
+                m_points[first + i].Unpack(piece + i * tvxE57Point::kArchiveSize);
+            }
+        }
+    }
+}

@@ -1,0 +1,8 @@
+#include "tvxE57PointRecord.h"
+
+#include "Exchange.h"
+
+void tvxE57PointRecord::Serialize(CArchive& ar) {
+    tvx::Exchange(ar, value, factors[0], factors[1], factors[2], factors[3]);
+    point.Serialize(ar);
+}

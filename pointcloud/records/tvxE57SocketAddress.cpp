@@ -1,0 +1,8 @@
+#include "tvxE57SocketAddress.h"
+
+#include "Exchange.h"
+
+void tvxE57SocketAddress::Serialize(CArchive& ar) {
+    tvx::ExchangeVersion(ar, 0);
+    tvx::Exchange(ar, m_host, m_port);
+}
