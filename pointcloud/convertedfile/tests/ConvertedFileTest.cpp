@@ -37,6 +37,16 @@ protected:
         return header;
     }
 
+    // Creates the file and writes a default schema.
+    bool Begin(ConvertedFileWriter& writer) const {
+        if (!writer.Create(m_path.c_str())) {
+            return false;
+        }
+        tvxE57FileSchema schema;
+        writer.WriteSchema(schema);
+        return true;
+    }
+
     // Writes one scan: `stored[i]` points are stored in reading unit i, which reports `read[i]`.
     void WriteScan(ConvertedFileWriter& writer, const std::vector<std::pair<int, std::int64_t>>& units) {
         ScanRecordWriter scan(writer, Header(0));
@@ -102,9 +112,7 @@ TEST_F(ConvertedFile, RecordsPerScan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConvertedFileWriter writer;
-        ASSERT_TRUE(writer.Create(m_path.c_str()));
-        tvxE57FileSchema schema;
-        writer.WriteSchema(schema);
+        ASSERT_TRUE(Begin(writer));
         WriteScan(writer, c.units);
         writer.Close();
         EXPECT_EQ(RecordPointCounts(), c.records);
@@ -113,9 +121,7 @@ TEST_F(ConvertedFile, RecordsPerScan) {
 
 TEST_F(ConvertedFile, EachRecordIsOnDiskWhenWritten) {
     ConvertedFileWriter writer;
-    ASSERT_TRUE(writer.Create(m_path.c_str()));
-    tvxE57FileSchema schema;
-    writer.WriteSchema(schema);
+    ASSERT_TRUE(Begin(writer));
     WriteScan(writer, {{3, 3}});
     const std::size_t schemaSize = 4 + 4 + 62 + 4 + 4 + 4;
     const std::size_t recordSize =
@@ -137,9 +143,7 @@ TEST_F(ConvertedFile, CreateFailureWritesNothingAndSaysWhy) {
 
 TEST_F(ConvertedFile, EveryTruncationIsRefusedOrEndsAtARecordBoundary) {
     ConvertedFileWriter writer;
-    ASSERT_TRUE(writer.Create(m_path.c_str()));
-    tvxE57FileSchema schema;
-    writer.WriteSchema(schema);
+    ASSERT_TRUE(Begin(writer));
     WriteScan(writer, {{2, 2}});
     WriteScan(writer, {{1, 1}});
     writer.Close();
