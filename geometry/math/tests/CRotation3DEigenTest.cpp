@@ -28,7 +28,9 @@ Eigen::Vector3d toEigen(const CVector3D& v) {
 
 class RandomRotations : public testing::Test {
 protected:
-    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_rng); }
+    double uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(m_rng);
+    }
     Eigen::Vector3d unitAxis() {
         std::normal_distribution<double> normal;
         Eigen::Vector3d v;
@@ -45,11 +47,11 @@ private:
 TEST_F(RandomRotations, ThreeAnglesAreTheTransposedZyxProduct) {
     for (int round = 0; round < kRounds; ++round) {
         const double a = uniform(-kPi, kPi), b = uniform(-kPi, kPi), c = uniform(-kPi, kPi);
-        const Eigen::Matrix3d expected = (Eigen::AngleAxisd(a, Eigen::Vector3d::UnitZ()) *
-                                          Eigen::AngleAxisd(b, Eigen::Vector3d::UnitY()) *
-                                          Eigen::AngleAxisd(c, Eigen::Vector3d::UnitX()))
-                                             .toRotationMatrix()
-                                             .transpose();
+        const Eigen::Matrix3d expected =
+            (Eigen::AngleAxisd(a, Eigen::Vector3d::UnitZ()) * Eigen::AngleAxisd(b, Eigen::Vector3d::UnitY()) *
+             Eigen::AngleAxisd(c, Eigen::Vector3d::UnitX()))
+                .toRotationMatrix()
+                .transpose();
         ASSERT_TRUE(toEigen(CRotation3D(a, b, c)).isApprox(expected, 1e-12)) << a << ", " << b << ", " << c;
     }
 }
@@ -108,7 +110,8 @@ TEST_F(RandomRotations, InverseRotateNegatedInvertsThePose) {
         IVector3D* inverse = r.InverseRotateNegated(&t);
         ASSERT_NE(inverse, nullptr);
         const Eigen::Vector3d expected = -(toEigen(r).transpose() * toEigen(t));
-        EXPECT_TRUE(Eigen::Vector3d(inverse->GetX(), inverse->GetY(), inverse->GetZ()).isApprox(expected, 1e-12));
+        EXPECT_TRUE(
+            Eigen::Vector3d(inverse->GetX(), inverse->GetY(), inverse->GetZ()).isApprox(expected, 1e-12));
         inverse->Release();
     }
 }

@@ -129,7 +129,10 @@ TEST(CRotation3D, AxisAndAngleRoundTrip) {
         double angle;
     };
     const Case cases[] = {
-        {{0, 0, 1}, 0.5}, {{1, 0, 0}, 2.0}, {{0, -1, 0}, 1.0}, {CVector3D(1, -2, 2) / 3.0, kPi / 2},
+        {{0, 0, 1}, 0.5},
+        {{1, 0, 0}, 2.0},
+        {{0, -1, 0}, 1.0},
+        {CVector3D(1, -2, 2) / 3.0, kPi / 2},
         {CVector3D(3, 4, 0) / 5.0, 3.0},
     };
     for (const Case& c : cases) {
