@@ -10,7 +10,8 @@ namespace Geometry::Spline {
 namespace {
 
 // Clamped uniform: p + 1 zeros, p + 1 ones, and between them (i - p) * step for n - p spans.
-// The step is computed in single precision, as files written by the system expect.
+// The step is rounded to single precision, so inner knots carry float rounding (a step of 1/3 is
+// 0.3333333432674408).
 std::vector<double> defaultKnots(unsigned knotCount, unsigned degree) {
     std::vector<double> knots(knotCount, 0.0);
     const unsigned spans = knotCount - 2 * degree - 1;
