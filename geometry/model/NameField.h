@@ -14,7 +14,8 @@ public:
     // text, or fallback when text is null.
     NameField(const WCHAR* text, const WCHAR* fallback);
 
-    // Copies text, cut to kMaxLength (one less when the cut would split a surrogate pair).
+    // Copies text (not null), cut to kMaxLength (one less when the cut would split a surrogate
+    // pair).
     void assign(const WCHAR* text);
     const WCHAR* c_str() const { return m_text; }
 
