@@ -1,0 +1,47 @@
+// A 3D vector of doubles: a plain value, also handed to outside callers as IVector3D.
+#pragma once
+
+#include "math/IVector3D.h"
+
+#include <iosfwd>
+
+namespace Geometry {
+
+class CVector3D final : public IVector3D {
+public:
+    // (0, 0, 0)
+    CVector3D() = default;
+    CVector3D(double x, double y, double z) : x(x), y(y), z(z) {}
+    CVector3D(const CVector3D&) = default;
+    CVector3D& operator=(const CVector3D&) = default;
+    ~CVector3D() = default;
+
+    double Length() const override;
+    double GetX() const override { return x; }
+    double GetY() const override { return y; }
+    double GetZ() const override { return z; }
+    void Release() override;
+    void SetX(double value) override { x = value; }
+    void SetY(double value) override { y = value; }
+    void SetZ(double value) override { z = value; }
+
+    // Multiplies each component by 1 / s (computed once). No test for s = 0.
+    CVector3D& operator/=(double s);
+
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+CVector3D operator+(const CVector3D& a, const CVector3D& b);
+CVector3D operator-(const CVector3D& a);
+CVector3D operator*(const CVector3D& a, double s);
+// Multiplies each component by 1 / s (computed once). No test for s = 0.
+CVector3D operator/(const CVector3D& a, double s);
+// True when |a - b| < 1e-9; false when a component is not a number. Callers rely on this
+// tolerance (a line whose ends compare equal is refused), so == is not exact here.
+bool operator==(const CVector3D& a, const CVector3D& b);
+
+std::ostream& operator<<(std::ostream& out, const CVector3D& v);
+
+} // namespace Geometry
