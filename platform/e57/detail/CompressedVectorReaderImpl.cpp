@@ -153,7 +153,7 @@ CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFile
         c.params.minimum = field->minimum;
         c.params.scale = field->scale;
         c.params.offset = field->offset;
-        c.decode = selectDecoder(kind, c.params.width, b.memoryRepresentation(), b.doScaling());
+        c.decode = selectDecoder(kind, c.params.width, b.memoryRepresentation(), b.doScaling(), field->minimum);
         c.destination = NodeAccess::base(b);
         c.stride = b.stride();
     }

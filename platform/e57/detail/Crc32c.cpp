@@ -33,8 +33,50 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> makeTables() {
 constexpr auto kTables = makeTables();
 
 #ifdef E57_CRC_X86
+// The instruction has a latency of 3 cycles and a throughput of 1, so three independent chains over
+// three 336-byte lanes run about three times as fast as one. The CRC register is linear: after lane
+// B, register = shift(register after A, 336 bytes) xor (CRC of B from a zero register), and the shift
+// by 336 zero bytes is a linear map, applied with four byte tables built once.
+constexpr std::size_t kLane = 336;
+
+struct ShiftTables {
+    std::array<std::array<std::uint32_t, 256>, 4> t{};
+    ShiftTables() {
+        for (int k = 0; k < 4; ++k) {
+            for (std::uint32_t b = 0; b < 256; ++b) {
+                std::uint32_t c = b << (8 * k);
+                for (std::size_t i = 0; i < kLane; ++i) {
+                    c = (c >> 8) ^ kTables[0][c & 0xFFu];
+                }
+                t[k][b] = c;
+            }
+        }
+    }
+    std::uint32_t shift(std::uint32_t c) const {
+        return t[0][c & 0xFF] ^ t[1][(c >> 8) & 0xFF] ^ t[2][(c >> 16) & 0xFF] ^ t[3][c >> 24];
+    }
+};
+
 __attribute__((target("sse4.2"))) std::uint32_t hardwareCrc(const std::byte* p, std::size_t n) {
+    static const ShiftTables lanes;
     std::uint64_t c = 0xFFFFFFFFu;
+    while (n >= 3 * kLane) {
+        std::uint64_t b = 0;
+        std::uint64_t d = 0;
+        for (std::size_t i = 0; i < kLane; i += 8) {
+            std::uint64_t va, vb, vd;
+            std::memcpy(&va, p + i, 8);
+            std::memcpy(&vb, p + kLane + i, 8);
+            std::memcpy(&vd, p + 2 * kLane + i, 8);
+            c = _mm_crc32_u64(c, va);
+            b = _mm_crc32_u64(b, vb);
+            d = _mm_crc32_u64(d, vd);
+        }
+        c = lanes.shift(static_cast<std::uint32_t>(c)) ^ static_cast<std::uint32_t>(b);
+        c = lanes.shift(static_cast<std::uint32_t>(c)) ^ static_cast<std::uint32_t>(d);
+        p += 3 * kLane;
+        n -= 3 * kLane;
+    }
     while (n >= 8) {
         std::uint64_t v;
         std::memcpy(&v, p, 8);

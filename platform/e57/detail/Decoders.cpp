@@ -59,6 +59,21 @@ struct RealToInt64 {
     static std::int64_t apply(const DecodeParams& p, double v) { return toInt64(v, p); }
 };
 
+// Integers of at most 32 bits between INT32_MIN and INT32_MAX convert to double through int32, which
+// the compiler vectorizes (int64 to double has no SSE instruction).
+struct SmallIntegerToDouble {
+    static double apply(const DecodeParams& p, std::uint64_t bits) {
+        return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(p.minimum) +
+                                                             static_cast<std::uint32_t>(bits)));
+    }
+};
+
+struct SmallScaledToDouble {
+    static double apply(const DecodeParams& p, std::uint64_t bits) {
+        return SmallIntegerToDouble::apply(p, bits) * p.scale + p.offset;
+    }
+};
+
 template <class Conv>
 void decodeConstant(const DecodeParams& p, const std::byte*, std::uint64_t, std::size_t count, std::byte* dst,
                     std::size_t stride) {
@@ -73,6 +88,16 @@ template <class Conv, class Word>
 void decodeWords(const DecodeParams& p, const std::byte* source, std::uint64_t bitPos, std::size_t count,
                  std::byte* dst, std::size_t stride) {
     const std::byte* at = source + (bitPos >> 3);
+    using Out = decltype(Conv::apply(p, 0));
+    if (stride == sizeof(Out)) { // a plain array: a loop the compiler vectorizes
+        for (std::size_t i = 0; i < count; ++i) {
+            Word w;
+            std::memcpy(&w, at + i * sizeof(Word), sizeof w);
+            const Out value = Conv::apply(p, static_cast<std::uint64_t>(w));
+            std::memcpy(dst + i * sizeof(Out), &value, sizeof value);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i, at += sizeof(Word), dst += stride) {
         Word w;
         std::memcpy(&w, at, sizeof w);
@@ -143,14 +168,26 @@ unsigned bitWidth(std::int64_t minimum, std::int64_t maximum) {
     return static_cast<unsigned>(std::bit_width(range)); // = ceil(log2(range + 1))
 }
 
-DecodeFn selectDecoder(FieldKind kind, unsigned width, MemoryRepresentation destination, bool scaled) {
+DecodeFn selectDecoder(FieldKind kind, unsigned width, MemoryRepresentation destination, bool scaled,
+                       std::int64_t minimum) {
     const bool toDouble = destination == E57_REAL64;
+    // Every value lies in [minimum, minimum + 2^width - 1].
+    const bool small = width <= 31 && minimum >= INT32_MIN && minimum <= INT32_MAX - ((std::int64_t{1} << width) - 1);
     switch (kind) {
     case FieldKind::Integer:
+        if (toDouble && small) {
+            return integerDecoder<SmallIntegerToDouble>(width);
+        }
         return toDouble ? integerDecoder<IntegerToDouble>(width) : integerDecoder<IntegerToInt64>(width);
     case FieldKind::ScaledInteger:
         if (scaled) {
+            if (toDouble && small) {
+                return integerDecoder<SmallScaledToDouble>(width);
+            }
             return toDouble ? integerDecoder<ScaledToDouble>(width) : integerDecoder<ScaledToInt64>(width);
+        }
+        if (toDouble && small) {
+            return integerDecoder<SmallIntegerToDouble>(width);
         }
         return toDouble ? integerDecoder<IntegerToDouble>(width) : integerDecoder<IntegerToInt64>(width);
     case FieldKind::FloatSingle:

@@ -32,7 +32,9 @@ using DecodeFn = void (*)(const DecodeParams& params, const std::byte* source, s
                           std::size_t count, std::byte* dst, std::size_t stride);
 
 // scaled: give a ScaledInteger's scaled value (raw * scale + offset) instead of its raw value.
-DecodeFn selectDecoder(FieldKind kind, unsigned width, MemoryRepresentation destination, bool scaled);
+// minimum: the field's minimum (narrow ranges get faster conversions).
+DecodeFn selectDecoder(FieldKind kind, unsigned width, MemoryRepresentation destination, bool scaled,
+                       std::int64_t minimum);
 
 // The bit width of an Integer field with these bounds (minimum <= maximum).
 unsigned bitWidth(std::int64_t minimum, std::int64_t maximum);

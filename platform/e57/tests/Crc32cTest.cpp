@@ -26,12 +26,12 @@ TEST(Crc32c, HardwareAndTableAgreeOnEveryLengthAndAlignment) {
         GTEST_SKIP() << "no CRC32 instruction on this processor";
     }
     std::mt19937 random(57);
-    std::vector<std::byte> data(1100);
+    std::vector<std::byte> data(3100);
     for (std::byte& b : data) {
         b = static_cast<std::byte>(random());
     }
     for (size_t start = 0; start < 8; ++start) {
-        for (size_t size = 0; size + start <= data.size(); size += size < 40 ? 1 : 37) {
+        for (size_t size = 0; size + start <= data.size(); size += size < 40 ? 1 : 37 + start) {
             ASSERT_EQ(crc32cHardware(data.data() + start, size), crc32cPortable(data.data() + start, size))
                 << "start " << start << " size " << size;
         }

@@ -49,7 +49,8 @@ TEST(CompressedVectorReader, ConvertsAndScalesAsTheBufferAsks) {
     ImageFile f = mixedFile();
     const Columns scaled = readColumns(f, 0, {"cartesianX", "intensity", "cartesianY", "colorRed"});
     const Columns integers = readColumns(f, 0, {"#colorRed"});
-    const Columns raw = readColumns(f, 0, {"cartesianY", "#cartesianY", "#cartesianX", "#intensity"}, 5000, false);
+    const Columns raw = readColumns(f, 0, {"cartesianY", "#cartesianX", "#intensity"}, 5000, false);
+    const Columns rawInt = readColumns(f, 0, {"#cartesianY"}, 5000, false);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(scaled.reals.at("cartesianX")[i], i + 0.75);
@@ -58,7 +59,7 @@ TEST(CompressedVectorReader, ConvertsAndScalesAsTheBufferAsks) {
         EXPECT_EQ(scaled.reals.at("colorRed")[i], i * 20);
         EXPECT_EQ(integers.integers.at("colorRed")[i], i * 20);
         EXPECT_EQ(raw.reals.at("cartesianY")[i], 100 * i - 500);
-        EXPECT_EQ(raw.integers.at("cartesianY")[i], 100 * i - 500);
+        EXPECT_EQ(rawInt.integers.at("cartesianY")[i], 100 * i - 500);
         // Real values into integers are truncated toward zero.
         EXPECT_EQ(raw.integers.at("cartesianX")[i], i);
         EXPECT_EQ(raw.integers.at("intensity")[i], static_cast<int64_t>(-2.5 * i));
