@@ -11,9 +11,10 @@
 namespace e57::detail {
 namespace {
 
-// A bytestream buffer of one packet is below 64 KiB; a channel keeps less than 9 bytes of the
-// previous one, and 16 bytes of slack let the decoders load 64 bits past the last value.
-constexpr std::size_t kStagingSize = 65536 + 16 + 16;
+// A channel's staging buffer holds one packet's buffer of its stream (at most a packet less the packet
+// header with one length per stream, and at most the section), less than 9 bytes kept from the buffer
+// before, and 16 bytes of slack that let the decoders load 64 bits past the last value.
+constexpr std::size_t kStagingSlack = 32;
 
 // The prototype's terminal fields in document depth-first order, one bytestream each.
 void collectTerminals(const NodeImpl& node, std::vector<const NodeImpl*>& out) {
@@ -174,11 +175,13 @@ CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFile
     if (m_packets->at(m_section.firstPacket).type != kDataPacket) {
         E57_THROW(E57_ERROR_BAD_CV_PACKET, where + "the first packet is not a data packet");
     }
+    const std::uint64_t packetRoom = 65536 - 6 - 2 * std::min<std::uint64_t>(terminals.size(), 32765);
+    const std::size_t staging = static_cast<std::size_t>(std::min(packetRoom, length)) + kStagingSlack;
     for (Channel& c : m_channels) {
         c.nextPacket = m_section.firstPacket;
         c.params.pathName = &c.pathName;
         if (c.params.width > 0) {
-            c.staging.resize(kStagingSize);
+            c.staging.resize(staging);
         }
     }
 }
@@ -189,8 +192,14 @@ unsigned CompressedVectorReaderImpl::read() {
     }
     m_file->checkOpen();
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(m_capacity, m_recordCount - m_recordsRead));
-    for (Channel& c : m_channels) {
-        fill(c, count);
+    try {
+        for (Channel& c : m_channels) {
+            fill(c, count);
+        }
+    } catch (const E57Exception&) {
+        // The channels stopped at different records: the reader cannot go on.
+        close();
+        throw;
     }
     m_recordsRead += count;
     return static_cast<unsigned>(count);

@@ -180,3 +180,25 @@ TEST(BadInput, InconsistentSectionHeadersAndPackets) {
 
 } // namespace
 } // namespace e57::test
+
+namespace e57::test {
+namespace {
+
+TEST(BadInput, AReaderThatFailedStaysClosed) {
+    const testing::WrittenFile good = sweepFile();
+    std::string xml = testing::xmlText(good);
+    xml.replace(xml.find("recordCount=\"60\""), 16, "recordCount=\"61\"");
+    ImageFile f = openBytes(testing::withXml(good, xml).bytes);
+    std::vector<double> x(7);
+    CompressedVectorReader reader = pointsOf(f, 0).reader({SourceDestBuffer(f, "cartesianX", x.data(), x.size())});
+    ErrorCode failure = E57_SUCCESS;
+    for (int i = 0; i < 20 && failure == E57_SUCCESS; ++i) {
+        failure = errorOf([&] { reader.read(); });
+    }
+    EXPECT_EQ(failure, E57_ERROR_BAD_CV_PACKET);
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(errorOf([&] { reader.read(); }), E57_ERROR_READER_NOT_OPEN);
+}
+
+} // namespace
+} // namespace e57::test

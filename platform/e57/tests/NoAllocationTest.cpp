@@ -22,6 +22,10 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
+// g++ takes the replaced operator delete's free() for a mismatch with a new-expression.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
