@@ -39,7 +39,9 @@ uint64_t mix(uint64_t v) {
     v *= 0xc4ceb9fe1a85ec53ULL;
     return v ^ (v >> 33);
 }
-double unit(uint64_t i, uint64_t salt) { return static_cast<double>(mix(i * 8 + salt) >> 11) * 0x1p-53; }
+double unit(uint64_t i, uint64_t salt) {
+    return static_cast<double>(mix(i * 8 + salt) >> 11) * 0x1p-53;
+}
 
 void writeScan(const std::string& path, bool scaledCoordinates) {
     using namespace e57::testing;
@@ -49,7 +51,9 @@ void writeScan(const std::string& path, bool scaledCoordinates) {
     for (int a = 0; a < 3; ++a) {
         if (scaledCoordinates) {
             Field f = Field::scaledInteger(axes[a], -1'000'000, 1'000'000, 1e-4, 0);
-            f.integerAt = [a](uint64_t i) { return static_cast<int64_t>(unit(i, a) * 2'000'000) - 1'000'000; };
+            f.integerAt = [a](uint64_t i) {
+                return static_cast<int64_t>(unit(i, a) * 2'000'000) - 1'000'000;
+            };
             scan.fields.push_back(f);
         } else {
             Field f = Field::real(axes[a]);
@@ -111,9 +115,11 @@ void e57Read(benchmark::State& state, const std::string& path) {
                                "colorRed",   "colorGreen", "colorBlue"};
         for (int i = 0; i < 7; ++i) {
             const bool scaled = prototype.get(names[i]).type() == e57::E57_SCALED_INTEGER;
-            buffers.emplace_back(file, names[i], values.data() + i * kChunk, kChunk, true, scaled, sizeof(double));
+            buffers.emplace_back(file, names[i], values.data() + i * kChunk, kChunk, true, scaled,
+                                 sizeof(double));
         }
-        buffers.emplace_back(file, "cartesianInvalidState", invalid.data(), kChunk, true, false, sizeof(int64_t));
+        buffers.emplace_back(file, "cartesianInvalidState", invalid.data(), kChunk, true, false,
+                             sizeof(int64_t));
         e57::CompressedVectorReader reader = cv.reader(buffers);
         points = 0;
         for (unsigned n; (n = reader.read()) != 0;) {
@@ -143,8 +149,8 @@ int main(int argc, char** argv) {
     const std::string stem = "/tmp/tvx-e57-bench-" + std::to_string(::getpid());
     const std::string doubles = stem + "-double.e57";
     const std::string scaled = stem + "-scaled.e57";
-    std::fprintf(stderr, "writing two %llu-point scans to %s-*.e57 ...\n", static_cast<unsigned long long>(kPoints),
-                 stem.c_str());
+    std::fprintf(stderr, "writing two %llu-point scans to %s-*.e57 ...\n",
+                 static_cast<unsigned long long>(kPoints), stem.c_str());
     writeScan(doubles, false);
     writeScan(scaled, true);
 
@@ -166,9 +172,10 @@ int main(int argc, char** argv) {
         if (g_plainSeconds.count(path) != 0 && g_e57Seconds.count(path) != 0) {
             const double e57 = g_e57Seconds[path];
             const double plain = g_plainSeconds[path];
-            std::printf("E57 read, %s coordinates: %.1f ms, %.1f million points/s, %.1f x the plain read of %.1f ms "
-                        "(goal: at most 12 x)\n",
-                        label, e57 * 1e3, static_cast<double>(kPoints) / e57 * 1e-6, e57 / plain, plain * 1e3);
+            std::printf(
+                "E57 read, %s coordinates: %.1f ms, %.1f million points/s, %.1f x the plain read of %.1f ms "
+                "(goal: at most 12 x)\n",
+                label, e57 * 1e3, static_cast<double>(kPoints) / e57 * 1e-6, e57 / plain, plain * 1e3);
         }
     }
     std::remove(doubles.c_str());

@@ -8,11 +8,17 @@
 
 namespace e57 {
 
-CompressedVectorNode::CompressedVectorNode(const Node& n) : Node(n) { checkDowncast(E57_COMPRESSED_VECTOR); }
+CompressedVectorNode::CompressedVectorNode(const Node& n) : Node(n) {
+    checkDowncast(E57_COMPRESSED_VECTOR);
+}
 
-int64_t CompressedVectorNode::childCount() const { return impl().recordCount; }
+int64_t CompressedVectorNode::childCount() const {
+    return impl().recordCount;
+}
 
-Node CompressedVectorNode::prototype() const { return detail::NodeAccess::node(m_file, impl().prototype); }
+Node CompressedVectorNode::prototype() const {
+    return detail::NodeAccess::node(m_file, impl().prototype);
+}
 
 Node CompressedVectorNode::codecs() const {
     const detail::NodeImpl& n = impl();
@@ -23,7 +29,8 @@ Node CompressedVectorNode::codecs() const {
 }
 
 CompressedVectorReader CompressedVectorNode::reader(const std::vector<SourceDestBuffer>& dbufs) {
-    return detail::NodeAccess::reader(std::make_shared<detail::CompressedVectorReaderImpl>(m_file, impl(), dbufs));
+    return detail::NodeAccess::reader(
+        std::make_shared<detail::CompressedVectorReaderImpl>(m_file, impl(), dbufs));
 }
 
 } // namespace e57

@@ -8,11 +8,17 @@ namespace e57 {
 CompressedVectorReader::CompressedVectorReader(std::shared_ptr<detail::CompressedVectorReaderImpl> impl)
     : m_impl(std::move(impl)) {}
 
-unsigned CompressedVectorReader::read() { return m_impl->read(); }
+unsigned CompressedVectorReader::read() {
+    return m_impl->read();
+}
 
-void CompressedVectorReader::close() { m_impl->close(); }
+void CompressedVectorReader::close() {
+    m_impl->close();
+}
 
-bool CompressedVectorReader::isOpen() const { return m_impl->isOpen(); }
+bool CompressedVectorReader::isOpen() const {
+    return m_impl->isOpen();
+}
 
 CompressedVectorNode CompressedVectorReader::compressedVectorNode() const {
     return CompressedVectorNode(detail::NodeAccess::node(m_impl->file(), &m_impl->node()));

@@ -4,11 +4,21 @@
 
 namespace e57 {
 
-FloatNode::FloatNode(const Node& n) : Node(n) { checkDowncast(E57_FLOAT); }
+FloatNode::FloatNode(const Node& n) : Node(n) {
+    checkDowncast(E57_FLOAT);
+}
 
-double FloatNode::value() const { return impl().floatValue; }
-FloatPrecision FloatNode::precision() const { return impl().precision; }
-double FloatNode::minimum() const { return impl().floatMinimum; }
-double FloatNode::maximum() const { return impl().floatMaximum; }
+double FloatNode::value() const {
+    return impl().floatValue;
+}
+FloatPrecision FloatNode::precision() const {
+    return impl().precision;
+}
+double FloatNode::minimum() const {
+    return impl().floatMinimum;
+}
+double FloatNode::maximum() const {
+    return impl().floatMaximum;
+}
 
 } // namespace e57

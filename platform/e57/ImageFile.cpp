@@ -23,7 +23,8 @@ std::shared_ptr<detail::ImageFileImpl> open(std::unique_ptr<detail::ByteSource> 
 
 ImageFile::ImageFile(const ustring& fname, const ustring& mode, const ustring& /*configuration*/) {
     if (mode == "w") {
-        E57_THROW(E57_ERROR_NOT_IMPLEMENTED, "fileName=" + fname + ": this reader opens files for reading only");
+        E57_THROW(E57_ERROR_NOT_IMPLEMENTED,
+                  "fileName=" + fname + ": this reader opens files for reading only");
     }
     if (mode != "r") {
         E57_THROW(E57_ERROR_BAD_API_ARGUMENT, "fileName=" + fname + " mode=\"" + mode + "\"");
@@ -41,10 +42,16 @@ StructureNode ImageFile::root() const {
     return StructureNode(detail::NodeAccess::node(m_impl, &m_impl->root()));
 }
 
-void ImageFile::close() { m_impl->close(); }
+void ImageFile::close() {
+    m_impl->close();
+}
 
-bool ImageFile::isOpen() const { return m_impl->isOpen(); }
+bool ImageFile::isOpen() const {
+    return m_impl->isOpen();
+}
 
-ustring ImageFile::fileName() const { return m_impl->fileName(); }
+ustring ImageFile::fileName() const {
+    return m_impl->fileName();
+}
 
 } // namespace e57

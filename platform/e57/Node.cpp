@@ -18,24 +18,35 @@ const detail::NodeImpl& Node::impl() const {
 void Node::checkDowncast(NodeType expected) const {
     const detail::NodeImpl& n = impl();
     if (n.type != expected) {
-        E57_THROW(E57_ERROR_BAD_NODE_DOWNCAST, "node " + detail::pathNameOf(n) + " is a " + detail::typeName(n.type) +
-                                                   ", not a " + detail::typeName(expected));
+        E57_THROW(E57_ERROR_BAD_NODE_DOWNCAST, "node " + detail::pathNameOf(n) + " is a " +
+                                                   detail::typeName(n.type) + ", not a " +
+                                                   detail::typeName(expected));
     }
 }
 
-NodeType Node::type() const { return impl().type; }
+NodeType Node::type() const {
+    return impl().type;
+}
 
-bool Node::isRoot() const { return impl().parent == nullptr; }
+bool Node::isRoot() const {
+    return impl().parent == nullptr;
+}
 
 Node Node::parent() const {
     const detail::NodeImpl& n = impl();
     return Node(m_file, n.parent != nullptr ? n.parent : &n);
 }
 
-ustring Node::pathName() const { return detail::pathNameOf(impl()); }
+ustring Node::pathName() const {
+    return detail::pathNameOf(impl());
+}
 
-ustring Node::elementName() const { return impl().name; }
+ustring Node::elementName() const {
+    return impl().name;
+}
 
-ImageFile Node::destImageFile() const { return detail::NodeAccess::imageFile(m_file); }
+ImageFile Node::destImageFile() const {
+    return detail::NodeAccess::imageFile(m_file);
+}
 
 } // namespace e57

@@ -28,11 +28,13 @@ void SourceDestBuffer::check(size_t elementSize) const {
         E57_THROW(E57_ERROR_BAD_API_ARGUMENT, "buffer " + m_pathName + ": null pointer");
     }
     if (m_capacity == 0 || m_capacity > 0xFFFFFFFFu) {
-        E57_THROW(E57_ERROR_BAD_API_ARGUMENT, "buffer " + m_pathName + ": capacity " + std::to_string(m_capacity));
+        E57_THROW(E57_ERROR_BAD_API_ARGUMENT,
+                  "buffer " + m_pathName + ": capacity " + std::to_string(m_capacity));
     }
     if (m_stride < elementSize) {
-        E57_THROW(E57_ERROR_BAD_API_ARGUMENT, "buffer " + m_pathName + ": stride " + std::to_string(m_stride) +
-                                                  " below the element size " + std::to_string(elementSize));
+        E57_THROW(E57_ERROR_BAD_API_ARGUMENT, "buffer " + m_pathName + ": stride " +
+                                                  std::to_string(m_stride) + " below the element size " +
+                                                  std::to_string(elementSize));
     }
     // A malformed path is an error here already; whether it names a field is checked by the reader.
     detail::checkPathName(m_pathName);

@@ -4,8 +4,12 @@
 
 namespace e57 {
 
-StringNode::StringNode(const Node& n) : Node(n) { checkDowncast(E57_STRING); }
+StringNode::StringNode(const Node& n) : Node(n) {
+    checkDowncast(E57_STRING);
+}
 
-ustring StringNode::value() const { return impl().text; }
+ustring StringNode::value() const {
+    return impl().text;
+}
 
 } // namespace e57

@@ -6,9 +6,13 @@
 
 namespace e57 {
 
-StructureNode::StructureNode(const Node& n) : Node(n) { checkDowncast(E57_STRUCTURE); }
+StructureNode::StructureNode(const Node& n) : Node(n) {
+    checkDowncast(E57_STRUCTURE);
+}
 
-int64_t StructureNode::childCount() const { return static_cast<int64_t>(impl().children.size()); }
+int64_t StructureNode::childCount() const {
+    return static_cast<int64_t>(impl().children.size());
+}
 
 bool StructureNode::isDefined(const ustring& pathName) const {
     return detail::resolvePath(impl(), pathName) != nullptr;

@@ -6,13 +6,21 @@
 
 namespace e57 {
 
-VectorNode::VectorNode(const Node& n) : Node(n) { checkDowncast(E57_VECTOR); }
+VectorNode::VectorNode(const Node& n) : Node(n) {
+    checkDowncast(E57_VECTOR);
+}
 
-bool VectorNode::allowHeterogeneousChildren() const { return impl().allowHeterogeneousChildren; }
+bool VectorNode::allowHeterogeneousChildren() const {
+    return impl().allowHeterogeneousChildren;
+}
 
-int64_t VectorNode::childCount() const { return static_cast<int64_t>(impl().children.size()); }
+int64_t VectorNode::childCount() const {
+    return static_cast<int64_t>(impl().children.size());
+}
 
-bool VectorNode::isDefined(const ustring& pathName) const { return detail::resolvePath(impl(), pathName) != nullptr; }
+bool VectorNode::isDefined(const ustring& pathName) const {
+    return detail::resolvePath(impl(), pathName) != nullptr;
+}
 
 Node VectorNode::get(int64_t index) const {
     const detail::NodeImpl& n = impl();

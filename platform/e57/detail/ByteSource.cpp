@@ -14,7 +14,8 @@ namespace {
 
 class FileSource final : public ByteSource {
 public:
-    FileSource(int fd, std::uint64_t size, std::string path) : m_fd(fd), m_size(size), m_path(std::move(path)) {}
+    FileSource(int fd, std::uint64_t size, std::string path)
+        : m_fd(fd), m_size(size), m_path(std::move(path)) {}
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
     ~FileSource() override { ::close(m_fd); }
@@ -51,7 +52,8 @@ public:
     std::uint64_t size() const override { return m_bytes.size(); }
     void read(std::uint64_t offset, std::byte* destination, std::size_t size) override {
         if (offset > m_bytes.size() || size > m_bytes.size() - offset) {
-            E57_THROW(E57_ERROR_READ_FAILED, "offset=" + std::to_string(offset) + " beyond the end of the bytes");
+            E57_THROW(E57_ERROR_READ_FAILED,
+                      "offset=" + std::to_string(offset) + " beyond the end of the bytes");
         }
         if (size > 0) {
             std::memcpy(destination, m_bytes.data() + offset, size);

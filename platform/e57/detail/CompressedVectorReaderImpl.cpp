@@ -28,8 +28,9 @@ void collectTerminals(const NodeImpl& node, std::vector<const NodeImpl*>& out) {
     case E57_INTEGER:
     case E57_SCALED_INTEGER:
         if (node.minimum > node.maximum) {
-            E57_THROW(E57_ERROR_BAD_PROTOTYPE, "field " + pathNameOf(node) + ": minimum " + std::to_string(node.minimum) +
-                                                   " above maximum " + std::to_string(node.maximum));
+            E57_THROW(E57_ERROR_BAD_PROTOTYPE, "field " + pathNameOf(node) + ": minimum " +
+                                                   std::to_string(node.minimum) + " above maximum " +
+                                                   std::to_string(node.maximum));
         }
         out.push_back(&node);
         return;
@@ -38,8 +39,8 @@ void collectTerminals(const NodeImpl& node, std::vector<const NodeImpl*>& out) {
         out.push_back(&node);
         return;
     default:
-        E57_THROW(E57_ERROR_BAD_PROTOTYPE,
-                  "field " + pathNameOf(node) + ": a " + typeName(node.type) + " cannot be a prototype field");
+        E57_THROW(E57_ERROR_BAD_PROTOTYPE, "field " + pathNameOf(node) + ": a " + typeName(node.type) +
+                                               " cannot be a prototype field");
     }
 }
 
@@ -49,7 +50,8 @@ void checkCodecs(const NodeImpl* codecs) {
         return;
     }
     if (codecs->type != E57_VECTOR) {
-        E57_THROW(E57_ERROR_BAD_CODECS, "codecs is a " + std::string(typeName(codecs->type)) + ", not a Vector");
+        E57_THROW(E57_ERROR_BAD_CODECS,
+                  "codecs is a " + std::string(typeName(codecs->type)) + ", not a Vector");
     }
     for (const NodeImpl* codec : codecs->children) {
         if (codec->type != E57_STRUCTURE || findChild(*codec, "bitPackCodec") == nullptr) {
@@ -81,7 +83,8 @@ unsigned minimumRecordBits(const std::vector<const NodeImpl*>& terminals) {
 
 } // namespace
 
-CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFileImpl> file, const NodeImpl& node,
+CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFileImpl> file,
+                                                       const NodeImpl& node,
                                                        const std::vector<SourceDestBuffer>& buffers)
     : m_file(std::move(file)), m_node(node), m_recordCount(static_cast<std::uint64_t>(node.recordCount)) {
     m_file->checkOpen();
@@ -104,7 +107,8 @@ CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFile
     for (const SourceDestBuffer& b : buffers) {
         const std::string path = b.pathName();
         if (b.capacity() != m_capacity) {
-            E57_THROW(E57_ERROR_BUFFER_SIZE_MISMATCH, where + "buffer " + path + " holds " + std::to_string(b.capacity()) +
+            E57_THROW(E57_ERROR_BUFFER_SIZE_MISMATCH, where + "buffer " + path + " holds " +
+                                                          std::to_string(b.capacity()) +
                                                           ", the first holds " + std::to_string(m_capacity));
         }
         if (NodeAccess::file(b.destImageFile()) != m_file) {
@@ -116,8 +120,8 @@ CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFile
         }
         const auto it = streamOf.find(field);
         if (it == streamOf.end() || field->type == E57_STRING) {
-            E57_THROW(E57_ERROR_BAD_API_ARGUMENT, where + "field " + path + " is a " + typeName(field->type) +
-                                                      ", not a numeric field");
+            E57_THROW(E57_ERROR_BAD_API_ARGUMENT,
+                      where + "field " + path + " is a " + typeName(field->type) + ", not a numeric field");
         }
         if (bound[it->second]) {
             E57_THROW(E57_ERROR_BUFFER_DUPLICATE_PATHNAME, where + "two buffers for field " + path);
@@ -142,7 +146,8 @@ CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFile
             break;
         }
         if (needsConversion && !b.doConversion()) {
-            E57_THROW(E57_ERROR_CONVERSION_REQUIRED, where + "field " + path + " needs doConversion for this buffer");
+            E57_THROW(E57_ERROR_CONVERSION_REQUIRED,
+                      where + "field " + path + " needs doConversion for this buffer");
         }
 
         Channel& c = m_channels.emplace_back();
@@ -154,7 +159,8 @@ CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFile
         c.params.minimum = field->minimum;
         c.params.scale = field->scale;
         c.params.offset = field->offset;
-        c.decode = selectDecoder(kind, c.params.width, b.memoryRepresentation(), b.doScaling(), field->minimum);
+        c.decode =
+            selectDecoder(kind, c.params.width, b.memoryRepresentation(), b.doScaling(), field->minimum);
         c.destination = NodeAccess::base(b);
         c.stride = b.stride();
     }
@@ -167,9 +173,9 @@ CompressedVectorReaderImpl::CompressedVectorReaderImpl(std::shared_ptr<ImageFile
     const std::uint64_t bits = minimumRecordBits(terminals);
     const std::uint64_t length = m_section.end - m_section.begin;
     if (bits > 0 && m_recordCount > length / bits * 8 + length % bits * 8 / bits) {
-        E57_THROW(E57_ERROR_BAD_CV_HEADER, where + "a section of " + std::to_string(length) + " bytes cannot hold " +
-                                               std::to_string(m_recordCount) + " records of at least " +
-                                               std::to_string(bits) + " bits");
+        E57_THROW(E57_ERROR_BAD_CV_HEADER, where + "a section of " + std::to_string(length) +
+                                               " bytes cannot hold " + std::to_string(m_recordCount) +
+                                               " records of at least " + std::to_string(bits) + " bits");
     }
     m_packets.emplace(pages, m_section.end, terminals.size());
     if (m_packets->at(m_section.firstPacket).type != kDataPacket) {
@@ -191,7 +197,8 @@ unsigned CompressedVectorReaderImpl::read() {
         E57_THROW(E57_ERROR_READER_NOT_OPEN, "compressed vector " + pathNameOf(m_node));
     }
     m_file->checkOpen();
-    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(m_capacity, m_recordCount - m_recordsRead));
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(m_capacity, m_recordCount - m_recordsRead));
     try {
         for (Channel& c : m_channels) {
             fill(c, count);
@@ -216,8 +223,8 @@ void CompressedVectorReaderImpl::fill(Channel& c, std::size_t count) {
         const std::size_t available = static_cast<std::size_t>((c.end * 8 - c.bitPos) / w);
         if (available == 0) {
             if (!refill(c)) {
-                E57_THROW(E57_ERROR_BAD_CV_PACKET, "compressed vector " + pathNameOf(m_node) + ": the bytestream of " +
-                                                       c.pathName + " ends after " +
+                E57_THROW(E57_ERROR_BAD_CV_PACKET, "compressed vector " + pathNameOf(m_node) +
+                                                       ": the bytestream of " + c.pathName + " ends after " +
                                                        std::to_string(m_recordsRead + done) + " of " +
                                                        std::to_string(m_recordCount) + " records");
             }

@@ -40,7 +40,9 @@ struct IntegerToInt64 {
     static std::int64_t apply(const DecodeParams& p, std::uint64_t bits) { return raw(p, bits); }
 };
 struct IntegerToDouble {
-    static double apply(const DecodeParams& p, std::uint64_t bits) { return static_cast<double>(raw(p, bits)); }
+    static double apply(const DecodeParams& p, std::uint64_t bits) {
+        return static_cast<double>(raw(p, bits));
+    }
 };
 struct ScaledToDouble {
     static double apply(const DecodeParams& p, std::uint64_t bits) {
@@ -172,7 +174,8 @@ DecodeFn selectDecoder(FieldKind kind, unsigned width, MemoryRepresentation dest
                        std::int64_t minimum) {
     const bool toDouble = destination == E57_REAL64;
     // Every value lies in [minimum, minimum + 2^width - 1].
-    const bool small = width <= 31 && minimum >= INT32_MIN && minimum <= INT32_MAX - ((std::int64_t{1} << width) - 1);
+    const bool small =
+        width <= 31 && minimum >= INT32_MIN && minimum <= INT32_MAX - ((std::int64_t{1} << width) - 1);
     switch (kind) {
     case FieldKind::Integer:
         if (toDouble && small) {

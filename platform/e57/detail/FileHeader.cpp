@@ -50,19 +50,21 @@ FileHeader FileHeader::check(std::span<const std::byte> bytes, std::uint64_t fil
     }
     if (h.filePhysicalLength != fileSize) {
         E57_THROW(E57_ERROR_BAD_FILE_LENGTH, "filePhysicalLength " + std::to_string(h.filePhysicalLength) +
-                                                 ", but the file holds " + std::to_string(fileSize) + " bytes");
+                                                 ", but the file holds " + std::to_string(fileSize) +
+                                                 " bytes");
     }
     if (fileSize % PagedReader::kPageSize != 0) {
-        E57_THROW(E57_ERROR_BAD_FILE_LENGTH,
-                  "the file's " + std::to_string(fileSize) + " bytes are not a whole number of 1024-byte pages");
+        E57_THROW(E57_ERROR_BAD_FILE_LENGTH, "the file's " + std::to_string(fileSize) +
+                                                 " bytes are not a whole number of 1024-byte pages");
     }
     std::uint64_t xmlLogical = 0;
     const std::uint64_t logicalLength = fileSize / PagedReader::kPageSize * PagedReader::kPageData;
     if (h.xmlPhysicalOffset < kSize || !PagedReader::physicalToLogical(h.xmlPhysicalOffset, xmlLogical) ||
         xmlLogical >= logicalLength || h.xmlLogicalLength > logicalLength - xmlLogical) {
-        E57_THROW(E57_ERROR_BAD_FILE_LENGTH, "XML section at xmlPhysicalOffset " + std::to_string(h.xmlPhysicalOffset) +
-                                                 " with xmlLogicalLength " + std::to_string(h.xmlLogicalLength) +
-                                                 " does not fit the file's " + std::to_string(fileSize) + " bytes");
+        E57_THROW(E57_ERROR_BAD_FILE_LENGTH,
+                  "XML section at xmlPhysicalOffset " + std::to_string(h.xmlPhysicalOffset) +
+                      " with xmlLogicalLength " + std::to_string(h.xmlLogicalLength) +
+                      " does not fit the file's " + std::to_string(fileSize) + " bytes");
     }
     return h;
 }

@@ -13,7 +13,9 @@ namespace e57::detail {
 class CompressedVectorReaderImpl;
 
 struct NodeAccess {
-    static Node node(std::shared_ptr<ImageFileImpl> file, const NodeImpl* impl) { return Node(std::move(file), impl); }
+    static Node node(std::shared_ptr<ImageFileImpl> file, const NodeImpl* impl) {
+        return Node(std::move(file), impl);
+    }
     static const NodeImpl* impl(const Node& n) { return n.m_impl; }
     static const std::shared_ptr<ImageFileImpl>& file(const Node& n) { return n.m_file; }
     static const std::shared_ptr<ImageFileImpl>& file(const ImageFile& f) { return f.m_impl; }

@@ -11,14 +11,19 @@ namespace {
 // Structures up to this size are searched in order; larger ones through byName.
 constexpr std::size_t kLinearLookup = 8;
 
-bool isNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
-bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool isNameStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+bool isNameChar(unsigned char c) {
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 
 bool isNcName(std::string_view s) {
     if (s.empty() || !isNameStart(static_cast<unsigned char>(s.front()))) {
         return false;
     }
-    return std::all_of(s.begin() + 1, s.end(), [](char c) { return isNameChar(static_cast<unsigned char>(c)); });
+    return std::all_of(s.begin() + 1, s.end(),
+                       [](char c) { return isNameChar(static_cast<unsigned char>(c)); });
 }
 
 // A path element: a vector index (decimal digits) or an element name, optionally prefixed
@@ -80,8 +85,9 @@ const NodeImpl* findChild(const NodeImpl& container, std::string_view name) {
         }
         return nullptr;
     }
-    const auto it = std::lower_bound(container.byName.begin(), container.byName.end(), name,
-                                     [&](std::uint32_t i, std::string_view n) { return container.children[i]->name < n; });
+    const auto it = std::lower_bound(
+        container.byName.begin(), container.byName.end(), name,
+        [&](std::uint32_t i, std::string_view n) { return container.children[i]->name < n; });
     if (it != container.byName.end() && container.children[*it]->name == name) {
         return container.children[*it];
     }

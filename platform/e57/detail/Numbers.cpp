@@ -5,7 +5,9 @@
 namespace e57::detail {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) {
@@ -31,9 +33,15 @@ template <class T> bool parseWhole(std::string_view text, T& value) {
 
 } // namespace
 
-bool parseInt64(std::string_view text, std::int64_t& value) { return parseWhole(text, value); }
-bool parseUint64(std::string_view text, std::uint64_t& value) { return parseWhole(text, value); }
-bool parseDouble(std::string_view text, double& value) { return parseWhole(text, value); }
+bool parseInt64(std::string_view text, std::int64_t& value) {
+    return parseWhole(text, value);
+}
+bool parseUint64(std::string_view text, std::uint64_t& value) {
+    return parseWhole(text, value);
+}
+bool parseDouble(std::string_view text, double& value) {
+    return parseWhole(text, value);
+}
 
 bool isBlank(std::string_view text) {
     for (const char c : text) {

@@ -71,7 +71,8 @@ const PacketInfo& PacketDirectory::at(std::uint64_t logicalOffset) {
 void PacketDirectory::parse(std::uint64_t offset, PacketInfo& packet) {
     const auto where = [&] { return "packet at logical offset " + std::to_string(offset) + ": "; };
     if (offset >= m_sectionEnd || m_sectionEnd - offset < 4) {
-        E57_THROW(E57_ERROR_BAD_CV_PACKET, where() + "header beyond the section end " + std::to_string(m_sectionEnd));
+        E57_THROW(E57_ERROR_BAD_CV_PACKET,
+                  where() + "header beyond the section end " + std::to_string(m_sectionEnd));
     }
     std::byte header[6];
     m_pages.read(offset, header, 4);
@@ -88,7 +89,8 @@ void PacketDirectory::parse(std::uint64_t offset, PacketInfo& packet) {
         E57_THROW(E57_ERROR_BAD_CV_PACKET, where() + "unknown packetType " + std::to_string(packet.type));
     }
     if (packet.length < 6) {
-        E57_THROW(E57_ERROR_BAD_CV_PACKET, where() + "data packet of " + std::to_string(packet.length) + " bytes");
+        E57_THROW(E57_ERROR_BAD_CV_PACKET,
+                  where() + "data packet of " + std::to_string(packet.length) + " bytes");
     }
     m_pages.read(offset + 4, header + 4, 2);
     const std::size_t count = loadU16(header + 4);
@@ -99,8 +101,8 @@ void PacketDirectory::parse(std::uint64_t offset, PacketInfo& packet) {
     }
     std::uint32_t position = static_cast<std::uint32_t>(6 + 2 * count);
     if (position > packet.length) {
-        E57_THROW(E57_ERROR_BAD_CV_PACKET, where() + "buffer lengths beyond the packet's " +
-                                               std::to_string(packet.length) + " bytes");
+        E57_THROW(E57_ERROR_BAD_CV_PACKET,
+                  where() + "buffer lengths beyond the packet's " + std::to_string(packet.length) + " bytes");
     }
     m_pages.read(offset + 6, m_lengths.data(), 2 * count);
     packet.streamStart[0] = position;

@@ -25,8 +25,8 @@ class PagedReader;
 struct SectionHeader {
     static constexpr std::uint64_t kSize = 32;
 
-    std::uint64_t begin = 0;      // logical offset of the header
-    std::uint64_t end = 0;        // logical offset just past the section
+    std::uint64_t begin = 0;       // logical offset of the header
+    std::uint64_t end = 0;         // logical offset just past the section
     std::uint64_t firstPacket = 0; // logical offset of the first data packet (only with records)
 
     // Reads and checks the header (E57_ERROR_BAD_CV_HEADER). With records, the first packet must lie

@@ -44,7 +44,9 @@ void ensureXerces() {
     }
 }
 
-std::u16string_view view(const XMLCh* s) { return s == nullptr ? std::u16string_view() : std::u16string_view(s); }
+std::u16string_view view(const XMLCh* s) {
+    return s == nullptr ? std::u16string_view() : std::u16string_view(s);
+}
 
 // UTF-16 from Xerces to UTF-8; an unpaired surrogate becomes U+FFFD.
 void appendUtf8(std::string& out, std::u16string_view in) {
@@ -120,7 +122,8 @@ public:
         case E57_INTEGER:
         case E57_SCALED_INTEGER:
             if (!isBlank(frame.text) && !parseInt64(frame.text, node.integerValue)) {
-                fail(E57_ERROR_BAD_XML_FORMAT, where(node) + "value \"" + frame.text + "\" is not a 64-bit integer");
+                fail(E57_ERROR_BAD_XML_FORMAT,
+                     where(node) + "value \"" + frame.text + "\" is not a 64-bit integer");
             }
             break;
         case E57_FLOAT:
@@ -174,7 +177,8 @@ private:
 
     [[noreturn]] void parseError(const xc::SAXParseException& e) {
         fail(E57_ERROR_XML_PARSER, "line " + std::to_string(e.getLineNumber()) + ", column " +
-                                       std::to_string(e.getColumnNumber()) + ": " + utf8(view(e.getMessage())));
+                                       std::to_string(e.getColumnNumber()) + ": " +
+                                       utf8(view(e.getMessage())));
     }
 
     std::string where(const NodeImpl& node) const {
@@ -214,7 +218,8 @@ private:
                 parent.codecs = &node;
                 return;
             }
-            fail(E57_ERROR_BAD_XML_FORMAT, where(parent) + "unexpected child <" + name + "> of a CompressedVector");
+            fail(E57_ERROR_BAD_XML_FORMAT,
+                 where(parent) + "unexpected child <" + name + "> of a CompressedVector");
         default:
             fail(E57_ERROR_BAD_XML_FORMAT,
                  where(parent) + "child <" + name + "> inside a " + typeName(parent.type) + " element");
@@ -230,8 +235,8 @@ private:
     }
 
     template <class T, class Parse>
-    void numberAttribute(const NodeImpl& node, const xc::Attributes& attributes, const char16_t* name, T& value,
-                         Parse parse) {
+    void numberAttribute(const NodeImpl& node, const xc::Attributes& attributes, const char16_t* name,
+                         T& value, Parse parse) {
         if (const auto text = attribute(attributes, name)) {
             if (!parse(*text, value)) {
                 fail(E57_ERROR_BAD_XML_FORMAT,
@@ -259,7 +264,8 @@ private:
             node.type = E57_COMPRESSED_VECTOR;
             std::uint64_t records = 0;
             if (!attribute(attributes, u"fileOffset") || !attribute(attributes, u"recordCount")) {
-                fail(E57_ERROR_BAD_XML_FORMAT, where(node) + "CompressedVector needs fileOffset and recordCount");
+                fail(E57_ERROR_BAD_XML_FORMAT,
+                     where(node) + "CompressedVector needs fileOffset and recordCount");
             }
             numberAttribute(node, attributes, u"fileOffset", node.fileOffset, asUint);
             numberAttribute(node, attributes, u"recordCount", records, asUint);
@@ -283,7 +289,8 @@ private:
                 node.floatMinimum = -FLT_MAX;
                 node.floatMaximum = FLT_MAX;
             } else if (precision && *precision != "double") {
-                fail(E57_ERROR_BAD_XML_FORMAT, where(node) + "precision=\"" + *precision + "\" is neither single nor double");
+                fail(E57_ERROR_BAD_XML_FORMAT,
+                     where(node) + "precision=\"" + *precision + "\" is neither single nor double");
             }
             numberAttribute(node, attributes, u"minimum", node.floatMinimum, asDouble);
             numberAttribute(node, attributes, u"maximum", node.floatMaximum, asDouble);
@@ -322,8 +329,8 @@ NodeImpl* buildTree(std::span<const std::byte> xml, std::deque<NodeImpl>& nodes)
         parser->setErrorHandler(&handler);
         parser->setEntityResolver(&handler);
         parser->setLexicalHandler(&handler);
-        xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), "E57 XML section",
-                                     false);
+        xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(),
+                                     "E57 XML section", false);
         parser->parse(source);
     } catch (const xc::SAXException& e) {
         if (handler.failure()) {

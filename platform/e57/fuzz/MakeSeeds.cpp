@@ -23,9 +23,11 @@ int main(int argc, char** argv) {
         red.push_back(i * 6);
         raw.push_back(i * 1000 - 20000);
     }
-    points.fields = {Field::real("cartesianX", x), Field::real("cartesianY", x, FieldType::Float),
+    points.fields = {Field::real("cartesianX", x),
+                     Field::real("cartesianY", x, FieldType::Float),
                      Field::scaledInteger("cartesianZ", -100000, 100000, 0.001, 0, raw),
-                     Field::integer("cartesianInvalidState", 0, 2, state), Field::integer("colorRed", 0, 255, red),
+                     Field::integer("cartesianInvalidState", 0, 2, state),
+                     Field::integer("colorRed", 0, 255, red),
                      Field::integer("rowIndex", 5, 5, std::vector<int64_t>(40, 5))};
     points.packets = {9, true, 2, true};
     points.pose = Pose{Quaternion{0.5, 0.5, 0.5, 0.5}, Translation{1, 2, 3}};
@@ -36,7 +38,8 @@ int main(int argc, char** argv) {
     points.acquisitionStart = DateTime{1e9, 0};
 
     ScanSpec small;
-    small.fields = {Field::real("intensity", {0.25, 0.5}), Field::integer("i64", INT64_MIN, INT64_MAX, {-1, 1})};
+    small.fields = {Field::real("intensity", {0.25, 0.5}),
+                    Field::integer("i64", INT64_MIN, INT64_MAX, {-1, 1})};
     ScanSpec empty;
     empty.fields = {Field::real("cartesianX")};
 

@@ -95,7 +95,8 @@ unsigned widthOf(const Field& f) {
     case FieldType::Double:
         return 64;
     default: {
-        const std::uint64_t range = static_cast<std::uint64_t>(f.maximum) - static_cast<std::uint64_t>(f.minimum);
+        const std::uint64_t range =
+            static_cast<std::uint64_t>(f.maximum) - static_cast<std::uint64_t>(f.minimum);
         unsigned w = 0;
         while (w < 64 && (range >> w) != 0) {
             ++w;
@@ -197,9 +198,11 @@ std::uint64_t recordCountOf(const ScanSpec& scan) {
     std::optional<std::uint64_t> count;
     for (const Field& f : scan.fields) {
         if (f.integerAt || f.realAt) {
-            throw std::invalid_argument("scan " + scan.name + ": generated field " + f.name + " needs recordCount");
+            throw std::invalid_argument("scan " + scan.name + ": generated field " + f.name +
+                                        " needs recordCount");
         }
-        const std::uint64_t n = f.type == FieldType::Float || f.type == FieldType::Double ? f.reals.size() : f.integers.size();
+        const std::uint64_t n =
+            f.type == FieldType::Float || f.type == FieldType::Double ? f.reals.size() : f.integers.size();
         if (count && *count != n) {
             throw std::invalid_argument("scan " + scan.name + ": fields with different value counts");
         }
@@ -231,7 +234,8 @@ SectionLayout writeSection(PageImage& image, const ScanSpec& scan, std::uint64_t
         throw std::invalid_argument("scan " + scan.name + ": too many fields for a data packet");
     }
     std::uint64_t perPacket = scan.packets.recordsPerPacket;
-    const std::uint64_t fit = bitsPerRecord == 0 ? records : (kMaxPacket - headerSize - slack) * 8 / bitsPerRecord;
+    const std::uint64_t fit =
+        bitsPerRecord == 0 ? records : (kMaxPacket - headerSize - slack) * 8 / bitsPerRecord;
     if (perPacket == 0 || perPacket > fit) {
         perPacket = std::max<std::uint64_t>(fit, 1);
     }
@@ -257,7 +261,8 @@ SectionLayout writeSection(PageImage& image, const ScanSpec& scan, std::uint64_t
         put<std::uint16_t>(packet, static_cast<std::uint16_t>(encoders.size()));
         std::vector<std::size_t> sizes;
         for (const StreamEncoder& e : encoders) {
-            const std::size_t held = scan.packets.splitValues && !last ? std::min<std::size_t>(3, e.pendingSize()) : 0;
+            const std::size_t held =
+                scan.packets.splitValues && !last ? std::min<std::size_t>(3, e.pendingSize()) : 0;
             sizes.push_back(e.pendingSize() - held);
             put<std::uint16_t>(packet, static_cast<std::uint16_t>(sizes.back()));
         }
@@ -377,13 +382,14 @@ void writeField(Xml& xml, const Field& f) {
                 std::to_string(f.maximum) + "\"/>\n");
         break;
     case FieldType::ScaledInteger:
-        xml.raw("<" + f.name + " type=\"ScaledInteger\" minimum=\"" + std::to_string(f.minimum) + "\" maximum=\"" +
-                std::to_string(f.maximum) + "\" scale=\"" + number(f.scale) + "\" offset=\"" + number(f.offset) +
-                "\"/>\n");
+        xml.raw("<" + f.name + " type=\"ScaledInteger\" minimum=\"" + std::to_string(f.minimum) +
+                "\" maximum=\"" + std::to_string(f.maximum) + "\" scale=\"" + number(f.scale) +
+                "\" offset=\"" + number(f.offset) + "\"/>\n");
         break;
     case FieldType::Float:
     case FieldType::Double: {
-        std::string attributes = f.type == FieldType::Float ? " precision=\"single\"" : " precision=\"double\"";
+        std::string attributes =
+            f.type == FieldType::Float ? " precision=\"single\"" : " precision=\"double\"";
         if (f.floatMinimum) {
             attributes += " minimum=\"" + number(*f.floatMinimum) + "\"";
         }
@@ -539,7 +545,8 @@ void finishFile(PageImage& image, const std::string& xml, WrittenFile& out) {
 
 } // namespace
 
-Field Field::integer(std::string name, std::int64_t minimum, std::int64_t maximum, std::vector<std::int64_t> values) {
+Field Field::integer(std::string name, std::int64_t minimum, std::int64_t maximum,
+                     std::vector<std::int64_t> values) {
     Field f;
     f.name = std::move(name);
     f.type = FieldType::Integer;
@@ -549,8 +556,8 @@ Field Field::integer(std::string name, std::int64_t minimum, std::int64_t maximu
     return f;
 }
 
-Field Field::scaledInteger(std::string name, std::int64_t minimum, std::int64_t maximum, double scale, double offset,
-                           std::vector<std::int64_t> rawValues) {
+Field Field::scaledInteger(std::string name, std::int64_t minimum, std::int64_t maximum, double scale,
+                           double offset, std::vector<std::int64_t> rawValues) {
     Field f = integer(std::move(name), minimum, maximum, std::move(rawValues));
     f.type = FieldType::ScaledInteger;
     f.scale = scale;
@@ -625,7 +632,8 @@ std::string xmlText(const WrittenFile& file) {
 
 WrittenFile withXml(const WrittenFile& file, const std::string& xml) {
     PageImage image;
-    const std::uint64_t xmlLogical = file.xmlPhysicalOffset / kPageSize * kPageData + file.xmlPhysicalOffset % kPageSize;
+    const std::uint64_t xmlLogical =
+        file.xmlPhysicalOffset / kPageSize * kPageData + file.xmlPhysicalOffset % kPageSize;
     for (std::uint64_t l = 0; l < xmlLogical; ++l) {
         image.append(&file.bytes.at(physicalOffset(l)), 1);
     }
@@ -646,7 +654,8 @@ std::vector<std::byte> fileWithXml(const std::string& xml) {
 void writeE57File(const std::string& path, const FileSpec& spec) {
     const WrittenFile file = writeE57(spec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    out.write(reinterpret_cast<const char*>(file.bytes.data()),
+              static_cast<std::streamsize>(file.bytes.size()));
     out.close();
     if (!out) {
         throw std::runtime_error("cannot write " + path);

@@ -41,8 +41,8 @@ struct Field {
     double offset = 0.0;
     std::optional<double> floatMinimum; // Float, Double: written as attributes when set
     std::optional<double> floatMaximum;
-    std::vector<std::int64_t> integers; // Integer, ScaledInteger: raw values
-    std::vector<double> reals;          // Float, Double
+    std::vector<std::int64_t> integers;                   // Integer, ScaledInteger: raw values
+    std::vector<double> reals;                            // Float, Double
     std::function<std::int64_t(std::uint64_t)> integerAt; // generated raw values (then set recordCount)
     std::function<double(std::uint64_t)> realAt;          // generated real values
 
@@ -64,7 +64,7 @@ struct Pose {
     std::optional<Translation> translation = Translation{};
 };
 struct DateTime {
-    double dateTimeValue = 0;                          // GPS seconds
+    double dateTimeValue = 0;                            // GPS seconds
     std::optional<std::int64_t> isAtomicClockReferenced; // written when set
 };
 struct CartesianBounds {
@@ -110,7 +110,7 @@ struct ScanSpec {
     std::optional<ColorLimits> colorLimits;
     std::string extraXml; // raw elements added inside the scan structure
 
-    std::vector<Field> fields; // the prototype, in order
+    std::vector<Field> fields;                // the prototype, in order
     std::optional<std::uint64_t> recordCount; // default: the length of the fields' value vectors
     PacketLayout packets;
 };
@@ -120,8 +120,8 @@ struct FileSpec {
     std::string guid = "{00000000-0000-0000-0000-000000000000}";
     std::int64_t versionMajor = 1;
     std::int64_t versionMinor = 0;
-    bool writeData3D = true;   // false: no data3D element (add one through extraRootXml if wanted)
-    std::string extraRootXml;  // raw elements added inside e57Root
+    bool writeData3D = true;  // false: no data3D element (add one through extraRootXml if wanted)
+    std::string extraRootXml; // raw elements added inside e57Root
     std::vector<ScanSpec> scans;
 };
 

@@ -33,7 +33,9 @@ testing::WrittenFile sweepFile() {
     return testing::writeE57(spec);
 }
 
-uint64_t logicalOf(uint64_t physical) { return physical / 1024 * 1020 + physical % 1024; }
+uint64_t logicalOf(uint64_t physical) {
+    return physical / 1024 * 1020 + physical % 1024;
+}
 
 // Sets a byte at `delta` logical bytes after a physical offset.
 void poke(std::vector<std::byte>& bytes, uint64_t physical, uint64_t delta, uint8_t value) {
@@ -126,7 +128,8 @@ TEST(BadInput, InconsistentSectionHeadersAndPackets) {
         ErrorCode expected;
     };
     const Case cases[] = {
-        {"sectionId 2", damaged([&](auto& b) { poke(b, s.sectionPhysicalOffset, 0, 2); }), E57_ERROR_BAD_CV_HEADER},
+        {"sectionId 2", damaged([&](auto& b) { poke(b, s.sectionPhysicalOffset, 0, 2); }),
+         E57_ERROR_BAD_CV_HEADER},
         {"section length 0", u64(s.sectionPhysicalOffset, 8, 0), E57_ERROR_BAD_CV_HEADER},
         {"section length past the file", u64(s.sectionPhysicalOffset, 8, 1u << 20), E57_ERROR_BAD_CV_HEADER},
         {"section length 2^64-1", u64(s.sectionPhysicalOffset, 8, ~uint64_t(0)), E57_ERROR_BAD_CV_HEADER},
@@ -137,39 +140,38 @@ TEST(BadInput, InconsistentSectionHeadersAndPackets) {
         {"first packet an index packet", damaged([&](auto& b) { poke(b, s.dataPhysicalOffset, 0, 0); }),
          E57_ERROR_BAD_CV_PACKET},
         {"unknown packet type", damaged([&](auto& b) { poke(b, second, 0, 7); }), E57_ERROR_BAD_CV_PACKET},
-        {"packet longer than the section",
-         damaged([&](auto& b) {
+        {"packet longer than the section", damaged([&](auto& b) {
              poke(b, second, 2, 0xFF);
              poke(b, second, 3, 0xFF);
          }),
          E57_ERROR_BAD_CV_PACKET},
         {"bytestream count 2", damaged([&](auto& b) { poke(b, second, 4, 2); }), E57_ERROR_BAD_CV_PACKET},
-        {"bytestream count 65535",
-         damaged([&](auto& b) {
+        {"bytestream count 65535", damaged([&](auto& b) {
              poke(b, second, 4, 0xFF);
              poke(b, second, 5, 0xFF);
          }),
          E57_ERROR_BAD_CV_PACKET},
-        {"buffers longer than the packet",
-         damaged([&](auto& b) {
+        {"buffers longer than the packet", damaged([&](auto& b) {
              poke(b, second, 6, 0xF0);
              poke(b, second, 7, 0xFF);
          }),
          E57_ERROR_BAD_CV_PACKET},
-        {"data packet of 4 bytes",
-         damaged([&](auto& b) {
+        {"data packet of 4 bytes", damaged([&](auto& b) {
              poke(b, second, 2, 3);
              poke(b, second, 3, 0);
          }),
          E57_ERROR_BAD_CV_PACKET},
-        {"one record more than the streams hold", withXml(records, "recordCount=\"61\""), E57_ERROR_BAD_CV_PACKET},
+        {"one record more than the streams hold", withXml(records, "recordCount=\"61\""),
+         E57_ERROR_BAD_CV_PACKET},
         {"2^62 records", withXml(records, "recordCount=\"4611686018427387904\""), E57_ERROR_BAD_CV_HEADER},
-        {"fileOffset in a checksum", withXml("fileOffset=\"48\"", "fileOffset=\"1020\""), E57_ERROR_BAD_CV_HEADER},
-        {"fileOffset past the file", withXml("fileOffset=\"48\"", "fileOffset=\"99999999\""), E57_ERROR_BAD_CV_HEADER},
+        {"fileOffset in a checksum", withXml("fileOffset=\"48\"", "fileOffset=\"1020\""),
+         E57_ERROR_BAD_CV_HEADER},
+        {"fileOffset past the file", withXml("fileOffset=\"48\"", "fileOffset=\"99999999\""),
+         E57_ERROR_BAD_CV_HEADER},
         {"fileOffset 2^64-1", withXml("fileOffset=\"48\"", "fileOffset=\"18446744073709551615\""),
          E57_ERROR_BAD_CV_HEADER},
-        {"a field made wider than written",
-         withXml(R"(maximum="2")", R"(maximum="1000")"), E57_ERROR_BAD_CV_PACKET},
+        {"a field made wider than written", withXml(R"(maximum="2")", R"(maximum="1000")"),
+         E57_ERROR_BAD_CV_PACKET},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +192,8 @@ TEST(BadInput, AReaderThatFailedStaysClosed) {
     xml.replace(xml.find("recordCount=\"60\""), 16, "recordCount=\"61\"");
     ImageFile f = openBytes(testing::withXml(good, xml).bytes);
     std::vector<double> x(7);
-    CompressedVectorReader reader = pointsOf(f, 0).reader({SourceDestBuffer(f, "cartesianX", x.data(), x.size())});
+    CompressedVectorReader reader =
+        pointsOf(f, 0).reader({SourceDestBuffer(f, "cartesianX", x.data(), x.size())});
     ErrorCode failure = E57_SUCCESS;
     for (int i = 0; i < 20 && failure == E57_SUCCESS; ++i) {
         failure = errorOf([&] { reader.read(); });

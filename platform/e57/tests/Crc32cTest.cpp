@@ -9,7 +9,9 @@
 namespace e57::detail {
 namespace {
 
-const std::byte* bytesOf(std::string_view s) { return reinterpret_cast<const std::byte*>(s.data()); }
+const std::byte* bytesOf(std::string_view s) {
+    return reinterpret_cast<const std::byte*>(s.data());
+}
 
 TEST(Crc32c, CheckValueOfEveryVersion) {
     const std::string_view text = "123456789";

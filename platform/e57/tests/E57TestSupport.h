@@ -29,7 +29,9 @@ inline ErrorCode errorOf(const std::function<void()>& f) {
     return E57_SUCCESS;
 }
 
-inline ImageFile openBytes(const std::vector<std::byte>& bytes) { return ImageFile(std::span<const std::byte>(bytes)); }
+inline ImageFile openBytes(const std::vector<std::byte>& bytes) {
+    return ImageFile(std::span<const std::byte>(bytes));
+}
 
 inline CompressedVectorNode pointsOf(const ImageFile& file, int64_t scan) {
     const StructureNode s(VectorNode(file.root().get("/data3D")).get(scan));
@@ -86,7 +88,8 @@ inline Columns readColumns(const ImageFile& file, int64_t scan, const std::vecto
 // ../shared/e57-samples/ beside the project root, when it exists.
 inline std::optional<std::filesystem::path> samplesFolder() {
     const char* source = std::getenv("TVX_SOURCE_DIR");
-    const std::filesystem::path root = source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
+    const std::filesystem::path root =
+        source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
     const std::filesystem::path folder = root / ".." / "shared" / "e57-samples";
     if (std::filesystem::is_directory(folder)) {
         return folder;

@@ -69,7 +69,8 @@ TEST(ImageFile, MapsDriveLettersLikeEveryFileTheSystemOpens) {
 TEST(ImageFile, OpenErrors) {
     const std::string missing = tempPath("e57-missing");
     EXPECT_EQ(errorOf([&] { ImageFile f(missing, "r"); }), E57_ERROR_OPEN_FAILED);
-    EXPECT_EQ(errorOf([&] { ImageFile f(std::filesystem::temp_directory_path().string(), "r"); }), E57_ERROR_OPEN_FAILED);
+    EXPECT_EQ(errorOf([&] { ImageFile f(std::filesystem::temp_directory_path().string(), "r"); }),
+              E57_ERROR_OPEN_FAILED);
     EXPECT_EQ(errorOf([&] { ImageFile f(missing, "w"); }), E57_ERROR_NOT_IMPLEMENTED);
     EXPECT_EQ(errorOf([&] { ImageFile f(missing, "rw"); }), E57_ERROR_BAD_API_ARGUMENT);
 }
@@ -91,7 +92,8 @@ TEST(ImageFile, HeaderChecks) {
         {"minor version 1", [](auto& b) { b[12] = std::byte{1}; }, true, E57_ERROR_UNKNOWN_FILE_VERSION},
         {"physical length one page more", [](auto& b) { putU64(b, 16, b.size() + 1024); }, true,
          E57_ERROR_BAD_FILE_LENGTH},
-        {"file one byte longer", [](auto& b) { b.push_back(std::byte{0}); }, false, E57_ERROR_BAD_FILE_LENGTH},
+        {"file one byte longer", [](auto& b) { b.push_back(std::byte{0}); }, false,
+         E57_ERROR_BAD_FILE_LENGTH},
         {"file not whole pages",
          [](auto& b) {
              b.resize(b.size() - 10);
@@ -99,16 +101,19 @@ TEST(ImageFile, HeaderChecks) {
          },
          false, E57_ERROR_BAD_FILE_LENGTH},
         {"page size 2048", [](auto& b) { putU64(b, 40, 2048); }, true, E57_ERROR_BAD_FILE_LENGTH},
-        {"XML offset past the end", [](auto& b) { putU64(b, 24, b.size() + 100); }, true, E57_ERROR_BAD_FILE_LENGTH},
+        {"XML offset past the end", [](auto& b) { putU64(b, 24, b.size() + 100); }, true,
+         E57_ERROR_BAD_FILE_LENGTH},
         {"XML offset in a checksum", [](auto& b) { putU64(b, 24, 1022); }, true, E57_ERROR_BAD_FILE_LENGTH},
         {"XML offset inside the header", [](auto& b) { putU64(b, 24, 10); }, true, E57_ERROR_BAD_FILE_LENGTH},
-        {"XML length past the end", [](auto& b) { putU64(b, 32, b.size()); }, true, E57_ERROR_BAD_FILE_LENGTH},
+        {"XML length past the end", [](auto& b) { putU64(b, 32, b.size()); }, true,
+         E57_ERROR_BAD_FILE_LENGTH},
         {"XML length 2^64-1", [](auto& b) { putU64(b, 32, ~uint64_t(0)); }, true, E57_ERROR_BAD_FILE_LENGTH},
         {"XML length zero", [](auto& b) { putU64(b, 32, 0); }, true, E57_ERROR_XML_PARSER},
         {"header checksum", [](auto& b) { b[1023] ^= std::byte{1}; }, false, E57_ERROR_BAD_CHECKSUM},
         {"length byte changed", [](auto& b) { b[17] ^= std::byte{0x80}; }, false, E57_ERROR_BAD_CHECKSUM},
         {"XML byte changed", [](auto& b) { b[300] ^= std::byte{1}; }, false, E57_ERROR_BAD_CHECKSUM},
-        {"not E57 at all", [](auto& b) { b.assign(2048, std::byte{'x'}); }, false, E57_ERROR_BAD_FILE_SIGNATURE},
+        {"not E57 at all", [](auto& b) { b.assign(2048, std::byte{'x'}); }, false,
+         E57_ERROR_BAD_FILE_SIGNATURE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,8 +127,9 @@ TEST(ImageFile, HeaderChecks) {
 }
 
 TEST(ImageFile, XmlChecks) {
-    const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?>)"
-                             R"(<e57Root type="Structure" xmlns="http://www.astm.org/COMMIT/E57/2010-e57-v1.0">)";
+    const std::string head =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<e57Root type="Structure" xmlns="http://www.astm.org/COMMIT/E57/2010-e57-v1.0">)";
     const std::string tail = "</e57Root>";
     std::string deep = head;
     for (int i = 0; i < 300; ++i) {
@@ -148,29 +154,39 @@ TEST(ImageFile, XmlChecks) {
         {"no type", head + "<a/>" + tail, E57_ERROR_BAD_XML_FORMAT},
         {"unknown type", head + R"(<a type="Complex"/>)" + tail, E57_ERROR_BAD_XML_FORMAT},
         {"integer text", head + R"(<a type="Integer">12x</a>)" + tail, E57_ERROR_BAD_XML_FORMAT},
-        {"integer too big", head + R"(<a type="Integer">9223372036854775808</a>)" + tail, E57_ERROR_BAD_XML_FORMAT},
+        {"integer too big", head + R"(<a type="Integer">9223372036854775808</a>)" + tail,
+         E57_ERROR_BAD_XML_FORMAT},
         {"integer with a fraction", head + R"(<a type="Integer">1.5</a>)" + tail, E57_ERROR_BAD_XML_FORMAT},
         {"float text", head + R"(<a type="Float">1.0.0</a>)" + tail, E57_ERROR_BAD_XML_FORMAT},
         {"float out of range", head + R"(<a type="Float">1e400</a>)" + tail, E57_ERROR_BAD_XML_FORMAT},
         {"bad precision", head + R"(<a type="Float" precision="half"/>)" + tail, E57_ERROR_BAD_XML_FORMAT},
         {"bad minimum", head + R"(<a type="Integer" minimum="low"/>)" + tail, E57_ERROR_BAD_XML_FORMAT},
-        {"duplicate names", head + R"(<a type="Integer"/><a type="Float"/>)" + tail, E57_ERROR_BAD_XML_FORMAT},
-        {"child of a value", head + R"(<a type="Integer"><b type="Integer"/></a>)" + tail, E57_ERROR_BAD_XML_FORMAT},
+        {"duplicate names", head + R"(<a type="Integer"/><a type="Float"/>)" + tail,
+         E57_ERROR_BAD_XML_FORMAT},
+        {"child of a value", head + R"(<a type="Integer"><b type="Integer"/></a>)" + tail,
+         E57_ERROR_BAD_XML_FORMAT},
         {"compressed vector without prototype",
-         head + R"(<p type="CompressedVector" fileOffset="48" recordCount="0"/>)" + tail, E57_ERROR_BAD_XML_FORMAT},
+         head + R"(<p type="CompressedVector" fileOffset="48" recordCount="0"/>)" + tail,
+         E57_ERROR_BAD_XML_FORMAT},
         {"compressed vector without record count",
          head + R"(<p type="CompressedVector" fileOffset="48"><prototype type="Structure"/></p>)" + tail,
          E57_ERROR_BAD_XML_FORMAT},
         {"negative record count",
-         head + R"(<p type="CompressedVector" fileOffset="48" recordCount="-1"><prototype type="Structure"/></p>)" + tail,
+         head +
+             R"(<p type="CompressedVector" fileOffset="48" recordCount="-1"><prototype type="Structure"/></p>)" +
+             tail,
          E57_ERROR_BAD_XML_FORMAT},
         {"record count above int64",
-         head + R"(<p type="CompressedVector" fileOffset="48" recordCount="9223372036854775808">)"
-                R"(<prototype type="Structure"/></p>)" + tail,
+         head +
+             R"(<p type="CompressedVector" fileOffset="48" recordCount="9223372036854775808">)"
+             R"(<prototype type="Structure"/></p>)" +
+             tail,
          E57_ERROR_BAD_XML_FORMAT},
         {"stray child of a compressed vector",
-         head + R"(<p type="CompressedVector" fileOffset="48" recordCount="0"><prototype type="Structure"/>)"
-                R"(<x type="Integer"/></p>)" + tail,
+         head +
+             R"(<p type="CompressedVector" fileOffset="48" recordCount="0"><prototype type="Structure"/>)"
+             R"(<x type="Integer"/></p>)" +
+             tail,
          E57_ERROR_BAD_XML_FORMAT},
         {"document type declaration",
          R"(<?xml version="1.0"?><!DOCTYPE e57Root [<!ENTITY a "aaaaaaaaaa">]><e57Root type="Structure">&a;</e57Root>)",
@@ -190,14 +206,16 @@ TEST(ImageFile, ClosedFileRefusesEveryUse) {
     Node data3D = root.get("data3D");
     std::vector<double> x(10);
     CompressedVectorNode points = pointsOf(f, 0);
-    CompressedVectorReader reader = points.reader({SourceDestBuffer(f, "cartesianX", x.data(), x.size(), true)});
+    CompressedVectorReader reader =
+        points.reader({SourceDestBuffer(f, "cartesianX", x.data(), x.size(), true)});
     f.close();
     f.close(); // closing twice is harmless
     EXPECT_EQ(errorOf([&] { f.root(); }), E57_ERROR_IMAGEFILE_NOT_OPEN);
     EXPECT_EQ(errorOf([&] { (void)root.childCount(); }), E57_ERROR_IMAGEFILE_NOT_OPEN);
     EXPECT_EQ(errorOf([&] { (void)data3D.type(); }), E57_ERROR_IMAGEFILE_NOT_OPEN);
     EXPECT_EQ(errorOf([&] { reader.read(); }), E57_ERROR_IMAGEFILE_NOT_OPEN);
-    EXPECT_EQ(errorOf([&] { SourceDestBuffer(f, "cartesianX", x.data(), x.size()); }), E57_ERROR_IMAGEFILE_NOT_OPEN);
+    EXPECT_EQ(errorOf([&] { SourceDestBuffer(f, "cartesianX", x.data(), x.size()); }),
+              E57_ERROR_IMAGEFILE_NOT_OPEN);
 }
 
 TEST(E57Exception, ReportNamesTheErrorTheContextAndTheReportingFunction) {
@@ -207,7 +225,8 @@ TEST(E57Exception, ReportNamesTheErrorTheContextAndTheReportingFunction) {
     } catch (const E57Exception& e) {
         EXPECT_EQ(e.errorCode(), E57_ERROR_BAD_FILE_SIGNATURE);
         EXPECT_NE(e.context().find("fileName=<memory>"), std::string::npos) << e.context();
-        EXPECT_NE(std::string(e.what()).find(errorCodeToString(E57_ERROR_BAD_FILE_SIGNATURE)), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(errorCodeToString(E57_ERROR_BAD_FILE_SIGNATURE)),
+                  std::string::npos);
         std::ostringstream out;
         e.report(__FILE__, __LINE__, "CBrivoDlg::ReadFile", out);
         const std::string text = out.str();

@@ -11,16 +11,17 @@ ImageFile metadataFile() {
     scan.sensorVendor = "Größe GmbH";
     scan.sensorModel = "a]]>b";
     scan.pose = testing::Pose{testing::Quaternion{0.5, 0.5, 0.5, 0.5}, testing::Translation{1, 2, 3}};
-    scan.extraXml = R"(<count type="Integer" minimum="-5" maximum="5">-3</count>)"
-                    R"(<empty type="Integer"/>)"
-                    R"(<msvc type="Float">9.8736541709700918e+008</msvc>)"
-                    R"(<single type="Float" precision="single">0.5</single>)"
-                    R"(<scaled type="ScaledInteger" minimum="0" maximum="1000" scale="0.01" offset="2">150</scaled>)"
-                    R"(<text type="String">  plain &amp; text  </text>)"
-                    R"(<list type="Vector" allowHeterogeneousChildren="0">)"
-                    R"(<vectorChild type="Integer">10</vectorChild><vectorChild type="Integer">11</vectorChild>)"
-                    R"(</list>)"
-                    R"(<ext:normal xmlns:ext="http://example.org/ext" type="Float">2</ext:normal>)";
+    scan.extraXml =
+        R"(<count type="Integer" minimum="-5" maximum="5">-3</count>)"
+        R"(<empty type="Integer"/>)"
+        R"(<msvc type="Float">9.8736541709700918e+008</msvc>)"
+        R"(<single type="Float" precision="single">0.5</single>)"
+        R"(<scaled type="ScaledInteger" minimum="0" maximum="1000" scale="0.01" offset="2">150</scaled>)"
+        R"(<text type="String">  plain &amp; text  </text>)"
+        R"(<list type="Vector" allowHeterogeneousChildren="0">)"
+        R"(<vectorChild type="Integer">10</vectorChild><vectorChild type="Integer">11</vectorChild>)"
+        R"(</list>)"
+        R"(<ext:normal xmlns:ext="http://example.org/ext" type="Float">2</ext:normal>)";
     scan.fields = {Field::real("cartesianX", {1}), Field::integer("colorRed", 0, 255, {7})};
     FileSpec spec;
     spec.scans = {scan};
@@ -68,7 +69,7 @@ TEST(Node, PathsRelativeAbsoluteAndThroughVectors) {
     EXPECT_FALSE(scan.isDefined("list/2"));
     EXPECT_FALSE(scan.isDefined("sensorSerialNumber"));
     EXPECT_FALSE(scan.isDefined("pose/scale"));
-    EXPECT_FALSE(scan.isDefined("count/x")); // below a value
+    EXPECT_FALSE(scan.isDefined("count/x"));          // below a value
     EXPECT_FALSE(scan.isDefined("points/prototype")); // a compressed vector is not a container
     EXPECT_EQ(IntegerNode(scan.get("list/1")).value(), 11);
     EXPECT_EQ(scan.get("/").pathName(), "/");
@@ -126,8 +127,9 @@ TEST(Node, DowncastsToAnotherTypeFail) {
     const Node real = scan.get("msvc");
     const Node text = scan.get("text");
     const Node all[] = {structure, vector, points, integer, scaled, real, text};
-    const NodeType types[] = {E57_STRUCTURE, E57_VECTOR, E57_COMPRESSED_VECTOR, E57_INTEGER,
-                              E57_SCALED_INTEGER, E57_FLOAT, E57_STRING};
+    const NodeType types[] = {E57_STRUCTURE, E57_VECTOR,         E57_COMPRESSED_VECTOR,
+                              E57_INTEGER,   E57_SCALED_INTEGER, E57_FLOAT,
+                              E57_STRING};
     const std::function<void(const Node&)> casts[] = {
         [](const Node& n) { StructureNode x(n); },        [](const Node& n) { VectorNode x(n); },
         [](const Node& n) { CompressedVectorNode x(n); }, [](const Node& n) { IntegerNode x(n); },

@@ -76,7 +76,8 @@ inline ErrorCode readEverything(ImageFile& file, size_t capacity, uint64_t recor
                     for (int64_t i = v.childCount() - 1; i >= 0; --i) {
                         walk.push_back(v.get(i));
                     }
-                } else if (n.type() == E57_INTEGER || n.type() == E57_SCALED_INTEGER || n.type() == E57_FLOAT) {
+                } else if (n.type() == E57_INTEGER || n.type() == E57_SCALED_INTEGER ||
+                           n.type() == E57_FLOAT) {
                     fields.push_back(n.pathName());
                 }
             }
@@ -90,7 +91,8 @@ inline ErrorCode readEverything(ImageFile& file, size_t capacity, uint64_t recor
                 if (i % 2 == 0) {
                     buffers.emplace_back(file, fields[i], reals.data() + i * capacity, capacity, true, true);
                 } else {
-                    buffers.emplace_back(file, fields[i], integers.data() + i * capacity, capacity, true, i % 4 == 1);
+                    buffers.emplace_back(file, fields[i], integers.data() + i * capacity, capacity, true,
+                                         i % 4 == 1);
                 }
             }
             CompressedVectorReader reader = cv.reader(buffers);

@@ -103,10 +103,13 @@ TEST(CompressedVectorReader, BufferAndReaderArgumentErrors) {
         {"no buffers", [&] { points.reader({}); }, E57_ERROR_BAD_API_ARGUMENT},
         {"null buffer", [&] { SourceDestBuffer(f, "cartesianX", static_cast<double*>(nullptr), 10); },
          E57_ERROR_BAD_API_ARGUMENT},
-        {"zero capacity", [&] { SourceDestBuffer(f, "cartesianX", a.data(), 0); }, E57_ERROR_BAD_API_ARGUMENT},
-        {"stride below the element", [&] { SourceDestBuffer(f, "cartesianX", a.data(), 10, false, false, 4); },
+        {"zero capacity", [&] { SourceDestBuffer(f, "cartesianX", a.data(), 0); },
          E57_ERROR_BAD_API_ARGUMENT},
-        {"malformed path", [&] { SourceDestBuffer(f, "cartesian X", a.data(), 10); }, E57_ERROR_BAD_PATH_NAME},
+        {"stride below the element",
+         [&] { SourceDestBuffer(f, "cartesianX", a.data(), 10, false, false, 4); },
+         E57_ERROR_BAD_API_ARGUMENT},
+        {"malformed path", [&] { SourceDestBuffer(f, "cartesian X", a.data(), 10); },
+         E57_ERROR_BAD_PATH_NAME},
         {"sizes differ",
          [&] {
              points.reader({SourceDestBuffer(f, "cartesianX", a.data(), 10),
@@ -121,12 +124,15 @@ TEST(CompressedVectorReader, BufferAndReaderArgumentErrors) {
          E57_ERROR_BUFFER_DUPLICATE_PATHNAME},
         {"unknown field", [&] { points.reader({SourceDestBuffer(f, "cartesianZ", a.data(), 10)}); },
          E57_ERROR_PATH_UNDEFINED},
-        {"another file's buffer", [&] { points.reader({SourceDestBuffer(other, "cartesianX", a.data(), 10)}); },
+        {"another file's buffer",
+         [&] { points.reader({SourceDestBuffer(other, "cartesianX", a.data(), 10)}); },
          E57_ERROR_BAD_API_ARGUMENT},
         {"integer into double without conversion",
-         [&] { points.reader({SourceDestBuffer(f, "colorRed", a.data(), 10)}); }, E57_ERROR_CONVERSION_REQUIRED},
+         [&] { points.reader({SourceDestBuffer(f, "colorRed", a.data(), 10)}); },
+         E57_ERROR_CONVERSION_REQUIRED},
         {"float into int64 without conversion",
-         [&] { points.reader({SourceDestBuffer(f, "cartesianX", n.data(), 10)}); }, E57_ERROR_CONVERSION_REQUIRED},
+         [&] { points.reader({SourceDestBuffer(f, "cartesianX", n.data(), 10)}); },
+         E57_ERROR_CONVERSION_REQUIRED},
         {"scaled value into int64 without conversion",
          [&] { points.reader({SourceDestBuffer(f, "cartesianY", n.data(), 10, false, true)}); },
          E57_ERROR_CONVERSION_REQUIRED},
@@ -134,8 +140,8 @@ TEST(CompressedVectorReader, BufferAndReaderArgumentErrors) {
          [&] { points.reader({SourceDestBuffer(f, "cartesianY", n.data(), 10)}); }, E57_SUCCESS},
         {"scaled value into double needs none",
          [&] { points.reader({SourceDestBuffer(f, "cartesianY", a.data(), 10, false, true)}); }, E57_SUCCESS},
-        {"integer into int64 needs none", [&] { points.reader({SourceDestBuffer(f, "colorRed", n.data(), 10)}); },
-         E57_SUCCESS},
+        {"integer into int64 needs none",
+         [&] { points.reader({SourceDestBuffer(f, "colorRed", n.data(), 10)}); }, E57_SUCCESS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,23 +200,28 @@ TEST(CompressedVectorReader, PrototypeAndCodecsChecks) {
          E57_ERROR_BAD_PROTOTYPE},
         {"minimum above maximum", replaced(field, field + R"(<i type="Integer" minimum="5" maximum="4"/>)"),
          E57_ERROR_BAD_PROTOTYPE},
-        {"codecs not a vector", replaced(R"(<codecs type="Vector" allowHeterogeneousChildren="1"/>)",
-                                         R"(<codecs type="Structure"/>)"),
+        {"codecs not a vector",
+         replaced(R"(<codecs type="Vector" allowHeterogeneousChildren="1"/>)",
+                  R"(<codecs type="Structure"/>)"),
          E57_ERROR_BAD_CODECS},
-        {"another codec", replaced(R"(<codecs type="Vector" allowHeterogeneousChildren="1"/>)",
-                                   R"(<codecs type="Vector"><c type="Structure"><zip type="Structure"/></c></codecs>)"),
+        {"another codec",
+         replaced(R"(<codecs type="Vector" allowHeterogeneousChildren="1"/>)",
+                  R"(<codecs type="Vector"><c type="Structure"><zip type="Structure"/></c></codecs>)"),
          E57_ERROR_BAD_CODECS},
-        {"string field bound", replaced(field, field + R"(<cartesianZ type="String"/>)"), E57_ERROR_BAD_API_ARGUMENT},
-        {"bit-pack codec named", replaced(R"(<codecs type="Vector" allowHeterogeneousChildren="1"/>)",
-                                          R"(<codecs type="Vector"><c type="Structure">)"
-                                          R"(<bitPackCodec type="Structure"/></c></codecs>)"),
+        {"string field bound", replaced(field, field + R"(<cartesianZ type="String"/>)"),
+         E57_ERROR_BAD_API_ARGUMENT},
+        {"bit-pack codec named",
+         replaced(R"(<codecs type="Vector" allowHeterogeneousChildren="1"/>)",
+                  R"(<codecs type="Vector"><c type="Structure">)"
+                  R"(<bitPackCodec type="Structure"/></c></codecs>)"),
          E57_SUCCESS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf([&] {
                       ImageFile f = openBytes(c.bytes);
-                      const bool hasString = StructureNode(pointsOf(f, 0).prototype()).isDefined("cartesianZ");
+                      const bool hasString =
+                          StructureNode(pointsOf(f, 0).prototype()).isDefined("cartesianZ");
                       readColumns(f, 0, {hasString ? "cartesianZ" : "cartesianX"});
                   }),
                   c.expected);

@@ -26,13 +26,16 @@ TEST(RoundTrip, EveryIntegerWidthFrom0To64) {
         if (w >= 62 && w < 64) {
             minimum = INT64_MIN + 5;
         }
-        const int64_t maximum = w == 0    ? minimum
-                                : w == 64 ? INT64_MAX
-                                          : static_cast<int64_t>(static_cast<uint64_t>(minimum) + ((uint64_t{1} << w) - 1));
+        const int64_t maximum =
+            w == 0    ? minimum
+            : w == 64 ? INT64_MAX
+                      : static_cast<int64_t>(static_cast<uint64_t>(minimum) + ((uint64_t{1} << w) - 1));
         std::vector<int64_t> values;
         for (size_t i = 0; i < records; ++i) {
             const uint64_t span = static_cast<uint64_t>(maximum) - static_cast<uint64_t>(minimum);
-            const uint64_t offset = i == 0 ? 0 : i == 1 ? span : (span == ~uint64_t(0) ? random() : random() % (span + 1));
+            const uint64_t offset = i == 0   ? 0
+                                    : i == 1 ? span
+                                             : (span == ~uint64_t(0) ? random() : random() % (span + 1));
             values.push_back(static_cast<int64_t>(static_cast<uint64_t>(minimum) + offset));
         }
         scan.fields.push_back(Field::integer("w" + std::to_string(w), minimum, maximum, values));
@@ -53,9 +56,16 @@ TEST(RoundTrip, EveryIntegerWidthFrom0To64) {
 }
 
 TEST(RoundTrip, SingleAndDoubleFloatsBitForBit) {
-    const std::vector<double> doubles = {0.0, -0.0, 1.5, -1e-310, 1e308, std::numeric_limits<double>::infinity(),
+    const std::vector<double> doubles = {0.0,
+                                         -0.0,
+                                         1.5,
+                                         -1e-310,
+                                         1e308,
+                                         std::numeric_limits<double>::infinity(),
                                          -std::numeric_limits<double>::infinity(),
-                                         std::numeric_limits<double>::quiet_NaN(), 0.1, 123456.789};
+                                         std::numeric_limits<double>::quiet_NaN(),
+                                         0.1,
+                                         123456.789};
     ScanSpec scan;
     scan.fields = {Field::real("d", doubles), Field::real("s", doubles, FieldType::Float)};
     FileSpec spec;
@@ -151,7 +161,8 @@ TEST(RoundTrip, PacketLayoutsAndBufferCapacities) {
         {"all of it", {61, true, 2, true}},
     };
     for (const Case& c : cases) {
-        const ScanSpec scan = pointScan(std::string_view(c.name) == "one record per packet" ? 500 : 10007, c.layout);
+        const ScanSpec scan =
+            pointScan(std::string_view(c.name) == "one record per packet" ? 500 : 10007, c.layout);
         FileSpec spec;
         spec.scans = {scan};
         ImageFile f = openBytes(testing::writeE57(spec).bytes);
@@ -259,8 +270,9 @@ TEST(RoundTrip, LargeFileFromDisk) {
     const ScanSpec scan = pointScan(60000, {});
     FileSpec spec;
     spec.scans = {scan};
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("e57-roundtrip-" + std::to_string(::getpid()) + ".e57")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("e57-roundtrip-" + std::to_string(::getpid()) + ".e57"))
+            .string();
     testing::writeE57File(path, spec);
     EXPECT_GT(std::filesystem::file_size(path), 1024u * 1024u);
     {

@@ -16,9 +16,9 @@ std::string sample(const char* name) {
     return folder ? (*folder / name).string() : std::string();
 }
 
-#define REQUIRE_SAMPLES()                                                                                              \
-    if (!samplesFolder()) {                                                                                            \
-        GTEST_SKIP() << "../shared/e57-samples/ is not there";                                                        \
+#define REQUIRE_SAMPLES()                                                                                    \
+    if (!samplesFolder()) {                                                                                  \
+        GTEST_SKIP() << "../shared/e57-samples/ is not there";                                               \
     }
 
 TEST(SampleFiles, BunnyInt32HasScaledIntegerCoordinatesInsideItsBounds) {
@@ -55,7 +55,8 @@ TEST(SampleFiles, ColouredCubeFloatHasSinglePrecisionCoordinatesAndColours) {
     const CompressedVectorNode points = pointsOf(f, 0);
     ASSERT_EQ(points.childCount(), 7680);
     EXPECT_EQ(FloatNode(StructureNode(points.prototype()).get("cartesianX")).precision(), E57_SINGLE);
-    const Columns c = readColumns(f, 0, {"cartesianX", "cartesianY", "cartesianZ", "colorRed", "#colorGreen", "colorBlue"}, 1000);
+    const Columns c = readColumns(
+        f, 0, {"cartesianX", "cartesianY", "cartesianZ", "colorRed", "#colorGreen", "colorBlue"}, 1000);
     ASSERT_EQ(c.reals.at("cartesianX").size(), 7680u);
     for (const char* axis : {"cartesianX", "cartesianY", "cartesianZ"}) {
         for (const double v : c.reals.at(axis)) {
@@ -76,7 +77,8 @@ TEST(SampleFiles, ZeroPointsAndEmptyAreValid) {
     REQUIRE_SAMPLES();
     ImageFile zero(sample("ZeroPoints.e57"), "r");
     EXPECT_EQ(pointsOf(zero, 0).childCount(), 0);
-    EXPECT_EQ(readColumns(zero, 0, {"cartesianX", "cartesianY", "cartesianZ"}).readSizes, (std::vector<unsigned>{0}));
+    EXPECT_EQ(readColumns(zero, 0, {"cartesianX", "cartesianY", "cartesianZ"}).readSizes,
+              (std::vector<unsigned>{0}));
     ImageFile empty(sample("empty.e57"), "r");
     EXPECT_EQ(VectorNode(empty.root().get("/data3D")).childCount(), 0);
 }
