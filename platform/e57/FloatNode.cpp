@@ -1,0 +1,24 @@
+#include "FloatNode.h"
+
+#include "detail/ImageFileImpl.h"
+
+namespace e57 {
+
+FloatNode::FloatNode(const Node& n) : Node(n) {
+    checkDowncast(E57_FLOAT);
+}
+
+double FloatNode::value() const {
+    return impl().floatValue;
+}
+FloatPrecision FloatNode::precision() const {
+    return impl().precision;
+}
+double FloatNode::minimum() const {
+    return impl().floatMinimum;
+}
+double FloatNode::maximum() const {
+    return impl().floatMaximum;
+}
+
+} // namespace e57
