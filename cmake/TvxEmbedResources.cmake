@@ -9,7 +9,8 @@ file(WRITE ${OUTPUT} "// Generated from ${INPUT}; do not edit.
 #include \"WinRes.h\"
 
 namespace {
-const unsigned char kResources[${size}] = {
+// Aligned as the platform aligns resource data, so that UTF-16 text in it can be read in place.
+alignas(8) const unsigned char kResources[${size}] = {
     ${bytes}
 };
 const tvx::ResourceRegistration kRegistration(kResources, sizeof kResources);
