@@ -36,7 +36,9 @@ HMENU createLocked(MenuStore& s) {
 
 // The standard items of a system menu.
 std::vector<MenuItem> standardSystemItems() {
-    return {{MF_STRING, SC_MOVE, u"&Move"}, {MF_STRING, SC_MINIMIZE, u"Mi&nimize"}, {MF_SEPARATOR, 0, u""},
+    return {{MF_STRING, SC_MOVE, u"&Move"},
+            {MF_STRING, SC_MINIMIZE, u"Mi&nimize"},
+            {MF_SEPARATOR, 0, u""},
             {MF_STRING, SC_CLOSE, u"&Close\tAlt+F4"}};
 }
 
@@ -117,7 +119,8 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int capacity, UINT flag
     if ((flags & MF_BYPOSITION) != 0) {
         found = item < items.size() ? &items[item] : nullptr;
     } else {
-        const auto match = std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return m.id == item; });
+        const auto match =
+            std::find_if(items.begin(), items.end(), [&](const MenuItem& m) { return m.id == item; });
         found = match != items.end() ? &*match : nullptr;
     }
     if (found == nullptr) {

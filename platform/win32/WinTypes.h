@@ -107,6 +107,11 @@ union LARGE_INTEGER {
     LONGLONG QuadPart;
 };
 
+// Results and limits of waits.
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+
 // number * numerator / denominator with a 64-bit intermediate, rounded half away from zero; -1 when
 // the denominator is 0 or the result does not fit in 32 bits.
 int MulDiv(int number, int numerator, int denominator);

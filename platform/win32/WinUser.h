@@ -283,9 +283,6 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Blocks until the calling thread's queue may hold a message (posted, quit, due timer or socket event),
 // for at most timeoutMs real milliseconds (INFINITE: no limit). WAIT_OBJECT_0 or WAIT_TIMEOUT.
-inline constexpr DWORD INFINITE = 0xFFFFFFFF;
-inline constexpr DWORD WAIT_OBJECT_0 = 0;
-inline constexpr DWORD WAIT_TIMEOUT = 258;
 DWORD WaitMessageFor(DWORD timeoutMs);
 BOOL WaitMessage();
 
