@@ -211,7 +211,7 @@ INT_PTR runModal(HWND hwnd, HWND owner) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        tvx::detail::NotifyModalIdle(hwnd);
+        tvx::detail::NotifyActivity();
     }
     return window->dialogResult;
 }

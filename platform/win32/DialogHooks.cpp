@@ -7,16 +7,27 @@
 namespace tvx::detail {
 namespace {
 
-std::mutex g_mutex;
-std::vector<ModalObserver*> g_observers;
+// Observers register from static initialisers, so the list is built on first use.
+struct Observers {
+    std::mutex mutex;
+    std::vector<ModalObserver*> list;
+};
+
+Observers& observers() {
+    static Observers instance;
+    return instance;
+}
 
 template <class F> void notify(F&& f) {
-    std::vector<ModalObserver*> observers;
+    std::vector<ModalObserver*> list;
     {
-        std::lock_guard lock(g_mutex);
-        observers = g_observers;
+        std::lock_guard lock(observers().mutex);
+        list = observers().list;
     }
-    for (ModalObserver* o : observers) {
+    if (list.empty()) {
+        return;
+    }
+    for (ModalObserver* o : list) {
         f(*o);
     }
 }
@@ -24,21 +35,21 @@ template <class F> void notify(F&& f) {
 } // namespace
 
 void AddModalObserver(ModalObserver* observer) {
-    std::lock_guard lock(g_mutex);
-    g_observers.push_back(observer);
+    std::lock_guard lock(observers().mutex);
+    observers().list.push_back(observer);
 }
 
 void RemoveModalObserver(ModalObserver* observer) {
-    std::lock_guard lock(g_mutex);
-    std::erase(g_observers, observer);
+    std::lock_guard lock(observers().mutex);
+    std::erase(observers().list, observer);
 }
 
 void NotifyModalShown(HWND dialog) {
     notify([&](ModalObserver& o) { o.Shown(dialog); });
 }
 
-void NotifyModalIdle(HWND dialog) {
-    notify([&](ModalObserver& o) { o.Idle(dialog); });
+void NotifyActivity() {
+    notify([](ModalObserver& o) { o.Activity(); });
 }
 
 void NotifyModalClosed(HWND dialog) {

@@ -157,7 +157,10 @@ bool IniFile::HasSection(std::string_view section) const {
 
 void IniFile::AddSection(std::string_view section) {
     if (find(section) == nullptr) {
-        m_sections.push_back(Section{std::string(section), {"[" + std::string(section) + "]"}});
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        m_sections.push_back(Section{std::string(section), {header}});
     }
 }
 

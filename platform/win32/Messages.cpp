@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "LastError.h"
 #include "WinUser.h"
+#include "detail/DialogHooks.h"
 #include "detail/MessageQueue.h"
 #include "detail/Window.h"
 
@@ -46,6 +47,7 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    tvx::detail::NotifyActivity();
     return MessageQueue::ForThisThread().Peek(*msg, hwnd, filterMin, filterMax,
                                               (removeFlags & PM_REMOVE) != 0)
                ? TRUE

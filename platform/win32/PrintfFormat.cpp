@@ -23,12 +23,14 @@ struct Spec {
 // Formats one value with a standard C conversion built from the parsed spec (never the caller's text).
 template <class T>
 std::string standard(const Spec& spec, const char* lengthModifier, char conversion, T value) {
-    std::string format = "%" + spec.flags;
+    std::string format(1, '%');
+    format += spec.flags;
     if (spec.width >= 0) {
         format += std::to_string(spec.width);
     }
     if (spec.precision >= 0) {
-        format += "." + std::to_string(spec.precision);
+        format += '.';
+        format += std::to_string(spec.precision);
     }
     format += lengthModifier;
     format += conversion;

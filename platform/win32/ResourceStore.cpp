@@ -3,8 +3,10 @@
 #include "WinRes.h"
 #include "detail/ByteCursor.h"
 #include "detail/DialogHooks.h"
+#include "detail/ResourceModules.h"
 #include "detail/WindowClass.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <dlfcn.h>
@@ -128,6 +130,17 @@ ResourceRegistration::ResourceRegistration(const unsigned char* bytes, std::size
 }
 
 namespace detail {
+
+std::vector<HMODULE> ResourceModules() {
+    std::lock_guard lock(store().mutex);
+    std::vector<HMODULE> modules;
+    for (const StoredResource& r : store().resources) {
+        if (std::find(modules.begin(), modules.end(), r.module) == modules.end()) {
+            modules.push_back(r.module);
+        }
+    }
+    return modules;
+}
 
 std::optional<std::size_t> KnownTemplateSize(const void* p) {
     const auto* address = static_cast<const std::byte*>(p);

@@ -16,8 +16,9 @@ class ModalObserver {
 public:
     virtual ~ModalObserver() = default;
     virtual void Shown(HWND dialog) = 0;
-    // After every message the modal loop handled.
-    virtual void Idle(HWND dialog) = 0;
+    // After every message a modal loop handled, and whenever code looks for messages itself
+    // (PeekMessageW), as long work does to keep its dialog alive.
+    virtual void Activity() = 0;
     // Before the dialog window is destroyed.
     virtual void Closed(HWND dialog) = 0;
 };
@@ -25,7 +26,7 @@ public:
 void AddModalObserver(ModalObserver* observer);
 void RemoveModalObserver(ModalObserver* observer);
 void NotifyModalShown(HWND dialog);
-void NotifyModalIdle(HWND dialog);
+void NotifyActivity();
 void NotifyModalClosed(HWND dialog);
 
 } // namespace tvx::detail

@@ -81,7 +81,11 @@ TEST(ResourceTest, ModuleFileNameIsTheProgram) {
     EXPECT_NE(name.find(u"win32_tests"), std::u16string::npos);
     EXPECT_EQ(GetModuleFileNameW(nullptr, path, 4), 4u); // truncated: the capacity, with the error set
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-    EXPECT_EQ(tvx::ModuleFromAddress(reinterpret_cast<const void*>(&GetModuleHandleW)),
+    // An address inside the program (this test) belongs to the program's module; the stand-in
+    // itself is a shared library of its own.
+    static const int insideTheProgram = 0;
+    EXPECT_EQ(tvx::ModuleFromAddress(&insideTheProgram), GetModuleHandleW(nullptr));
+    EXPECT_NE(tvx::ModuleFromAddress(reinterpret_cast<const void*>(&GetModuleHandleW)),
               GetModuleHandleW(nullptr));
 }
 
