@@ -129,7 +129,8 @@ const TerminalView g_view;
 std::string DialogStatusLine(HWND dialog) {
     std::string line = "[" + textOf(dialog) + "]";
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child)) {
+        // The controls' own visibility: the dialog itself is hidden once EndDialog has run.
+        if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
             continue;
         }
         const std::u16string cls = classOf(child);
