@@ -6,6 +6,7 @@
 #include "WinRes.h"
 #include "WinUser.h"
 #include "detail/DialogHooks.h"
+#include "detail/DialogManager.h"
 #include "detail/Window.h"
 #include "detail/WindowClass.h"
 
@@ -71,8 +72,8 @@ void pressButton(HWND dialog, int id) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(button));
 }
 
-HWND createDialog(HINSTANCE instance, const void* dialogTemplate, HWND parent, DLGPROC proc,
-                  LPARAM initParam) {
+HWND createDialog(HINSTANCE instance, const void* dialogTemplate, HWND parent, DLGPROC proc, LPARAM initParam,
+                  bool childPage = false) {
     if (dialogTemplate == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -96,7 +97,9 @@ HWND createDialog(HINSTANCE instance, const void* dialogTemplate, HWND parent, D
     window->instance = instance;
     window->thread = std::this_thread::get_id();
     window->parent = parent;
-    window->style = dlg->style & ~WS_VISIBLE;
+    constexpr DWORD kFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
+    window->style =
+        childPage ? (dlg->style & ~(kFrame | WS_VISIBLE)) | WS_CHILD | DS_CONTROL : dlg->style & ~WS_VISIBLE;
     window->exStyle = dlg->exStyle;
     window->text = dlg->title;
     const HFONT font = dlg->hasFont ? createTemplateFont(*dlg) : nullptr;
@@ -156,7 +159,7 @@ HWND createDialog(HINSTANCE instance, const void* dialogTemplate, HWND parent, D
         firstTab != nullptr && IsWindow(hwnd)) {
         SetFocus(firstTab);
     }
-    if (IsWindow(hwnd) && (dlg->style & WS_VISIBLE) != 0) {
+    if (IsWindow(hwnd) && (dlg->style & WS_VISIBLE) != 0 && !childPage) {
         ShowWindow(hwnd, SW_SHOW);
     }
     return IsWindow(hwnd) ? hwnd : nullptr;
@@ -219,6 +222,15 @@ INT_PTR runModal(HWND hwnd, HWND owner) {
 } // namespace
 
 namespace tvx::detail {
+
+HWND CreateDialogWindow(HINSTANCE instance, const void* dialogTemplate, HWND parent, DLGPROC proc,
+                        LPARAM initParam, bool childPage) {
+    return createDialog(instance, dialogTemplate, parent, proc, initParam, childPage);
+}
+
+INT_PTR RunModalDialog(HWND dialog, HWND owner) {
+    return runModal(dialog, owner);
+}
 
 LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const WindowPtr window = WindowTable::Find(hwnd);

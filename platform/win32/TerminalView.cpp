@@ -39,8 +39,13 @@ std::string progressOf(HWND bar) {
         span > 0 ? static_cast<int>((static_cast<long long>(position - range.iLow) * 100) / span) : 0;
     constexpr int kWidth = 20;
     const int filled = percent * kWidth / 100;
-    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kWidth - filled), '-') + "] " + std::to_string(percent) + "%";
+    std::string shown(1, '[');
+    shown.append(static_cast<std::size_t>(filled), '#');
+    shown.append(static_cast<std::size_t>(kWidth - filled), '-');
+    shown += "] ";
+    shown += std::to_string(percent);
+    shown += '%';
+    return shown;
 }
 
 int terminalWidth() {
@@ -127,7 +132,9 @@ const TerminalView g_view;
 } // namespace
 
 std::string DialogStatusLine(HWND dialog) {
-    std::string line = "[" + textOf(dialog) + "]";
+    std::string line(1, '[');
+    line += textOf(dialog);
+    line += ']';
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         // The controls' own visibility: the dialog itself is hidden once EndDialog has run.
         if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
@@ -141,7 +148,8 @@ std::string DialogStatusLine(HWND dialog) {
             part = textOf(child);
         }
         if (!part.empty()) {
-            line += " " + part;
+            line += ' ';
+            line += part;
         }
     }
     return line;

@@ -19,6 +19,11 @@ struct ClassRegistry {
             {u"Static", StaticProc, nullptr, true},
             {u"Edit", EditProc, nullptr, true},
             {u"msctls_progress32", ProgressProc, nullptr, true},
+            {u"ListBox", ListBoxProc, nullptr, true},
+            {u"ComboBox", ComboBoxProc, nullptr, true},
+            {u"msctls_updown32", UpDownProc, nullptr, true},
+            {u"msctls_trackbar32", TrackbarProc, nullptr, true},
+            {u"SysListView32", ListViewProc, nullptr, true},
         };
         classes.assign(std::begin(builtIns), std::end(builtIns));
     }

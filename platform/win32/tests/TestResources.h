@@ -13,3 +13,10 @@
 #define IDS_ABOUT 101
 #define IDS_SOCKETS 103
 #define IDS_LONG 104
+#define IDD_CONTROLS 300
+#define IDC_LIST 3001
+#define IDC_COMBO 3002
+#define IDC_BUDDY 3003
+#define IDC_SPIN 3004
+#define IDC_SLIDER 3005
+#define IDC_LISTVIEW 3006
