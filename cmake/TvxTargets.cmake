@@ -32,3 +32,46 @@ function(tvx_add_fuzzer name)
     list(JOIN all "\n" text)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${text}\n")
 endfunction()
+
+# tvx_add_resources(TARGET rcfile [INCLUDES dirs...])
+# Compiles a resource script with mingw windres (the system C preprocessor handles #include and
+# #define; scripts include platform/win32/resource/TvxResource.h for the constants) and embeds the
+# .res bytes in the target. A program or shared library registers them for itself; a static library
+# hands the generated source to whatever links it, since resources belong to the linked module.
+find_program(TVX_WINDRES NAMES i686-w64-mingw32-windres x86_64-w64-mingw32-windres)
+find_program(TVX_RC_PREPROCESSOR NAMES cpp)
+function(tvx_add_resources target rcfile)
+    cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
+    if(NOT TVX_WINDRES OR NOT TVX_RC_PREPROCESSOR)
+        message(FATAL_ERROR "tvx_add_resources needs mingw windres and cpp (scripts/setup installs them)")
+    endif()
+    get_filename_component(rc_abs ${rcfile} ABSOLUTE)
+    get_filename_component(rc_name ${rcfile} NAME_WE)
+    set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}.res)
+    set(cpp ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}_res.cpp)
+    set(include_args -I ${TVX_RESOURCE_INCLUDE_DIR} -I ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(dir ${ARG_INCLUDES})
+        list(APPEND include_args -I ${dir})
+    endforeach()
+    add_custom_command(
+        OUTPUT ${res}
+        COMMAND ${TVX_WINDRES} --preprocessor=${TVX_RC_PREPROCESSOR} -c 65001 ${include_args}
+                -i ${rc_abs} -O res -o ${res}
+        DEPENDS ${rc_abs} ${TVX_RESOURCE_INCLUDE_DIR}/TvxResource.h
+        IMPLICIT_DEPENDS C ${rc_abs}
+        COMMENT "Compiling resources ${rcfile}"
+        VERBATIM)
+    add_custom_command(
+        OUTPUT ${cpp}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${res} -DOUTPUT=${cpp} -P ${TVX_CMAKE_DIR}/TvxEmbedResources.cmake
+        DEPENDS ${res} ${TVX_CMAKE_DIR}/TvxEmbedResources.cmake
+        VERBATIM)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+        target_sources(${target} INTERFACE ${cpp})
+    else()
+        target_sources(${target} PRIVATE ${cpp})
+    endif()
+endfunction()
+set(TVX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(TVX_RESOURCE_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform/win32/resource)

@@ -1,9 +1,17 @@
-// The framework's string: UTF-8 text.
+// The framework's string: UTF-8 text (the framework's character type TCHAR is char here).
 #pragma once
 
+#include "WinTypes.h"
+
+#include <cstdarg>
 #include <string>
 #include <string_view>
 #include <utility>
+
+using TCHAR = char;
+using LPCTSTR = const char*;
+using LPTSTR = char*;
+#define _T(x) x
 
 class CString {
 public:
@@ -26,8 +34,31 @@ public:
     }
     friend CString operator+(CString a, std::string_view b) { return a += b; }
 
+    CString& operator+=(char c) {
+        m_text += c;
+        return *this;
+    }
+
+    // printf-style formatting with the platform's forms (%I64d, %S, ...; see PrintfFormat.h).
+    void Format(const char* format, ...);
+    void FormatV(const char* format, va_list args);
+    void AppendFormat(const char* format, ...);
+    // A string of the program's string table; FALSE (and the string unchanged) when there is none.
+    BOOL LoadString(UINT id);
+
+    char GetAt(int index) const { return m_text.at(static_cast<std::size_t>(index)); }
+    // Positions are byte offsets; -1 when not found.
+    int Find(char c, int start = 0) const;
+    int Find(const char* text, int start = 0) const;
+    int ReverseFind(char c) const;
+    CString Left(int count) const;
+    CString Mid(int first) const;
+    CString Mid(int first, int count) const;
+    CString Right(int count) const;
+
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, const char* b) { return a.m_text == b; }
+    friend bool operator<(const CString& a, const CString& b) { return a.m_text < b.m_text; }
 
 private:
     std::string m_text;

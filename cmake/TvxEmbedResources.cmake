@@ -1,0 +1,18 @@
+# cmake -DINPUT=file.res -DOUTPUT=file.cpp -P TvxEmbedResources.cmake
+# Writes a source file that holds the .res bytes and registers them for the module it is linked into.
+file(READ ${INPUT} hex HEX)
+string(LENGTH "${hex}" hex_length)
+math(EXPR size "${hex_length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n    " bytes "${bytes}")
+file(WRITE ${OUTPUT} "// Generated from ${INPUT}; do not edit.
+#include \"WinRes.h\"
+
+namespace {
+// Aligned as the platform aligns resource data, so that UTF-16 text in it can be read in place.
+alignas(8) const unsigned char kResources[${size}] = {
+    ${bytes}
+};
+const tvx::ResourceRegistration kRegistration(kResources, sizeof kResources);
+} // namespace
+")

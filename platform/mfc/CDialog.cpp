@@ -1,0 +1,116 @@
+#include "CDialog.h"
+
+#include "Afx.h"
+#include "AfxException.h"
+#include "CException.h"
+#include "WinRes.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Messages whose result the dialog procedure returns itself instead of through the result slot.
+bool returnsDirectly(UINT message) {
+    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON || message == WM_COMPAREITEM ||
+           message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
+           (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+}
+
+} // namespace
+
+INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* dialog = static_cast<CDialog*>(BindOnFirstMessage(hwnd));
+    if (dialog == nullptr) {
+        return FALSE;
+    }
+    INT_PTR handled = FALSE;
+    {
+        MessageScope scope(message, wParam, lParam);
+        try {
+            if (message == WM_INITDIALOG) {
+                handled = dialog->OnInitDialog();
+            } else {
+                LRESULT result = 0;
+                if (dialog->OnWndMsg(message, wParam, lParam, &result)) {
+                    if (returnsDirectly(message)) {
+                        handled = result;
+                    } else {
+                        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
+                        handled = TRUE;
+                    }
+                }
+            }
+        } catch (const CException& e) {
+            AfxReportHandlerException(e);
+            handled = TRUE;
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        dialog->UnbindAfterDestroy();
+    }
+    return handled;
+}
+
+const void* CDialog::findTemplate() const {
+    const HINSTANCE instance = AfxGetResourceHandle();
+    const HRSRC resource = FindResourceW(instance, MAKEINTRESOURCEW(m_nIDTemplate), RT_DIALOG);
+    return resource != nullptr ? LockResource(LoadResource(instance, resource)) : nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+    const void* dialogTemplate = findTemplate();
+    if (dialogTemplate == nullptr) {
+        return -1;
+    }
+    m_nModalResult = -1;
+    SetPendingCreation(this);
+    const INT_PTR result =
+        DialogBoxIndirectParamW(AfxGetResourceHandle(), dialogTemplate,
+                                m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr, AfxDlgProc, 0);
+    SetPendingCreation(nullptr);
+    return result == -1 ? -1 : m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    m_nIDTemplate = templateId;
+    m_pParentWnd = parent;
+    const void* dialogTemplate = findTemplate();
+    if (dialogTemplate == nullptr) {
+        return FALSE;
+    }
+    SetPendingCreation(this);
+    const HWND hwnd = CreateDialogIndirectParamW(AfxGetResourceHandle(), dialogTemplate,
+                                                 parent != nullptr ? parent->m_hWnd : nullptr, AfxDlgProc, 0);
+    SetPendingCreation(nullptr);
+    return hwnd != nullptr ? TRUE : FALSE;
+}
+
+void CDialog::EndDialog(int result) {
+    m_nModalResult = result;
+    ::EndDialog(m_hWnd, result);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(TRUE)) {
+        EndDialog(IDOK);
+    }
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefDlgProcW(m_hWnd, message, wParam, lParam);
+}

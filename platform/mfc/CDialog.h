@@ -1,0 +1,49 @@
+// The framework's dialog: a template of the program's resources, run modally (DoModal) or modeless
+// (Create); IDOK and IDCANCEL end it through OnOK and OnCancel.
+#pragma once
+
+#include "CWnd.h"
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+
+public:
+    CDialog() = default;
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr)
+        : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+    // The value given to EndDialog; -1 when the dialog could not be created or its loop ended on a
+    // quit message.
+    virtual INT_PTR DoModal();
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    void EndDialog(int result);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The dialog procedure of framework dialogs: routes every message through the message maps;
+    // what they do not handle gets the dialog manager's default processing.
+    static INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    UINT m_nIDTemplate = 0;
+    CWnd* m_pParentWnd = nullptr;
+
+private:
+    const void* findTemplate() const;
+
+    int m_nModalResult = -1;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CDialogEx : public CDialog {
+    DECLARE_DYNAMIC(CDialogEx)
+
+public:
+    CDialogEx() = default;
+    explicit CDialogEx(UINT templateId, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
+};

@@ -1,0 +1,196 @@
+#include "Afx.h"
+#include "Clock.h"
+#include "FrameworkTestResources.h"
+#include "MessageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A dialog written as the programs write theirs: a message map with the framework's handler names.
+class CMainDlg : public CDialogEx {
+public:
+    CMainDlg() : CDialogEx(IDD_MAIN) {}
+
+    std::vector<std::string> events;
+    CProgressCtrl m_progress;
+    bool quitOnTimer = false;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override {
+        CDialogEx::DoDataExchange(dx);
+        DDX_Control(dx, IDC_PROGRESS, m_progress);
+    }
+
+    BOOL OnInitDialog() override {
+        CDialogEx::OnInitDialog();
+        CString aboutText;
+        aboutText.LoadString(IDS_ABOUT);
+        if (CMenu* sysMenu = GetSystemMenu(FALSE); sysMenu != nullptr && !aboutText.IsEmpty()) {
+            sysMenu->AppendMenu(MF_SEPARATOR);
+            sysMenu->AppendMenu(MF_STRING, 16, aboutText);
+        }
+        SetIcon(LoadIconW(nullptr, IDI_APPLICATION), TRUE);
+        CString text;
+        text.Format("Client address: %s:%d", "127.0.0.1", 0);
+        SetDlgItemText(IDC_CLIENT, text);
+        m_progress.SetRange(0, 100);
+        SetTimer(3000, 10, nullptr);
+        events.push_back("init");
+        return TRUE;
+    }
+
+    void OnTimer(UINT_PTR id) {
+        KillTimer(3000);
+        events.push_back("timer " + std::to_string(id) + " at " + std::to_string(GetTickCount()));
+        m_progress.SetPos(40);
+        if (quitOnTimer) {
+            PostQuitMessage(0);
+        }
+    }
+
+    void OnSysCommand(UINT id, LPARAM lParam) {
+        if ((id & 0xFFF0) == SC_CLOSE) {
+            events.push_back("close");
+            EndDialog(IDCANCEL);
+            return;
+        }
+        events.push_back("system command");
+        CDialogEx::OnSysCommand(id, lParam);
+    }
+
+    void OnBnClickedCancel() {
+        events.push_back("cancel");
+        EndDialog(IDCANCEL);
+    }
+
+    void OnBnClickedThrow() { throw CArchiveException(CArchiveException::badClass, "tvxE57Nothing"); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMainDlg, CDialogEx)
+ON_WM_SYSCOMMAND()
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_CANCEL, &CMainDlg::OnBnClickedCancel)
+ON_BN_CLICKED(IDC_THROW, &CMainDlg::OnBnClickedThrow)
+END_MESSAGE_MAP()
+
+// Posts the steps of a test to the dialog's controls once its loop runs.
+class ScriptedDlg : public CMainDlg {
+public:
+    struct Step {
+        int control; // 0: the dialog itself
+        UINT message;
+        WPARAM wParam;
+    };
+    std::vector<Step> steps;
+    int progressAtEnd = -1;
+    HWND iconOwner = nullptr;
+    int systemMenuItems = 0;
+
+protected:
+    BOOL OnInitDialog() override {
+        CMainDlg::OnInitDialog();
+        for (const Step& s : steps) {
+            ::PostMessageW(s.control != 0 ? ::GetDlgItem(m_hWnd, s.control) : m_hWnd, s.message, s.wParam, 0);
+        }
+        systemMenuItems = GetSystemMenu(FALSE)->GetMenuItemCount();
+        return TRUE;
+    }
+    void OnCancel() override {
+        progressAtEnd = static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_PROGRESS, PBM_GETPOS, 0, 0));
+        CMainDlg::OnCancel();
+    }
+};
+
+class DialogFrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tvx::MessageSink::Instance().ClearRecords();
+        tvx::MessageSink::Instance().SetMessageBoxAnswers({});
+    }
+    tvx::ManualClock m_clock{1000};
+    tvx::ScopedClock m_scoped{m_clock};
+};
+
+TEST_F(DialogFrameworkTest, ButtonClickReachesItsHandler) {
+    ScriptedDlg dlg;
+    dlg.steps = {{IDC_CANCEL, BM_CLICK, 0}};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"init", "cancel"}));
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.m_progress.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.systemMenuItems, 6); // the standard four, a separator and "&About Main..."
+}
+
+TEST_F(DialogFrameworkTest, TimerFiresOnTheTestClockAndAQuitEndsDoModal) {
+    ScriptedDlg dlg;
+    dlg.steps = {{0, WM_SYSCOMMAND, SC_MOVE}}; // another system command gets the default processing
+    dlg.quitOnTimer = true;
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"init", "system command", "timer 3000 at 1010"}));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+TEST_F(DialogFrameworkTest, SystemCloseGoesToOnSysCommand) {
+    ScriptedDlg dlg;
+    dlg.steps = {{0, WM_SYSCOMMAND, SC_CLOSE}};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"init", "close"}));
+}
+
+TEST_F(DialogFrameworkTest, EscapeReachesOnCancelWithTheBoundProgressBar) {
+    ScriptedDlg dlg;
+    dlg.steps = {{IDC_CANCEL, WM_KEYDOWN, VK_ESCAPE}};
+    // The timer has not fired yet when Escape arrives: the posted key comes first.
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.progressAtEnd, 0);
+}
+
+TEST_F(DialogFrameworkTest, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
+    ScriptedDlg dlg;
+    dlg.steps = {{IDC_THROW, BM_CLICK, 0}, {IDC_CANCEL, BM_CLICK, 0}};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    const auto records = tvx::MessageSink::Instance().Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, "unknown or unreadable class in archive: tvxE57Nothing");
+    EXPECT_EQ(records[0].caption, "mfc_tests");
+    EXPECT_EQ(written, "[mfc_tests] unknown or unreadable class in archive: tvxE57Nothing\n");
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"init", "cancel"}));
+}
+
+TEST_F(DialogFrameworkTest, TimerHandlerSeesTheTextsItsDialogShows) {
+    struct Reader : ScriptedDlg {
+        std::string client;
+        BOOL OnInitDialog() override {
+            ScriptedDlg::OnInitDialog();
+            CString text;
+            GetDlgItemText(IDC_CLIENT, text);
+            client = text.GetString();
+            return TRUE;
+        }
+    } dlg;
+    dlg.steps = {{IDC_CANCEL, BM_CLICK, 0}};
+    dlg.DoModal();
+    EXPECT_EQ(dlg.client, "Client address: 127.0.0.1:0");
+}
+
+TEST_F(DialogFrameworkTest, AfxMessageBoxUsesTheScriptAndTheProgramName) {
+    tvx::MessageSink::Instance().SetMessageBoxAnswers({IDNO});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(AfxMessageBox("Could not connect to Orvalis.  Try Again?", MB_YESNO), IDNO);
+    EXPECT_EQ(AfxMessageBox(IDS_SOCKETS), IDOK);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[mfc_tests] Could not connect to Orvalis.  Try Again?\n[mfc_tests] Windows sockets "
+              "initialization failed.\n");
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// The "ComboBox" class: items with one selection whose text is the window text. A person changes the
+// selection with the arrow keys (after a click has given the box the focus), which tells the parent
+// CBN_SELCHANGE; selecting by message does not.
+#include "CommCtrl.h"
+#include "detail/ControlState.h"
+#include "detail/ItemList.h"
+#include "detail/WindowClass.h"
+
+namespace tvx::detail {
+namespace {
+
+struct ComboBoxState : ControlState {
+    ItemList items;
+};
+
+constexpr ItemMessages kComboBoxMessages{
+    CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,    CB_RESETCONTENT, CB_GETCOUNT,    CB_GETLBTEXT,
+    CB_GETLBTEXTLEN, CB_FINDSTRING,   CB_FINDSTRINGEXACT, CB_GETITEMDATA,  CB_SETITEMDATA, CB_ERR};
+
+void select(HWND hwnd, ComboBoxState& state, int index) {
+    state.items.selection = state.items.Valid(index) ? index : -1;
+    const std::u16string text = state.items.Valid(index) ? state.items.Text(index) : std::u16string();
+    DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+} // namespace
+
+LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ComboBoxState* state = ControlStateOf<ComboBoxState>(hwnd);
+    if (state == nullptr) {
+        return 0;
+    }
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+    LRESULT result = 0;
+    if (HandleItemMessage(state->items, kComboBoxMessages, (style & CBS_SORT) != 0, message, wParam, lParam,
+                          result)) {
+        if (message == CB_RESETCONTENT || (message == CB_DELETESTRING && state->items.selection < 0)) {
+            select(hwnd, *state, -1);
+        }
+        return result;
+    }
+    switch (message) {
+    case CB_SETCURSEL:
+        select(hwnd, *state, static_cast<int>(wParam));
+        return state->items.selection >= 0 ? state->items.selection : CB_ERR;
+    case CB_GETCURSEL:
+        return state->items.selection >= 0 ? state->items.selection : CB_ERR;
+    case CB_SELECTSTRING: {
+        const int found = state->items.Find(static_cast<int>(wParam),
+                                            lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : u"", false);
+        if (found >= 0) {
+            select(hwnd, *state, found);
+        }
+        return found >= 0 ? found : CB_ERR;
+    }
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        return 0;
+    case WM_KEYDOWN: {
+        const int step = wParam == VK_DOWN ? 1 : wParam == VK_UP ? -1 : 0;
+        const int next = state->items.selection + step;
+        if (step != 0 && state->items.Valid(next)) {
+            select(hwnd, *state, next);
+            NotifyParent(hwnd, CBN_SELCHANGE);
+        }
+        return 0;
+    }
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace tvx::detail

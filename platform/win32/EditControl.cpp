@@ -1,0 +1,75 @@
+// The "Edit" class: a line of text that typed characters extend; focus changes and text changes are
+// told to the parent (EN_SETFOCUS, EN_KILLFOCUS, EN_CHANGE).
+#include "CommCtrl.h"
+#include "detail/ControlState.h"
+#include "detail/WindowClass.h"
+
+namespace tvx::detail {
+namespace {
+
+struct EditState : ControlState {
+    std::size_t limit = 0x7FFFFFFE;
+};
+
+} // namespace
+
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    EditState* state = ControlStateOf<EditState>(hwnd);
+    const WindowPtr window = WindowTable::Find(hwnd);
+    if (state == nullptr || window == nullptr) {
+        return 0;
+    }
+    switch (message) {
+    case WM_SETTEXT: {
+        std::u16string text =
+            lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string();
+        const bool changed = text != window->text;
+        window->text = std::move(text);
+        if (changed) {
+            NotifyParent(hwnd, EN_CHANGE);
+        }
+        return TRUE;
+    }
+    case WM_CHAR: {
+        const auto c = static_cast<char16_t>(wParam);
+        if ((window->style & ES_READONLY) != 0 || c < 0x20) {
+            return 0;
+        }
+        if ((window->style & ES_NUMBER) != 0 && (c < u'0' || c > u'9')) {
+            return 0;
+        }
+        if (window->text.size() >= state->limit) {
+            NotifyParent(hwnd, EN_MAXTEXT);
+            return 0;
+        }
+        window->text += c;
+        NotifyParent(hwnd, EN_CHANGE);
+        return 0;
+    }
+    case EM_SETLIMITTEXT:
+        state->limit = wParam != 0 ? static_cast<std::size_t>(wParam) : 0x7FFFFFFE;
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(state->limit);
+    case EM_SETREADONLY:
+        window->style = wParam != 0 ? (window->style | ES_READONLY) : (window->style & ~ES_READONLY);
+        return TRUE;
+    case EM_SETSEL:
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        return 0;
+    case WM_SETFOCUS:
+        NotifyParent(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        NotifyParent(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_HASSETSEL | DLGC_WANTCHARS;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace tvx::detail

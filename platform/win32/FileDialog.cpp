@@ -1,0 +1,50 @@
+#include "CommDlg.h"
+#include "MessageSink.h"
+#include "TextConversion.h"
+
+#include <algorithm>
+
+namespace {
+
+thread_local DWORD t_dialogError = 0;
+
+BOOL answer(OPENFILENAMEW* ofn, const char16_t* defaultTitle) {
+    t_dialogError = 0;
+    if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) {
+        return FALSE;
+    }
+    tvx::MessageSink& sink = tvx::MessageSink::Instance();
+    const std::optional<std::string> path = sink.NextFileDialogAnswer();
+    const std::string title = tvx::Utf16ToUtf8(ofn->lpstrTitle != nullptr ? ofn->lpstrTitle : defaultTitle);
+    sink.WriteLine("[" + title + "] " + (path ? *path : std::string("cancel")));
+    if (!path) {
+        return FALSE;
+    }
+    const std::u16string wide = tvx::Utf8ToUtf16(*path);
+    if (wide.size() + 1 > ofn->nMaxFile) {
+        t_dialogError = FNERR_BUFFERTOOSMALL;
+        return FALSE;
+    }
+    std::copy(wide.begin(), wide.end(), ofn->lpstrFile);
+    ofn->lpstrFile[wide.size()] = u'\0';
+    const std::size_t slash = wide.find_last_of(u"\\/");
+    const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+    const std::size_t dot = wide.find_last_of(u'.');
+    ofn->nFileOffset = static_cast<WORD>(nameStart);
+    ofn->nFileExtension = dot != std::u16string::npos && dot >= nameStart ? static_cast<WORD>(dot + 1) : 0;
+    return TRUE;
+}
+
+} // namespace
+
+BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) {
+    return answer(ofn, u"Open");
+}
+
+BOOL GetSaveFileNameW(OPENFILENAMEW* ofn) {
+    return answer(ofn, u"Save As");
+}
+
+DWORD CommDlgExtendedError() {
+    return t_dialogError;
+}

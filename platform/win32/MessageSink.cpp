@@ -1,0 +1,183 @@
+#include "MessageSink.h"
+
+#include "TextConversion.h"
+#include "WinUser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tvx {
+namespace {
+
+std::vector<std::string> splitCommas(const char* text) {
+    std::vector<std::string> parts;
+    if (text == nullptr || *text == '\0') {
+        return parts;
+    }
+    std::string current;
+    for (const char* p = text;; ++p) {
+        if (*p == ',' || *p == '\0') {
+            parts.push_back(current);
+            current.clear();
+            if (*p == '\0') {
+                break;
+            }
+        } else {
+            current += *p;
+        }
+    }
+    return parts;
+}
+
+// The buttons of each box type, in the order the default-button flags count them.
+std::vector<int> buttonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
+    }
+}
+
+} // namespace
+
+int MessageSink::AnswerFromName(std::string_view name) {
+    struct Entry {
+        std::string_view name;
+        int id;
+    };
+    static constexpr Entry kNames[] = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"abort", IDABORT},
+                                       {"retry", IDRETRY}, {"ignore", IDIGNORE}, {"yes", IDYES},
+                                       {"no", IDNO}};
+    for (const Entry& e : kNames) {
+        if (e.name == name) {
+            return e.id;
+        }
+    }
+    return 0;
+}
+
+std::vector<int> MessageSink::ParseAnswers(std::string_view names) {
+    std::vector<int> answers;
+    for (const std::string& name : splitCommas(std::string(names).c_str())) {
+        const int id = AnswerFromName(name);
+        if (id == 0) {
+            std::fprintf(stderr, "TVX_MSGBOX_ANSWERS: unknown answer \"%s\" ignored\n", name.c_str());
+            continue;
+        }
+        answers.push_back(id);
+    }
+    return answers;
+}
+
+MessageSink::MessageSink() {
+    const char* answers = std::getenv("TVX_MSGBOX_ANSWERS");
+    for (const int id : ParseAnswers(answers != nullptr ? answers : "")) {
+        m_answers.push_back(id);
+    }
+    for (const std::string& answer : splitCommas(std::getenv("TVX_FILEDIALOG_ANSWERS"))) {
+        m_fileAnswers.push_back(answer == "cancel" ? std::nullopt : std::optional<std::string>(answer));
+    }
+}
+
+MessageSink& MessageSink::Instance() {
+    static MessageSink sink;
+    return sink;
+}
+
+int MessageSink::ShowMessageBox(const std::string& text, const std::string& caption, UINT type) {
+    const std::vector<int> buttons = buttonsOf(type);
+    const std::size_t defaultIndex = (type & MB_DEFMASK) >> 8;
+    int answer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0];
+    std::string note;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_answers.empty()) {
+            const int scripted = m_answers.front();
+            m_answers.pop_front();
+            if (std::find(buttons.begin(), buttons.end(), scripted) != buttons.end()) {
+                answer = scripted;
+            } else {
+                note = "(the scripted answer does not fit this box; its default button is taken)";
+            }
+        }
+        m_records.push_back(MessageBoxRecord{caption, text, type, answer});
+    }
+    WriteLine("[" + caption + "] " + text);
+    if (!note.empty()) {
+        WriteLine(note);
+    }
+    return answer;
+}
+
+void MessageSink::SetMessageBoxAnswers(std::vector<int> answers) {
+    std::lock_guard lock(m_mutex);
+    m_answers.assign(answers.begin(), answers.end());
+}
+
+void MessageSink::SetFileDialogAnswers(std::vector<std::optional<std::string>> answers) {
+    std::lock_guard lock(m_mutex);
+    m_fileAnswers.assign(answers.begin(), answers.end());
+}
+
+std::optional<std::string> MessageSink::NextFileDialogAnswer() {
+    std::lock_guard lock(m_mutex);
+    if (m_fileAnswers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return answer;
+}
+
+std::vector<MessageBoxRecord> MessageSink::Records() const {
+    std::lock_guard lock(m_mutex);
+    return m_records;
+}
+
+void MessageSink::ClearRecords() {
+    std::lock_guard lock(m_mutex);
+    m_records.clear();
+}
+
+void MessageSink::SetStderrGuard(StderrGuard* guard) {
+    std::lock_guard lock(m_mutex);
+    m_guard = guard;
+}
+
+void MessageSink::WriteLine(const std::string& line) {
+    StderrGuard* guard = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        guard = m_guard;
+    }
+    if (guard != nullptr) {
+        guard->BeforeWrite();
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace tvx
+
+// The platform's caption when none is given.
+int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+    return tvx::MessageSink::Instance().ShowMessageBox(
+        tvx::Utf16ToUtf8(text != nullptr ? text : u""),
+        tvx::Utf16ToUtf8(caption != nullptr ? caption : u"Error"), type);
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const std::u16string wideText = tvx::Cp1252ToUtf16(text != nullptr ? text : "");
+    const std::u16string wideCaption = tvx::Cp1252ToUtf16(caption != nullptr ? caption : "Error");
+    return MessageBoxW(owner, wideText.c_str(), wideCaption.c_str(), type);
+}

@@ -1,0 +1,68 @@
+// The one sink of message boxes and file dialogs. Every message box is recorded and written to
+// standard error as "[caption] text"; nothing ever waits for a person. Answers come from a script:
+// tests set it with SetMessageBoxAnswers, a program takes it from TVX_MSGBOX_ANSWERS (names such as
+// "yes,no,ok", used in order); without an answer the box's default button is taken. File dialogs
+// are answered the same way from TVX_FILEDIALOG_ANSWERS (paths, or "cancel").
+#pragma once
+
+#include "WinTypes.h"
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvx {
+
+struct MessageBoxRecord {
+    std::string caption; // UTF-8
+    std::string text;    // UTF-8
+    UINT type = 0;
+    int answer = 0;
+};
+
+// Something that writes to standard error while a status line may be shown (the terminal view) gets
+// the chance to clear that line first.
+class StderrGuard {
+public:
+    virtual ~StderrGuard() = default;
+    virtual void BeforeWrite() = 0;
+};
+
+class MessageSink {
+public:
+    static MessageSink& Instance();
+
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type);
+
+    // Replaces the script of answers (IDOK, IDYES, ...).
+    void SetMessageBoxAnswers(std::vector<int> answers);
+    // Replaces the script of file-dialog answers: a path, or nothing for "cancel".
+    void SetFileDialogAnswers(std::vector<std::optional<std::string>> answers);
+    // The next file-dialog answer; with the script empty, "cancel".
+    std::optional<std::string> NextFileDialogAnswer();
+
+    std::vector<MessageBoxRecord> Records() const;
+    void ClearRecords();
+
+    void SetStderrGuard(StderrGuard* guard);
+    // Writes a line to standard error, letting the guard clear its status line first.
+    void WriteLine(const std::string& line);
+
+    // The answer ids of a comma-separated list of names; unknown names are reported and skipped.
+    static std::vector<int> ParseAnswers(std::string_view names);
+    // The answer id for a name ("ok", "cancel", "abort", "retry", "ignore", "yes", "no"), or 0.
+    static int AnswerFromName(std::string_view name);
+
+private:
+    MessageSink();
+
+    mutable std::mutex m_mutex;
+    std::deque<int> m_answers;
+    std::deque<std::optional<std::string>> m_fileAnswers;
+    std::vector<MessageBoxRecord> m_records;
+    StderrGuard* m_guard = nullptr;
+};
+
+} // namespace tvx

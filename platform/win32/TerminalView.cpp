@@ -1,0 +1,158 @@
+#include "TerminalView.h"
+
+#include "Clock.h"
+#include "CommCtrl.h"
+#include "MessageSink.h"
+#include "TextConversion.h"
+#include "detail/DialogHooks.h"
+#include "detail/WindowClass.h"
+
+#include <cstdio>
+#include <mutex>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tvx {
+namespace {
+
+constexpr std::uint64_t kRedrawIntervalMs = 100;
+
+std::string textOf(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+    return Utf16ToUtf8(text);
+}
+
+std::u16string classOf(HWND hwnd) {
+    WCHAR name[64];
+    return std::u16string(name, static_cast<std::size_t>(GetClassNameW(hwnd, name, 64)));
+}
+
+std::string progressOf(HWND bar) {
+    PBRANGE range;
+    SendMessageW(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    const int position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
+    const int span = range.iHigh - range.iLow;
+    const int percent =
+        span > 0 ? static_cast<int>((static_cast<long long>(position - range.iLow) * 100) / span) : 0;
+    constexpr int kWidth = 20;
+    const int filled = percent * kWidth / 100;
+    std::string shown(1, '[');
+    shown.append(static_cast<std::size_t>(filled), '#');
+    shown.append(static_cast<std::size_t>(kWidth - filled), '-');
+    shown += "] ";
+    shown += std::to_string(percent);
+    shown += '%';
+    return shown;
+}
+
+int terminalWidth() {
+    winsize size{};
+    return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+class TerminalView : public detail::ModalObserver, public StderrGuard {
+public:
+    TerminalView() {
+        if (isatty(STDERR_FILENO) != 0) {
+            detail::AddModalObserver(this);
+            MessageSink::Instance().SetStderrGuard(this);
+        }
+    }
+
+    void Shown(HWND dialog) override {
+        std::lock_guard lock(m_mutex);
+        m_dialogs.push_back(dialog);
+        drawLocked(true);
+    }
+
+    void Activity() override {
+        std::lock_guard lock(m_mutex);
+        drawLocked(false);
+    }
+
+    void Closed(HWND dialog) override {
+        std::lock_guard lock(m_mutex);
+        if (!m_dialogs.empty() && m_dialogs.back() == dialog) {
+            drawLocked(true);
+            if (m_lineShown) {
+                std::fputs("\n", stderr);
+                std::fflush(stderr);
+            }
+            m_lineShown = false;
+            m_lastLine.clear();
+        }
+        std::erase(m_dialogs, dialog);
+    }
+
+    void BeforeWrite() override {
+        std::lock_guard lock(m_mutex);
+        if (m_lineShown) {
+            std::fputs("\r\x1b[K", stderr);
+            m_lineShown = false;
+            m_lastLine.clear();
+        }
+    }
+
+private:
+    void drawLocked(bool now) {
+        if (m_dialogs.empty() || !IsWindow(m_dialogs.back())) {
+            return;
+        }
+        const std::uint64_t time = CurrentClock().NowMs();
+        if (!now && m_lineShown && time - m_lastDrawMs < kRedrawIntervalMs) {
+            return;
+        }
+        std::string line = DialogStatusLine(m_dialogs.back());
+        const auto width = static_cast<std::size_t>(terminalWidth() - 1);
+        if (line.size() > width) {
+            line.resize(width);
+        }
+        if (line == m_lastLine && m_lineShown) {
+            return;
+        }
+        std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+        std::fflush(stderr);
+        m_lastLine = line;
+        m_lineShown = true;
+        m_lastDrawMs = time;
+    }
+
+    std::mutex m_mutex;
+    std::vector<HWND> m_dialogs;
+    std::string m_lastLine;
+    bool m_lineShown = false;
+    std::uint64_t m_lastDrawMs = 0;
+};
+
+const TerminalView g_view;
+
+} // namespace
+
+std::string DialogStatusLine(HWND dialog) {
+    std::string line(1, '[');
+    line += textOf(dialog);
+    line += ']';
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        // The controls' own visibility: the dialog itself is hidden once EndDialog has run.
+        if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
+            continue;
+        }
+        const std::u16string cls = classOf(child);
+        std::string part;
+        if (detail::NamesEqual(cls, u"msctls_progress32")) {
+            part = progressOf(child);
+        } else if (detail::NamesEqual(cls, u"Static") || detail::NamesEqual(cls, u"Edit")) {
+            part = textOf(child);
+        }
+        if (!part.empty()) {
+            line += ' ';
+            line += part;
+        }
+    }
+    return line;
+}
+
+} // namespace tvx

@@ -1,0 +1,427 @@
+#include "detail/Window.h"
+
+#include "LastError.h"
+#include "TextConversion.h"
+#include "detail/MessageQueue.h"
+#include "detail/WindowClass.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace tvx::detail {
+namespace {
+
+std::mutex g_tableMutex;
+std::map<HWND, WindowPtr> g_windows;
+std::uintptr_t g_nextHandle = 0x10010;
+thread_local HWND t_focus = nullptr;
+
+} // namespace
+
+HWND WindowTable::Add(WindowPtr window) {
+    std::lock_guard lock(g_tableMutex);
+    const HWND hwnd = reinterpret_cast<HWND>(g_nextHandle);
+    g_nextHandle += 4;
+    window->handle = hwnd;
+    g_windows.emplace(hwnd, std::move(window));
+    return hwnd;
+}
+
+WindowPtr WindowTable::Find(HWND hwnd) {
+    std::lock_guard lock(g_tableMutex);
+    const auto it = g_windows.find(hwnd);
+    return it != g_windows.end() ? it->second : nullptr;
+}
+
+void WindowTable::Remove(HWND hwnd) {
+    std::lock_guard lock(g_tableMutex);
+    g_windows.erase(hwnd);
+}
+
+WindowPtr WindowTable::Require(HWND hwnd) {
+    WindowPtr window = Find(hwnd);
+    if (window == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return window;
+}
+
+namespace {
+
+std::vector<HWND> ownedPopups(HWND owner) {
+    std::lock_guard lock(g_tableMutex);
+    std::vector<HWND> owned;
+    for (const auto& [hwnd, window] : g_windows) {
+        if (window->parent == owner && (window->style & WS_CHILD) == 0) {
+            owned.push_back(hwnd);
+        }
+    }
+    return owned;
+}
+
+} // namespace
+
+void SetThreadFocus(HWND hwnd) {
+    t_focus = hwnd;
+}
+
+HWND ThreadFocus() {
+    return t_focus;
+}
+
+} // namespace tvx::detail
+
+using tvx::detail::Window;
+using tvx::detail::WindowPtr;
+using tvx::detail::WindowTable;
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    if (className == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const auto cls = tvx::detail::WindowClassTable::Find(className);
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    const WindowPtr parentWindow = parent != nullptr ? WindowTable::Require(parent) : nullptr;
+    if (parent != nullptr && parentWindow == nullptr) {
+        return nullptr;
+    }
+    if ((style & WS_CHILD) != 0 && parentWindow == nullptr) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return nullptr;
+    }
+    auto window = std::make_shared<Window>();
+    window->className = cls->name;
+    window->wndProc = cls->wndProc;
+    window->instance = instance;
+    window->thread = std::this_thread::get_id();
+    window->parent = parent;
+    window->id = (style & WS_CHILD) != 0 ? static_cast<int>(reinterpret_cast<std::intptr_t>(menu)) : 0;
+    window->style = style;
+    window->exStyle = exStyle;
+    window->text = title != nullptr ? std::u16string(title) : std::u16string();
+    const LONG left = x == CW_USEDEFAULT ? 0 : x;
+    const LONG top = y == CW_USEDEFAULT ? 0 : y;
+    const LONG w = width == CW_USEDEFAULT ? 0 : width;
+    const LONG h = height == CW_USEDEFAULT ? 0 : height;
+    window->rect = RECT{left, top, left + w, top + h};
+    const HWND hwnd = WindowTable::Add(window);
+    if ((style & WS_CHILD) != 0) {
+        parentWindow->children.push_back(hwnd);
+    }
+    CREATESTRUCTW create{param, instance,  menu,   parent, h, w, top, left, static_cast<LONG>(style),
+                         title, className, exStyle};
+    if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return hwnd;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    const WindowPtr window = WindowTable::Require(hwnd);
+    if (window == nullptr || window->destroyed) {
+        return FALSE;
+    }
+    window->destroyed = true;
+    for (const HWND owned : tvx::detail::ownedPopups(hwnd)) {
+        DestroyWindow(owned);
+    }
+    SendMessageW(hwnd, WM_DESTROY, 0, 0);
+    const std::vector<HWND> children = window->children;
+    for (const HWND child : children) {
+        DestroyWindow(child);
+    }
+    SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+    if (tvx::detail::ThreadFocus() == hwnd) {
+        tvx::detail::SetThreadFocus(nullptr);
+    }
+    if (const WindowPtr parent = WindowTable::Find(window->parent); parent != nullptr) {
+        std::erase(parent->children, hwnd);
+    }
+    if (const auto queue = tvx::detail::MessageQueue::ForThread(window->thread); queue != nullptr) {
+        queue->ForgetWindow(hwnd);
+    }
+    WindowTable::Remove(hwnd);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    return hwnd != nullptr && WindowTable::Find(hwnd) != nullptr ? TRUE : FALSE;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+    for (WindowPtr w = WindowTable::Find(hwnd); w != nullptr && (w->style & WS_CHILD) != 0;
+         w = WindowTable::Find(w->parent)) {
+        if (w->parent == parent) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    const WindowPtr w = WindowTable::Find(hwnd);
+    return w != nullptr && (w->style & WS_DISABLED) == 0 ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    for (WindowPtr w = WindowTable::Find(hwnd); w != nullptr; w = WindowTable::Find(w->parent)) {
+        if ((w->style & WS_VISIBLE) == 0) {
+            return FALSE;
+        }
+        if ((w->style & WS_CHILD) == 0) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    if (w == nullptr) {
+        return FALSE;
+    }
+    const BOOL wasDisabled = (w->style & WS_DISABLED) != 0 ? TRUE : FALSE;
+    if (enable) {
+        w->style &= ~WS_DISABLED;
+    } else {
+        w->style |= WS_DISABLED;
+        if (GetFocus() == hwnd) {
+            tvx::detail::SetThreadFocus(nullptr);
+        }
+    }
+    if (wasDisabled == (enable ? TRUE : FALSE)) {
+        SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    if (w == nullptr) {
+        return FALSE;
+    }
+    const BOOL wasVisible = (w->style & WS_VISIBLE) != 0 ? TRUE : FALSE;
+    const BOOL show = command != SW_HIDE ? TRUE : FALSE;
+    if (show != wasVisible) {
+        w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+        SendMessageW(hwnd, WM_SHOWWINDOW, static_cast<WPARAM>(show), 0);
+    }
+    return wasVisible;
+}
+
+HWND GetParent(HWND hwnd) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    return w != nullptr ? w->parent : nullptr;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    if (w == nullptr) {
+        return nullptr;
+    }
+    if (relation == GW_CHILD) {
+        return w->children.empty() ? nullptr : w->children.front();
+    }
+    if (relation == GW_OWNER) {
+        return (w->style & WS_CHILD) == 0 ? w->parent : nullptr;
+    }
+    const WindowPtr parent = WindowTable::Find(w->parent);
+    if (parent == nullptr || (w->style & WS_CHILD) == 0) {
+        return nullptr;
+    }
+    const auto& siblings = parent->children;
+    const auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (relation == GW_HWNDNEXT && it != siblings.end() && it + 1 != siblings.end()) {
+        return *(it + 1);
+    }
+    if (relation == GW_HWNDPREV && it != siblings.end() && it != siblings.begin()) {
+        return *(it - 1);
+    }
+    return nullptr;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    const WindowPtr w = WindowTable::Require(dialog);
+    if (w == nullptr) {
+        return nullptr;
+    }
+    for (const HWND child : w->children) {
+        if (const WindowPtr c = WindowTable::Find(child); c != nullptr && c->id == id) {
+            return child;
+        }
+    }
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    return w != nullptr ? w->id : 0;
+}
+
+int GetClassNameW(HWND hwnd, LPWSTR buffer, int capacity) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    if (w == nullptr || buffer == nullptr || capacity <= 0) {
+        return 0;
+    }
+    const std::size_t n = std::min(w->className.size(), static_cast<std::size_t>(capacity - 1));
+    std::copy_n(w->className.begin(), n, buffer);
+    buffer[n] = u'\0';
+    return static_cast<int>(n);
+}
+
+LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    if (w == nullptr) {
+        return 0;
+    }
+    switch (index) {
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->wndProc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->parent);
+    case GWLP_ID:
+        return w->id;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_USERDATA:
+        return w->userData;
+    default:
+        break;
+    }
+    if (w->isDialog && index == DWLP_MSGRESULT) {
+        return w->messageResult;
+    }
+    if (w->isDialog && index == DWLP_DLGPROC) {
+        return reinterpret_cast<LONG_PTR>(w->dialogProc);
+    }
+    if (w->isDialog && index == DWLP_USER) {
+        return w->dialogUser;
+    }
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+}
+
+LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    if (w == nullptr) {
+        return 0;
+    }
+    const LONG_PTR previous = GetWindowLongPtrW(hwnd, index);
+    switch (index) {
+    case GWLP_WNDPROC:
+        w->wndProc = reinterpret_cast<WNDPROC>(value);
+        return previous;
+    case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        return previous;
+    case GWLP_ID:
+        w->id = static_cast<int>(value);
+        return previous;
+    case GWL_STYLE:
+        w->style = static_cast<DWORD>(value);
+        return previous;
+    case GWL_EXSTYLE:
+        w->exStyle = static_cast<DWORD>(value);
+        return previous;
+    case GWLP_USERDATA:
+        w->userData = value;
+        return previous;
+    default:
+        break;
+    }
+    if (w->isDialog && index == DWLP_MSGRESULT) {
+        w->messageResult = value;
+    } else if (w->isDialog && index == DWLP_DLGPROC) {
+        w->dialogProc = reinterpret_cast<DLGPROC>(value);
+    } else if (w->isDialog && index == DWLP_USER) {
+        w->dialogUser = value;
+    } else {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    return previous;
+}
+
+LONG GetWindowLongW(HWND hwnd, int index) {
+    return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
+}
+
+LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
+    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
+}
+
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : u"")) != 0
+               ? TRUE
+               : FALSE;
+}
+
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
+    const std::u16string wide = tvx::Cp1252ToUtf16(text != nullptr ? text : "");
+    return SetWindowTextW(hwnd, wide.c_str());
+}
+
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0 || !IsWindow(hwnd)) {
+        return 0;
+    }
+    return static_cast<int>(
+        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextA(HWND hwnd, LPSTR buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0) {
+        return 0;
+    }
+    const int length = GetWindowTextLengthW(hwnd);
+    std::u16string wide(static_cast<std::size_t>(length) + 1, u'\0');
+    wide.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, wide.data(), length + 1)));
+    const std::string narrow = tvx::Utf16ToCp1252(wide);
+    const std::size_t n = std::min(narrow.size(), static_cast<std::size_t>(capacity - 1));
+    std::copy_n(narrow.begin(), n, buffer);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+int GetWindowTextLengthW(HWND hwnd) {
+    return IsWindow(hwnd) ? static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+HWND GetFocus() {
+    return tvx::detail::ThreadFocus();
+}
+
+HWND SetFocus(HWND hwnd) {
+    const HWND previous = tvx::detail::ThreadFocus();
+    if (hwnd == previous) {
+        return previous;
+    }
+    if (hwnd != nullptr && IsWindowEnabled(hwnd) == FALSE) {
+        return nullptr;
+    }
+    if (previous != nullptr && IsWindow(previous)) {
+        SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    }
+    tvx::detail::SetThreadFocus(hwnd);
+    if (hwnd != nullptr) {
+        SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+    return previous;
+}

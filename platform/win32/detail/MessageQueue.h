@@ -1,0 +1,83 @@
+// The message queue of one thread: posted messages, the quit request, timers, and the event sources
+// (socket notifications) that the queue polls when it looks for messages or waits for them.
+#pragma once
+
+#include "WinUser.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+struct pollfd;
+
+namespace tvx::detail {
+
+// Something the queue polls: it adds its descriptors, and after a poll turns what is ready into posted
+// messages of the same queue.
+class QueueEventSource {
+public:
+    virtual ~QueueEventSource() = default;
+    virtual void AppendPollFds(std::vector<pollfd>& fds) = 0;
+    // fds holds, from index first on, the descriptors this source appended, with their results.
+    virtual void OnPolled(const std::vector<pollfd>& fds, std::size_t first) = 0;
+};
+
+class MessageQueue {
+public:
+    MessageQueue();
+    ~MessageQueue();
+    MessageQueue(const MessageQueue&) = delete;
+    MessageQueue& operator=(const MessageQueue&) = delete;
+
+    static MessageQueue& ForThisThread();
+    // The queue of another thread, or nullptr when that thread has none.
+    static std::shared_ptr<MessageQueue> ForThread(std::thread::id thread);
+
+    void Post(const MSG& msg);
+    void PostQuit(int exitCode);
+    // Takes (or with remove false, looks at) the next message: posted ones first, then the quit
+    // request, then a due timer. Polls the event sources first.
+    bool Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
+    // Blocks until a message may be waiting, for at most realLimitMs real milliseconds when given.
+    // Returns false when that limit passed with nothing new.
+    bool Wait(std::optional<int> realLimitMs);
+
+    UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+    bool KillTimer(HWND hwnd, UINT_PTR id);
+    // Drops the timers and posted messages of a destroyed window.
+    void ForgetWindow(HWND hwnd);
+
+    void AddSource(QueueEventSource* source);
+    void RemoveSource(QueueEventSource* source);
+
+private:
+    struct Timer {
+        HWND hwnd = nullptr;
+        UINT_PTR id = 0;
+        UINT elapseMs = 0;
+        TIMERPROC proc = nullptr;
+        std::uint64_t dueMs = 0;
+        std::uint64_t order = 0; // ties between timers due at the same time go in the order they were set
+    };
+
+    void pollSources(int timeoutMs, bool& woken);
+    std::optional<std::uint64_t> nextDeadline();
+
+    std::mutex m_mutex;
+    std::deque<MSG> m_posted;
+    std::optional<int> m_quitCode;
+    std::vector<Timer> m_timers;
+    std::uint64_t m_timerOrder = 0;
+    UINT_PTR m_nextThreadTimerId = 1;
+    std::vector<QueueEventSource*> m_sources;
+    int m_wakeFd = -1; // an eventfd that other threads write to when they post
+};
+
+// True when the message passes a GetMessage/PeekMessage filter.
+bool MatchesFilter(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax);
+
+} // namespace tvx::detail

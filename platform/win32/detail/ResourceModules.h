@@ -1,0 +1,12 @@
+// The modules that registered resources, for lookups by module file name (version records).
+#pragma once
+
+#include "WinTypes.h"
+
+#include <vector>
+
+namespace tvx::detail {
+
+std::vector<HMODULE> ResourceModules();
+
+} // namespace tvx::detail

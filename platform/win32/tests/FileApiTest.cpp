@@ -1,0 +1,189 @@
+#include "LastError.h"
+#include "TempFolder.h"
+#include "TextConversion.h"
+#include "WinBase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+std::u16string wide(const std::string& path) {
+    return tvx::Utf8ToUtf16(path);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+LONGLONG sizeOf(HANDLE file) {
+    LARGE_INTEGER size;
+    size.QuadPart = -1;
+    GetFileSizeEx(file, &size);
+    return size.QuadPart;
+}
+
+TEST(FileApiTest, CreationDispositionsOnMissingAndExistingFiles) {
+    struct Case {
+        const char* name;
+        DWORD disposition;
+        bool exists;
+        bool opened;
+        DWORD error;
+        LONGLONG size; // after opening
+    };
+    const Case cases[] = {
+        {"create new, missing", CREATE_NEW, false, true, ERROR_SUCCESS, 0},
+        {"create new, existing", CREATE_NEW, true, false, ERROR_FILE_EXISTS, -1},
+        {"create always, missing", CREATE_ALWAYS, false, true, ERROR_SUCCESS, 0},
+        {"create always, existing: truncated", CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, 0},
+        {"open existing, missing", OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, -1},
+        {"open existing, existing", OPEN_EXISTING, true, true, ERROR_SUCCESS, 5},
+        {"open always, missing: created", OPEN_ALWAYS, false, true, ERROR_SUCCESS, 0},
+        {"open always, existing: kept", OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, 5},
+        {"truncate existing, missing", TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, -1},
+        {"truncate existing, existing", TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.path("a.bin");
+        if (c.exists) {
+            writeText(path, "12345");
+        }
+        const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opened);
+        EXPECT_EQ(GetLastError(), c.error);
+        if (file != INVALID_HANDLE_VALUE) {
+            EXPECT_EQ(sizeOf(file), c.size);
+            EXPECT_TRUE(CloseHandle(file));
+        }
+    }
+    TempFolder folder;
+    EXPECT_EQ(CreateFileW(wide(folder.path("no/such/file")).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                          0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(FileApiTest, SharingRulesBetweenOpens) {
+    TempFolder folder;
+    const std::u16string path = wide(folder.path("shared.bin"));
+    writeText(folder.path("shared.bin"), "x");
+    struct Case {
+        const char* name;
+        DWORD firstAccess, firstShare, secondAccess, secondShare;
+        bool secondOpens;
+    };
+    const Case cases[] = {
+        {"exclusive first opener", GENERIC_READ, 0, GENERIC_READ, FILE_SHARE_READ, false},
+        {"both share reading", GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},
+        {"writer where only reading is shared", GENERIC_READ, FILE_SHARE_READ, GENERIC_WRITE, FILE_SHARE_READ,
+         false},
+        {"second does not share what the first does", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+         GENERIC_READ, FILE_SHARE_READ, false},
+        {"everything shared", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HANDLE first =
+            CreateFileW(path.c_str(), c.firstAccess, c.firstShare, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(first, INVALID_HANDLE_VALUE);
+        const HANDLE second =
+            CreateFileW(path.c_str(), c.secondAccess, c.secondShare, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.secondOpens);
+        if (second != INVALID_HANDLE_VALUE) {
+            CloseHandle(second);
+        } else {
+            EXPECT_EQ(GetLastError(), 32u);
+        }
+        CloseHandle(first);
+    }
+    const HANDLE again = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(again, INVALID_HANDLE_VALUE); // closing ended the earlier opens' claims
+    CloseHandle(again);
+}
+
+TEST(FileApiTest, ReadWriteSeekAndClose) {
+    TempFolder folder;
+    const HANDLE file = CreateFileW(wide(folder.path("data.bin")).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    EXPECT_TRUE(WriteFile(file, "0123456789", 10, &done, nullptr));
+    EXPECT_EQ(done, 10u);
+    EXPECT_EQ(sizeOf(file), 10);
+    LARGE_INTEGER distance;
+    distance.QuadPart = -4;
+    LARGE_INTEGER position;
+    EXPECT_TRUE(SetFilePointerEx(file, distance, &position, FILE_END));
+    EXPECT_EQ(position.QuadPart, 6);
+    char buffer[10] = {};
+    EXPECT_TRUE(ReadFile(file, buffer, 10, &done, nullptr)); // the end of the file is no failure ...
+    EXPECT_EQ(done, 4u);                                     // ... only a short read
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    distance.QuadPart = -1;
+    EXPECT_FALSE(SetFilePointerEx(file, distance, nullptr, FILE_BEGIN));
+    EXPECT_EQ(GetLastError(), ERROR_NEGATIVE_SEEK);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_FALSE(CloseHandle(file));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+
+    const HANDLE reader = CreateFileW(wide(folder.path("data.bin")).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_FALSE(WriteFile(reader, "x", 1, &done, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    CloseHandle(reader);
+}
+
+TEST(FileApiTest, DriveLettersMapUnderTheDriveRoot) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path("C/QZTemp"));
+    const char* previous = std::getenv("TVX_DRIVE_ROOT");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("TVX_DRIVE_ROOT", folder.path("").c_str(), 1);
+    const HANDLE file =
+        CreateFileW(u"C:\\QZTemp\\CloudTest.tvxE57", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_TRUE(std::filesystem::exists(folder.path("C/QZTemp/CloudTest.tvxE57")));
+    previous != nullptr ? setenv("TVX_DRIVE_ROOT", saved.c_str(), 1) : unsetenv("TVX_DRIVE_ROOT");
+}
+
+TEST(SynchronizationTest, MutexIsOwnedByTheThreadThatTookIt) {
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); // recursive
+    DWORD otherWait = 0;
+    BOOL otherRelease = TRUE;
+    DWORD otherError = 0;
+    std::thread([&] {
+        otherWait = WaitForSingleObject(mutex, 0);
+        otherRelease = ReleaseMutex(mutex);
+        otherError = GetLastError();
+    }).join();
+    EXPECT_EQ(otherWait, WAIT_TIMEOUT);
+    EXPECT_FALSE(otherRelease);
+    EXPECT_EQ(otherError, ERROR_NOT_OWNER);
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_FALSE(ReleaseMutex(mutex));
+    std::thread([&] { otherWait = WaitForSingleObject(mutex, 0), ReleaseMutex(mutex); }).join();
+    EXPECT_EQ(otherWait, WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(mutex));
+
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    EnterCriticalSection(&section);
+    EXPECT_TRUE(TryEnterCriticalSection(&section));
+    LeaveCriticalSection(&section);
+    LeaveCriticalSection(&section);
+    DeleteCriticalSection(&section);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// Ids of the test resource script TestResources.rc, shared by the script and the tests.
+#define IDD_STATUS 102
+#define IDD_FORM 200
+#define IDC_CLIENT 1001
+#define IDC_FILE 1002
+#define IDC_CANCEL 1003
+#define IDC_PROGRESS 1005
+#define IDC_NAME 2001
+#define IDC_CHECK 2002
+#define IDC_RADIO_A 2003
+#define IDC_RADIO_B 2004
+#define IDC_APPLY 2005
+#define IDS_ABOUT 101
+#define IDS_SOCKETS 103
+#define IDS_LONG 104
+#define IDD_CONTROLS 300
+#define IDC_LIST 3001
+#define IDC_COMBO 3002
+#define IDC_BUDDY 3003
+#define IDC_SPIN 3004
+#define IDC_SLIDER 3005
+#define IDC_LISTVIEW 3006

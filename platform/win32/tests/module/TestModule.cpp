@@ -1,0 +1,7 @@
+#include "TestModule.h"
+
+#include "WinRes.h"
+
+HMODULE TestModuleHandle() {
+    return tvx::ModuleFromAddress(reinterpret_cast<const void*>(&TestModuleHandle));
+}
