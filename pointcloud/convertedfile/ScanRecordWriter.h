@@ -31,6 +31,8 @@ public:
     void Finish();
 
     const tvxE57PointCloud& Cloud() const { return m_cloud; }
+    // The scan's data header, owned by the cloud.
+    tvxE57DataHeader& Header() { return *m_cloud.Headers().front(); }
 
 private:
     ConvertedFileWriter& m_file;

@@ -1,0 +1,4 @@
+// The one application object of the Brivo program.
+#include "CBrivoApp.h"
+
+CBrivoApp theApp;

@@ -1,0 +1,11 @@
+// Brivo's application: initialises sockets, reads the command line and runs the main dialog once.
+#pragma once
+
+#include "Afx.h"
+
+class CBrivoApp : public CWinApp {
+public:
+    CBrivoApp();
+    // Always FALSE: the program ends when the dialog closes.
+    BOOL InitInstance() override;
+};

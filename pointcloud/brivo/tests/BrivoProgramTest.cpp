@@ -1,0 +1,54 @@
+// The brivo program as the host or a person starts it, in stand-alone mode.
+#include "ConversionFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace tvx::test {
+namespace {
+
+class BrivoProgram : public ConversionTest {
+protected:
+    // Runs brivo with the arguments; returns its exit status and keeps what it wrote on stderr.
+    int Run(const std::string& arguments) {
+        const auto drives = m_dir / "drives";
+        std::filesystem::create_directories(drives / "C" / "QZTemp");
+        const std::string command = "TVX_DRIVE_ROOT='" + drives.string() + "' '" BRIVO_PROGRAM "' " + arguments +
+                                    " >'" + (m_dir / "stdout").string() + "' 2>'" + (m_dir / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream in(m_dir / "stderr");
+        std::ostringstream text;
+        text << in.rdbuf();
+        stderrText = text.str();
+        names.m_outputPath = (drives / "C" / "QZTemp" / "CloudTest.tvxE57").string();
+        return status;
+    }
+
+    std::string stderrText;
+};
+
+TEST_F(BrivoProgram, StandAloneConvertsToTheTestPath) {
+    e57::testing::FileSpec file;
+    e57::testing::ScanSpec scan;
+    scan.fields = {e57::testing::Field::real("cartesianX", {1, 2}), e57::testing::Field::real("cartesianY", {3, 4}),
+                   e57::testing::Field::real("cartesianZ", {5, 6})};
+    file.scans = {scan};
+    e57::testing::writeE57File(names.m_sourcePath.str(), file);
+
+    EXPECT_EQ(Run("-" + names.m_sourcePath.str() + " -127.0.0.1 -0"), 0);
+    EXPECT_NE(stderrText.find("[Brivo] File has been successfully read"), std::string::npos) << stderrText;
+    const Converted out = ReadBack();
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0].points.size(), 2u);
+}
+
+TEST_F(BrivoProgram, InvalidPortRunsStandAloneWithoutASource) {
+    EXPECT_EQ(Run("-" + names.m_sourcePath.str() + " -127.0.0.1 -port"), 0);
+    EXPECT_NE(stderrText.find("[Brivo] File read error"), std::string::npos) << stderrText;
+    // The output was created before the source failed to open: it holds nothing.
+    EXPECT_EQ(std::filesystem::file_size(names.m_outputPath.str()), 0u);
+}
+
+} // namespace
+} // namespace tvx::test

@@ -1,0 +1,68 @@
+// The E57 files written by other tools, in ../shared/e57-samples/ beside the project (skipped
+// when that folder is absent).
+#include "ConversionFixture.h"
+
+#include <cstdlib>
+
+namespace tvx::test {
+namespace {
+
+std::filesystem::path SamplesFolder() {
+    const char* source = std::getenv("TVX_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".") / ".." / "shared" / "e57-samples";
+}
+
+class BrivoSampleFiles : public ConversionTest {
+protected:
+    void ConvertSample(const char* name) {
+        const auto path = SamplesFolder() / name;
+        if (!std::filesystem::exists(path)) {
+            GTEST_SKIP() << path << " is not here";
+        }
+        names.m_sourcePath = path.string();
+        ::testing::internal::CaptureStdout();
+        Convert();
+        ::testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(BrivoSampleFiles, BunnyWithScaledIntegerCoordinates) {
+    ConvertSample("bunnyInt32.e57");
+    EXPECT_EQ(counters.valid, 30571);
+    const Converted out = ReadBack();
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0].points.size(), 30571u);
+    EXPECT_EQ(display.messages, std::vector<std::string>{"File has been successfully read"});
+}
+
+TEST_F(BrivoSampleFiles, ColouredCube) {
+    ConvertSample("ColouredCubeFloat.e57");
+    const Converted out = ReadBack();
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0].header.m_colorMode, tvxE57DataHeader::kColor);
+    bool coloured = false;
+    for (const tvxE57Point& p : out.records[0].points) {
+        coloured = coloured || p.red != p.green || p.green != p.blue;
+    }
+    EXPECT_TRUE(coloured);
+}
+
+TEST_F(BrivoSampleFiles, FilesWithoutRecordsHoldTheSchemaOnly) {
+    for (const char* name : {"ZeroPoints.e57", "InvalidCVHeader.e57", "empty.e57"}) {
+        SCOPED_TRACE(name);
+        display = FakeDisplay{};
+        ConvertSample(name);
+        const Converted out = ReadBack();
+        EXPECT_TRUE(out.fileWritten);
+        EXPECT_TRUE(out.records.empty());
+        EXPECT_EQ(display.messages, std::vector<std::string>{"File has been successfully read"});
+    }
+}
+
+TEST_F(BrivoSampleFiles, BadChecksumIsAReadError) {
+    ConvertSample("bad-crc.e57");
+    EXPECT_EQ(display.messages, std::vector<std::string>{"File read error"});
+}
+
+} // namespace
+} // namespace tvx::test

@@ -1,0 +1,19 @@
+#include "PumpMessages.h"
+
+#include "Afx.h"
+
+namespace tvx {
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        CWinApp* app = AfxGetApp();
+        if (app != nullptr && app->PreTranslateMessage(&msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+} // namespace tvx
