@@ -6,6 +6,8 @@
 // leaves "(1)" behind and "infinit" fails.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tvx {
@@ -13,7 +15,9 @@ namespace tvx {
 class ScanfCursor {
 public:
     // The line ends at its end or at its first NUL byte, as the C string given to sscanf would.
-    explicit ScanfCursor(std::string_view line) : m_p(line.data()), m_end(line.data() + line.size()) {}
+    explicit ScanfCursor(std::string_view line);
+    ScanfCursor(const ScanfCursor&) = delete;
+    ScanfCursor& operator=(const ScanfCursor&) = delete;
 
     // One conversion each: leading white space is skipped, the value is stored only when the
     // conversion succeeds, and once a conversion has failed the later ones do nothing.
@@ -28,6 +32,12 @@ public:
     int Result() const { return m_inputEnded && m_converted == 0 ? -1 : m_converted; }
 
 private:
+    // The text is a copy of the line followed by NUL bytes: a NUL ends it as it ends sscanf's
+    // string, so no character test needs a bound, and the padding lets the digit scanner load
+    // eight bytes at a time anywhere up to the end.
+    static constexpr std::size_t kInlineBytes = 256;
+    static constexpr std::size_t kPadding = 16;
+
     // Skips white space; false when the cursor has stopped or the line has ended.
     bool Begin();
     void Stop() { m_stopped = true; }
@@ -36,8 +46,9 @@ private:
         ++m_converted;
     }
 
+    char m_inline[kInlineBytes + kPadding];
+    std::string m_long; // lines longer than kInlineBytes
     const char* m_p;
-    const char* m_end;
     int m_converted = 0;
     bool m_stopped = false;
     bool m_inputEnded = false;
