@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -68,6 +69,43 @@ public:
     std::vector<std::int64_t> valid;
 };
 
+// A source that produces a head, a line repeated many times and a tail without holding them.
+class RepeatedLineSource : public CFile {
+public:
+    RepeatedLineSource(std::string head, std::string line, std::int64_t repeat, std::string tail)
+        : m_head(std::move(head)), m_line(std::move(line)), m_repeat(repeat), m_tail(std::move(tail)) {}
+
+    UINT Read(void* buffer, UINT count) override {
+        auto* out = static_cast<char*>(buffer);
+        UINT done = 0;
+        while (done < count) {
+            const std::string& piece = m_piece == 0 ? m_head : m_piece <= m_repeat ? m_line : m_tail;
+            if (m_piece > m_repeat + 1) {
+                break;
+            }
+            const std::size_t n = std::min<std::size_t>(count - done, piece.size() - m_offset);
+            piece.copy(out + done, n, m_offset);
+            done += static_cast<UINT>(n);
+            m_offset += n;
+            if (m_offset == piece.size()) {
+                m_offset = 0;
+                ++m_piece;
+            }
+        }
+        return done;
+    }
+    ULONGLONG GetLength() const override {
+        return m_head.size() + m_line.size() * static_cast<ULONGLONG>(m_repeat) + m_tail.size();
+    }
+
+private:
+    std::string m_head, m_line;
+    std::int64_t m_repeat;
+    std::string m_tail;
+    std::int64_t m_piece = 0; // 0: head, 1 to repeat: the line, then the tail
+    std::size_t m_offset = 0;
+};
+
 class PtxReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +121,10 @@ protected:
                       Observer* observer = nullptr) {
         const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
         CMemFile source(std::vector<std::byte>(bytes, bytes + text.size()));
+        return Convert(source, options, observer);
+    }
+
+    PtxStatus Convert(CFile& source, const PtxReadOptions& options = {}, Observer* observer = nullptr) {
         PtxLineReader lines(source);
         PtxReader reader(lines, options, observer);
         ConvertedFileWriter writer;
@@ -362,6 +404,17 @@ TEST_F(PtxReaderTest, CancelAtTheProgressCheck) {
     EXPECT_EQ(m_records[1].points.size(), 50000u);
     EXPECT_EQ(m_scans, 2);
     EXPECT_EQ(m_counts, (Counts{120001, 50001, 0, 50001}));
+}
+
+// The intermediate write fires when the lines read reach or pass 10,000,000, also when the line on
+// the boundary is a skipped one: 10,000,000 black lines, then two points. An equality test would
+// miss the boundary and write both points in one record at the scan's end.
+TEST_F(PtxReaderTest, IntermediateWriteAfterSkippedLinesOnTheBoundary) {
+    RepeatedLineSource source(Header("1", "10000002"), "0 0 0 0 0 0 0\n", 10'000'000, "1 1 1\n2 2 2\n");
+    EXPECT_EQ(Convert(source), PtxStatus::kOk) << m_error;
+    EXPECT_EQ(m_records,
+              (std::vector<Record>{{0, {{1, 1, 1, 255, 255, 255}}}, {0, {{2, 2, 2, 255, 255, 255}}}}));
+    EXPECT_EQ(m_counts, (Counts{10'000'002, 2, 10'000'000, 10'000'002}));
 }
 
 } // namespace
