@@ -98,12 +98,12 @@ double ExactQuotient(std::uint64_t mantissa, int exponent) {
 // number. Sixteen characters are loaded at once and the end of the number follows from bit
 // operations on them, so finding where the next number starts waits for one load, not one per
 // part. Returns the end, or null for any other text.
-const char* CommonDecimal(const char* p, double& magnitude) {
+const char* CommonDecimal(const char* p, double& value) {
     const unsigned __int128 loaded = Load8(p) | static_cast<unsigned __int128>(Load8(p + 8)) << 64;
     const auto first = static_cast<char>(loaded);
     const unsigned sign = first == '-' || first == '+';
-    const unsigned __int128 window =
-        loaded >> (8 * sign); // the digits from byte 0; 16 - sign bytes hold text
+    // The digits from byte 0 on; 16 - sign bytes of the window hold text.
+    const unsigned __int128 window = loaded >> (8 * sign);
     const auto head = static_cast<std::uint64_t>(window);
     const unsigned integerDigits = LeadingDigits(head);
     if (integerDigits == 8) {
@@ -122,10 +122,10 @@ const char* CommonDecimal(const char* p, double& magnitude) {
     }
     const std::uint64_t mantissa =
         DigitsValue(head, integerDigits) * kPowersOf10[fractionDigits] + DigitsValue(tail, fractionDigits);
-    const double value = ExactQuotient(mantissa, -static_cast<int>(fractionDigits));
+    const double magnitude = ExactQuotient(mantissa, -static_cast<int>(fractionDigits));
     // The sign bit set without a branch: the sign of coordinates is random.
-    magnitude =
-        std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) ^ (std::uint64_t{first == '-'} << 63));
+    value =
+        std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^ (std::uint64_t{first == '-'} << 63));
     return end;
 }
 

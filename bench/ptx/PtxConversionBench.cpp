@@ -1,7 +1,7 @@
 // The whole PTX conversion (read, parse, transform, write the converted file) of a generated file
 // of 10,000,000 seven-value point lines, against a loop that only reads the same lines with fgets
-// and parses them with sscanf. Before timing, the converted file is checked to be byte-identical
-// to the one a conversion through sscanf gives.
+// and parses them with sscanf; the reading core alone (lines read and parsed) is timed too. Before timing,
+// the converted file is checked to be byte-identical to the one a conversion through sscanf gives.
 #include "FastLineScanner.h"
 #include "PtxReader.h"
 #include "SscanfLineScanner.h"
@@ -34,7 +34,7 @@ struct Timing {
 struct Workspace {
     std::string ptx, converted, reference;
     std::int64_t ptxBytes = 0;
-    Timing conversion, sscanfLoop;
+    Timing conversion, linesParsed, sscanfLoop;
 
     Workspace() {
         const std::string base = "/tmp/tvx-ptx-bench-" + std::to_string(::getpid());
@@ -168,6 +168,27 @@ void BM_PtxConversion(benchmark::State& state) {
     }
 }
 
+// The reading core alone: every line read and converted by the fast scanner, nothing stored.
+void BM_PtxLinesParsed(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CFile source;
+        if (!source.Open(g_workspace->ptx.c_str(), CFile::modeRead)) {
+            state.SkipWithError("cannot open the PTX file");
+            return;
+        }
+        tvx::PtxLineReader lines(source);
+        std::string_view line;
+        tvx::PtxPointValues values;
+        std::int64_t converted = 0;
+        while (lines.ReadLine(line)) {
+            converted += tvx::FastLineScanner::Instance().ScanPoint(line, values);
+        }
+        benchmark::DoNotOptimize(converted);
+        Report(state, g_workspace->linesParsed, Seconds(start));
+    }
+}
+
 void BM_FgetsSscanfLoop(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -187,6 +208,7 @@ void BM_FgetsSscanfLoop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PtxConversion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PtxLinesParsed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FgetsSscanfLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
@@ -218,10 +240,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
-    if (workspace.conversion.runs > 0 && workspace.sscanfLoop.runs > 0) {
-        const double ratio = workspace.conversion.Mean() / workspace.sscanfLoop.Mean();
-        std::printf("whole conversion %.3f s, fgets+sscanf loop %.3f s: ratio %.3f (goal at most 0.200)\n",
-                    workspace.conversion.Mean(), workspace.sscanfLoop.Mean(), ratio);
+    if (workspace.sscanfLoop.runs > 0) {
+        const double loop = workspace.sscanfLoop.Mean();
+        std::printf("fgets+sscanf loop %.3f s\n", loop);
+        if (workspace.conversion.runs > 0) {
+            std::printf("whole conversion %.3f s: ratio %.3f (goal at most 0.200)\n",
+                        workspace.conversion.Mean(), workspace.conversion.Mean() / loop);
+        }
+        if (workspace.linesParsed.runs > 0) {
+            std::printf("lines read and parsed only %.3f s: ratio %.3f\n", workspace.linesParsed.Mean(),
+                        workspace.linesParsed.Mean() / loop);
+        }
     }
     benchmark::Shutdown();
     return 0;
