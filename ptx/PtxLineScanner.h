@@ -24,11 +24,11 @@ public:
     virtual ~PtxLineScanner() = default;
 
     // "%d": the column and row counts.
-    virtual int ScanInt(std::string_view line, int& value) const = 0;
+    [[nodiscard]] virtual int ScanInt(std::string_view line, int& value) const = 0;
     // "%lf %lf %lf": the other header lines.
-    virtual int ScanVector(std::string_view line, double (&values)[3]) const = 0;
+    [[nodiscard]] virtual int ScanVector(std::string_view line, double (&values)[3]) const = 0;
     // "%lf %lf %lf %lf %d %d %d": x, y, z, intensity, red, green, blue.
-    virtual int ScanPoint(std::string_view line, PtxPointValues& point) const = 0;
+    [[nodiscard]] virtual int ScanPoint(std::string_view line, PtxPointValues& point) const = 0;
 };
 
 } // namespace tvx

@@ -54,18 +54,18 @@ public:
 
     // Every scan up to the end of the file, each written to the file by the end-of-scan and
     // intermediate rules: kOk, kCancelled or kFailed.
-    PtxStatus ReadScans(ConvertedFileWriter& file);
+    [[nodiscard]] PtxStatus ReadScans(ConvertedFileWriter& file);
 
     // The ten header lines: column and row counts into the header's index bounds, the pose from
     // the scanner position and axes, r and t from the transformation matrix, the header option.
     // kEndOfFile when the first line is missing or does not convert.
-    PtxStatus ReadScanHeader(tvxE57DataHeader& header, ScanTransform& transform);
+    [[nodiscard]] PtxStatus ReadScanHeader(tvxE57DataHeader& header, ScanTransform& transform);
 
     // The scan's columns × rows point lines into the scan's cloud (which holds the header); sets
     // the header's colour mode. kOk, kCancelled or kFailed; the caller writes the scan at its end
     // in each case (ScanRecordWriter::Finish).
-    PtxStatus ReadScanPoints(tvxE57DataHeader& header, const ScanTransform& transform,
-                             ScanRecordWriter& scan);
+    [[nodiscard]] PtxStatus ReadScanPoints(tvxE57DataHeader& header, const ScanTransform& transform,
+                                           ScanRecordWriter& scan);
 
     const PtxCounters& Counters() const { return m_counters; }
     // Scans read completely (or up to a cancel).

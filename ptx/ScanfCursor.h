@@ -29,7 +29,7 @@ public:
 
     // What sscanf returns: the count of values converted, or -1 (EOF) when the line ended before
     // the first conversion could start.
-    int Result() const { return m_inputEnded && m_converted == 0 ? -1 : m_converted; }
+    [[nodiscard]] int Result() const { return m_inputEnded && m_converted == 0 ? -1 : m_converted; }
 
 private:
     // The text is a copy of the line followed by NUL bytes: a NUL ends it as it ends sscanf's

@@ -64,6 +64,9 @@ TEST(FastLineScanner, IntFormat) {
     }
 }
 
+// Longer than the cursor's inline copy.
+const std::string kLongLine = std::string(300, ' ') + "1 -2.5 3";
+
 TEST(FastLineScanner, VectorFormat) {
     struct Case {
         const char* name;
@@ -121,6 +124,7 @@ TEST(FastLineScanner, VectorFormat) {
          3,
          {1e22, 1e23, 12345678901234567890.0}},
         {"zero with a huge exponent", "0e999999999", 1, {0}},
+        {"long line", kLongLine, 3, {1, -2.5, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
