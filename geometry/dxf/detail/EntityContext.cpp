@@ -3,7 +3,7 @@
 #include "TextConversion.h"
 #include "dxf/AciPalette.h"
 #include "dxf/DxfError.h"
-#include "dxf/detail/DxfNumbers.h"
+#include "text/NumberText.h"
 
 #include <cstdio>
 
@@ -24,7 +24,7 @@ bool EntityStyle::take(const Group& group) {
         return true;
     }
     if (group.code == 62) {
-        m_colourIndex = parseInt(group.value);
+        m_colourIndex = Text::leadingInt(group.value);
         return true;
     }
     return false;

@@ -1,6 +1,6 @@
 #include "dxf/detail/GroupReader.h"
 
-#include "dxf/detail/DxfNumbers.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +23,7 @@ bool GroupReader::next(Group& group) {
     while (!value.empty() && value.front() == ' ') {
         value.remove_prefix(1);
     }
-    group.code = parseInt(codeLine);
+    group.code = Text::leadingInt(codeLine);
     group.value = value;
     return true;
 }

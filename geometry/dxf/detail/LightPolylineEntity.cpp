@@ -1,7 +1,7 @@
 #include "dxf/detail/LightPolylineEntity.h"
 
-#include "dxf/detail/DxfNumbers.h"
 #include "dxf/detail/PolylineVertices.h"
+#include "text/NumberText.h"
 
 #include <vector>
 
@@ -24,22 +24,22 @@ Group readLightPolyline(const EntityContext& context) {
         }
         switch (group.code) {
         case 70:
-            flags = parseInt(group.value);
+            flags = Text::leadingInt(group.value);
             break;
         case 10:
-            pending.x = parseDouble(group.value), hasX = true;
+            pending.x = Text::leadingDouble(group.value), hasX = true;
             break;
         case 20:
-            pending.y = parseDouble(group.value), hasY = true;
+            pending.y = Text::leadingDouble(group.value), hasY = true;
             break;
         case 210:
-            extrusion.x = parseDouble(group.value);
+            extrusion.x = Text::leadingDouble(group.value);
             break;
         case 220:
-            extrusion.y = parseDouble(group.value);
+            extrusion.y = Text::leadingDouble(group.value);
             break;
         case 230:
-            extrusion.z = parseDouble(group.value);
+            extrusion.z = Text::leadingDouble(group.value);
             break;
         default:
             break;

@@ -2,8 +2,8 @@
 
 #include "TextConversion.h"
 #include "dxf/ObjectCoordinates.h"
-#include "dxf/detail/DxfNumbers.h"
 #include "math/CVector3D.h"
+#include "text/NumberText.h"
 
 #include <numbers>
 
@@ -30,22 +30,22 @@ struct PlainFields {
         const int code = group.code;
         if (code >= 10 && code <= 33 && code % 10 <= 3) {
             CVector3D& p = points[code % 10];
-            (code < 20 ? p.x : code < 30 ? p.y : p.z) = parseDouble(group.value);
+            (code < 20 ? p.x : code < 30 ? p.y : p.z) = Text::leadingDouble(group.value);
             fourthCorner = fourthCorner || code == 13;
         } else if (code == 40) {
-            length = parseDouble(group.value);
+            length = Text::leadingDouble(group.value);
         } else if (code == 50) {
-            angle = parseDouble(group.value);
+            angle = Text::leadingDouble(group.value);
         } else if (code == 51) {
-            endAngle = parseDouble(group.value);
+            endAngle = Text::leadingDouble(group.value);
         } else if (code == 1) {
             text = group.value;
         } else if (code == 210) {
-            extrusion.x = parseDouble(group.value);
+            extrusion.x = Text::leadingDouble(group.value);
         } else if (code == 220) {
-            extrusion.y = parseDouble(group.value);
+            extrusion.y = Text::leadingDouble(group.value);
         } else if (code == 230) {
-            extrusion.z = parseDouble(group.value);
+            extrusion.z = Text::leadingDouble(group.value);
         }
     }
 };

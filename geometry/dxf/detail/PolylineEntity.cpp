@@ -1,7 +1,7 @@
 #include "dxf/detail/PolylineEntity.h"
 
-#include "dxf/detail/DxfNumbers.h"
 #include "dxf/detail/PolylineVertices.h"
+#include "text/NumberText.h"
 
 namespace Geometry::DXF::detail {
 
@@ -32,16 +32,16 @@ Group readPolyline(const EntityContext& context) {
         }
         switch (group.code) {
         case 70:
-            flags = parseInt(group.value);
+            flags = Text::leadingInt(group.value);
             break;
         case 210:
-            extrusion.x = parseDouble(group.value);
+            extrusion.x = Text::leadingDouble(group.value);
             break;
         case 220:
-            extrusion.y = parseDouble(group.value);
+            extrusion.y = Text::leadingDouble(group.value);
             break;
         case 230:
-            extrusion.z = parseDouble(group.value);
+            extrusion.z = Text::leadingDouble(group.value);
             break;
         default:
             break;
@@ -64,16 +64,16 @@ Group readPolyline(const EntityContext& context) {
         for (group = context.next(kKind); group.code != 0; group = context.next(kKind)) {
             switch (group.code) {
             case 10:
-                vertex.x = parseDouble(group.value);
+                vertex.x = Text::leadingDouble(group.value);
                 break;
             case 20:
-                vertex.y = parseDouble(group.value);
+                vertex.y = Text::leadingDouble(group.value);
                 break;
             case 30:
-                vertex.z = parseDouble(group.value);
+                vertex.z = Text::leadingDouble(group.value);
                 break;
             case 62:
-                style.setColourIndex(parseInt(group.value));
+                style.setColourIndex(Text::leadingInt(group.value));
                 break;
             default:
                 break;

@@ -1,7 +1,7 @@
 #include "dxf/detail/SplineEntity.h"
 
-#include "dxf/detail/DxfNumbers.h"
 #include "math/CVector3D.h"
+#include "text/NumberText.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,48 +33,49 @@ struct SplineFields {
     void take(const Group& group) {
         switch (group.code) {
         case 70:
-            flags = parseInt(group.value);
+            flags = Text::leadingInt(group.value);
             break;
         case 71:
-            degree = parseInt(group.value);
+            degree = Text::leadingInt(group.value);
             break;
         case 72:
-            knotCount = parseInt(group.value), knots.clear();
+            knotCount = Text::leadingInt(group.value), knots.clear();
             break;
         case 73:
-            controlPointCount = parseInt(group.value), controlPoints.clear();
+            controlPointCount = Text::leadingInt(group.value), controlPoints.clear();
             break;
         case 74:
-            fitPointCount = parseInt(group.value);
+            fitPointCount = Text::leadingInt(group.value);
             break;
         case 40:
             if (knots.size() < static_cast<std::size_t>(std::max(knotCount, 0))) {
-                knots.push_back(parseDouble(group.value));
+                knots.push_back(Text::leadingDouble(group.value));
             }
             break;
         case 10:
             if (pointsOpen()) {
-                pendingX = parseDouble(group.value);
+                pendingX = Text::leadingDouble(group.value);
             }
             break;
         case 20:
             if (pointsOpen()) {
-                pendingY = parseDouble(group.value);
+                pendingY = Text::leadingDouble(group.value);
             }
             break;
         case 30:
             if (pointsOpen()) {
-                controlPoints.insert(controlPoints.end(), {pendingX, pendingY, parseDouble(group.value)});
+                controlPoints.insert(controlPoints.end(),
+                                     {pendingX, pendingY, Text::leadingDouble(group.value)});
             }
             break;
         case 210:
-            normal.x = parseDouble(group.value);
+            normal.x = Text::leadingDouble(group.value);
             break;
         case 220:
-            normal.y = parseDouble(group.value);
+            normal.y = Text::leadingDouble(group.value);
             break;
         case 230:
-            normal.z = parseDouble(group.value);
+            normal.z = Text::leadingDouble(group.value);
             break;
         default:
             break;

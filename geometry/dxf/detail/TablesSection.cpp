@@ -1,7 +1,7 @@
 #include "dxf/detail/TablesSection.h"
 
 #include "dxf/DxfError.h"
-#include "dxf/detail/DxfNumbers.h"
+#include "text/NumberText.h"
 
 namespace Geometry::DXF::detail {
 
@@ -21,7 +21,7 @@ void readLayerTable(GroupReader& groups, LayerTable& layers) {
     Group group = next(groups, "the LAYER table");
     for (; group.code != 0; group = next(groups, "the LAYER table")) {
         if (group.code == 70) {
-            layers.setCount(parseInt(group.value));
+            layers.setCount(Text::leadingInt(group.value));
         }
     }
     layers.beginTable();
@@ -34,7 +34,7 @@ void readLayerTable(GroupReader& groups, LayerTable& layers) {
         } else if (group.code == 2) {
             layers.setName(group.value);
         } else if (group.code == 62) {
-            layers.setColour(parseInt(group.value));
+            layers.setColour(Text::leadingInt(group.value));
         }
     }
 }

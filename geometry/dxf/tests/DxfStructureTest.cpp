@@ -3,7 +3,6 @@
 #include "EntityView.h"
 #include "dxf/AciPalette.h"
 #include "dxf/DxfError.h"
-#include "dxf/detail/DxfNumbers.h"
 #include "dxf/detail/GroupReader.h"
 
 #include <gtest/gtest.h>
@@ -85,38 +84,6 @@ TEST(DxfStructure, LinesLongerThan2050BytesAreSplit) {
     EXPECT_EQ(group.code, std::numeric_limits<int>::max()); // 2050 digits saturate
     EXPECT_EQ(group.value, "");
     EXPECT_FALSE(groups.next(group)); // the code line "value" has no value line
-}
-
-TEST(DxfNumbers, ReadAsAtoiAndAtofWithoutLocale) {
-    struct IntCase {
-        const char* text;
-        int value;
-    };
-    const IntCase ints[] = {{"62", 62},
-                            {"  -7", -7},
-                            {"+3x", 3},
-                            {"abc", 0},
-                            {"", 0},
-                            {"1.9", 1},
-                            {"99999999999", 2147483647},
-                            {"-99999999999", -2147483647 - 1}};
-    for (const IntCase& c : ints) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(detail::parseInt(c.text), c.value);
-    }
-    struct DoubleCase {
-        const char* text;
-        double value;
-    };
-    const double inf = std::numeric_limits<double>::infinity();
-    const DoubleCase doubles[] = {
-        {"1.5", 1.5}, {"  -2.25e2", -225.0}, {"+.5", 0.5},     {"3,7", 3.0},    {"x1", 0.0},    {"", 0.0},
-        {"--1", 0.0}, {"1e999", inf},        {"-1e999", -inf}, {"1e-999", 0.0}, {"12abc", 12.0}};
-    for (const DoubleCase& c : doubles) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(detail::parseDouble(c.text), c.value);
-    }
-    EXPECT_TRUE(std::isnan(detail::parseDouble("nan")));
 }
 
 struct CommaDecimal : std::numpunct<char> {
