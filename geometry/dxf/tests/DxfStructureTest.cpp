@@ -78,7 +78,8 @@ TEST(DxfStructure, LinesLongerThan2050BytesAreSplit) {
     readDxf(entitiesFile("0|TEXT|1|" + longText), accepted);
     EXPECT_FALSE(accepted);
     // Exactly 2050 bytes and the line feed: the feed alone forms the next (empty) line.
-    detail::GroupReader groups(std::string(2050, '7') + "\nvalue\n");
+    const std::string text = std::string(2050, '7') + "\nvalue\n";
+    detail::GroupReader groups(text);
     detail::Group group;
     ASSERT_TRUE(groups.next(group));
     EXPECT_EQ(group.code, std::numeric_limits<int>::max()); // 2050 digits saturate
