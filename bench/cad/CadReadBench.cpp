@@ -1,0 +1,67 @@
+// Throughput of reading a 100 MB DXF file of 1,000,000 LINE and ARC entities: LoadFile of the
+// projector library's 3D object against dxflib and dime on the same file. Bytes per second are
+// the file's size over the time of one complete read.
+#include "DxfBenchFile.h"
+#include "Peers.h"
+#include "TextConversion.h"
+#include "cad/CadFormatSet.h"
+#include "model/CObject3D.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using CadBench::DxfBenchFile;
+
+void report(benchmark::State& state, std::size_t entities) {
+    const CadBench::BenchFile& file = DxfBenchFile();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
+    state.counters["entities"] = static_cast<double>(entities);
+    if (entities != file.entities) {
+        state.SkipWithError("not every entity was read");
+    }
+}
+
+void LoadFile(benchmark::State& state) {
+    const std::u16string path = tvx::Utf8ToUtf16(DxfBenchFile().path);
+    std::size_t entities = 0;
+    for (auto _ : state) {
+        Geometry::Model::CObject3D object(u"bench", Geometry::Cad::DefaultCadFormats());
+        object.LoadFile(path.c_str());
+        entities = object.GetCount();
+        state.PauseTiming(); // freeing a million entities is not reading
+        object.Clear();
+        state.ResumeTiming();
+    }
+    report(state, entities);
+}
+BENCHMARK(LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+#ifdef TVX_BENCH_DXFLIB
+void Dxflib(benchmark::State& state) {
+    std::size_t entities = 0;
+    for (auto _ : state) {
+        entities = CadBench::ReadWithDxflib(DxfBenchFile().path);
+    }
+    report(state, entities);
+}
+BENCHMARK(Dxflib)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+#endif
+
+#ifdef TVX_BENCH_DIME
+void Dime(benchmark::State& state) {
+    std::size_t records = 0;
+    for (auto _ : state) {
+        records = CadBench::ReadWithDime(DxfBenchFile().path);
+    }
+    // dime counts records of every kind; its count is shown, not checked.
+    const CadBench::BenchFile& file = DxfBenchFile();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
+    state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(Dime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
