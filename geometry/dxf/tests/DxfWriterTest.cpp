@@ -132,6 +132,25 @@ TEST(DxfWriter, RecordsOfEachKind) {
     }
 }
 
+TEST(DxfWriter, LongRecordsAreWrittenWhole) {
+    // 255 characters of layer and of text with numbers of 300 digits: the record is written whole.
+    CObject3D object(u"o");
+    const std::u16string name(255, u'x');
+    const double far[3] = {1e300, -1e300, 0};
+    object.AddString(name.c_str(), nullptr, name.c_str(), far, nullptr, 0, 1, 0);
+    const std::string text = records(object);
+    EXPECT_GT(text.size(), 1000u);
+    bool accepted = false;
+    const auto back = readDxf(written(object), accepted);
+    ASSERT_TRUE(accepted);
+    const auto entities = viewAll(*back);
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(entities[0].layer, std::string(255, 'x'));
+    EXPECT_EQ(entities[0].name, std::string(255, 'x'));
+    EXPECT_EQ(entities[0].first[0], 1e300);
+    EXPECT_EQ(entities[0].first[1], -1e300);
+}
+
 TEST(DxfWriter, CircleTurnedAboutYIsWrittenWithItsExtrusion) {
     CObject3D object(u"o");
     const double centre[3] = {-5, 0, 0}, axis[3] = {0, 1, 0};

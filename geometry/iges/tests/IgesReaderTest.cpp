@@ -236,6 +236,17 @@ TEST(IgesReader, ParameterRecordsBeyondTheLineCountAreIgnored) {
     expectEntities(r.entities, {line({1, 2, 3}, {4, 5, 0})});
 }
 
+TEST(IgesReader, ParameterRecordsOfAnEntryWithoutItsSecondLineAreIgnored) {
+    // The second directory line names type 116, not 110: it is skipped, the entry has no parameter
+    // lines, and its parameter record is ignored, so the line keeps every default.
+    std::string text = igesFile(kDefaultGlobal, {kLine});
+    const std::size_t second = text.find("D0000002\n") - 72;
+    text.replace(second, 8, field(116));
+    const Read r = read(text);
+    EXPECT_TRUE(r.accepted);
+    expectEntities(r.entities, {line({0, 0, 0}, {0, 0, 0})});
+}
+
 TEST(IgesReader, TruncatedFilesFailCleanly) {
     const std::string text = igesFile(kDefaultGlobal, {kLine, {100, "2.,5.,5.,10.,5.,5.,10.;", -1}});
     // Only the last line feed may go: a final record without one is read.
