@@ -1,12 +1,12 @@
 // cad-dump FILE [--dxf OUT]: loads a DXF, QMT or IGES file as the projector library does and prints
 // each entity as one JSON object per line; with --dxf it then writes the object back as DXF.
 #include "EntityJson.h"
+#include "ReportingReader.h"
 #include "TextConversion.h"
 #include "cad/CadFormatSet.h"
 #include "model/CObject3D.h"
 
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,37 +14,6 @@
 namespace {
 
 using namespace Geometry;
-
-// Hands the file to a format's reader and keeps what it said.
-class ReportingReader final : public Model::IModelReader {
-public:
-    explicit ReportingReader(const Cad::NamedReader& named) : m_named(named) {}
-
-    BOOL Read(const WCHAR* path, Model::IObject3D& object) const noexcept override {
-        try {
-            std::string bytes;
-            if (!Model::ReadWholeFile(path, bytes)) {
-                m_message = "the file cannot be read";
-                return FALSE;
-            }
-            m_named.reader->ReadBytes(bytes, object);
-            m_accepted = true;
-            return TRUE;
-        } catch (const std::exception& e) {
-            m_message = e.what();
-            return FALSE;
-        }
-    }
-
-    const char* name() const { return m_named.name; }
-    bool accepted() const { return m_accepted; }
-    const std::string& message() const { return m_message; }
-
-private:
-    Cad::NamedReader m_named;
-    mutable bool m_accepted = false;
-    mutable std::string m_message = "not tried";
-};
 
 int usage() {
     std::cerr << "usage: cad-dump FILE [--dxf OUT]\n";
@@ -69,24 +38,24 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    std::vector<ReportingReader> readers;
+    std::vector<CadDump::ReportingReader> readers;
     for (const Cad::NamedReader& named : Cad::CadReaders()) {
         readers.emplace_back(named);
     }
     Model::CadFormats formats{{}, &Cad::CadDxfWriter()};
-    for (const ReportingReader& reader : readers) {
+    for (const CadDump::ReportingReader& reader : readers) {
         formats.readers.push_back(&reader);
     }
     Model::CObject3D object(u"cad-dump", formats);
     object.LoadFile(tvx::Utf8ToUtf16(path).c_str());
 
     bool accepted = false;
-    for (const ReportingReader& reader : readers) {
+    for (const CadDump::ReportingReader& reader : readers) {
         accepted = accepted || reader.accepted();
     }
     if (!accepted) {
         std::cerr << "cad-dump: " << path << ": no reader accepts the file\n";
-        for (const ReportingReader& reader : readers) {
+        for (const CadDump::ReportingReader& reader : readers) {
             std::cerr << "  " << reader.name() << ": " << reader.message() << '\n';
         }
         return 1;

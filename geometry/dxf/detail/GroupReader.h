@@ -8,6 +8,8 @@
 // which must outlive them.
 #pragma once
 
+#include "text/TextLines.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -22,7 +24,7 @@ class GroupReader {
 public:
     static constexpr std::size_t kMaxLineLength = 2050;
 
-    explicit GroupReader(std::string_view text) : m_text(text) {}
+    explicit GroupReader(std::string_view text) : m_lines(text, kMaxLineLength) {}
 
     // The next group; false at the end of the input, also when a code line has no value line.
     [[nodiscard]] bool next(Group& group);
@@ -30,11 +32,7 @@ public:
     std::size_t line() const { return m_codeLine; }
 
 private:
-    std::string_view nextLine();
-
-    std::string_view m_text;
-    std::size_t m_offset = 0;
-    std::size_t m_lines = 0;
+    Text::TextLines m_lines;
     std::size_t m_codeLine = 0;
 };
 

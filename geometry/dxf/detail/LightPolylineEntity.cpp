@@ -1,4 +1,6 @@
 #include "dxf/detail/LightPolylineEntity.h"
+#include "dxf/detail/EntityStyle.h"
+#include "dxf/detail/NumberedName.h"
 
 #include "dxf/detail/PolylineVertices.h"
 #include "text/NumberText.h"

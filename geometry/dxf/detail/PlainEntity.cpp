@@ -1,4 +1,6 @@
 #include "dxf/detail/PlainEntity.h"
+#include "dxf/detail/EntityStyle.h"
+#include "dxf/detail/NumberedName.h"
 
 #include "TextConversion.h"
 #include "dxf/ObjectCoordinates.h"

@@ -1,4 +1,6 @@
 #include "dxf/detail/SplineEntity.h"
+#include "dxf/detail/EntityStyle.h"
+#include "dxf/detail/NumberedName.h"
 
 #include "math/CVector3D.h"
 #include "text/NumberText.h"

@@ -1,6 +1,7 @@
 #include "iges/detail/IgesConversion.h"
 
 #include "TextConversion.h"
+#include "iges/detail/IgesTransformation.h"
 #include "math/CRotation3D.h"
 
 #include <cmath>
@@ -55,39 +56,12 @@ unsigned colourOf(const CEntity& e, const IgesDirectory& directory) {
     return kFullIntensity | rgb;
 }
 
-// The transformation (124) an entity names: p' = R p + T. Without one (or when its pointer names
-// no 124 entity) R is the identity and T zero.
-struct Transformation {
-    bool present = false;
-    CRotation3D rotation;
-    CVector3D translation;
-
-    static Transformation of(const CEntity& e, const IgesDirectory& directory) {
-        Transformation t;
-        const CEntity* m = e.transformation > 0 ? directory.find(e.transformation, 124) : nullptr;
-        if (m == nullptr) {
-            return t;
-        }
-        t.present = true;
-        const auto row = [m](int i, double x, double y, double z) {
-            return CVector3D(m->value(4 * i + 1, x), m->value(4 * i + 2, y), m->value(4 * i + 3, z));
-        };
-        t.rotation = CRotation3D(CMatrix3Dx3D(row(0, 1, 0, 0), row(1, 0, 1, 0), row(2, 0, 0, 1)));
-        t.translation = CVector3D(m->value(4), m->value(8), m->value(12));
-        return t;
-    }
-
-    CVector3D apply(const CVector3D& p) const { return present ? rotation * p + translation : p; }
-    CVector3D axis() const { return present ? rotation.axis() : CVector3D(0, 0, 1); }
-    double angle() const { return present ? rotation.GetAngle() : 0.0; }
-};
-
 // What every converted entity carries.
 struct Common {
     std::u16string layer;
     std::u16string name;
     unsigned colour;
-    Transformation transformation;
+    IgesTransformation transformation;
     double axis[3];
 };
 
@@ -101,7 +75,7 @@ Common commonOf(const CEntity& e, const IgesDirectory& directory, const char16_t
     Common c{numbered("Layer %04u", e.level),
              e.label.empty() ? defaultName : tvx::Cp1252ToUtf16(e.label),
              colourOf(e, directory),
-             Transformation::of(e, directory),
+             IgesTransformation::of(e, directory),
              {}};
     const CVector3D axis = c.transformation.axis();
     c.axis[0] = axis.x, c.axis[1] = axis.y, c.axis[2] = axis.z;

@@ -4,7 +4,8 @@
 
 #include "math/CVector3D.h"
 #include "model/IObject3D.h"
-#include "qmt/detail/QmtLines.h"
+#include "qmt/detail/QmtLineText.h"
+#include "text/TextLines.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,11 @@ namespace Geometry::QMT::detail {
 
 class QmtParser {
 public:
-    QmtParser(std::string_view text, Model::IObject3D& object) : m_lines(text), m_object(object) {}
+    // A line ends after its line feed or after 2050 bytes (a longer line continues as the next).
+    static constexpr std::size_t kMaxLineLength = 2050;
+
+    QmtParser(std::string_view text, Model::IObject3D& object)
+        : m_lines(text, kMaxLineLength), m_object(object) {}
 
     // Throws QmtError at the end of the input inside a block or at an unknown line at file level.
     void read();
@@ -28,7 +33,7 @@ private:
     void group(std::string_view startLine);
     void entity();
 
-    QmtLines m_lines;
+    Text::TextLines m_lines;
     Model::IObject3D& m_object;
     std::string m_projectionName; // 8-bit text as in the file
     std::string m_drawingName;

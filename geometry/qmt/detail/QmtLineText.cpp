@@ -1,23 +1,6 @@
-#include "qmt/detail/QmtLines.h"
-
-#include <algorithm>
-#include <cstring>
+#include "qmt/detail/QmtLineText.h"
 
 namespace Geometry::QMT::detail {
-
-std::optional<std::string_view> QmtLines::next() {
-    const std::size_t left = m_text.size() - m_offset;
-    if (left == 0) {
-        return std::nullopt;
-    }
-    const std::size_t limit = std::min(left, kMaxLineLength);
-    const char* start = m_text.data() + m_offset;
-    const void* feed = std::memchr(start, '\n', limit);
-    const std::size_t length = feed != nullptr ? static_cast<const char*>(feed) - start + 1 : limit;
-    m_offset += length;
-    ++m_number;
-    return std::string_view(start, length);
-}
 
 bool startsWith(std::string_view line, std::string_view keyword) {
     return line.substr(0, keyword.size()) == keyword;
