@@ -1,11 +1,14 @@
 // Throughput of reading a 100 MB DXF file of 1,000,000 LINE and ARC entities: LoadFile of the
-// projector library's 3D object against dxflib and dime on the same file. Bytes per second are
-// the file's size over the time of one complete read.
+// projector library's 3D object (file, reader and entity storage) against dxflib and dime on the
+// same file; ReaderOnly times the reader on the file in memory without storing entities. Bytes per
+// second are the file's size over the time of one complete read.
+#include "CountingObject.h"
 #include "DxfBenchFile.h"
 #include "Peers.h"
 #include "TextConversion.h"
 #include "cad/CadFormatSet.h"
 #include "model/CObject3D.h"
+#include "model/MemoryModelReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +39,23 @@ void LoadFile(benchmark::State& state) {
     report(state, entities);
 }
 BENCHMARK(LoadFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The reader alone: the file read into memory first, its entities counted, not stored.
+void ReaderOnly(benchmark::State& state) {
+    std::string bytes;
+    if (!Geometry::Model::ReadWholeFile(tvx::Utf8ToUtf16(DxfBenchFile().path).c_str(), bytes)) {
+        state.SkipWithError("the file cannot be read");
+        return;
+    }
+    std::size_t entities = 0;
+    for (auto _ : state) {
+        CadBench::CountingObject object;
+        Geometry::Cad::CadReaders()[0].reader->ReadBytes(bytes, object);
+        entities = object.GetCount();
+    }
+    report(state, entities);
+}
+BENCHMARK(ReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 #ifdef TVX_BENCH_DXFLIB
 void Dxflib(benchmark::State& state) {
