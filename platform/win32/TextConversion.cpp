@@ -1,5 +1,6 @@
 #include "TextConversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -110,10 +111,9 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::u16string Cp1252ToUtf16(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (const char b : bytes) {
-        out += Cp1252ToUtf16(static_cast<unsigned char>(b));
+    std::u16string out(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out[i] = Cp1252ToUtf16(static_cast<unsigned char>(bytes[i]));
     }
     return out;
 }
@@ -126,14 +126,8 @@ std::string Utf16ToCp1252(std::u16string_view text) {
             out += static_cast<char>(c);
             continue;
         }
-        char mapped = '?';
-        for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
-            if (kCp1252High[k] == c) {
-                mapped = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out += mapped;
+        const auto high = std::find(kCp1252High.begin(), kCp1252High.end(), c);
+        out += high != kCp1252High.end() ? static_cast<char>(0x80 + (high - kCp1252High.begin())) : '?';
     }
     return out;
 }

@@ -24,8 +24,8 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Windows-1252 text to UTF-16.
 std::u16string Cp1252ToUtf16(std::string_view bytes);
 
-// UTF-16 to Windows-1252; a character the code page lacks becomes '?', as the platform's
-// conversion without a best-fit table does.
+// UTF-16 to Windows-1252. A code unit the code page cannot hold becomes '?', as the platform's
+// default character.
 std::string Utf16ToCp1252(std::u16string_view text);
 
 } // namespace tvx

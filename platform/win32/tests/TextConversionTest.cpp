@@ -45,5 +45,12 @@ TEST(TextConversion, Windows1252) {
     EXPECT_EQ(Cp1252ToUtf8("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
 }
 
+TEST(TextConversion, Windows1252Texts) {
+    EXPECT_EQ(Cp1252ToUtf16(std::string_view("Caf\xE9 \x80\x81")), u"Caf\u00E9 \u20AC\u0081");
+    EXPECT_EQ(Utf16ToCp1252(u"Caf\u00E9 \u20AC\u0081\u0178"), "Caf\xE9 \x80\x81\x9F");
+    // Outside the code page: a C1 control it does not define, Greek, a surrogate pair.
+    EXPECT_EQ(Utf16ToCp1252(u"\u0080\u03A9\U0001F600"), "????");
+}
+
 } // namespace
 } // namespace tvx

@@ -1,0 +1,15 @@
+#include "dxf/detail/NumberedName.h"
+
+#include "TextConversion.h"
+
+#include <cstdio>
+
+namespace Geometry::DXF::detail {
+
+std::u16string numberedName(std::string_view prefix, unsigned number) {
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "_%05u", number);
+    return tvx::Cp1252ToUtf16(std::string(prefix) + std::string(digits, static_cast<std::size_t>(length)));
+}
+
+} // namespace Geometry::DXF::detail

@@ -1,0 +1,13 @@
+// One entity as a JSON object on one line, for cad-dump: kind, layer, group, name, colour, axis,
+// angle and the kind's own fields; numbers with 17 significant digits (null when not finite).
+#pragma once
+
+#include "model/IEntity3D.h"
+
+#include <string>
+
+namespace CadDump {
+
+std::string EntityJson(const Geometry::Model::IEntity3D& entity);
+
+} // namespace CadDump
