@@ -1,4 +1,4 @@
-// Brivo's command line: three switches in this order, each after a dash: the source file, the host
+// The conversion programs' command line: three switches in this order, each after a dash: the source file, the host
 // and the port. Plain parameters and switches after the third are ignored.
 #pragma once
 
