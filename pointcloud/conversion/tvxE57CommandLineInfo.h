@@ -1,5 +1,5 @@
-// The conversion programs' command line: three switches in this order, each after a dash: the source file, the host
-// and the port. Plain parameters and switches after the third are ignored.
+// The conversion programs' command line: three switches in this order, each after a dash: the source file,
+// the host and the port. Plain parameters and switches after the third are ignored.
 #pragma once
 
 #include "CCommandLineInfo.h"

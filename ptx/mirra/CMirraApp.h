@@ -1,0 +1,11 @@
+// Mirra's application: initialises sockets, reads the command line and runs the main dialog once.
+#pragma once
+
+#include "Afx.h"
+
+class CMirraApp : public CWinApp {
+public:
+    CMirraApp();
+    // Always FALSE: the program ends when the dialog closes.
+    BOOL InitInstance() override;
+};
