@@ -107,6 +107,15 @@ UINT CArchive::Read(void* data, UINT count) {
     auto* out = static_cast<std::byte*>(data);
     UINT done = 0;
     while (done < count) {
+        if (m_cursor == m_limit && count - done >= m_bufferSize) {
+            requireAttached();
+            const UINT n = m_file->Read(out + done, count - done); // large reads bypass the buffer
+            if (n == 0) {
+                break;
+            }
+            done += n;
+            continue;
+        }
         if (m_cursor == m_limit) {
             fillBuffer(1);
             if (m_cursor == m_limit) {

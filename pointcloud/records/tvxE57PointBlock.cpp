@@ -14,8 +14,9 @@ void tvxE57PointBlock::Serialize(CArchive& ar) {
                                 "point block count " + std::to_string(count) + " outside 0..50000");
     }
     m_count = count;
-    // Points go through the archive in pieces of many points: they are the bulk of every file.
-    constexpr LONG kPiecePoints = 4096 / tvxE57Point::kArchiveSize;
+    // Points go through the archive in pieces of many points, large enough to pass the archive's
+    // buffer: they are the bulk of every file.
+    constexpr LONG kPiecePoints = 65536 / tvxE57Point::kArchiveSize;
     std::byte piece[kPiecePoints * tvxE57Point::kArchiveSize];
     for (LONG first = 0; first < count; first += kPiecePoints) {
         const LONG n = std::min(kPiecePoints, count - first);
