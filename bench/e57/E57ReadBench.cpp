@@ -10,8 +10,7 @@
 //     scaled integers), page checksums included.
 // The counter x_plain_read is E57Read's time divided by PlainRead's (goal: at most 12); a summary
 // line per file repeats it. The files are deleted at the end.
-#include "E57Format.h"
-#include "E57TestWriter.h"
+#include "E57BenchScan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,59 +25,9 @@
 namespace {
 
 constexpr uint64_t kPoints = 5'000'000;
-constexpr size_t kChunk = 5000;
 
 std::map<std::string, double> g_plainSeconds; // per file, from PlainRead
 std::map<std::string, double> g_e57Seconds;   // per file, from E57Read
-
-// A cheap deterministic hash, so values look random without storing them.
-uint64_t mix(uint64_t v) {
-    v ^= v >> 33;
-    v *= 0xff51afd7ed558ccdULL;
-    v ^= v >> 33;
-    v *= 0xc4ceb9fe1a85ec53ULL;
-    return v ^ (v >> 33);
-}
-double unit(uint64_t i, uint64_t salt) {
-    return static_cast<double>(mix(i * 8 + salt) >> 11) * 0x1p-53;
-}
-
-void writeScan(const std::string& path, bool scaledCoordinates) {
-    using namespace e57::testing;
-    ScanSpec scan;
-    scan.recordCount = kPoints;
-    const char* axes[] = {"cartesianX", "cartesianY", "cartesianZ"};
-    for (int a = 0; a < 3; ++a) {
-        if (scaledCoordinates) {
-            Field f = Field::scaledInteger(axes[a], -1'000'000, 1'000'000, 1e-4, 0);
-            f.integerAt = [a](uint64_t i) {
-                return static_cast<int64_t>(unit(i, a) * 2'000'000) - 1'000'000;
-            };
-            scan.fields.push_back(f);
-        } else {
-            Field f = Field::real(axes[a]);
-            f.realAt = [a](uint64_t i) { return unit(i, a) * 200 - 100; };
-            scan.fields.push_back(f);
-        }
-    }
-    Field state = Field::integer("cartesianInvalidState", 0, 2);
-    state.integerAt = [](uint64_t i) { return static_cast<int64_t>(mix(i * 8 + 3) % 3); };
-    Field intensity = Field::real("intensity");
-    intensity.realAt = [](uint64_t i) { return unit(i, 4); };
-    scan.fields.push_back(state);
-    scan.fields.push_back(intensity);
-    const char* colours[] = {"colorRed", "colorGreen", "colorBlue"};
-    for (int c = 0; c < 3; ++c) {
-        Field f = Field::integer(colours[c], 0, 255);
-        f.integerAt = [c](uint64_t i) { return static_cast<int64_t>(mix(i * 8 + 5 + c) & 0xFF); };
-        scan.fields.push_back(f);
-    }
-    scan.intensityLimits = IntensityLimits{0, 1};
-    scan.colorLimits = ColorLimits{};
-    FileSpec spec;
-    spec.scans = {scan};
-    writeE57File(path, spec);
-}
 
 void plainRead(benchmark::State& state, const std::string& path) {
     std::vector<char> buffer(1 << 20);
@@ -100,34 +49,11 @@ void plainRead(benchmark::State& state, const std::string& path) {
 }
 
 void e57Read(benchmark::State& state, const std::string& path) {
-    std::vector<double> values(7 * kChunk);
-    std::vector<int64_t> invalid(kChunk);
     uint64_t points = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        e57::ImageFile file(path, "r");
-        const e57::StructureNode scan(e57::VectorNode(file.root().get("/data3D")).get(0));
-        e57::CompressedVectorNode cv(scan.get("points"));
-        const e57::StructureNode prototype(cv.prototype());
-        std::vector<e57::SourceDestBuffer> buffers;
-        const char* names[] = {"cartesianX", "cartesianY", "cartesianZ", "intensity",
-                               "colorRed",   "colorGreen", "colorBlue"};
-        for (int i = 0; i < 7; ++i) {
-            const bool scaled = prototype.get(names[i]).type() == e57::E57_SCALED_INTEGER;
-            buffers.emplace_back(file, names[i], values.data() + i * kChunk, kChunk, true, scaled,
-                                 sizeof(double));
-        }
-        buffers.emplace_back(file, "cartesianInvalidState", invalid.data(), kChunk, true, false,
-                             sizeof(int64_t));
-        e57::CompressedVectorReader reader = cv.reader(buffers);
-        points = 0;
-        for (unsigned n; (n = reader.read()) != 0;) {
-            points += n;
-            benchmark::DoNotOptimize(values.data());
-        }
-        reader.close();
-        file.close();
+        points = tvx::bench::ReadBenchScan(path);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (points != kPoints) {
@@ -151,8 +77,8 @@ int main(int argc, char** argv) {
     const std::string scaled = stem + "-scaled.e57";
     std::fprintf(stderr, "writing two %llu-point scans to %s-*.e57 ...\n",
                  static_cast<unsigned long long>(kPoints), stem.c_str());
-    writeScan(doubles, false);
-    writeScan(scaled, true);
+    tvx::bench::WriteBenchScan(doubles, kPoints, false);
+    tvx::bench::WriteBenchScan(scaled, kPoints, true);
 
     for (const auto& [label, path] : {std::pair{"double", doubles}, std::pair{"scaled", scaled}}) {
         benchmark::RegisterBenchmark((std::string("PlainRead/") + label).c_str(), plainRead, path)
