@@ -180,6 +180,9 @@ inline constexpr WPARAM VK_SHIFT = 0x10;
 inline constexpr WPARAM VK_ESCAPE = 0x1B;
 inline constexpr WPARAM VK_SPACE = 0x20;
 
+// The answer that refuses a device-change query.
+inline constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;
+
 // Dialog manager.
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
 inline constexpr UINT DM_SETDEFID = WM_USER + 1;

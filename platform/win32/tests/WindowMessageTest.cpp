@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "LastError.h"
+#include "WinBase.h"
 #include "WinUser.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,24 @@ TEST(LastErrorTest, IsPerThreadAndMapsErrno) {
     EXPECT_EQ(tvx::ErrorFromErrno(ENOENT), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(tvx::WsaErrorFromErrno(ECONNREFUSED), 10061);
     EXPECT_EQ(tvx::WsaErrorFromErrno(EWOULDBLOCK), 10035);
+}
+
+TEST(LastErrorTest, SystemTextsOfErrorCodes) {
+    WCHAR buffer[128];
+    ASSERT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, 10061, 0,
+                             buffer, 128, nullptr),
+              77u);
+    EXPECT_EQ(std::u16string(buffer),
+              u"No connection could be made because the target machine actively refused it.\r\n");
+    WCHAR* allocated = nullptr;
+    ASSERT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, 32, 0,
+                             reinterpret_cast<LPWSTR>(&allocated), 0, nullptr),
+              81u);
+    EXPECT_EQ(std::u16string(allocated),
+              u"The process cannot access the file because it is being used by another process.\r\n");
+    LocalFree(allocated);
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 12345, 0, buffer, 128, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
 }
 
 TEST(WordMacrosTest, SplitAndJoinWords) {
