@@ -24,6 +24,9 @@ public:
     virtual int ExitInstance();
     virtual BOOL PreTranslateMessage(MSG* msg);
 
+    // An icon of the program's resources (nullptr when it has none).
+    HICON LoadIcon(UINT id) const;
+
     // The application's profile: with a registry key, values of
     // HKEY_CURRENT_USER\Software\<key>\<application name>\<section> (numbers as REG_DWORD, texts as
     // REG_SZ); without one, the INI file "<application name>.ini" in the working folder.
@@ -53,6 +56,10 @@ public:
     int m_argc = 0; // the program's arguments, set by AfxWinMain
     char** m_argv = nullptr;
 };
+
+// Offers a message to the windows it is meant for (a dialog takes its keyboard input); TRUE when one
+// of them has handled it, so that it is not dispatched.
+BOOL AfxPreTranslateMessage(MSG* msg);
 
 // Runs the application object with the program's arguments; the program's exit code.
 int AfxWinMain(int argc, char** argv);

@@ -77,6 +77,33 @@ DWORD FormatMessageW(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPWSTR buffer
     return static_cast<DWORD>(text.size());
 }
 
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     void* arguments) {
+    WCHAR* wide = nullptr;
+    const DWORD length = FormatMessageW(flags | FORMAT_MESSAGE_ALLOCATE_BUFFER, source, messageId, languageId,
+                                        reinterpret_cast<LPWSTR>(&wide), 0, arguments);
+    if (length == 0 || buffer == nullptr) {
+        return 0;
+    }
+    const std::string narrow = tvx::Utf16ToCp1252(std::u16string_view(wide, length));
+    LocalFree(wide);
+    char* target = buffer;
+    if ((flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) != 0) {
+        target = static_cast<char*>(std::malloc(narrow.size() + 1));
+        if (target == nullptr) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return 0;
+        }
+        *reinterpret_cast<char**>(buffer) = target;
+    } else if (narrow.size() + 1 > size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(narrow.begin(), narrow.end(), target);
+    target[narrow.size()] = '\0';
+    return length;
+}
+
 HLOCAL LocalFree(HLOCAL memory) {
     std::free(memory);
     return nullptr;
