@@ -252,8 +252,7 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 }
 
 HICON CWnd::GetIcon(BOOL bigIcon) const {
-    constexpr UINT kGetIcon = 0x007F; // WM_GETICON
-    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, kGetIcon, bigIcon ? ICON_BIG : ICON_SMALL, 0));
+    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, bigIcon ? ICON_BIG : ICON_SMALL, 0));
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) const {

@@ -104,8 +104,8 @@ public:
     };
     std::vector<Step> steps;
     int progressAtEnd = -1;
-    HWND iconOwner = nullptr;
     int systemMenuItems = 0;
+    bool iconSet = false;
 
 protected:
     BOOL OnInitDialog() override {
@@ -114,6 +114,7 @@ protected:
             ::PostMessageW(s.control != 0 ? ::GetDlgItem(m_hWnd, s.control) : m_hWnd, s.message, s.wParam, 0);
         }
         systemMenuItems = GetSystemMenu(FALSE)->GetMenuItemCount();
+        iconSet = GetIcon(TRUE) == LoadIconW(nullptr, IDI_APPLICATION) && GetIcon(FALSE) == nullptr;
         return TRUE;
     }
     void OnCancel() override {
@@ -140,6 +141,7 @@ TEST_F(DialogFrameworkTest, ButtonClickReachesItsHandler) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_EQ(dlg.m_progress.m_hWnd, nullptr);
     EXPECT_EQ(dlg.systemMenuItems, 6); // the standard four, a separator and "&About Main..."
+    EXPECT_TRUE(dlg.iconSet);
 }
 
 TEST_F(DialogFrameworkTest, TimerFiresOnTheTestClockAndAQuitEndsDoModal) {
