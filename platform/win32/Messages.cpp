@@ -61,7 +61,7 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     }
     MessageQueue& queue = MessageQueue::ForThisThread();
     while (!queue.Peek(*msg, hwnd, filterMin, filterMax, true)) {
-        queue.Wait(std::nullopt);
+        queue.Wait(std::nullopt, hwnd, filterMin, filterMax);
     }
     return msg->message != WM_QUIT ? TRUE : FALSE;
 }

@@ -150,6 +150,20 @@ void countTick(HWND, UINT message, UINT_PTR, DWORD) {
     g_procTicks += message == WM_TIMER ? 1 : 0;
 }
 
+TEST_F(WindowMessageTest, FilteredGetMessageWaitsPastMessagesItDoesNotWant) {
+    tvx::ManualClock clock;
+    tvx::ScopedClock scoped(clock);
+    PostMessageW(nullptr, WM_APP, 0, 0); // a thread message the filter below does not take
+    SetTimer(m_hwnd, 9, 50, nullptr);
+    MSG msg;
+    ASSERT_EQ(GetMessageW(&msg, m_hwnd, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, WM_TIMER);
+    EXPECT_EQ(GetTickCount(), 50u);
+    KillTimer(m_hwnd, 9);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_APP);
+}
+
 TEST_F(WindowMessageTest, TimerProcedureRunsFromDispatch) {
     tvx::ManualClock clock;
     tvx::ScopedClock scoped(clock);
