@@ -33,15 +33,16 @@ function(tvx_add_fuzzer name)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${text}\n")
 endfunction()
 
-# tvx_add_resources(TARGET rcfile [INCLUDES dirs...])
+# tvx_add_resources(TARGET rcfile [INCLUDES dirs...] [DEPENDS headers...])
 # Compiles a resource script with mingw windres (the system C preprocessor handles #include and
 # #define; scripts include platform/win32/resource/TvxResource.h for the constants) and embeds the
 # .res bytes in the target. A program or shared library registers them for itself; a static library
 # hands the generated source to whatever links it, since resources belong to the linked module.
+# DEPENDS names the headers the script includes, so that changing them compiles it again.
 find_program(TVX_WINDRES NAMES i686-w64-mingw32-windres x86_64-w64-mingw32-windres)
 find_program(TVX_RC_PREPROCESSOR NAMES cpp)
 function(tvx_add_resources target rcfile)
-    cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "INCLUDES;DEPENDS" ${ARGN})
     if(NOT TVX_WINDRES OR NOT TVX_RC_PREPROCESSOR)
         message(FATAL_ERROR "tvx_add_resources needs mingw windres and cpp (scripts/setup installs them)")
     endif()
@@ -57,8 +58,7 @@ function(tvx_add_resources target rcfile)
         OUTPUT ${res}
         COMMAND ${TVX_WINDRES} --preprocessor=${TVX_RC_PREPROCESSOR} -c 65001 ${include_args}
                 -i ${rc_abs} -O res -o ${res}
-        DEPENDS ${rc_abs} ${TVX_RESOURCE_INCLUDE_DIR}/TvxResource.h
-        IMPLICIT_DEPENDS C ${rc_abs}
+        DEPENDS ${rc_abs} ${TVX_RESOURCE_INCLUDE_DIR}/TvxResource.h ${ARG_DEPENDS}
         COMMENT "Compiling resources ${rcfile}"
         VERBATIM)
     add_custom_command(

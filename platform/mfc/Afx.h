@@ -7,6 +7,7 @@
 #include "CException.h"
 #include "CMenu.h"
 #include "CProgressCtrl.h"
+#include "CRect.h"
 #include "CString.h"
 #include "CWinApp.h"
 #include "CWnd.h"

@@ -190,11 +190,17 @@ BOOL CAsyncSocket::Connect(LPCTSTR host, UINT port) {
     if (!AfxResolveAddress(host, port, address)) {
         return FALSE;
     }
+    // As on the platform, OnConnect tells the outcome, also when the system knew it at once: an
+    // immediate failure is reported as "would block" and its code arrives with OnConnect.
     const int state = tryConnect(address);
-    if (state == 1) {
+    if (state >= 0) {
         tvx::ReenableSocketEvents(m_hSocket, FD_CONNECT);
+        return state == 0 ? TRUE : FALSE;
     }
-    return state == 0 ? TRUE : FALSE;
+    const int error = WSAGetLastError();
+    PostMessageW(socketWindow(), kSocketNotify, m_hSocket, WSAMAKESELECTREPLY(FD_CONNECT, error));
+    WSASetLastError(WSAEWOULDBLOCK);
+    return FALSE;
 }
 
 int CAsyncSocket::Receive(void* buffer, int length, int flags) {

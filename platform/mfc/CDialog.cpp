@@ -111,6 +111,15 @@ void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    constexpr UINT kKeyFirst = WM_KEYDOWN;
+    constexpr UINT kKeyLast = 0x0109; // WM_KEYLAST
+    if (m_hWnd == nullptr || msg->message < kKeyFirst || msg->message > kKeyLast) {
+        return FALSE;
+    }
+    return ::IsDialogMessageW(m_hWnd, msg);
+}
+
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefDlgProcW(m_hWnd, message, wParam, lParam);
 }

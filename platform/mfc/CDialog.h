@@ -23,6 +23,9 @@ public:
     virtual void OnCancel();
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Keyboard input of the dialog and its controls goes through the dialog manager (Tab, Enter,
+    // Escape), also when code pumps messages itself inside a handler.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // The dialog procedure of framework dialogs: routes every message through the message maps;
     // what they do not handle gets the dialog manager's default processing.

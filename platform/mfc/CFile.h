@@ -43,6 +43,9 @@ public:
     virtual void Close();
     virtual ULONGLONG GetLength() const;
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);
+    void SeekToBegin() { Seek(0, begin); }
+    ULONGLONG SeekToEnd() { return Seek(0, end); }
+    ULONGLONG GetPosition() { return Seek(0, current); }
 
     const CString& GetFilePath() const { return m_path; }
     bool IsOpen() const { return m_fd >= 0; }
@@ -57,6 +60,8 @@ private:
 class CMemFile : public CFile {
 public:
     CMemFile() = default;
+    // The framework's form with the step by which the memory grows; here it grows as needed.
+    explicit CMemFile(UINT) {}
     // A stream that reads the given bytes.
     explicit CMemFile(std::vector<std::byte> bytes) : m_bytes(std::move(bytes)) {}
 

@@ -18,22 +18,16 @@ int position(std::size_t found) {
 
 } // namespace
 
-void CString::Format(const char* format, ...) {
+void CString::formatInto(bool append, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    FormatV(format, args);
+    std::string text = tvx::FormatPrintfV(format, args);
     va_end(args);
+    m_text = append ? m_text + text : std::move(text);
 }
 
 void CString::FormatV(const char* format, va_list args) {
     m_text = tvx::FormatPrintfV(format, args);
-}
-
-void CString::AppendFormat(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    m_text += tvx::FormatPrintfV(format, args);
-    va_end(args);
 }
 
 BOOL CString::LoadString(UINT id) {

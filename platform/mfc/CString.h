@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 using TCHAR = char;
@@ -39,10 +40,18 @@ public:
         return *this;
     }
 
-    // printf-style formatting with the platform's forms (%I64d, %S, ...; see PrintfFormat.h).
-    void Format(const char* format, ...);
+    // printf-style formatting with the platform's forms (%I64d, %S, ...; see PrintfFormat.h). The
+    // arguments must be plain values: a CString goes in as GetString(), which the check below
+    // enforces where a compiler would otherwise pass the object through "..." silently.
+    template <class... Args> void Format(const char* format, Args... args) {
+        static_assert((std::is_trivially_copyable_v<Args> && ...), "pass a CString as GetString()");
+        formatInto(false, format, args...);
+    }
+    template <class... Args> void AppendFormat(const char* format, Args... args) {
+        static_assert((std::is_trivially_copyable_v<Args> && ...), "pass a CString as GetString()");
+        formatInto(true, format, args...);
+    }
     void FormatV(const char* format, va_list args);
-    void AppendFormat(const char* format, ...);
     // A string of the program's string table; FALSE (and the string unchanged) when there is none.
     BOOL LoadString(UINT id);
 
@@ -61,5 +70,7 @@ public:
     friend bool operator<(const CString& a, const CString& b) { return a.m_text < b.m_text; }
 
 private:
+    void formatInto(bool append, const char* format, ...);
+
     std::string m_text;
 };

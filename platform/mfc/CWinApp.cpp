@@ -29,13 +29,21 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
-BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+BOOL AfxPreTranslateMessage(MSG* msg) {
     for (HWND hwnd = msg->hwnd; hwnd != nullptr; hwnd = GetParent(hwnd)) {
         if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd); wnd != nullptr && wnd->PreTranslateMessage(msg)) {
             return TRUE;
         }
     }
     return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+    return AfxPreTranslateMessage(msg);
+}
+
+HICON CWinApp::LoadIcon(UINT id) const {
+    return LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id));
 }
 
 int CWinApp::Run() {

@@ -180,11 +180,16 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id, LPVOID param) {
+    return CreateEx(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, parent != nullptr ? parent->m_hWnd : nullptr,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), param);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU idOrMenu, LPVOID param) {
     SetPendingCreation(this);
-    const HWND hwnd = ::CreateWindowExW(
-        exStyle, wide(className).c_str(), wide(windowName).c_str(), style, rect.left, rect.top,
-        rect.right - rect.left, rect.bottom - rect.top, parent != nullptr ? parent->m_hWnd : nullptr,
-        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), param);
+    const HWND hwnd = ::CreateWindowExW(exStyle, wide(className).c_str(), wide(windowName).c_str(), style, x,
+                                        y, width, height, parent, idOrMenu, AfxGetInstanceHandle(), param);
     SetPendingCreation(nullptr);
     if (hwnd != nullptr && m_hWnd == nullptr) {
         SubclassWindow(hwnd); // a class of another procedure: route its messages through this object now
@@ -247,8 +252,7 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 }
 
 HICON CWnd::GetIcon(BOOL bigIcon) const {
-    constexpr UINT kGetIcon = 0x007F; // WM_GETICON
-    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, kGetIcon, bigIcon ? ICON_BIG : ICON_SMALL, 0));
+    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_GETICON, bigIcon ? ICON_BIG : ICON_SMALL, 0));
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) const {

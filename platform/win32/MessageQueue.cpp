@@ -113,11 +113,12 @@ bool MessageQueue::Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, b
     return true;
 }
 
-std::optional<std::uint64_t> MessageQueue::nextDeadline() {
+std::optional<std::uint64_t> MessageQueue::nextDeadline(HWND filter, UINT filterMin, UINT filterMax) {
     std::lock_guard lock(m_mutex);
     std::optional<std::uint64_t> deadline;
     for (const Timer& t : m_timers) {
-        if (!deadline || t.dueMs < *deadline) {
+        const MSG candidate{t.hwnd, WM_TIMER, t.id, 0, 0, {}};
+        if (MatchesFilter(candidate, filter, filterMin, filterMax) && (!deadline || t.dueMs < *deadline)) {
             deadline = t.dueMs;
         }
     }
@@ -155,15 +156,15 @@ void MessageQueue::pollSources(int timeoutMs, bool& woken) {
     }
 }
 
-bool MessageQueue::Wait(std::optional<int> realLimitMs) {
+bool MessageQueue::Wait(std::optional<int> realLimitMs, HWND filter, UINT filterMin, UINT filterMax) {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_posted.empty() || m_quitCode) {
+        if (m_quitCode) {
             return true;
         }
     }
     Clock& clock = CurrentClock();
-    const std::optional<std::uint64_t> deadline = nextDeadline();
+    const std::optional<std::uint64_t> deadline = nextDeadline(filter, filterMin, filterMax);
     int timeout = -1;
     if (deadline) {
         if (*deadline <= clock.NowMs()) {

@@ -61,7 +61,7 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     }
     MessageQueue& queue = MessageQueue::ForThisThread();
     while (!queue.Peek(*msg, hwnd, filterMin, filterMax, true)) {
-        queue.Wait(std::nullopt);
+        queue.Wait(std::nullopt, hwnd, filterMin, filterMax);
     }
     return msg->message != WM_QUIT ? TRUE : FALSE;
 }
@@ -156,6 +156,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         slot = reinterpret_cast<HICON>(lParam);
         return reinterpret_cast<LRESULT>(previous);
     }
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->iconBig : window->iconSmall);
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

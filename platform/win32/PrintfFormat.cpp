@@ -77,13 +77,14 @@ std::string integer(const Spec& spec, char conversion, va_list& args) {
     case Length::ll:
     case Length::i64:
     case Length::j:
+    case Length::z:
+    case Length::t:
+        // 64-bit values; size_t and ptrdiff_t are 64-bit here.
         return isSigned ? standard(spec, "ll", conversion, static_cast<long long>(va_arg(args, long long)))
                         : standard(spec, "ll", conversion,
                                    static_cast<unsigned long long>(va_arg(args, unsigned long long)));
     case Length::l:
-    case Length::z:
-    case Length::t:
-        // long is 32-bit on the platform: a %ld argument is an int (LONG) there and here.
+        // long is 32-bit on the platform: a %ld value is a LONG there and is taken as one here.
         return isSigned ? standard(spec, "", conversion, static_cast<int>(va_arg(args, long)))
                         : standard(spec, "", conversion, static_cast<unsigned>(va_arg(args, unsigned long)));
     case Length::h:

@@ -55,12 +55,18 @@ int terminalWidth() {
 
 class TerminalView : public detail::ModalObserver, public StderrGuard {
 public:
+    // Whether standard error is a terminal is asked at every drawing: it may be redirected meanwhile
+    // (a test that captures it, a shell that pipes it).
     TerminalView() {
-        if (isatty(STDERR_FILENO) != 0) {
-            detail::AddModalObserver(this);
-            MessageSink::Instance().SetStderrGuard(this);
-        }
+        detail::AddModalObserver(this);
+        MessageSink::Instance().SetStderrGuard(this);
     }
+    ~TerminalView() override {
+        MessageSink::Instance().SetStderrGuard(nullptr);
+        detail::RemoveModalObserver(this);
+    }
+    TerminalView(const TerminalView&) = delete;
+    TerminalView& operator=(const TerminalView&) = delete;
 
     void Shown(HWND dialog) override {
         std::lock_guard lock(m_mutex);
@@ -77,7 +83,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_dialogs.empty() && m_dialogs.back() == dialog) {
             drawLocked(true);
-            if (m_lineShown) {
+            if (m_lineShown && isatty(STDERR_FILENO) != 0) {
                 std::fputs("\n", stderr);
                 std::fflush(stderr);
             }
@@ -89,11 +95,11 @@ public:
 
     void BeforeWrite() override {
         std::lock_guard lock(m_mutex);
-        if (m_lineShown) {
+        if (m_lineShown && isatty(STDERR_FILENO) != 0) {
             std::fputs("\r\x1b[K", stderr);
-            m_lineShown = false;
-            m_lastLine.clear();
         }
+        m_lineShown = false;
+        m_lastLine.clear();
     }
 
 private:
@@ -102,7 +108,7 @@ private:
             return;
         }
         const std::uint64_t time = CurrentClock().NowMs();
-        if (!now && m_lineShown && time - m_lastDrawMs < kRedrawIntervalMs) {
+        if ((!now && m_lineShown && time - m_lastDrawMs < kRedrawIntervalMs) || isatty(STDERR_FILENO) == 0) {
             return;
         }
         std::string line = DialogStatusLine(m_dialogs.back());

@@ -55,6 +55,8 @@ struct HDC__;
 using HDC = HDC__*;
 struct HICON__;
 using HICON = HICON__*;
+using HCURSOR = HICON;
+using HLOCAL = void*;
 struct HMENU__;
 using HMENU = HMENU__*;
 struct HRSRC__;

@@ -39,6 +39,7 @@ inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_COMPAREITEM = 0x0039;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_GETICON = 0x007F;
 inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
@@ -179,6 +180,9 @@ inline constexpr WPARAM VK_RETURN = 0x0D;
 inline constexpr WPARAM VK_SHIFT = 0x10;
 inline constexpr WPARAM VK_ESCAPE = 0x1B;
 inline constexpr WPARAM VK_SPACE = 0x20;
+
+// The answer that refuses a device-change query.
+inline constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;
 
 // Dialog manager.
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +56,26 @@ TEST(CWinAppTest, BaseParseParamTakesTheFirstPlainParameter) {
     info.ParseParam("/tmp/b.txt", FALSE, TRUE);
     EXPECT_EQ(info.m_strFileName, "/tmp/a.txt");
     EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+}
+
+TEST(CWinAppTest, ProfileInTheRegistryUnderTheApplicationKey) {
+    const std::string file = (std::filesystem::temp_directory_path() / "tvx-profile-test.ini").string();
+    std::filesystem::remove(file);
+    setenv("TVX_REGISTRY_FILE", file.c_str(), 1);
+    CWinApp app("Feskar");
+    app.SetRegistryKey("Torvane");
+    EXPECT_EQ(app.GetProfileInt("Settings", "Port", 10101), 10101u);
+    EXPECT_TRUE(app.WriteProfileInt("Settings", "Port", 4000));
+    EXPECT_TRUE(app.WriteProfileString("Settings", "Host", "127.0.0.1"));
+    EXPECT_EQ(app.GetProfileInt("settings", "port", 10101), 4000u);
+    EXPECT_EQ(app.GetProfileString("Settings", "Host", "none"), "127.0.0.1");
+    EXPECT_EQ(app.GetProfileString("Settings", "Missing", "none"), "none");
+    std::ifstream in(file, std::ios::binary);
+    std::string firstLine;
+    std::getline(in, firstLine);
+    EXPECT_EQ(firstLine, "[HKEY_CURRENT_USER\\Software\\Torvane\\Feskar\\Settings]\r");
+    unsetenv("TVX_REGISTRY_FILE");
+    std::filesystem::remove(file);
 }
 
 } // namespace

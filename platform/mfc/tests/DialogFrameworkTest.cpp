@@ -69,6 +69,20 @@ protected:
 
     void OnBnClickedThrow() { throw CArchiveException(CArchiveException::badClass, "tvxE57Nothing"); }
 
+    // Long work that keeps its dialog alive by pumping waiting messages itself.
+    LRESULT OnLongWork(WPARAM, LPARAM) {
+        ::PostMessageW(::GetDlgItem(m_hWnd, IDC_CANCEL), WM_KEYDOWN, VK_ESCAPE, 0);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        events.push_back("pumped");
+        return 0;
+    }
+
     DECLARE_MESSAGE_MAP()
 };
 
@@ -77,6 +91,7 @@ ON_WM_SYSCOMMAND()
 ON_WM_TIMER()
 ON_BN_CLICKED(IDC_CANCEL, &CMainDlg::OnBnClickedCancel)
 ON_BN_CLICKED(IDC_THROW, &CMainDlg::OnBnClickedThrow)
+ON_MESSAGE(WM_APP, &CMainDlg::OnLongWork)
 END_MESSAGE_MAP()
 
 // Posts the steps of a test to the dialog's controls once its loop runs.
@@ -89,8 +104,8 @@ public:
     };
     std::vector<Step> steps;
     int progressAtEnd = -1;
-    HWND iconOwner = nullptr;
     int systemMenuItems = 0;
+    bool iconSet = false;
 
 protected:
     BOOL OnInitDialog() override {
@@ -99,6 +114,7 @@ protected:
             ::PostMessageW(s.control != 0 ? ::GetDlgItem(m_hWnd, s.control) : m_hWnd, s.message, s.wParam, 0);
         }
         systemMenuItems = GetSystemMenu(FALSE)->GetMenuItemCount();
+        iconSet = GetIcon(TRUE) == LoadIconW(nullptr, IDI_APPLICATION) && GetIcon(FALSE) == nullptr;
         return TRUE;
     }
     void OnCancel() override {
@@ -125,6 +141,7 @@ TEST_F(DialogFrameworkTest, ButtonClickReachesItsHandler) {
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_EQ(dlg.m_progress.m_hWnd, nullptr);
     EXPECT_EQ(dlg.systemMenuItems, 6); // the standard four, a separator and "&About Main..."
+    EXPECT_TRUE(dlg.iconSet);
 }
 
 TEST_F(DialogFrameworkTest, TimerFiresOnTheTestClockAndAQuitEndsDoModal) {
@@ -151,6 +168,13 @@ TEST_F(DialogFrameworkTest, EscapeReachesOnCancelWithTheBoundProgressBar) {
     // The timer has not fired yet when Escape arrives: the posted key comes first.
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.progressAtEnd, 0);
+}
+
+TEST_F(DialogFrameworkTest, KeysPumpedInsideAHandlerReachTheDialogManager) {
+    ScriptedDlg dlg;
+    dlg.steps = {{0, WM_APP, 0}};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL); // Escape, pumped inside the handler, ended the dialog
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"init", "pumped"}));
 }
 
 TEST_F(DialogFrameworkTest, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {

@@ -111,6 +111,34 @@ TEST_F(SocketTest, AcceptReadAndCloseReachTheirObjectsOnTheUiThread) {
     EXPECT_TRUE(events.onUiThread);
 }
 
+class Connector : public CAsyncSocket {
+public:
+    std::vector<int> connects;
+    void OnConnect(int error) override { connects.push_back(error); }
+};
+
+TEST_F(SocketTest, AsynchronousConnectIsToldThroughOnConnect) {
+    CAsyncSocket listener;
+    ASSERT_TRUE(listener.Create(0, SOCK_STREAM, kAllSocketEvents, "127.0.0.1"));
+    ASSERT_TRUE(listener.Listen(5));
+    Connector connector;
+    ASSERT_TRUE(connector.Create());
+    if (!connector.Connect("127.0.0.1", portOf(listener))) {
+        EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    }
+    ASSERT_TRUE(tvx::testing::PumpUntil([&] { return !connector.connects.empty(); }));
+    EXPECT_EQ(connector.connects, std::vector<int>{0});
+
+    const UINT closedPort = portOf(listener);
+    listener.Close();
+    Connector refused;
+    ASSERT_TRUE(refused.Create());
+    EXPECT_FALSE(refused.Connect("127.0.0.1", closedPort));
+    EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    ASSERT_TRUE(tvx::testing::PumpUntil([&] { return !refused.connects.empty(); }));
+    EXPECT_EQ(refused.connects, std::vector<int>{WSAECONNREFUSED});
+}
+
 TEST_F(SocketTest, ConnectionRefusedIsTheSocketsCode) {
     CAsyncSocket probe;
     ASSERT_TRUE(probe.Create(0, SOCK_STREAM, kAllSocketEvents, "127.0.0.1"));

@@ -42,9 +42,11 @@ public:
     // Takes (or with remove false, looks at) the next message: posted ones first, then the quit
     // request, then a due timer. Polls the event sources first.
     bool Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
-    // Blocks until a message may be waiting, for at most realLimitMs real milliseconds when given.
-    // Returns false when that limit passed with nothing new.
-    bool Wait(std::optional<int> realLimitMs);
+    // Blocks until something new may have arrived (a post, the quit request, a socket event, a timer
+    // that passes the filter falling due), for at most realLimitMs real milliseconds when given.
+    // Messages that were already waiting do not end the wait, as on the platform. Returns false when
+    // the limit passed with nothing new.
+    bool Wait(std::optional<int> realLimitMs, HWND filter = nullptr, UINT filterMin = 0, UINT filterMax = 0);
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
@@ -65,7 +67,7 @@ private:
     };
 
     void pollSources(int timeoutMs, bool& woken);
-    std::optional<std::uint64_t> nextDeadline();
+    std::optional<std::uint64_t> nextDeadline(HWND filter, UINT filterMin, UINT filterMax);
 
     std::mutex m_mutex;
     std::deque<MSG> m_posted;

@@ -32,6 +32,7 @@ TEST(PrintfFormatTest, PlatformFormsAreFormattedHere) {
         {"%05d %+d %x %X %o", tvx::FormatPrintf("%05d %+d %x %X %o", 42, 3, 255, 255, 8),
          "00042 +3 ff FF 10"},
         {"%ld is 32-bit", tvx::FormatPrintf("%ld", static_cast<long>(-1)), "-1"},
+        {"%zu is 64-bit", tvx::FormatPrintf("%zu", static_cast<std::size_t>(5000000000ULL)), "5000000000"},
         {"%c %C", tvx::FormatPrintf("%c %C", 'x', static_cast<unsigned>(u'\u00FC')), "x \xC3\xBC"},
         {"%%", tvx::FormatPrintf("100%%"), "100%"},
         {"null strings",

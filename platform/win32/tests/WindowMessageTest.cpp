@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "LastError.h"
+#include "WinBase.h"
 #include "WinUser.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,20 @@ void countTick(HWND, UINT message, UINT_PTR, DWORD) {
     g_procTicks += message == WM_TIMER ? 1 : 0;
 }
 
+TEST_F(WindowMessageTest, FilteredGetMessageWaitsPastMessagesItDoesNotWant) {
+    tvx::ManualClock clock;
+    tvx::ScopedClock scoped(clock);
+    PostMessageW(nullptr, WM_APP, 0, 0); // a thread message the filter below does not take
+    SetTimer(m_hwnd, 9, 50, nullptr);
+    MSG msg;
+    ASSERT_EQ(GetMessageW(&msg, m_hwnd, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, WM_TIMER);
+    EXPECT_EQ(GetTickCount(), 50u);
+    KillTimer(m_hwnd, 9);
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_APP);
+}
+
 TEST_F(WindowMessageTest, TimerProcedureRunsFromDispatch) {
     tvx::ManualClock clock;
     tvx::ScopedClock scoped(clock);
@@ -195,6 +210,24 @@ TEST(LastErrorTest, IsPerThreadAndMapsErrno) {
     EXPECT_EQ(tvx::ErrorFromErrno(ENOENT), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(tvx::WsaErrorFromErrno(ECONNREFUSED), 10061);
     EXPECT_EQ(tvx::WsaErrorFromErrno(EWOULDBLOCK), 10035);
+}
+
+TEST(LastErrorTest, SystemTextsOfErrorCodes) {
+    WCHAR buffer[128];
+    ASSERT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, 10061, 0,
+                             buffer, 128, nullptr),
+              77u);
+    EXPECT_EQ(std::u16string(buffer),
+              u"No connection could be made because the target machine actively refused it.\r\n");
+    WCHAR* allocated = nullptr;
+    ASSERT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, 32, 0,
+                             reinterpret_cast<LPWSTR>(&allocated), 0, nullptr),
+              81u);
+    EXPECT_EQ(std::u16string(allocated),
+              u"The process cannot access the file because it is being used by another process.\r\n");
+    LocalFree(allocated);
+    EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 12345, 0, buffer, 128, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
 }
 
 TEST(WordMacrosTest, SplitAndJoinWords) {
