@@ -2,6 +2,7 @@
 // rules for dialog procedures, the modal loop and the keyboard handling of IsDialogMessageW.
 #include "DialogTemplate.h"
 #include "LastError.h"
+#include "detail/MessageQueue.h"
 #include "WinGdi.h"
 #include "WinRes.h"
 #include "WinUser.h"
@@ -96,6 +97,7 @@ HWND createDialog(HINSTANCE instance, const void* dialogTemplate, HWND parent, D
     window->wndProc = cls->wndProc;
     window->instance = instance;
     window->thread = std::this_thread::get_id();
+    tvx::detail::MessageQueue::ForThisThread(); // a thread that owns a window has a queue other threads can post to
     window->parent = parent;
     constexpr DWORD kFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
     window->style =

@@ -99,6 +99,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     window->wndProc = cls->wndProc;
     window->instance = instance;
     window->thread = std::this_thread::get_id();
+    tvx::detail::MessageQueue::ForThisThread(); // a thread that owns a window has a queue other threads can post to
     window->parent = parent;
     window->id = (style & WS_CHILD) != 0 ? static_cast<int>(reinterpret_cast<std::intptr_t>(menu)) : 0;
     window->style = style;
