@@ -2,11 +2,16 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tvx::sim {
@@ -69,6 +74,28 @@ std::optional<UniqueFd> LoopbackPort::Accept(Millis timeout) {
         return std::nullopt;
     }
     return UniqueFd(fd);
+}
+
+bool LoopbackPort::WaitForConnectionAttempt(Millis timeout) const {
+    // Lines of /proc/net/tcp: "sl local_address rem_address st ...", addresses as HEXIP:HEXPORT.
+    char remote[32];
+    std::snprintf(remote, sizeof remote, "0100007F:%04X", static_cast<unsigned>(m_port));
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line); // column names
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, rem, state;
+            fields >> slot >> local >> rem >> state;
+            if (rem == remote && state == "02") {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(Millis(1));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 std::optional<Bytes> ReadUntilClosed(int fd, Millis timeout, std::size_t maxBytes) {

@@ -24,6 +24,9 @@ public:
     void Listen(int backlog = 5);
     // The next connection, or none after the timeout.
     std::optional<UniqueFd> Accept(Millis timeout);
+    // True once a connection attempt to this port is waiting for its answer (the system's table
+    // of TCP sockets shows one in state SYN_SENT), within the timeout.
+    bool WaitForConnectionAttempt(Millis timeout) const;
     // Stops listening: later connections are refused.
     void Close() { m_fd.Reset(); }
 

@@ -30,6 +30,14 @@ void PointCloudHost::Launch(const std::string& program, const std::string& sourc
 }
 
 bool PointCloudHost::AcceptHeartbeat() {
+    if (m_mode == Mode::refusingAnnouncement) {
+        // The heartbeat fills the queue of one; the announcement's first attempt is dropped and
+        // its next one (a second later) finds the port closed. Closing only once the attempt is
+        // under way leaves no moment in which the announcement could be taken.
+        if (!m_port.WaitForConnectionAttempt(m_timeout)) {
+            return false;
+        }
+    }
     std::optional<UniqueFd> connection = m_port.Accept(m_timeout);
     if (!connection) {
         return false;

@@ -44,6 +44,9 @@ public:
     // True when the program closed the heartbeat connection within the timeout.
     bool WaitHeartbeatClosed();
 
+    // From now on connections to the host port are refused.
+    void StopListening() { m_port.Close(); }
+
     // The bytes of the next packet the program sends to the host port (announcement, answer).
     std::optional<Bytes> ReceivePacket();
     std::optional<Bytes> ReceivePacket(Millis timeout);
