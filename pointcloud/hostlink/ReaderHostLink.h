@@ -1,7 +1,11 @@
 // Ties a reader program to the running host: keeps a heartbeat connection to the host for the
 // program's lifetime, runs the transport that announces the program and receives the host's file
-// request, and sends the answer when the conversion is done. A program derives its own link
-// (tvxBrivoBase) that names itself and makes its own heartbeat and transport.
+// request, and sends the answer when the conversion is done.
+//
+// A reader program plugs in with three thin classes and its dialog: its link (tvxBrivoBase) passes
+// its ReaderIdentity and makes its own heartbeat (a ReaderHeartbeat) and transport (a
+// ReaderQuickSock); its main dialog implements ReaderHostDialog, owns the link, calls Connect from
+// its first timer tick when the port is not 0 and SendAnswer when a conversion ends.
 #pragma once
 
 #include "CObject.h"

@@ -90,14 +90,12 @@ bool tvxE57QuickSock::SendBuffered(CObArray& packet) {
         }
     } else {
         CObArray batch;
-        for (CObject* object : m_buffer) {
-            batch.Add(object);
-        }
+        const std::size_t buffered = snapshotBuffer(batch);
         for (CObject* object : packet) {
             batch.Add(object);
         }
         if (SendBatch(batch)) {
-            ClearBuffer();
+            dropDelivered(buffered);
             return true;
         }
     }
@@ -157,10 +155,32 @@ void tvxE57QuickSock::FlushBuffer() {
     if (m_buffer.IsEmpty()) {
         return;
     }
-    if (SendBatch(m_buffer)) {
-        ClearBuffer();
+    CObArray batch;
+    const std::size_t buffered = snapshotBuffer(batch);
+    if (SendBatch(batch)) {
+        dropDelivered(buffered);
     } else {
         StartTimer();
+    }
+}
+
+std::size_t tvxE57QuickSock::snapshotBuffer(CObArray& batch) const {
+    for (CObject* object : m_buffer) {
+        batch.Add(object);
+    }
+    return m_buffer.GetSize();
+}
+
+void tvxE57QuickSock::dropDelivered(std::size_t count) {
+    CObArray delivered;
+    CObArray rest;
+    for (std::size_t i = 0; i < m_buffer.GetSize(); ++i) {
+        (i < count ? delivered : rest).Add(m_buffer[i]);
+    }
+    delivered.DeleteElements();
+    m_buffer.RemoveAll();
+    for (CObject* object : rest) {
+        m_buffer.Add(object);
     }
 }
 

@@ -78,6 +78,12 @@ protected:
 private:
     // Appends copies of the packet's objects to the buffer and starts the retry timer.
     void bufferCopies(CObArray& packet);
+    // Adds the buffered objects to the batch (a send must not write the buffer itself, which a
+    // nested send may grow) and returns their count.
+    std::size_t snapshotBuffer(CObArray& batch) const;
+    // Deletes the first count buffered objects, which have been delivered; what a nested send
+    // buffered meanwhile stays.
+    void dropDelivered(std::size_t count);
 
     std::unique_ptr<tvxE57QuickSockListen> m_listen;
     tvxE57SocketAddress m_destination;

@@ -4,6 +4,8 @@
 #include "tvxE57FileNames.h"
 #include "tvxE57QuickHeader.h"
 
+#include <chrono>
+
 namespace tvx::sim {
 
 PointCloudHost::PointCloudHost(Mode mode, Millis timeout) : m_mode(mode), m_timeout(timeout) {
@@ -63,6 +65,21 @@ std::optional<Bytes> PointCloudHost::ReceivePacket(Millis timeout) {
         return std::nullopt;
     }
     return ReadUntilClosed(connection->Get(), m_timeout);
+}
+
+std::optional<Bytes> PointCloudHost::ReceiveWhileRunning(Millis timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const bool ended = m_program == nullptr || m_program->WaitExit(Millis(0)).has_value();
+        // A packet sent just before the end is still waiting to be taken.
+        if (std::optional<Bytes> packet = ReceivePacket(ended ? Millis(0) : Millis(100))) {
+            return packet;
+        }
+        if (ended) {
+            break;
+        }
+    }
+    return std::nullopt;
 }
 
 bool PointCloudHost::SendRequest(int listenPort, const tvxE57FileNames& names) {

@@ -51,6 +51,10 @@ public:
     std::optional<Bytes> ReceivePacket();
     std::optional<Bytes> ReceivePacket(Millis timeout);
 
+    // The next packet while the program runs: none when it ends without sending one or the
+    // timeout passes first.
+    std::optional<Bytes> ReceiveWhileRunning(Millis timeout);
+
     // A request [tvxE57QuickHeader (host address), tvxE57FileNames] to the program's listen port.
     bool SendRequest(int listenPort, const tvxE57FileNames& names);
     // Any bytes as one packet connection to the program's listen port.

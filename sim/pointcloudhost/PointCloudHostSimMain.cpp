@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
                 static_cast<long>(names.m_options[5]));
     std::fflush(stdout);
     // The answer comes when the conversion is done, which takes as long as the file needs.
-    const std::optional<tvx::sim::Bytes> answerBytes = host.ReceivePacket(tvx::sim::Millis(600000));
+    const std::optional<tvx::sim::Bytes> answerBytes = host.ReceiveWhileRunning(tvx::sim::Millis(3600000));
     try {
         const tvx::sim::Packet answer =
             answerBytes ? tvx::sim::DecodePacket(*answerBytes) : tvx::sim::Packet{};

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tvx::test {
@@ -41,6 +42,31 @@ public:
         return true;
     }
 };
+
+// An object whose storing runs what could reach the transport in the middle of a send: a retry
+// tick and a further send.
+class ReentrantProbe : public CObject {
+    DECLARE_SERIAL(ReentrantProbe)
+
+public:
+    static inline tvxE57QuickSock* transport = nullptr;
+    static inline bool nestedSendResult = true;
+
+    void Serialize(CArchive& ar) override {
+        ar << BYTE{0x5A};
+        if (ar.IsStoring() && transport != nullptr) {
+            tvxE57QuickSock* t = std::exchange(transport, nullptr);
+            t->OnTimer(tvxE57TimerWrapper::kTimerId);
+            tvxE57UserName nested;
+            nested.m_name = "N";
+            nestedSendResult = t->SendObject(&nested);
+        } else if (ar.IsLoading()) {
+            BYTE marker = 0;
+            ar >> marker;
+        }
+    }
+};
+IMPLEMENT_SERIAL(ReentrantProbe, CObject, 0)
 
 class QuickSock : public ::testing::Test {
 protected:
@@ -97,6 +123,43 @@ TEST_F(QuickSock, RefusedSendIsBufferedAndRetriedInOneBatchWithClassReferences) 
     EXPECT_EQ(*received, expected);
     // Nothing more: the batch went once.
     EXPECT_FALSE(host.Accept(Millis(400)));
+}
+
+TEST_F(QuickSock, ARetryTickOrASendDuringASendWaitsForIt) {
+    LoopbackPort host;
+    RecordingQuickSock transport;
+    ASSERT_TRUE(transport.Listen());
+    tvxE57SocketAddress destination;
+    destination.Set("127.0.0.1", host.Port());
+    transport.SetDestination(destination);
+    tvxE57UserName buffered;
+    buffered.m_name = "A";
+    EXPECT_FALSE(transport.SendObject(&buffered));
+
+    host.Listen();
+    ReentrantProbe probe;
+    ReentrantProbe::transport = &transport;
+    CObArray packet;
+    packet.Add(&probe);
+    // The tick neither sends nor frees the buffered objects being written (ASan would see it); the
+    // nested send is buffered behind them and goes with the next tick.
+    EXPECT_TRUE(transport.SendPacket(packet));
+    EXPECT_FALSE(ReentrantProbe::nestedSendResult);
+    auto first = host.Accept(Millis(5000));
+    ASSERT_TRUE(first);
+    const int port = transport.OwnAddress().m_port;
+    EXPECT_EQ(sim::ReadUntilClosed(first->Get(), Millis(5000)),
+              B({0x03, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x11, 0x00}) + Ascii("tvxE57QuickHeader") +
+                  header(port) + B({0xFF, 0xFF, 0x00, 0x00, 0x0E, 0x00}) + Ascii("tvxE57UserName") +
+                  B({0x00}) + WideString("A") + B({0xFF, 0xFF, 0x00, 0x00, 0x0E, 0x00}) +
+                  Ascii("ReentrantProbe") + B({0x5A}));
+    ASSERT_TRUE(testing::PumpUntil([&] { return !transport.HasBufferedPackets(); }));
+    auto second = host.Accept(Millis(5000));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(sim::ReadUntilClosed(second->Get(), Millis(5000)),
+              B({0x02, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x11, 0x00}) + Ascii("tvxE57QuickHeader") +
+                  header(port) + B({0xFF, 0xFF, 0x00, 0x00, 0x0E, 0x00}) + Ascii("tvxE57UserName") +
+                  B({0x00}) + WideString("N"));
 }
 
 TEST_F(QuickSock, EmptyArrayIsTwoZeroBytes) {
