@@ -26,9 +26,12 @@ PointCloudHost::PointCloudHost(Mode mode, Millis timeout) : m_mode(mode), m_time
 void PointCloudHost::Launch(const std::string& program, const std::string& source,
                             const std::vector<std::pair<std::string, std::string>>& environment,
                             const std::string& outputPath) {
-    m_program = std::make_unique<ChildProgram>(
-        program, std::vector<std::string>{"-" + source, "-127.0.0.1", "-" + std::to_string(Port())},
-        environment, outputPath);
+    // Each switch is a dash followed by its value.
+    std::vector<std::string> switches{source, "127.0.0.1", std::to_string(Port())};
+    for (std::string& s : switches) {
+        s.insert(s.begin(), '-');
+    }
+    m_program = std::make_unique<ChildProgram>(program, switches, environment, outputPath);
 }
 
 bool PointCloudHost::AcceptHeartbeat() {

@@ -145,7 +145,7 @@ TEST_F(BrivoHost, HeartbeatClosedBeforeARequestEndsTheProgram) {
 }
 
 TEST_F(BrivoHost, HeartbeatClosedDuringAConversionStopsItWithoutAnswer) {
-    constexpr int kScans = 400;
+    constexpr int kScans = 1000; // enough that the conversion is still running when the close arrives
     WriteSource(kScans, 500);
     Start();
     const int port = Announced();
