@@ -1,6 +1,7 @@
 #include "LastError.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 thread_local DWORD t_lastError = ERROR_SUCCESS;
@@ -139,6 +140,25 @@ DWORD SetLastErrorFromErrno(int error) {
     const DWORD code = ErrorFromErrno(error);
     SetLastError(code);
     return code;
+}
+
+std::string SystemErrorText(DWORD code) {
+    if (code == 0) {
+        return {};
+    }
+    // The error number whose code this is; the catch-all codes of the two mappings count only for
+    // the number they properly stand for.
+    constexpr int kLastErrno = 133;
+    for (int error = 1; error <= kLastErrno; ++error) {
+        const bool socketCode = static_cast<DWORD>(WsaErrorFromErrno(error)) == code &&
+                                (code != static_cast<DWORD>(WSAEINVAL) || error == EINVAL);
+        const bool fileCode =
+            ErrorFromErrno(error) == code && code != static_cast<DWORD>(ERROR_INVALID_FUNCTION);
+        if (socketCode || fileCode) {
+            return std::strerror(error);
+        }
+    }
+    return {};
 }
 
 } // namespace tvx

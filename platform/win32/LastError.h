@@ -4,6 +4,8 @@
 #include "WinError.h"
 #include "WinTypes.h"
 
+#include <string>
+
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
@@ -17,5 +19,9 @@ int WsaErrorFromErrno(int error);
 
 // Sets the last error from errno and returns it.
 DWORD SetLastErrorFromErrno(int error);
+
+// The system's text for a platform code (what the platform's message formatting gives): the C
+// library's text of the error number the code stands for; empty when the code stands for none.
+std::string SystemErrorText(DWORD code);
 
 } // namespace tvx

@@ -5,7 +5,9 @@
 #include "ConversionResources.h"
 #include "tvxE57CommandLineInfo.h"
 
-CBrivoApp::CBrivoApp() : CWinApp("Brivo") { m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART; }
+CBrivoApp::CBrivoApp() : CWinApp("Brivo") {
+    m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
+}
 
 BOOL CBrivoApp::InitInstance() {
     InitCommonControls();
@@ -19,7 +21,7 @@ BOOL CBrivoApp::InitInstance() {
 
     CBrivoDlg dlg;
     if (commandLine.m_portValid) {
-        dlg.m_destination.Set(commandLine.m_host, commandLine.m_port);
+        dlg.m_hostLink.m_destination.Set(commandLine.m_host, commandLine.m_port);
         dlg.m_sourceFile = commandLine.m_sourceFile;
     }
     m_pMainWnd = &dlg;

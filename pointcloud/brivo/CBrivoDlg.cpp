@@ -10,7 +10,9 @@ ON_WM_TIMER()
 ON_BN_CLICKED(IDC_CANCEL_BUTTON, &CBrivoDlg::OnBnClickedCancel)
 END_MESSAGE_MAP()
 
-CBrivoDlg::CBrivoDlg() : CDialogEx(IDD_CONVERSION_DIALOG), m_conversion(*this, m_fileNames) {}
+CBrivoDlg::CBrivoDlg()
+    : CDialogEx(IDD_CONVERSION_DIALOG), m_hostLink(static_cast<tvx::ReaderHostDialog&>(*this)),
+      m_conversion(*this, m_fileNames) {}
 
 void CBrivoDlg::DoDataExchange(CDataExchange* dx) {
     CDialogEx::DoDataExchange(dx);
@@ -30,7 +32,8 @@ BOOL CBrivoDlg::OnInitDialog() {
     SetIcon(icon, FALSE);
 
     CString text;
-    text.Format("Client address: %s:%d", m_destination.m_host.GetString(), m_destination.m_port);
+    const tvxE57SocketAddress& destination = m_hostLink.m_destination;
+    text.Format("Client address: %s:%d", destination.m_host.GetString(), destination.m_port);
     SetDlgItemText(IDC_CLIENT_TEXT, text);
     text.Format("E57 file: %s", m_sourceFile.GetString());
     SetDlgItemText(IDC_FILE_TEXT, text);
@@ -40,12 +43,15 @@ BOOL CBrivoDlg::OnInitDialog() {
 
 void CBrivoDlg::OnTimer(UINT_PTR) {
     KillTimer(kStartTimer); // the work starts once
-    if (m_destination.m_port == 0) {
+    if (m_hostLink.m_destination.m_port == 0) {
         m_fileNames.m_sourcePath = m_sourceFile;
         m_fileNames.m_outputPath = kTestPath;
         ReadFile();
         EndDialog(IDOK);
         return;
+    }
+    if (m_hostLink.IsConnected() || m_hostLink.Connect()) {
+        return; // waiting for the host's request
     }
     AfxMessageBox("Unable to connect to client!\n");
     EndDialog(IDCANCEL);
@@ -59,7 +65,9 @@ void CBrivoDlg::OnSysCommand(UINT id, LPARAM lParam) {
     CDialogEx::OnSysCommand(id, lParam);
 }
 
-void CBrivoDlg::OnBnClickedCancel() { cancelConversion(); }
+void CBrivoDlg::OnBnClickedCancel() {
+    cancelConversion();
+}
 
 void CBrivoDlg::cancelConversion() {
     tvx::g_cancelFlag = 1;
@@ -68,16 +76,43 @@ void CBrivoDlg::cancelConversion() {
     EndDialog(IDCANCEL);
 }
 
-void CBrivoDlg::ReadFile() { m_conversion.ReadFile(); }
+void CBrivoDlg::ReadFile() {
+    m_conversion.ReadFile();
+}
 
-void CBrivoDlg::ShowText(int controlId, const CString& text) { SetDlgItemText(controlId, text); }
+void CBrivoDlg::ShowText(int controlId, const CString& text) {
+    SetDlgItemText(controlId, text);
+}
 
-void CBrivoDlg::SetProgressRange(int lower, int upper) { m_progress.SetRange32(lower, upper); }
+void CBrivoDlg::SetProgressRange(int lower, int upper) {
+    m_progress.SetRange32(lower, upper);
+}
 
-void CBrivoDlg::SetProgress(int position) { m_progress.SetPos(position); }
+void CBrivoDlg::SetProgress(int position) {
+    m_progress.SetPos(position);
+}
 
-void CBrivoDlg::PumpMessages() { tvx::PumpMessages(); }
+void CBrivoDlg::PumpMessages() {
+    tvx::PumpMessages();
+}
 
-void CBrivoDlg::ShowMessage(const CString& text) { AfxMessageBox(text); }
+void CBrivoDlg::ShowMessage(const CString& text) {
+    AfxMessageBox(text);
+}
 
-bool CBrivoDlg::AnswerHost(const tvxE57FileNames&) { return true; }
+bool CBrivoDlg::AnswerHost(const tvxE57FileNames& names) {
+    return m_hostLink.SendAnswer(names);
+}
+
+void CBrivoDlg::ConvertRequest(const tvxE57FileNames& names) {
+    names.CopyTo(m_fileNames);
+    ReadFile();
+    if (!m_ending) {
+        EndDialog(IDOK);
+    }
+}
+
+void CBrivoDlg::EndForDisconnect() {
+    m_ending = true;
+    EndDialog(IDCANCEL);
+}

@@ -5,10 +5,11 @@
 #include "Afx.h"
 #include "ConversionDisplay.h"
 #include "E57Conversion.h"
+#include "ReaderHostDialog.h"
+#include "tvxBrivoBase.h"
 #include "tvxE57FileNames.h"
-#include "tvxE57SocketAddress.h"
 
-class CBrivoDlg : public CDialogEx, private tvx::ConversionDisplay {
+class CBrivoDlg : public CDialogEx, private tvx::ConversionDisplay, private tvx::ReaderHostDialog {
 public:
     // The output of a stand-alone conversion (port 0).
     static constexpr const char* kTestPath = "C:\\QZTemp\\CloudTest.tvxE57";
@@ -16,7 +17,7 @@ public:
     CBrivoDlg();
 
     CString m_sourceFile;
-    tvxE57SocketAddress m_destination; // the host's address and port from the command line
+    tvxBrivoBase m_hostLink; // holds the host's address and port from the command line
     tvxE57FileNames m_fileNames;
 
     // The conversion of m_fileNames.
@@ -38,12 +39,18 @@ private:
     // Sets the cancel flag, says so and closes the dialog with Cancel.
     void cancelConversion();
 
+    // What the host link asks.
+    void ConvertRequest(const tvxE57FileNames& names) override;
+    void EndForDisconnect() override;
+
     // What the conversion shows and asks.
     void ShowText(int controlId, const CString& text) override;
     void SetProgressRange(int lower, int upper) override;
     void SetProgress(int position) override;
     void PumpMessages() override;
     void ShowMessage(const CString& text) override;
+    // The ending state is the dialog's own: a conversion clears the cancel flag when it starts,
+    // but cannot undo a cancel or a disconnect that came before.
     bool IsEnding() const override { return m_ending; }
     bool AnswerHost(const tvxE57FileNames& names) override;
 

@@ -186,4 +186,23 @@ TEST(SynchronizationTest, MutexIsOwnedByTheThreadThatTookIt) {
     DeleteCriticalSection(&section);
 }
 
+TEST(LastError, SystemTextIsTheCLibraryTextOfTheUnderlyingError) {
+    struct Case {
+        const char* name;
+        DWORD code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"connection refused", 10061, "Connection refused"},
+        {"invalid argument (the sockets catch-all)", 10022, "Invalid argument"},
+        {"file not found", ERROR_FILE_NOT_FOUND, "No such file or directory"},
+        {"no error", 0, ""},
+        {"a code that stands for no error number", 123456, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tvx::SystemErrorText(c.code), c.text);
+    }
+}
+
 } // namespace

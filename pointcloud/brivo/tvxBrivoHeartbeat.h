@@ -1,0 +1,9 @@
+// Brivo's heartbeat connection to the host.
+#pragma once
+
+#include "ReaderHeartbeat.h"
+
+class tvxBrivoHeartbeat : public tvx::ReaderHeartbeat {
+public:
+    using tvx::ReaderHeartbeat::ReaderHeartbeat;
+};

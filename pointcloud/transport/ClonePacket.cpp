@@ -1,0 +1,17 @@
+#include "ClonePacket.h"
+
+#include "CArchive.h"
+#include "CObArray.h"
+
+void ClonePacket(CObArray& source, CObArray& target) {
+    CMemFile stream;
+    {
+        CArchive store(&stream, CArchive::store);
+        source.Serialize(store);
+        store.Close();
+    }
+    stream.Seek(0, CFile::begin);
+    CArchive load(&stream, CArchive::load);
+    target.Serialize(load);
+    load.Close();
+}

@@ -1,0 +1,107 @@
+#include "PointCloudHost.h"
+
+#include "CObArray.h"
+#include "tvxE57FileNames.h"
+#include "tvxE57QuickHeader.h"
+
+#include <chrono>
+
+namespace tvx::sim {
+
+PointCloudHost::PointCloudHost(Mode mode, Millis timeout) : m_mode(mode), m_timeout(timeout) {
+    switch (mode) {
+    case Mode::accepting:
+        m_port.Listen();
+        break;
+    case Mode::refusing:
+        break;
+    case Mode::refusingAnnouncement:
+        // The system queues the heartbeat and holds back the announcement's connection attempt
+        // until the port has stopped listening, which then refuses it.
+        m_port.Listen(0);
+        break;
+    }
+}
+
+void PointCloudHost::Launch(const std::string& program, const std::string& source,
+                            const std::vector<std::pair<std::string, std::string>>& environment,
+                            const std::string& outputPath) {
+    // Each switch is a dash followed by its value.
+    std::vector<std::string> switches{source, "127.0.0.1", std::to_string(Port())};
+    for (std::string& s : switches) {
+        s.insert(s.begin(), '-');
+    }
+    m_program = std::make_unique<ChildProgram>(program, switches, environment, outputPath);
+}
+
+bool PointCloudHost::AcceptHeartbeat() {
+    if (m_mode == Mode::refusingAnnouncement) {
+        // The heartbeat fills the queue of one; the announcement's first attempt is dropped and
+        // its next one (a second later) finds the port closed. Closing only once the attempt is
+        // under way leaves no moment in which the announcement could be taken.
+        if (!m_port.WaitForConnectionAttempt(m_timeout)) {
+            return false;
+        }
+    }
+    std::optional<UniqueFd> connection = m_port.Accept(m_timeout);
+    if (!connection) {
+        return false;
+    }
+    m_heartbeat = std::move(*connection);
+    if (m_mode == Mode::refusingAnnouncement) {
+        m_port.Close();
+    }
+    return true;
+}
+
+bool PointCloudHost::WaitHeartbeatClosed() {
+    return m_heartbeat.Valid() && WaitForClose(m_heartbeat.Get(), m_timeout);
+}
+
+std::optional<Bytes> PointCloudHost::ReceivePacket() {
+    return ReceivePacket(m_timeout);
+}
+
+std::optional<Bytes> PointCloudHost::ReceivePacket(Millis timeout) {
+    std::optional<UniqueFd> connection = m_port.Accept(timeout);
+    if (!connection) {
+        return std::nullopt;
+    }
+    return ReadUntilClosed(connection->Get(), m_timeout);
+}
+
+std::optional<Bytes> PointCloudHost::ReceiveWhileRunning(Millis timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const bool ended = m_program == nullptr || m_program->WaitExit(Millis(0)).has_value();
+        // A packet sent just before the end is still waiting to be taken.
+        if (std::optional<Bytes> packet = ReceivePacket(ended ? Millis(0) : Millis(100))) {
+            return packet;
+        }
+        if (ended) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PointCloudHost::SendRequest(int listenPort, const tvxE57FileNames& names) {
+    tvxE57QuickHeader header;
+    header.m_address.Set("127.0.0.1", Port());
+    tvxE57FileNames request;
+    names.CopyTo(request);
+    CObArray packet;
+    packet.Add(&header);
+    packet.Add(&request);
+    return SendRaw(listenPort, EncodePacket(packet));
+}
+
+bool PointCloudHost::SendRaw(int listenPort, const Bytes& bytes) {
+    return SendBytes(static_cast<std::uint16_t>(listenPort), bytes);
+}
+
+std::optional<int> PointCloudHost::WaitExit() {
+    return m_program != nullptr ? m_program->WaitExit(m_timeout) : std::nullopt;
+}
+
+} // namespace tvx::sim

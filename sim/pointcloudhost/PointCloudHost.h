@@ -1,0 +1,74 @@
+// The simulated host of the point-cloud programs: listens on 127.0.0.1, starts a reader with
+// "-SOURCE -127.0.0.1 -PORT", keeps its heartbeat connection, takes its announcement, sends it a
+// file-names request and takes its answer. It can also refuse connections, refuse the
+// announcement, close the heartbeat early and send any bytes. Every wait is bounded.
+#pragma once
+
+#include "ChildProgram.h"
+#include "LoopbackSockets.h"
+#include "PacketCodec.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class tvxE57FileNames;
+
+namespace tvx::sim {
+
+class PointCloudHost {
+public:
+    enum class Mode {
+        accepting,            // heartbeat, announcement and answer are accepted
+        refusing,             // the port is bound but never listens: every connection is refused
+        refusingAnnouncement, // the heartbeat is accepted, then the port stops listening
+    };
+
+    explicit PointCloudHost(Mode mode = Mode::accepting, Millis timeout = Millis(5000));
+
+    std::uint16_t Port() const { return m_port.Port(); }
+    Millis Timeout() const { return m_timeout; }
+
+    // Starts the program for the source file; its standard output and error go to outputPath
+    // (empty: inherited).
+    void Launch(const std::string& program, const std::string& source,
+                const std::vector<std::pair<std::string, std::string>>& environment = {},
+                const std::string& outputPath = {});
+
+    // Takes the heartbeat connection; false when none came.
+    bool AcceptHeartbeat();
+    // Closes the heartbeat connection from the host's side.
+    void CloseHeartbeat() { m_heartbeat.Reset(); }
+    // True when the program closed the heartbeat connection within the timeout.
+    bool WaitHeartbeatClosed();
+
+    // From now on connections to the host port are refused.
+    void StopListening() { m_port.Close(); }
+
+    // The bytes of the next packet the program sends to the host port (announcement, answer).
+    std::optional<Bytes> ReceivePacket();
+    std::optional<Bytes> ReceivePacket(Millis timeout);
+
+    // The next packet while the program runs: none when it ends without sending one or the
+    // timeout passes first.
+    std::optional<Bytes> ReceiveWhileRunning(Millis timeout);
+
+    // A request [tvxE57QuickHeader (host address), tvxE57FileNames] to the program's listen port.
+    bool SendRequest(int listenPort, const tvxE57FileNames& names);
+    // Any bytes as one packet connection to the program's listen port.
+    bool SendRaw(int listenPort, const Bytes& bytes);
+
+    // The program's exit status, or none when it still runs after the timeout.
+    std::optional<int> WaitExit();
+
+private:
+    Mode m_mode;
+    Millis m_timeout;
+    LoopbackPort m_port;
+    UniqueFd m_heartbeat;
+    std::unique_ptr<ChildProgram> m_program;
+};
+
+} // namespace tvx::sim
