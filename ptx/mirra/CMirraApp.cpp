@@ -21,7 +21,7 @@ BOOL CMirraApp::InitInstance() {
 
     CMirraDlg dlg;
     if (commandLine.m_portValid) {
-        dlg.m_destination.Set(commandLine.m_host, commandLine.m_port);
+        dlg.m_hostLink.m_destination.Set(commandLine.m_host, commandLine.m_port);
         dlg.m_sourceFile = commandLine.m_sourceFile;
     }
     m_pMainWnd = &dlg;

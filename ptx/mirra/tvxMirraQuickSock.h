@@ -1,0 +1,9 @@
+// Mirra's packet transport: the host's file request goes to the main dialog.
+#pragma once
+
+#include "ReaderQuickSock.h"
+
+class tvxMirraQuickSock : public tvx::ReaderQuickSock {
+public:
+    using tvx::ReaderQuickSock::ReaderQuickSock;
+};
