@@ -115,6 +115,7 @@ TEST(CDialogTest, MessagesReachTheirHandlersWithThePlatformsResultRules) {
             SendMessageW(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40),
                          reinterpret_cast<LPARAM>(slider)),
             SendMessageW(window, WM_TIMER, 0x1234, 0),
+            SendMessageW(window, WM_DEVICECHANGE, 0x8000, 0),
         };
         events = d.events;
         d.EndDialog(1);
@@ -127,8 +128,9 @@ TEST(CDialogTest, MessagesReachTheirHandlersWithThePlatformsResultRules) {
         "timer 4660",
     };
     EXPECT_EQ(events, expected);
-    // A command gives 0; the notification's result is the one put in the message-result slot.
-    EXPECT_EQ(results, (std::vector<LRESULT>{0, 77, 0, 0}));
+    // A command gives 0; the notification's result is the one put in the message-result slot. The
+    // base's refusal of a device change is only the procedure's "handled": the window answers 0.
+    EXPECT_EQ(results, (std::vector<LRESULT>{0, 77, 0, 0, 0}));
 }
 
 TEST(CDialogTest, DeviceChangeQueriesAreRefusedUnlessTheDialogGrantsThem) {

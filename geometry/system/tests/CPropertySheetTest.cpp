@@ -65,6 +65,7 @@ public:
             log("reset");
             break;
         default:
+            // Handled, with the default answer 0 in the message-result slot: the 5 is no result.
             routed.push_back("notify " + std::to_string(static_cast<int>(header->code)));
             return 5;
         }
