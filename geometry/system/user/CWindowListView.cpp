@@ -28,10 +28,9 @@ BOOL CWindowListView::SelectItem(int row) {
     LVITEMW item;
     item.state = LVIS_SELECTED;
     item.stateMask = LVIS_SELECTED;
-    return SendMessageW(GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                        reinterpret_cast<LPARAM>(&item)) != 0
-               ? TRUE
-               : FALSE;
+    const LRESULT changed =
+        SendMessageW(GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return changed != 0 ? TRUE : FALSE;
 }
 
 } // namespace System::User
