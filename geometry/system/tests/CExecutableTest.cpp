@@ -1,0 +1,94 @@
+#include "system/CExecutable.h"
+
+#include "LastError.h"
+#include "WinRes.h"
+#include "module/VersionedModule.h"
+
+#include <gtest/gtest.h>
+
+namespace System {
+namespace {
+
+// Restores the platform version a test changes.
+class PlatformVersionScope {
+public:
+    explicit PlatformVersionScope(const tvx::PlatformVersion& version) { tvx::SetPlatformVersion(version); }
+    ~PlatformVersionScope() { tvx::SetPlatformVersion(m_saved); }
+    PlatformVersionScope(const PlatformVersionScope&) = delete;
+    PlatformVersionScope& operator=(const PlatformVersionScope&) = delete;
+
+private:
+    tvx::PlatformVersion m_saved = tvx::CurrentPlatformVersion();
+};
+
+TEST(CExecutableTest, ReadsTheVersionRecordOfItsOwnModule) {
+    struct Case {
+        const char* name;
+        HMODULE module;
+        DWORD fileVersionMs, fileVersionLs, fileType;
+    };
+    // Versions as the resource scripts give them: the program 3.1.4.15, the library 2.7.1.8.
+    const Case cases[] = {
+        {"the program", GetModuleHandleW(nullptr), 0x00030001, 0x0004000F, 1},
+        {"a shared library", VersionedModuleHandle(), 0x00020007, 0x00010008, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CExecutable executable;
+        EXPECT_EQ(executable.GetFixedVersion(), nullptr);
+        ASSERT_TRUE(executable.Initialize(c.module));
+        EXPECT_EQ(executable.GetModule(), c.module);
+        EXPECT_EQ(CExecutable::LibraryModule(), c.module);
+        const VS_FIXEDFILEINFO* version = executable.GetFixedVersion();
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->dwSignature, 0xFEEF04BDu);
+        EXPECT_EQ(version->dwFileVersionMS, c.fileVersionMs);
+        EXPECT_EQ(version->dwFileVersionLS, c.fileVersionLs);
+        EXPECT_EQ(version->dwFileType, c.fileType);
+    }
+    EXPECT_EQ(CExecutable::LibraryModule(), nullptr); // gone with its object
+}
+
+TEST(CExecutableTest, FailuresKeepTheModuleAndLeaveNoVersion) {
+    int notAModule = 0;
+    struct Case {
+        const char* name;
+        HMODULE module;
+        tvx::PlatformVersion platform;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"Windows 5.1 with service pack 1",
+         GetModuleHandleW(nullptr),
+         {5, 1, 2600, 1, 0},
+         ERROR_OLD_WIN_VERSION},
+        {"Windows 5.0 with service pack 4",
+         GetModuleHandleW(nullptr),
+         {5, 0, 2195, 4, 0},
+         ERROR_OLD_WIN_VERSION},
+        {"no module file name", reinterpret_cast<HMODULE>(&notAModule), {}, ERROR_MOD_NOT_FOUND},
+        // The platform's own library carries no resources.
+        {"no version record",
+         tvx::ModuleFromAddress(reinterpret_cast<const void*>(&GetLastError)),
+         {},
+         ERROR_RESOURCE_TYPE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformVersionScope platform(c.platform);
+        CExecutable executable;
+        EXPECT_FALSE(executable.Initialize(c.module));
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(executable.GetModule(), c.module);
+        EXPECT_EQ(executable.GetFixedVersion(), nullptr);
+    }
+}
+
+TEST(CExecutableTest, WindowsXpWithServicePackTwoIsEnough) {
+    PlatformVersionScope platform({5, 1, 2600, 2, 0});
+    CExecutable executable;
+    EXPECT_TRUE(executable.Initialize(GetModuleHandleW(nullptr)));
+}
+
+} // namespace
+} // namespace System

@@ -1,0 +1,21 @@
+/* Ids of SystemTestResources.rc, shared by the script and the tests. */
+#define IDD_TEST_DIALOG 100
+#define IDD_PAGE_GENERAL 120
+#define IDD_PAGE_DETAILS 121
+#define IDD_MENU_AND_CLASS 130
+#define IDD_NO_FONT 131
+#define IDC_NAME 1001
+#define IDC_NUMBER 1002
+#define IDC_CHECK 1003
+#define IDC_RADIO_FIRST 1004
+#define IDC_RADIO_SECOND 1005
+#define IDC_RADIO_THIRD 1006
+#define IDC_SPIN 1007
+#define IDC_LIST 1008
+#define IDC_SLIDER 1009
+#define IDC_PAGE_VALUE 1101
+#define IDS_EMPTY_ENTRY 100
+#define IDS_PROJECTOR 103
+#define IDS_127_CHARACTERS 104
+#define IDS_128_CHARACTERS 105
+#define IDS_OTHER_BLOCK 200

@@ -1,0 +1,7 @@
+// A shared library of the tests with a version record of its own.
+#pragma once
+
+#include "WinTypes.h"
+
+// The library's own module handle.
+HMODULE VersionedModuleHandle();
