@@ -1,35 +1,21 @@
 #include "E57Conversion.h"
 
 #include "CancelFlag.h"
-#include "ConversionResources.h"
-#include "E57ScanHeader.h"
 #include "Clock.h"
+#include "ConversionResources.h"
+#include "ConversionText.h"
+#include "E57ScanHeader.h"
 
 #include <algorithm>
 #include <iostream>
 
 namespace tvx {
-namespace {
-
-// The part of a path after its last backslash.
-CString FileNameOf(const CString& path) {
-    const std::string& text = path.str();
-    const auto slash = text.rfind('\\');
-    return CString(slash == std::string::npos ? text : text.substr(slash + 1));
-}
-
-CString Text(const char* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
-} // namespace
-
 E57Conversion::E57Conversion(ConversionDisplay& display, const tvxE57FileNames& names)
     : m_display(display), m_names(names) {}
 
-bool E57Conversion::cancelled() const { return g_cancelFlag != 0 || m_display.IsEnding(); }
+bool E57Conversion::cancelled() const {
+    return g_cancelFlag != 0 || m_display.IsEnding();
+}
 
 void E57Conversion::ReadFile() {
     m_startTime = GetTickCount();
@@ -90,16 +76,16 @@ bool E57Conversion::convert(ConvertedFileWriter& output) {
     m_display.SetProgressRange(0, 100);
     std::uint64_t total = 0; // unsigned: record counts of a damaged file must not overflow
     for (std::int64_t i = 0; i < scanCount; ++i) {
-        total += static_cast<std::uint64_t>(
-            std::max<std::int64_t>(0, e57::CompressedVectorNode(e57::StructureNode(scans.get(i)).get("points")).childCount()));
+        total += static_cast<std::uint64_t>(std::max<std::int64_t>(
+            0, e57::CompressedVectorNode(e57::StructureNode(scans.get(i)).get("points")).childCount()));
     }
     m_counters.total = static_cast<std::int64_t>(std::min<std::uint64_t>(total, INT64_MAX));
     m_counters.valid = m_counters.invalidState1 = m_counters.invalidState2 = m_counters.otherInvalidState = 0;
     g_cancelFlag = 0;
 
     for (std::int64_t scanIndex = 0; scanIndex < scanCount && !cancelled(); ++scanIndex) {
-        m_display.ShowText(IDC_SCAN_TEXT, Text("Scan: %2I64d of %I64d, Total Point Count: %I64d", scanIndex + 1,
-                                               scanCount, m_counters.total));
+        m_display.ShowText(IDC_SCAN_TEXT, Text("Scan: %2I64d of %I64d, Total Point Count: %I64d",
+                                               scanIndex + 1, scanCount, m_counters.total));
         const e57::StructureNode scan(scans.get(scanIndex));
         auto header = std::make_unique<tvxE57DataHeader>();
         if (!ReadScanHeader(scan, *header)) {
@@ -160,7 +146,8 @@ void E57Conversion::UpdateProgress() {
     const auto total = static_cast<std::uint64_t>(m_counters.total);
     const std::uint64_t percent = total == 0 ? 0 : static_cast<std::uint64_t>(m_counters.read) * 100 / total;
     m_display.SetProgress(static_cast<int>(std::min<std::uint64_t>(percent, 100)));
-    m_display.ShowText(IDC_ELAPSED_TEXT, Text("Elapsed Time: %10.3lf seconds", (GetTickCount() - m_startTime) * 0.001));
+    m_display.ShowText(IDC_ELAPSED_TEXT,
+                       Text("Elapsed Time: %10.3lf seconds", (GetTickCount() - m_startTime) * 0.001));
     m_display.ShowText(IDC_VALID_TEXT, Text("%16I64d", m_counters.valid));
     m_display.ShowText(IDC_INVALID_TEXT, Text("%16I64d", m_counters.invalidState2));
     m_display.ShowText(IDC_TOTAL_TEXT, Text("%16I64d", m_counters.read));

@@ -5,7 +5,9 @@
 namespace tvx {
 namespace {
 
-double Float(const e57::StructureNode& s, const char* path) { return e57::FloatNode(s.get(path)).value(); }
+double Float(const e57::StructureNode& s, const char* path) {
+    return e57::FloatNode(s.get(path)).value();
+}
 
 void StringIfPresent(const e57::StructureNode& scan, const char* name, CString& into) {
     if (scan.isDefined(name)) {
@@ -31,8 +33,8 @@ void ReadDateTime(const e57::StructureNode& scan, const std::string& name, tvxE5
 }
 
 // Limits are read with the node type of the first one for all of them; another type leaves them.
-template <std::size_t N> void ReadLimits(const e57::StructureNode& limits, const char* const (&names)[N],
-                                         float* const (&into)[N]) {
+template <std::size_t N>
+void ReadLimits(const e57::StructureNode& limits, const char* const (&names)[N], float* const (&into)[N]) {
     const e57::NodeType type = limits.get(names[0]).type();
     for (std::size_t i = 0; i < N; ++i) {
         const e57::Node node = limits.get(names[i]);
@@ -58,8 +60,10 @@ void ReadE57ScanHeader(const e57::StructureNode& scan, tvxE57DataHeader& header)
     StringIfPresent(scan, "sensorVendor", header.m_strings[tvxE57DataHeader::kSensorVendor]);
     StringIfPresent(scan, "sensorModel", header.m_strings[tvxE57DataHeader::kSensorModel]);
     StringIfPresent(scan, "sensorSerialNumber", header.m_strings[tvxE57DataHeader::kSensorSerialNumber]);
-    StringIfPresent(scan, "sensorHardwareVersion", header.m_strings[tvxE57DataHeader::kSensorHardwareVersion]);
-    StringIfPresent(scan, "sensorFirmwareVersion", header.m_strings[tvxE57DataHeader::kSensorFirmwareVersion]);
+    StringIfPresent(scan, "sensorHardwareVersion",
+                    header.m_strings[tvxE57DataHeader::kSensorHardwareVersion]);
+    StringIfPresent(scan, "sensorFirmwareVersion",
+                    header.m_strings[tvxE57DataHeader::kSensorFirmwareVersion]);
     FloatIfPresent(scan, "temperature", header.m_temperature);
     FloatIfPresent(scan, "relativeHumidity", header.m_relativeHumidity);
     FloatIfPresent(scan, "atmosphericPressure", header.m_atmosphericPressure);
@@ -109,10 +113,11 @@ void ReadE57ScanHeader(const e57::StructureNode& scan, tvxE57DataHeader& header)
     }
     if (scan.isDefined("colorLimits")) {
         auto& l = header.m_colorLimits;
-        ReadLimits(e57::StructureNode(scan.get("colorLimits")),
-                   {"colorRedMinimum", "colorRedMaximum", "colorGreenMinimum", "colorGreenMaximum", "colorBlueMinimum",
-                    "colorBlueMaximum"},
-                   {&l.redMinimum, &l.redMaximum, &l.greenMinimum, &l.greenMaximum, &l.blueMinimum, &l.blueMaximum});
+        ReadLimits(
+            e57::StructureNode(scan.get("colorLimits")),
+            {"colorRedMinimum", "colorRedMaximum", "colorGreenMinimum", "colorGreenMaximum",
+             "colorBlueMinimum", "colorBlueMaximum"},
+            {&l.redMinimum, &l.redMaximum, &l.greenMinimum, &l.greenMaximum, &l.blueMinimum, &l.blueMaximum});
     }
 }
 

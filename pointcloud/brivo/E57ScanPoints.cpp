@@ -40,7 +40,8 @@ std::optional<Range> DeclaredRange(const e57::StructureNode& prototype, const ch
     }
     case e57::E57_FLOAT: {
         const e57::FloatNode n(node);
-        if (n.minimum() == std::numeric_limits<double>::lowest() || n.maximum() == std::numeric_limits<double>::max()) {
+        if (n.minimum() == std::numeric_limits<double>::lowest() ||
+            n.maximum() == std::numeric_limits<double>::max()) {
             return std::nullopt;
         }
         range = {n.minimum(), n.maximum()};
@@ -71,8 +72,8 @@ void E57ScanPoints::addBuffer(e57::ImageFile& file, const e57::StructureNode& pr
     m_buffers.emplace_back(file, name, into.data(), kChunkSize, true, scaled, sizeof(std::int64_t));
 }
 
-E57ScanPoints::E57ScanPoints(e57::ImageFile& file, const e57::StructureNode& scan, const tvxE57DataHeader& header,
-                             const tvxE57FileNames& names) {
+E57ScanPoints::E57ScanPoints(e57::ImageFile& file, const e57::StructureNode& scan,
+                             const tvxE57DataHeader& header, const tvxE57FileNames& names) {
     const e57::CompressedVectorNode points(scan.get("points"));
     const e57::StructureNode prototype(points.prototype());
 
@@ -177,7 +178,9 @@ void E57ScanPoints::Store(std::size_t n, const ScanTransform& transform, ScanRec
                 continue;
             }
             if (state != 0) {
-                ++(state == 1 ? counters.invalidState1 : state == 2 ? counters.invalidState2 : counters.otherInvalidState);
+                ++(state == 1   ? counters.invalidState1
+                   : state == 2 ? counters.invalidState2
+                                : counters.otherInvalidState);
                 continue;
             }
         }

@@ -3,6 +3,7 @@
 #include "CancelFlag.h"
 #include "Clock.h"
 #include "ConversionResources.h"
+#include "ConversionText.h"
 #include "ConvertedFileWriter.h"
 #include "PtxReader.h"
 
@@ -10,22 +11,6 @@
 #include <iostream>
 
 namespace tvx {
-namespace {
-
-CString FileNameOf(const CString& path) {
-    const std::string& text = path.str();
-    const auto slash = text.rfind('\\');
-    return CString(slash == std::string::npos ? text : text.substr(slash + 1));
-}
-
-CString Text(const char* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
-} // namespace
-
 PtxConversion::PtxConversion(ConversionDisplay& display, const tvxE57FileNames& names)
     : m_display(display), m_names(names) {}
 

@@ -1,47 +1,21 @@
 // Runs an E57 conversion in-process on a fixture file and reads back what it wrote.
 #pragma once
 
-#include "ConversionDisplay.h"
 #include "ConvertedFileReader.h"
 #include "E57Conversion.h"
 #include "E57TestWriter.h"
+#include "FakeConversionDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace tvx::test {
 
-// Records what the conversion shows; answers the host when asked.
-class FakeDisplay : public ConversionDisplay {
-public:
-    void ShowText(int id, const CString& text) override { texts[id] = text.str(); }
-    void SetProgressRange(int, int) override {}
-    void SetProgress(int position) override { progress = position; }
-    void PumpMessages() override {
-        if (onPump) {
-            onPump();
-        }
-    }
-    void ShowMessage(const CString& text) override { messages.push_back(text.str()); }
-    bool IsEnding() const override { return ending; }
-    bool AnswerHost(const tvxE57FileNames&) override {
-        ++answers;
-        return true;
-    }
-
-    std::map<int, std::string> texts;
-    std::vector<std::string> messages;
-    int progress = -1;
-    int answers = 0;
-    bool ending = false;
-    std::function<void()> onPump;
-};
+using FakeDisplay = FakeConversionDisplay;
 
 struct Record {
     tvxE57DataHeader header;
