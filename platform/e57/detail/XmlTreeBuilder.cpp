@@ -1,6 +1,7 @@
 #include "XmlTreeBuilder.h"
 
 #include "Numbers.h"
+#include "TextConversion.h"
 #include "Throw.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -48,33 +49,8 @@ std::u16string_view view(const XMLCh* s) {
     return s == nullptr ? std::u16string_view() : std::u16string_view(s);
 }
 
-// UTF-16 from Xerces to UTF-8; an unpaired surrogate becomes U+FFFD.
-void appendUtf8(std::string& out, std::u16string_view in) {
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        char32_t c = in[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-}
+// UTF-16 from Xerces to UTF-8 (well-formed XML holds no unpaired surrogate).
+void appendUtf8(std::string& out, std::u16string_view in) { out += tvx::Utf16ToUtf8(in); }
 
 std::string utf8(std::u16string_view in) {
     std::string out;
