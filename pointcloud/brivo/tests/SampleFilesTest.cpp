@@ -14,20 +14,24 @@ std::filesystem::path SamplesFolder() {
 
 class BrivoSampleFiles : public ConversionTest {
 protected:
-    void ConvertSample(const char* name) {
+    // False when the sample is not here.
+    bool ConvertSample(const char* name) {
         const auto path = SamplesFolder() / name;
         if (!std::filesystem::exists(path)) {
-            GTEST_SKIP() << path << " is not here";
+            return false;
         }
         names.m_sourcePath = path.string();
         ::testing::internal::CaptureStdout();
         Convert();
         ::testing::internal::GetCapturedStdout();
+        return true;
     }
 };
 
 TEST_F(BrivoSampleFiles, BunnyWithScaledIntegerCoordinates) {
-    ConvertSample("bunnyInt32.e57");
+    if (!ConvertSample("bunnyInt32.e57")) {
+        GTEST_SKIP() << "the sample files are not here";
+    }
     EXPECT_EQ(counters.valid, 30571);
     const Converted out = ReadBack();
     ASSERT_EQ(out.records.size(), 1u);
@@ -36,7 +40,9 @@ TEST_F(BrivoSampleFiles, BunnyWithScaledIntegerCoordinates) {
 }
 
 TEST_F(BrivoSampleFiles, ColouredCube) {
-    ConvertSample("ColouredCubeFloat.e57");
+    if (!ConvertSample("ColouredCubeFloat.e57")) {
+        GTEST_SKIP() << "the sample files are not here";
+    }
     const Converted out = ReadBack();
     ASSERT_EQ(out.records.size(), 1u);
     EXPECT_EQ(out.records[0].header.m_colorMode, tvxE57DataHeader::kColor);
@@ -51,7 +57,9 @@ TEST_F(BrivoSampleFiles, FilesWithoutRecordsHoldTheSchemaOnly) {
     for (const char* name : {"ZeroPoints.e57", "InvalidCVHeader.e57", "empty.e57"}) {
         SCOPED_TRACE(name);
         display = FakeDisplay{};
-        ConvertSample(name);
+        if (!ConvertSample(name)) {
+            GTEST_SKIP() << "the sample files are not here";
+        }
         const Converted out = ReadBack();
         EXPECT_TRUE(out.fileWritten);
         EXPECT_TRUE(out.records.empty());
@@ -60,7 +68,9 @@ TEST_F(BrivoSampleFiles, FilesWithoutRecordsHoldTheSchemaOnly) {
 }
 
 TEST_F(BrivoSampleFiles, BadChecksumIsAReadError) {
-    ConvertSample("bad-crc.e57");
+    if (!ConvertSample("bad-crc.e57")) {
+        GTEST_SKIP() << "the sample files are not here";
+    }
     EXPECT_EQ(display.messages, std::vector<std::string>{"File read error"});
 }
 
