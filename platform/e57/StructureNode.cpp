@@ -1,7 +1,7 @@
 #include "StructureNode.h"
 
-#include "detail/ImageFileImpl.h"
-#include "detail/NodeAccess.h"
+#include "detail/ChildLookup.h"
+#include "detail/NodeImpl.h"
 #include "detail/Throw.h"
 
 namespace e57 {
@@ -15,26 +15,15 @@ int64_t StructureNode::childCount() const {
 }
 
 bool StructureNode::isDefined(const ustring& pathName) const {
-    return detail::resolvePath(impl(), pathName) != nullptr;
+    return detail::isDefined(*this, pathName);
 }
 
 Node StructureNode::get(int64_t index) const {
-    const detail::NodeImpl& n = impl();
-    if (index < 0 || static_cast<uint64_t>(index) >= n.children.size()) {
-        E57_THROW(E57_ERROR_CHILD_INDEX_OUT_OF_BOUNDS, "structure " + detail::pathNameOf(n) + ": index " +
-                                                           std::to_string(index) + ", childCount " +
-                                                           std::to_string(n.children.size()));
-    }
-    return detail::NodeAccess::node(m_file, n.children[static_cast<size_t>(index)]);
+    return detail::childAt(*this, index, "structure");
 }
 
 Node StructureNode::get(const ustring& pathName) const {
-    const detail::NodeImpl& n = impl();
-    const detail::NodeImpl* found = detail::resolvePath(n, pathName);
-    if (found == nullptr) {
-        E57_THROW(E57_ERROR_PATH_UNDEFINED, "pathName=\"" + pathName + "\" from " + detail::pathNameOf(n));
-    }
-    return detail::NodeAccess::node(m_file, found);
+    return detail::childAt(*this, pathName);
 }
 
 } // namespace e57
