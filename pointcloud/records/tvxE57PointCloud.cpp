@@ -23,12 +23,9 @@ void checkCount(LONG count, const char* what) {
 
 } // namespace
 
-tvxE57Point* tvxE57PointCloud::NewPointRecord() {
-    tvxE57PointBlock* block = CurrentBlock();
-    if (block == nullptr || block->m_count >= tvxE57PointBlock::kCapacity) {
-        m_blocks.push_back(std::make_unique<tvxE57PointBlock>());
-        block = m_blocks.back().get();
-    }
+tvxE57Point* tvxE57PointCloud::NewBlockRecord() {
+    m_blocks.push_back(std::make_unique<tvxE57PointBlock>());
+    tvxE57PointBlock* block = m_blocks.back().get();
     return &block->m_points[block->m_count++];
 }
 

@@ -21,7 +21,13 @@ public:
 
     // The next free point: the current block's next one, or the first of a new block when the
     // current one is full or there is none. It holds its constructed values until filled.
-    tvxE57Point* NewPointRecord();
+    tvxE57Point* NewPointRecord() {
+        tvxE57PointBlock* block = CurrentBlock();
+        if (block == nullptr || block->m_count >= tvxE57PointBlock::kCapacity) {
+            return NewBlockRecord();
+        }
+        return &block->m_points[block->m_count++];
+    }
 
     // Deletes every header and block.
     void Clear();
@@ -41,6 +47,9 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // The first point of a new block appended to the cloud.
+    tvxE57Point* NewBlockRecord();
+
     std::vector<std::unique_ptr<tvxE57DataHeader>> m_headers;
     std::vector<std::unique_ptr<tvxE57PointBlock>> m_blocks;
 };
