@@ -58,18 +58,12 @@ std::optional<Range> DeclaredRange(const e57::StructureNode& prototype, const ch
 
 } // namespace
 
+template <class T>
 void E57ScanPoints::addBuffer(e57::ImageFile& file, const e57::StructureNode& prototype, const char* name,
-                              std::vector<double>& into) {
-    into.assign(kChunkSize, 0.0);
+                              std::vector<T>& into) {
+    into.assign(kChunkSize, T{});
     const bool scaled = prototype.get(name).type() == e57::E57_SCALED_INTEGER;
-    m_buffers.emplace_back(file, name, into.data(), kChunkSize, true, scaled, sizeof(double));
-}
-
-void E57ScanPoints::addBuffer(e57::ImageFile& file, const e57::StructureNode& prototype, const char* name,
-                              std::vector<std::int64_t>& into) {
-    into.assign(kChunkSize, 0);
-    const bool scaled = prototype.get(name).type() == e57::E57_SCALED_INTEGER;
-    m_buffers.emplace_back(file, name, into.data(), kChunkSize, true, scaled, sizeof(std::int64_t));
+    m_buffers.emplace_back(file, name, into.data(), kChunkSize, true, scaled, sizeof(T));
 }
 
 E57ScanPoints::E57ScanPoints(e57::ImageFile& file, const e57::StructureNode& scan,

@@ -14,12 +14,12 @@
 namespace tvx {
 
 struct ConversionCounters {
-    std::int64_t total = 0;   // points of all scans of the file
-    std::int64_t valid = 0;   // positions accepted
+    std::int64_t total = 0; // points of all scans of the file
+    std::int64_t valid = 0; // positions accepted
     std::int64_t invalidState1 = 0;
     std::int64_t invalidState2 = 0;
     std::int64_t otherInvalidState = 0;
-    std::int64_t read = 0;    // points read so far, valid or not
+    std::int64_t read = 0; // points read so far, valid or not
 };
 
 class E57ScanPoints {
@@ -36,16 +36,18 @@ public:
     std::vector<e57::SourceDestBuffer>& Buffers() { return m_buffers; }
 
     // Filters, colours and transforms the first n points of the buffers into the scan's cloud.
-    void Store(std::size_t n, const ScanTransform& transform, ScanRecordWriter& scan, ConversionCounters& counters);
+    void Store(std::size_t n, const ScanTransform& transform, ScanRecordWriter& scan,
+               ConversionCounters& counters);
 
 private:
     enum class Position { none, cartesian, spherical };
     enum class Attribute { none, colour, intensity };
 
+    // A chunk buffer of doubles or 64-bit integers for the field, scaled when the field is a
+    // scaled integer.
+    template <class T>
     void addBuffer(e57::ImageFile& file, const e57::StructureNode& prototype, const char* name,
-                   std::vector<double>& into);
-    void addBuffer(e57::ImageFile& file, const e57::StructureNode& prototype, const char* name,
-                   std::vector<std::int64_t>& into);
+                   std::vector<T>& into);
 
     Position m_position = Position::none;
     Attribute m_attribute = Attribute::none;
