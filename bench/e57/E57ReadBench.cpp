@@ -1,4 +1,4 @@
-// Speed of the E57 reader against a plain sequential read of the same file (issue 3).
+// Speed of the E57 reader against a plain sequential read of the same file.
 //
 // At start it writes two 5,000,000-point scans to /tmp with the test writer (cartesian x, y, z,
 // cartesianInvalidState 0..2, intensity as a double, colorRed/Green/Blue 0..255): one with double
