@@ -25,20 +25,10 @@ using Model::test::viewAll;
 constexpr double kPi = std::numbers::pi;
 constexpr unsigned kOther = 0x0FFFFFFF;
 
-struct Read {
-    bool accepted;
-    std::vector<EntityView> entities;
-};
+using Model::test::ReadResult;
 
-Read read(const std::string& text) {
-    Model::CObject3D object(u"test");
-    bool accepted = true;
-    try {
-        CFormat().ReadBytes(text, object);
-    } catch (const IgesError&) {
-        accepted = false;
-    }
-    return {accepted, viewAll(object)};
+ReadResult read(const std::string& text) {
+    return Model::test::readWith<CFormat, IgesError>(text);
 }
 
 EntityView line(Vec start, Vec end, unsigned colour = kOther, Vec axis = {0, 0, 1}, double angle = 0,
@@ -101,7 +91,7 @@ TEST(IgesReader, LinesArcsAndSplinePolygons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read r = read(igesFile(kDefaultGlobal, c.entries));
+        const ReadResult r = read(igesFile(kDefaultGlobal, c.entries));
         EXPECT_TRUE(r.accepted);
         expectEntities(r.entities, c.expected);
     }
@@ -130,7 +120,7 @@ TEST(IgesReader, Colours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read r = read(igesFile(kDefaultGlobal, c.entries));
+        const ReadResult r = read(igesFile(kDefaultGlobal, c.entries));
         EXPECT_TRUE(r.accepted);
         ASSERT_FALSE(r.entities.empty());
         EXPECT_EQ(r.entities.back().colour, c.colour);
@@ -162,7 +152,7 @@ TEST(IgesReader, Transformations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read r = read(igesFile(kDefaultGlobal, c.entries));
+        const ReadResult r = read(igesFile(kDefaultGlobal, c.entries));
         EXPECT_TRUE(r.accepted);
         expectEntities(r.entities, c.expected, 1e-12);
     }
@@ -174,7 +164,7 @@ TEST(IgesReader, ArcAngleTakesTheSignOfTheMatrix) {
     const double c = 0.99999992, s = std::sqrt(1 - c * c);
     char matrix[200];
     std::snprintf(matrix, sizeof matrix, "%.17g,%.17g,0.,0.,%.17g,%.17g,0.,0.,0.,0.,1.,0.;", c, s, -s, c);
-    const Read r = read(
+    const ReadResult r = read(
         igesFile(kDefaultGlobal, {{124, matrix, 0, 0, 0, "00000100"}, {100, "0.,0.,0.,1.,0.,0.,1.;", 0, 1}}));
     ASSERT_EQ(r.entities.size(), 1u);
     EXPECT_EQ(r.entities[0].axis, (Vec{0, 0, 1}));
@@ -208,7 +198,7 @@ TEST(IgesReader, RecordFaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read r = read(c.text);
+        const ReadResult r = read(c.text);
         EXPECT_FALSE(r.accepted);
         EXPECT_TRUE(r.entities.empty());
     }
@@ -220,7 +210,7 @@ TEST(IgesReader, OddDirectoryCountIsRefused) {
     const std::size_t secondLine = text.find("D0000002\n") - 72;
     text.insert(secondLine + 81, record(field(110), 'D', 3));
     text.replace(text.find("D0000002P"), 9, "D0000003P");
-    const Read r = read(text);
+    const ReadResult r = read(text);
     EXPECT_FALSE(r.accepted);
 }
 
@@ -231,7 +221,7 @@ TEST(IgesReader, ParameterRecordsBeyondTheLineCountAreIgnored) {
         kDefaultGlobal, {{110, "1.,2.,3.,4.,5.,                                                 6.;"}});
     const std::size_t count = text.find("D0000002\n") - 72 + 3 * 8;
     text.replace(count, 8, field(1));
-    const Read r = read(text);
+    const ReadResult r = read(text);
     EXPECT_TRUE(r.accepted);
     expectEntities(r.entities, {line({1, 2, 3}, {4, 5, 0})});
 }
@@ -242,7 +232,7 @@ TEST(IgesReader, ParameterRecordsOfAnEntryWithoutItsSecondLineAreIgnored) {
     std::string text = igesFile(kDefaultGlobal, {kLine});
     const std::size_t second = text.find("D0000002\n") - 72;
     text.replace(second, 8, field(116));
-    const Read r = read(text);
+    const ReadResult r = read(text);
     EXPECT_TRUE(r.accepted);
     expectEntities(r.entities, {line({0, 0, 0}, {0, 0, 0})});
 }
@@ -262,7 +252,7 @@ TEST(IgesGlobal, DelimiterIsModuleState) {
     EXPECT_EQ(read(igesFile(semicolon, {{110, "1;2;3;4;5;6/"}}, ';')).entities.size(), 1u);
     EXPECT_EQ(parameterDelimiter(), ';');
     // A later file without a global section still splits at ';' (and at ';' as record delimiter).
-    const Read later = read(igesFile("", {{110, "7;8;9;1;2;3;"}}, ';'));
+    const ReadResult later = read(igesFile("", {{110, "7;8;9;1;2;3;"}}, ';'));
     EXPECT_TRUE(later.accepted);
     expectEntities(later.entities, {line({7, 8, 9}, {1, 2, 3})});
     // The next global section sets it back.

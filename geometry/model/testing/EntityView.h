@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TextConversion.h"
+#include "model/CObject3D.h"
 #include "model/IObject3D.h"
 #include "model/entity3d/IArc.h"
 #include "model/entity3d/ICircle.h"
@@ -126,6 +127,23 @@ inline void expectEntities(const std::vector<EntityView>& actual, const std::vec
         EXPECT_TRUE(nearlyEqual(actual[i], expected[i], tolerance))
             << "entity " << i << "\n  actual:   " << actual[i] << "\n  expected: " << expected[i];
     }
+}
+
+// What a reader made of a text: whether it accepted it (no error of type Error) and the entities.
+struct ReadResult {
+    bool accepted;
+    std::vector<EntityView> entities;
+};
+
+template <class Format, class Error> ReadResult readWith(const std::string& text) {
+    CObject3D object(u"test");
+    bool accepted = true;
+    try {
+        Format().ReadBytes(text, object);
+    } catch (const Error&) {
+        accepted = false;
+    }
+    return {accepted, viewAll(object)};
 }
 
 } // namespace Geometry::Model::test

@@ -33,20 +33,10 @@ std::string file(const std::string& drawingLines, const std::string& entityLines
            "ENTITY_END\nGROUP_END\nLAYER_END\nDRAWING_END\nPROJECTION_END\n" + tail;
 }
 
-struct Read {
-    bool accepted;
-    std::vector<EntityView> entities;
-};
+using Model::test::ReadResult;
 
-Read read(const std::string& text) {
-    Model::CObject3D object(u"test");
-    bool accepted = true;
-    try {
-        CFormat().ReadBytes(text, object);
-    } catch (const QmtError&) {
-        accepted = false;
-    }
-    return {accepted, viewAll(object)};
+ReadResult read(const std::string& text) {
+    return Model::test::readWith<CFormat, QmtError>(text);
 }
 
 TEST(QmtReader, EntityBlocksBecomeLines) {
@@ -84,7 +74,7 @@ TEST(QmtReader, EntityBlocksBecomeLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read r = read(c.text);
+        const ReadResult r = read(c.text);
         EXPECT_TRUE(r.accepted);
         expectEntities(r.entities, c.expected);
     }
@@ -100,7 +90,7 @@ TEST(QmtReader, NamesAndColoursOfTheBlocks) {
         "PROJECTION_START\nPROJECTION_COLOR \"Green\"\nDRAWING_START \"Caf\xE9\"\r\n"
         "LAYER_START \"L\"\r\nGROUP_START \"G\"\r\nENTITY_START\r\n0 0 0\r\n1 0 0\r\n"
         "ENTITY_END\r\nGROUP_END\r\nLAYER_END\r\nDRAWING_END\r\nPROJECTION_END\r\nEOF\r\n";
-    const Read r = read(text);
+    const ReadResult r = read(text);
     EXPECT_TRUE(r.accepted);
     expectEntities(r.entities, {line({0, 0, 0}, {1, 0, 0}, kRed, {0, 0, 1}, "Pr_Dr_La", ""),
                                 line({0, 0, 0}, {1, 0, 0}, kYellow, {0, 0, 1}, "Pr_Caf\xC3\xA9_L", "G")});
@@ -127,7 +117,7 @@ TEST(QmtReader, StructureFaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read r = read(c.text);
+        const ReadResult r = read(c.text);
         EXPECT_EQ(r.accepted, c.accepted);
         EXPECT_EQ(r.entities.size(), c.lines);
     }

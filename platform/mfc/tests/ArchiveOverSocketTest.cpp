@@ -3,6 +3,7 @@
 #include "CSocketFile.h"
 #include "MessageSink.h"
 #include "PumpMessages.h"
+#include "TestRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,7 @@
 
 namespace {
 
-class CSample : public CObject {
-    DECLARE_SERIAL(CSample)
-
-public:
-    LONG value = 0;
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring()) {
-            ar << value;
-        } else {
-            ar >> value;
-        }
-    }
-};
-
-IMPLEMENT_SERIAL(CSample, CObject, 0)
+using tvx::test::TestRecord;
 
 // A listener that reads one object per connection inside its accept notification, as a packet
 // transport does; archive errors leave the notification for the framework's handler.
@@ -41,8 +28,8 @@ public:
         Accept(connection);
         CSocketFile file(&connection);
         CArchive ar(&file, CArchive::load);
-        std::unique_ptr<CObject> object(ar.ReadObject(RUNTIME_CLASS(CSample)));
-        received.push_back(static_cast<CSample*>(object.get())->value);
+        std::unique_ptr<CObject> object(ar.ReadObject(RUNTIME_CLASS(TestRecord)));
+        received.push_back(static_cast<TestRecord*>(object.get())->value);
     }
 };
 
@@ -61,7 +48,7 @@ void sendFromPeer(UINT port, const std::vector<unsigned char>& rawBytes, LONG va
     CSocketFile file(&socket);
     CArchive ar(&file, CArchive::store);
     if (rawBytes.empty()) {
-        CSample sample;
+        TestRecord sample;
         sample.value = value;
         ar.WriteObject(&sample);
     } else {

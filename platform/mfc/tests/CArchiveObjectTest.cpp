@@ -1,27 +1,16 @@
 #include "ArchiveBytes.h"
 #include "CObArray.h"
+#include "TestRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace tvx::test {
-namespace {
 
-// A registered record with one field, for object-reference framing.
-class TestRecord : public CObject {
-    DECLARE_SERIAL(TestRecord)
-public:
-    LONG value = 0;
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring()) {
-            ar << value;
-        } else {
-            ar >> value;
-        }
-    }
-};
 IMPLEMENT_SERIAL(TestRecord, CObject, 0)
+
+namespace {
 
 class OtherRecord : public CObject {
     DECLARE_SERIAL(OtherRecord)
@@ -78,9 +67,9 @@ TEST(CArchiveObjects, IndicesFrom0x7FFFUseTheDwordEscape) {
     array.Add(&other2);
     array.Add(&other1);
     const Bytes bytes = Store([&](CArchive& ar) { array.Serialize(ar); });
-    const Bytes tail = kOtherRecordClass +                             // class 0x7FFF
-                       B({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80}) +       // class ref 0x80000000|0x7FFF
-                       B({0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00});        // object 0x8000
+    const Bytes tail = kOtherRecordClass +                       // class 0x7FFF
+                       B({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80}) + // class ref 0x80000000|0x7FFF
+                       B({0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00});  // object 0x8000
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - tail.size(), bytes.end()), tail);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 2), B({0x00, 0x80})); // count 0x8000 fits a WORD
@@ -112,10 +101,12 @@ TEST(CArchiveObjects, MalformedReferencesFailTheWholeLoad) {
         {"unassigned class index", B({0x01, 0x00, 0x03, 0x80}), CArchiveException::badIndex},
         {"class reference naming an object",
          B({0x02, 0x00}) + kTestRecordClass + B({1, 0, 0, 0}) + B({0x02, 0x80}), CArchiveException::badIndex},
-        {"object index naming a class", B({0x02, 0x00}) + kTestRecordClass + B({1, 0, 0, 0}) + B({0x01, 0x00}),
+        {"object index naming a class",
+         B({0x02, 0x00}) + kTestRecordClass + B({1, 0, 0, 0}) + B({0x01, 0x00}), CArchiveException::badIndex},
+        {"big unassigned index", B({0x01, 0x00, 0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}),
          CArchiveException::badIndex},
-        {"big unassigned index", B({0x01, 0x00, 0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}), CArchiveException::badIndex},
-        {"end of stream inside an object", B({0x02, 0x00}) + kTestRecordClass + B({1, 0, 0, 0}) + B({0x01, 0x80, 1}),
+        {"end of stream inside an object",
+         B({0x02, 0x00}) + kTestRecordClass + B({1, 0, 0, 0}) + B({0x01, 0x80, 1}),
          CArchiveException::endOfFile},
         {"count larger than the elements", B({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00}),
          CArchiveException::endOfFile},
