@@ -1,11 +1,13 @@
-// Speed and memory of the E57 conversion (Brivo) on a generated 10,000,000-point scan with the
+// Speed and memory of the E57 conversion (Brivo) on a generated 5,000,000-point scan with the
 // fields of the E57 reader's benchmark, measured in one run:
-//   - PlainCopy: read() and write() of the whole file to another file (no sync), from the page cache;
+//   - PlainCopy: read() and write() of the whole file to another file, then fdatasync, from the
+//     page cache;
 //   - E57Read: the reader alone, every record in chunks of 5,000;
 //   - Conversion: the whole conversion to a converted file, record flushes to the disk included.
-// Summary lines give points per second and the ratios Conversion / E57Read (goal: at most 1.5) and
-// Conversion / PlainCopy, and the peak resident memory of the brivo program converting the same
-// file in stand-alone mode. The files are deleted at the end.
+// Summary lines give points per second and the ratios Conversion / PlainCopy (goal: at most 1.25)
+// and Conversion / E57Read, and how far the peak resident memory of the brivo program converting
+// 5,000,000 and 25,000,000 points in stand-alone mode rises above its peak for a 1,000-point scan
+// (goal: at most 64 MiB). The files are deleted at the end.
 #include "E57BenchScan.h"
 #include "E57Conversion.h"
 
@@ -28,7 +30,9 @@ extern char** environ;
 
 namespace {
 
-constexpr std::uint64_t kPoints = 10'000'000;
+constexpr std::uint64_t kPoints = 5'000'000;
+constexpr std::uint64_t kSmallPoints = 1'000;
+constexpr std::uint64_t kLargePoints = 25'000'000;
 
 double g_copySeconds = 0;
 double g_readSeconds = 0;
@@ -66,6 +70,7 @@ void PlainCopy(benchmark::State& state, const std::string& from, const std::stri
                 state.SkipWithError("copy failed");
             }
         }
+        ::fdatasync(out);
         ::close(in);
         ::close(out);
     });
@@ -150,20 +155,31 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const long peakKiB = ProgramPeakKiB(source, stem + "-drives");
     std::printf("E57 conversion of %llu points: %.3f s, %.1f million points/s\n",
                 static_cast<unsigned long long>(kPoints), g_conversionSeconds,
                 static_cast<double>(kPoints) / g_conversionSeconds * 1e-6);
-    std::printf("  %.2f x the reader alone (%.3f s; goal: at most 1.5 x)\n",
-                g_conversionSeconds / g_readSeconds, g_readSeconds);
-    std::printf("  %.2f x a plain copy of the input (%.3f s)\n", g_conversionSeconds / g_copySeconds,
-                g_copySeconds);
-    std::printf("  peak resident memory of brivo converting it: %.1f MiB\n",
-                static_cast<double>(peakKiB) / 1024);
+    std::printf("  %.2f x a plain copy of the input with fdatasync (%.3f s; goal: at most 1.25 x)\n",
+                g_conversionSeconds / g_copySeconds, g_copySeconds);
+    std::printf("  %.2f x the reader alone (%.3f s)\n", g_conversionSeconds / g_readSeconds, g_readSeconds);
 
-    for (const std::string& file : {source, stem + "-copy.e57", stem + ".tvxE57"}) {
+    const std::string drives = stem + "-drives";
+    const std::string small = stem + "-small.e57";
+    const std::string large = stem + "-large.e57";
+    tvx::bench::WriteBenchScan(small, kSmallPoints, false);
+    const long baseKiB = ProgramPeakKiB(small, drives);
+    const long peakKiB = ProgramPeakKiB(source, drives);
+    tvx::bench::WriteBenchScan(large, kLargePoints, false);
+    const long largePeakKiB = ProgramPeakKiB(large, drives);
+    std::printf("  peak resident memory of brivo: %.1f MiB for %llu points; above that, %.1f MiB for %llu "
+                "points and %.1f MiB for %llu points (goal: at most 64 MiB)\n",
+                static_cast<double>(baseKiB) / 1024, static_cast<unsigned long long>(kSmallPoints),
+                static_cast<double>(peakKiB - baseKiB) / 1024, static_cast<unsigned long long>(kPoints),
+                static_cast<double>(largePeakKiB - baseKiB) / 1024,
+                static_cast<unsigned long long>(kLargePoints));
+
+    for (const std::string& file : {source, small, large, stem + "-copy.e57", stem + ".tvxE57"}) {
         std::remove(file.c_str());
     }
-    std::filesystem::remove_all(stem + "-drives");
+    std::filesystem::remove_all(drives);
     return 0;
 }

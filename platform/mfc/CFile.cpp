@@ -120,6 +120,12 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
     return static_cast<ULONGLONG>(position);
 }
 
+void CFile::SetLength(ULONGLONG length) {
+    if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) {
+        throwOsError(errno);
+    }
+}
+
 UINT CMemFile::Read(void* buffer, UINT count) {
     const std::size_t n = std::min<std::size_t>(count, m_bytes.size() - std::min(m_position, m_bytes.size()));
     if (n != 0) {
@@ -139,8 +145,12 @@ void CMemFile::Write(const void* buffer, UINT count) {
     m_position += count;
 }
 
+void CMemFile::SetLength(ULONGLONG length) {
+    m_bytes.resize(static_cast<std::size_t>(length));
+}
+
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
-    const LONGLONG base = from == end ? static_cast<LONGLONG>(m_bytes.size())
+    const LONGLONG base = from == end       ? static_cast<LONGLONG>(m_bytes.size())
                           : from == current ? static_cast<LONGLONG>(m_position)
                                             : 0;
     if (base + offset < 0) {

@@ -43,6 +43,8 @@ public:
     virtual void Close();
     virtual ULONGLONG GetLength() const;
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);
+    // Cuts the stream back or extends it with zero bytes; the position does not change.
+    virtual void SetLength(ULONGLONG length);
     void SeekToBegin() { Seek(0, begin); }
     ULONGLONG SeekToEnd() { return Seek(0, end); }
     ULONGLONG GetPosition() { return Seek(0, current); }
@@ -71,6 +73,7 @@ public:
     void Close() override {}
     ULONGLONG GetLength() const override { return m_bytes.size(); }
     ULONGLONG Seek(LONGLONG offset, UINT from) override;
+    void SetLength(ULONGLONG length) override;
 
     const std::vector<std::byte>& Bytes() const { return m_bytes; }
     std::vector<std::byte> Detach();

@@ -1,59 +1,26 @@
 #include "E57Conversion.h"
 
-#include "CancelFlag.h"
-#include "Clock.h"
 #include "ConversionResources.h"
 #include "ConversionText.h"
 #include "E57ScanHeader.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace tvx {
 E57Conversion::E57Conversion(ConversionDisplay& display, const tvxE57FileNames& names)
-    : m_display(display), m_names(names) {}
+    : ConversionRun(display, names, "E57 file: %s") {}
 
-bool E57Conversion::cancelled() const {
-    return g_cancelFlag != 0 || m_display.IsEnding();
-}
-
-void E57Conversion::ReadFile() {
-    m_startTime = GetTickCount();
-    m_counters.total = 0;
-    m_counters.read = 0;
-
-    ConvertedFileWriter output;
-    if (!output.Create(m_names.m_outputPath)) {
-        return;
-    }
-    m_display.ShowText(IDC_FILE_TEXT, Text("E57 file: %s", FileNameOf(m_names.m_sourcePath).GetString()));
+ConversionRun::Outcome E57Conversion::Convert(ConvertedFileWriter& output) {
+    m_counters = ConversionCounters{};
     try {
-        if (!convert(output)) {
-            return;
-        }
+        return convertScans(output);
     } catch (const e57::E57Exception& e) {
         e.report(__FILE__, __LINE__, "CBrivoDlg::ReadFile");
-        m_display.ShowMessage("File read error");
-        return; // the writer's archive flushes what it holds and the file closes
-    } catch (const std::exception&) {
-        m_display.ShowMessage("File read error");
-        return;
-    }
-    if (cancelled()) {
-        return;
-    }
-    m_display.SetProgress(100);
-    m_display.ShowText(IDC_ELAPSED_TEXT,
-                       Text("Elapsed Time: %10.3f seconds [DONE]", (GetTickCount() - m_startTime) * 0.001));
-    if (!m_display.AnswerHost(m_names)) {
-        return;
-    }
-    if (m_names.Option(tvxE57FileNames::kQuiet) == 0) {
-        m_display.ShowMessage("File has been successfully read");
+        return Outcome::kFailed;
     }
 }
 
-bool E57Conversion::convert(ConvertedFileWriter& output) {
+ConversionRun::Outcome E57Conversion::convertScans(ConvertedFileWriter& output) {
     e57::ImageFile file(m_names.m_sourcePath.str(), "r");
     const e57::StructureNode root = file.root();
     tvxE57FileSchema schema;
@@ -64,12 +31,12 @@ bool E57Conversion::convert(ConvertedFileWriter& output) {
 
     if (!root.isDefined("/data3D")) {
         m_display.ShowMessage("File doesn't contain 3D images\n");
-        return false;
+        return Outcome::kReported;
     }
     const e57::Node data3D = root.get("/data3D");
     if (data3D.type() != e57::E57_VECTOR) {
         m_display.ShowMessage("bad file\n");
-        return false;
+        return Outcome::kReported;
     }
     const e57::VectorNode scans(data3D);
     const std::int64_t scanCount = scans.childCount();
@@ -80,10 +47,8 @@ bool E57Conversion::convert(ConvertedFileWriter& output) {
             0, e57::CompressedVectorNode(e57::StructureNode(scans.get(i)).get("points")).childCount()));
     }
     m_counters.total = static_cast<std::int64_t>(std::min<std::uint64_t>(total, INT64_MAX));
-    m_counters.valid = m_counters.invalidState1 = m_counters.invalidState2 = m_counters.otherInvalidState = 0;
-    g_cancelFlag = 0;
 
-    for (std::int64_t scanIndex = 0; scanIndex < scanCount && !cancelled(); ++scanIndex) {
+    for (std::int64_t scanIndex = 0; scanIndex < scanCount && !Cancelled(); ++scanIndex) {
         m_display.ShowText(IDC_SCAN_TEXT, Text("Scan: %2I64d of %I64d, Total Point Count: %I64d",
                                                scanIndex + 1, scanCount, m_counters.total));
         const e57::StructureNode scan(scans.get(scanIndex));
@@ -99,9 +64,8 @@ bool E57Conversion::convert(ConvertedFileWriter& output) {
             m_display.PumpMessages();
         }
     }
-    output.Close();
     file.close();
-    return true;
+    return Cancelled() ? Outcome::kCancelled : Outcome::kDone;
 }
 
 bool E57Conversion::ReadScanHeader(const e57::StructureNode& scan, tvxE57DataHeader& header) {
@@ -133,7 +97,7 @@ bool E57Conversion::ReadScanPoints(tvxE57DataHeader& header, ScanRecordWriter& r
         n = reader.read();
         m_counters.read += static_cast<std::int64_t>(n);
         m_display.PumpMessages();
-        if (cancelled()) {
+        if (Cancelled()) {
             break;
         }
     }
@@ -142,15 +106,11 @@ bool E57Conversion::ReadScanPoints(tvxE57DataHeader& header, ScanRecordWriter& r
     return true;
 }
 
-void E57Conversion::UpdateProgress() {
+ConversionProgress E57Conversion::CurrentProgress() const {
     const auto total = static_cast<std::uint64_t>(m_counters.total);
     const std::uint64_t percent = total == 0 ? 0 : static_cast<std::uint64_t>(m_counters.read) * 100 / total;
-    m_display.SetProgress(static_cast<int>(std::min<std::uint64_t>(percent, 100)));
-    m_display.ShowText(IDC_ELAPSED_TEXT,
-                       Text("Elapsed Time: %10.3lf seconds", (GetTickCount() - m_startTime) * 0.001));
-    m_display.ShowText(IDC_VALID_TEXT, Text("%16I64d", m_counters.valid));
-    m_display.ShowText(IDC_INVALID_TEXT, Text("%16I64d", m_counters.invalidState2));
-    m_display.ShowText(IDC_TOTAL_TEXT, Text("%16I64d", m_counters.read));
+    return {static_cast<int>(std::min<std::uint64_t>(percent, 100)), m_counters.valid,
+            m_counters.invalidState2, m_counters.read};
 }
 
 } // namespace tvx

@@ -37,8 +37,11 @@ ScanTransform QuaternionToMatrix(const tvxE57Pose& pose) {
 }
 
 CartesianPoint SphericalToCartesian(double range, double azimuth, double elevation) {
-    const double planar = range * std::cos(elevation);
-    return {planar * std::cos(azimuth), planar * std::sin(azimuth), range * std::sin(elevation)};
+    // Multiplied in this order: range · cos(azimuth) · cos(elevation); another order differs in the
+    // last bit for many points.
+    const double cosElevation = std::cos(elevation);
+    return {range * std::cos(azimuth) * cosElevation, range * std::sin(azimuth) * cosElevation,
+            range * std::sin(elevation)};
 }
 
 } // namespace tvx

@@ -25,8 +25,7 @@ void checkCount(LONG count, const char* what) {
 
 tvxE57Point* tvxE57PointCloud::NewBlockRecord() {
     m_blocks.push_back(std::make_unique<tvxE57PointBlock>());
-    tvxE57PointBlock* block = m_blocks.back().get();
-    return &block->m_points[block->m_count++];
+    return m_blocks.back()->NewPoint();
 }
 
 void tvxE57PointCloud::Clear() {
@@ -43,21 +42,26 @@ std::int64_t tvxE57PointCloud::PointCount() const {
     if (current == nullptr) {
         return 0;
     }
-    return static_cast<std::int64_t>(m_blocks.size() - 1) * tvxE57PointBlock::kCapacity + current->m_count;
+    return static_cast<std::int64_t>(m_blocks.size() - 1) * tvxE57PointBlock::kCapacity + current->Count();
+}
+
+void tvxE57PointCloud::StoreLead(CArchive& ar, LONG blockCount) {
+    tvx::ExchangeVersion(ar, 0);
+    ar << static_cast<LONG>(m_headers.size()) << blockCount;
+    for (const auto& header : m_headers) {
+        header->Serialize(ar);
+    }
 }
 
 void tvxE57PointCloud::Serialize(CArchive& ar) {
-    tvx::ExchangeVersion(ar, 0);
     if (ar.IsStoring()) {
-        ar << static_cast<LONG>(m_headers.size()) << static_cast<LONG>(m_blocks.size());
-        for (const auto& header : m_headers) {
-            header->Serialize(ar);
-        }
+        StoreLead(ar, static_cast<LONG>(m_blocks.size()));
         for (const auto& block : m_blocks) {
             block->Serialize(ar);
         }
         return;
     }
+    tvx::ExchangeVersion(ar, 0);
     LONG headerCount = 0;
     LONG blockCount = 0;
     ar >> headerCount >> blockCount;

@@ -23,10 +23,10 @@ public:
     // current one is full or there is none. It holds its constructed values until filled.
     tvxE57Point* NewPointRecord() {
         tvxE57PointBlock* block = CurrentBlock();
-        if (block == nullptr || block->m_count >= tvxE57PointBlock::kCapacity) {
+        if (block == nullptr || block->IsFull()) {
             return NewBlockRecord();
         }
-        return &block->m_points[block->m_count++];
+        return block->NewPoint();
     }
 
     // Deletes every header and block.
@@ -40,6 +40,10 @@ public:
     const std::vector<std::unique_ptr<tvxE57DataHeader>>& Headers() const { return m_headers; }
     const std::vector<std::unique_ptr<tvxE57PointBlock>>& Blocks() const { return m_blocks; }
     tvxE57PointBlock* CurrentBlock() const { return m_blocks.empty() ? nullptr : m_blocks.back().get(); }
+
+    // What a record holds before its blocks: BYTE 0, int32 header count, int32 block count, the
+    // headers' fields. A writer that streams the blocks after it writes this part on its own.
+    void StoreLead(CArchive& ar, LONG blockCount);
 
     // BYTE 0, int32 header count, int32 block count, the headers' fields, the blocks' fields, with
     // no object references. Loading replaces the contents, creating one header or block at a time,

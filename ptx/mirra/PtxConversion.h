@@ -3,35 +3,25 @@
 // the answer to the host through the dialog.
 #pragma once
 
-#include "ConversionDisplay.h"
+#include "ConversionRun.h"
 #include "PtxReadObserver.h"
-#include "tvxE57FileNames.h"
-
-#include <cstdint>
 
 namespace tvx {
 
-class PtxConversion : private PtxReadObserver {
+class PtxConversion : public ConversionRun, private PtxReadObserver {
 public:
     PtxConversion(ConversionDisplay& display, const tvxE57FileNames& names);
-
-    // The whole conversion of names' source to names' output; reports to the user itself.
-    void ReadFile();
-    // Progress bar (the percentage), elapsed time and counters.
-    void UpdateProgress();
 
     const PtxCounters& Counters() const { return m_counters; }
 
 private:
+    Outcome Convert(ConvertedFileWriter& output) override;
+    ConversionProgress CurrentProgress() const override;
     void ScanStarting(std::int64_t scanNumber) override;
     bool Progress(double percentage, const PtxCounters& counters) override;
-    bool cancelled() const;
 
-    ConversionDisplay& m_display;
-    const tvxE57FileNames& m_names;
     PtxCounters m_counters;
     double m_percentage = 0;
-    std::uint32_t m_startTime = 0;
 };
 
 } // namespace tvx

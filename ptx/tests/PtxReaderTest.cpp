@@ -157,7 +157,7 @@ protected:
             const tvxE57DataHeader& header = *cloud.Headers()[0];
             Record record{header.m_colorMode, {}};
             for (const auto& block : cloud.Blocks()) {
-                for (LONG i = 0; i < block->m_count; ++i) {
+                for (LONG i = 0; i < block->Count(); ++i) {
                     const tvxE57Point& p = block->m_points[i];
                     EXPECT_EQ(p.tag, 0x11);
                     record.points.push_back({p.x, p.y, p.z, p.red, p.green, p.blue});

@@ -88,7 +88,7 @@ void DumpConvertedFile(CFile& file, std::ostream& out, bool withPoints) {
             continue;
         }
         for (const auto& block : cloud.Blocks()) {
-            for (LONG p = 0; p < block->m_count; ++p) {
+            for (LONG p = 0; p < block->Count(); ++p) {
                 const tvxE57Point& point = block->m_points[p];
                 out << Number(point.x) << ' ' << Number(point.y) << ' ' << Number(point.z) << ' '
                     << int(point.red) << ' ' << int(point.green) << ' ' << int(point.blue) << '\n';

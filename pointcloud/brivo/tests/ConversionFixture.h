@@ -68,7 +68,7 @@ protected:
             record.header = *cloud.Headers().at(0);
             record.blocks = cloud.Blocks().size();
             for (const auto& block : cloud.Blocks()) {
-                record.points.insert(record.points.end(), block->m_points, block->m_points + block->m_count);
+                record.points.insert(record.points.end(), block->m_points.begin(), block->m_points.end());
             }
             out.records.push_back(std::move(record));
         }

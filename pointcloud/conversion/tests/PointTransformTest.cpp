@@ -49,6 +49,10 @@ TEST(PointTransform, SphericalToCartesian) {
     const auto c = SphericalToCartesian(2, 0, std::numbers::pi / 6); // 30 degrees up
     EXPECT_DOUBLE_EQ(c.x, 2 * std::cos(std::numbers::pi / 6));
     EXPECT_DOUBLE_EQ(c.z, 1);
+    // Range times the azimuth's cosine first, then the elevation's: exact to the last bit.
+    const auto d = SphericalToCartesian(7.3, 1.1, -0.7);
+    EXPECT_EQ(d.x, 0x1.442bbea50c3cfp+1);
+    EXPECT_EQ(d.y, 0x1.3e757c8629267p+2);
 }
 
 TEST(PointTransform, SetIdentity) {

@@ -119,6 +119,91 @@ TEST_F(ConvertedFile, RecordsPerScan) {
     }
 }
 
+// Scans written through ScanRecordWriter give exactly the bytes of the schema followed by each
+// record's own Serialize output: blocks streamed to the file and the lead rewritten with the final
+// block count must not differ from a record stored whole.
+TEST_F(ConvertedFile, StreamedRecordsAreTheRecordClassesBytes) {
+    struct Scan {
+        LONG index;
+        std::vector<std::pair<int, std::int64_t>> units; // points stored, points read
+    };
+    const std::vector<Scan> scans = {
+        {0, {{120'001, 120'001}}},                                // three blocks, the last with one point
+        {1, {}},                                                  // empty: no record
+        {2, {{50'000, 9'999'999}, {7, 7}, {50'003, 10'000'000}}}, // crosses the intermediate write twice
+        {3, {{1, 1}}},
+    };
+    ConvertedFileWriter writer;
+    ASSERT_TRUE(Begin(writer));
+    CMemFile expectedFile;
+    CArchive expected(&expectedFile, CArchive::store);
+    tvxE57FileSchema().Serialize(expected);
+    for (const Scan& scan : scans) {
+        ScanRecordWriter records(writer, Header(scan.index));
+        records.Header().m_colorMode = 0;
+        tvxE57PointCloud whole;
+        whole.AddHeader(Header(scan.index));
+        std::int64_t read = 0;
+        int next = 0;
+        for (const auto& [stored, count] : scan.units) {
+            for (int i = 0; i < stored; ++i, ++next) {
+                const tvxE57Point point{next * 0.5, -next * 1.0,     1e9 + next, 0x11,
+                                        BYTE(next), BYTE(next >> 8), 7};
+                *records.NewPoint() = point;
+                *whole.NewPointRecord() = point;
+            }
+            // The header may change while its record is being written (the colour mode of a PTX scan).
+            records.Header().m_colorMode = next % 3;
+            whole.Headers().front()->m_colorMode = next % 3;
+            records.PointsRead(count);
+            read += count;
+            if (read >= ScanRecordWriter::kIntermediateWritePoints) {
+                whole.Serialize(expected);
+                whole.RemoveBlocks();
+                read = 0;
+            }
+        }
+        records.Finish();
+        if (whole.PointCount() != 0) {
+            whole.Serialize(expected);
+        }
+    }
+    writer.Close();
+    expected.Close();
+    EXPECT_EQ(FileBytes(), expectedFile.Bytes());
+    EXPECT_EQ(RecordPointCounts(), (std::vector<std::int64_t>{120'001, 50'007, 50'003, 1}));
+}
+
+// A scan abandoned without Finish (a read error) leaves only the records completed before it,
+// whether the writer is closed or destroyed afterwards, and whatever of the record already
+// reached the file.
+TEST_F(ConvertedFile, AnAbandonedScanLeavesOnlyCompleteRecords) {
+    const auto writeAndAbandon = [&](ConvertedFileWriter& writer) {
+        ASSERT_TRUE(Begin(writer));
+        WriteScan(writer, {{2, 2}});
+        ScanRecordWriter abandoned(writer, Header(1));
+        for (int i = 0; i < 3 * tvxE57PointBlock::kCapacity + 5; ++i) {
+            abandoned.NewPoint()->x = i;
+        }
+        abandoned.PointsRead(ScanRecordWriter::kIntermediateWritePoints); // one complete record
+        for (int i = 0; i < tvxE57PointBlock::kCapacity + 1; ++i) {
+            abandoned.NewPoint()->x = i; // a full block already in the file
+        }
+    };
+    const std::vector<std::int64_t> complete{2, 3 * tvxE57PointBlock::kCapacity + 5};
+    {
+        ConvertedFileWriter writer;
+        writeAndAbandon(writer);
+        writer.Close();
+    }
+    EXPECT_EQ(RecordPointCounts(), complete);
+    {
+        ConvertedFileWriter writer;
+        writeAndAbandon(writer);
+    }
+    EXPECT_EQ(RecordPointCounts(), complete);
+}
+
 TEST_F(ConvertedFile, EachRecordIsOnDiskWhenWritten) {
     ConvertedFileWriter writer;
     ASSERT_TRUE(Begin(writer));

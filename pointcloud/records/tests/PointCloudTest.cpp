@@ -18,8 +18,8 @@ TEST(PointCloud, The50001stPointStartsASecondBlock) {
     tvxE57Point* next = cloud.NewPointRecord();
     EXPECT_EQ(*next, tvxE57Point{}); // constructed values until the caller fills it
     ASSERT_EQ(cloud.Blocks().size(), 2u);
-    EXPECT_EQ(cloud.Blocks()[0]->m_count, 50000);
-    EXPECT_EQ(cloud.CurrentBlock()->m_count, 1);
+    EXPECT_EQ(cloud.Blocks()[0]->Count(), 50000);
+    EXPECT_EQ(cloud.CurrentBlock()->Count(), 1);
     EXPECT_EQ(cloud.PointCount(), 50001);
     EXPECT_EQ(cloud.Blocks()[0]->m_points[49999].x, 49999);
 }

@@ -180,25 +180,25 @@ Bytes PointBytes(double x, double y, double z, int r, int g, int b, int tag) {
 
 TEST(PointBlock, LayoutAndDefaults) {
     auto block = std::make_unique<tvxE57PointBlock>();
-    block->m_count = 2;
-    block->m_points[0] = {1, 2, 3, 0x11, 10, 20, 30};
+    *block->NewPoint() = {1, 2, 3, 0x11, 10, 20, 30};
+    block->NewPoint();
     const Bytes expected =
         B({0}) + I32(2) + PointBytes(1, 2, 3, 10, 20, 30, 0x11) + PointBytes(0, 0, 0, 255, 255, 255, 0x11);
     EXPECT_EQ(Store([&](CArchive& ar) { block->Serialize(ar); }), expected);
 
     auto back = std::make_unique<tvxE57PointBlock>();
     Load(expected, [&](CArchive& ar) { back->Serialize(ar); });
-    EXPECT_EQ(back->m_count, 2);
+    EXPECT_EQ(back->Count(), 2);
     EXPECT_EQ(back->m_points[0], block->m_points[0]);
     EXPECT_EQ(back->m_points[1], tvxE57Point{});
 }
 
 TEST(PointBlock, FullBlockRoundTripsAndLargerCountsAreRefused) {
     auto full = std::make_unique<tvxE57PointBlock>();
-    full->m_count = tvxE57PointBlock::kCapacity;
-    for (LONG i = 0; i < full->m_count; ++i) {
-        full->m_points[i].x = i;
-        full->m_points[i].blue = static_cast<BYTE>(i);
+    for (LONG i = 0; i < tvxE57PointBlock::kCapacity; ++i) {
+        tvxE57Point* point = full->NewPoint();
+        point->x = i;
+        point->blue = static_cast<BYTE>(i);
     }
     const Bytes bytes = Store([&](CArchive& ar) { full->Serialize(ar); });
     EXPECT_EQ(bytes.size(), 5 + 50000u * 28);
