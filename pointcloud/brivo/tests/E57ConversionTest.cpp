@@ -3,6 +3,7 @@
 #include "ConversionResources.h"
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 namespace tvx::test {
@@ -151,7 +152,8 @@ TEST_F(ConversionTest, LimitsOfEveryNodeType) {
         LimitType type;
         double scale;
     };
-    for (const Case& c : {Case{LimitType::Integer, 1}, Case{LimitType::ScaledInteger, 0.5}, Case{LimitType::Float, 1}}) {
+    for (const Case& c :
+         {Case{LimitType::Integer, 1}, Case{LimitType::ScaledInteger, 0.5}, Case{LimitType::Float, 1}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         ScanSpec scan = Cartesian({1}, {2}, {3});
         scan.fields.push_back(Field::real("intensity", {1024}));
@@ -163,7 +165,8 @@ TEST_F(ConversionTest, LimitsOfEveryNodeType) {
         EXPECT_EQ(out.records[0].header.m_intensityLimits.intensityMinimum, 0.0f);
         EXPECT_EQ(out.records[0].header.m_intensityLimits.intensityMaximum, 2047.0f);
         EXPECT_EQ(out.records[0].header.m_colorMode, tvxE57DataHeader::kIntensity);
-        EXPECT_EQ(out.records[0].points[0].red, 190); // square-root curve by default: sqrt(1024/2047) x 224 + 32
+        EXPECT_EQ(out.records[0].points[0].red,
+                  190); // square-root curve by default: sqrt(1024/2047) x 224 + 32
     }
 }
 
@@ -177,7 +180,7 @@ TEST_F(ConversionTest, ColourOrIntensity) {
     };
     const Case cases[] = {
         {"colour chosen", 0, 0, true, 1, {128, 0, 255}},
-        {"intensity chosen by option 3", 1, 0, true, 2, {112, 112, 112}},        // 0.25 x 192 + 64
+        {"intensity chosen by option 3", 1, 0, true, 2, {112, 112, 112}},       // 0.25 x 192 + 64
         {"intensity on the square-root curve", 1, 1, true, 2, {144, 144, 144}}, // 0.5 x 224 + 32
         // No limits in the file: the prototype's declared ranges (0..255 colour, 0..1 intensity).
         {"colour limits from the prototype", 0, 0, false, 1, {128, 0, 255}},
@@ -309,6 +312,33 @@ TEST_F(ConversionTest, CancelStopsAfterTheCurrentChunk) {
     EXPECT_EQ(out.records[0].points.size(), 5000u);
     EXPECT_TRUE(display.messages.empty());
     EXPECT_EQ(display.answers, 0);
+}
+
+TEST_F(ConversionTest, AReadErrorInsideAScanLeavesOnlyTheRecordsBeforeIt) {
+    // The second scan's last data page is damaged: its first 50,000-point block is already in the
+    // converted file when the error comes, and must not stay there.
+    ScanSpec large;
+    large.fields = {Field::real("cartesianX"), Field::real("cartesianY"), Field::real("cartesianZ")};
+    for (Field& f : large.fields) {
+        f.realAt = [](std::uint64_t i) { return static_cast<double>(i); };
+    }
+    large.recordCount = 120'000;
+    FileSpec spec;
+    spec.scans = {Cartesian({1}, {2}, {3}), large};
+    e57::testing::WrittenFile written = e57::testing::writeE57(spec);
+    written.bytes.at(written.scans[1].dataPacketPhysicalOffsets.back() + 100) ^= std::byte{0xFF};
+    std::ofstream(names.m_sourcePath.str(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(written.bytes.data()),
+               static_cast<std::streamsize>(written.bytes.size()));
+
+    ::testing::internal::CaptureStdout();
+    Convert();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_GT(counters.valid, 50'000);
+    EXPECT_EQ(display.messages, std::vector<std::string>{"File read error"});
+    const Converted out = ReadBack();
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(out.records[0].points.size(), 1u);
 }
 
 TEST_F(ConversionTest, IntermediateWriteAfterTenMillionPointsRead) {
