@@ -111,6 +111,14 @@ std::vector<Glyph> glyphsOf(const std::string& text) {
     return glyphs;
 }
 
+std::size_t columnsOf(const std::vector<Glyph>& glyphs) {
+    std::size_t columns = 0;
+    for (const Glyph& glyph : glyphs) {
+        columns += glyph.columns;
+    }
+    return columns;
+}
+
 struct Piece {
     std::string text;
     std::vector<Glyph> glyphs;
@@ -135,9 +143,7 @@ Piece pieceOf(const StatusPart& part) {
         piece.text = '[' + piece.text + ']';
     }
     piece.glyphs = glyphsOf(piece.text);
-    for (const Glyph& glyph : piece.glyphs) {
-        piece.columns += glyph.columns;
-    }
+    piece.columns = columnsOf(piece.glyphs);
     const bool counter = part.kind == StatusPartKind::Text && isNumber(piece);
     piece.rank = part.kind == StatusPartKind::Progress  ? Rank::Progress
                  : counter                              ? Rank::Counter
@@ -188,14 +194,6 @@ std::string shortened(const Piece& piece, std::size_t columns) {
     return out;
 }
 
-std::size_t columnsOf(const std::string& text) {
-    std::size_t columns = 0;
-    for (const Glyph& glyph : glyphsOf(text)) {
-        columns += glyph.columns;
-    }
-    return columns;
-}
-
 } // namespace
 
 std::string FitStatusLine(std::span<const StatusPart> parts, std::size_t columns) {
@@ -238,14 +236,14 @@ std::string FitStatusLine(std::span<const StatusPart> parts, std::size_t columns
             continue;
         }
         shown[index] = shortened(piece, std::min(piece.columns, piece.minimum + spare));
-        spare = spare + piece.minimum - columnsOf(shown[index]);
+        spare = spare + piece.minimum - columnsOf(glyphsOf(shown[index]));
     }
     std::stable_sort(texts.begin(), texts.end(),
                      [&](std::size_t a, std::size_t b) { return pieces[a].columns < pieces[b].columns; });
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Piece& piece = pieces[texts[i]];
         shown[texts[i]] = shortened(piece, std::min(piece.columns, spare / (texts.size() - i)));
-        spare -= columnsOf(shown[texts[i]]);
+        spare -= columnsOf(glyphsOf(shown[texts[i]]));
     }
 
     std::string line;
