@@ -1,7 +1,7 @@
 // A 3D vector of doubles: a plain value, also handed to outside callers as IVector3D.
 #pragma once
 
-#include "math/IVector3D.h"
+#include "geometry/math/IVector3D.h"
 
 #include <iosfwd>
 

@@ -1,4 +1,4 @@
-#include "StatusLine.h"
+#include "platform/win32/StatusLine.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "TerminalView.h"
+#include "platform/win32/TerminalView.h"
 
-#include "Clock.h"
-#include "CommCtrl.h"
-#include "MessageSink.h"
-#include "StatusLine.h"
-#include "TextConversion.h"
-#include "detail/DialogHooks.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/StatusLine.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/detail/DialogHooks.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // line first.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <string>

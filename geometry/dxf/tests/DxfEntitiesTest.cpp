@@ -1,6 +1,6 @@
 // The entity kinds of the DXF reader, each against hand-computed model entities.
-#include "DxfTestFiles.h"
-#include "EntityView.h"
+#include "geometry/dxf/tests/DxfTestFiles.h"
+#include "geometry/model/testing/EntityView.h"
 
 #include <gtest/gtest.h>
 

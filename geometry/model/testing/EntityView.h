@@ -2,16 +2,16 @@
 // interfaces, so that reader and writer tests compare whole entities.
 #pragma once
 
-#include "TextConversion.h"
-#include "model/CObject3D.h"
-#include "model/IObject3D.h"
-#include "model/entity3d/IArc.h"
-#include "model/entity3d/ICircle.h"
-#include "model/entity3d/ILine.h"
-#include "model/entity3d/IPoint.h"
-#include "model/entity3d/IRectangle.h"
-#include "model/entity3d/ISpline.h"
-#include "model/entity3d/IString.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/IObject3D.h"
+#include "geometry/model/entity3d/IArc.h"
+#include "geometry/model/entity3d/ICircle.h"
+#include "geometry/model/entity3d/ILine.h"
+#include "geometry/model/entity3d/IPoint.h"
+#include "geometry/model/entity3d/IRectangle.h"
+#include "geometry/model/entity3d/ISpline.h"
+#include "geometry/model/entity3d/IString.h"
+#include "platform/win32/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The first byte is the width; the rest is parts separated by newlines, each starting with its kind
 // ('c' caption, 'p' progress, anything else a text). Every line must fit the width (each code point
 // takes at least one column) and be valid UTF-8.
-#include "StatusLine.h"
-#include "TextConversion.h"
+#include "platform/win32/StatusLine.h"
+#include "platform/win32/TextConversion.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
-#include "StatusLine.h"
-#include "TextConversion.h"
+#include "platform/win32/StatusLine.h"
+#include "platform/win32/TextConversion.h"
 
 #include <gtest/gtest.h>
 
