@@ -57,15 +57,15 @@ inline EntityView view(const IEntity3D& e) {
         v.size = c->Get(v.first.data());
     } else if (const auto* r = dynamic_cast<const IRectangle*>(&e)) {
         v.size = r->Get(v.first.data(), &v.height);
-    } else if (const auto* s = dynamic_cast<const IString*>(&e)) {
-        v.size = s->Get(v.first.data());
+    } else if (const auto* t = dynamic_cast<const IString*>(&e)) {
+        v.size = t->Get(v.first.data());
     } else if (const auto* a = dynamic_cast<const IArc*>(&e)) {
         v.size = a->Get(v.first.data(), &v.start, &v.sweep);
     } else if (const auto* s = dynamic_cast<const ISpline*>(&e)) {
         for (unsigned i = 0; i < s->GetPointCount(); ++i) {
-            Vec p{};
-            s->GetPoint(i, p.data());
-            v.samples.push_back(p);
+            Vec sample{};
+            s->GetPoint(i, sample.data());
+            v.samples.push_back(sample);
         }
     }
     return v;
