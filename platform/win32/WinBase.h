@@ -4,6 +4,7 @@
 
 #include "WinError.h"
 #include "WinTypes.h"
+#include "platform/win32/LocalTime.h"
 
 inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;
