@@ -1,5 +1,6 @@
 #include "projector/records/CGeoCorrection.h"
 #include "projector/records/CLinearizationTable.h"
+#include "projector/records/CParameter.h"
 #include "projector/records/CStateSpaceControl.h"
 #include "projector/records/tests/RecordBytes.h"
 
@@ -141,10 +142,12 @@ TEST(DspRecordTest, LengthsAddressesAndThresholds) {
         DWORD length;
         LONG threshold;
     };
+    CParameter parameter;
     CLinearizationTable table;
     CStateSpaceControl control;
     CGeoCorrection correction;
     const Case cases[] = {
+        {"parameter set", &parameter, 150, 36},
         {"linearization", &table, 500, 137},
         {"state space", &control, 100, 23},
         {"geometric correction", &correction, 50, 5},
@@ -161,6 +164,7 @@ TEST(DspRecordTest, LengthsAddressesAndThresholds) {
         ASSERT_TRUE(c.record->UpdateCrc());
         EXPECT_TRUE(c.record->IsAccepted(c.threshold));
     }
+    EXPECT_EQ(CParameter::kCheckThreshold, 36);
     EXPECT_EQ(CLinearizationTable::kCheckThreshold, 137);
     EXPECT_EQ(CStateSpaceControl::kCheckThreshold, 23);
     EXPECT_EQ(CGeoCorrection::kCheckThreshold, 5);
