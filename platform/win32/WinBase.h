@@ -2,6 +2,7 @@
 // them once through DrivePath.h (a drive letter names a folder under $TVX_DRIVE_ROOT).
 #pragma once
 
+#include "platform/win32/LocalTime.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinTypes.h"
 
