@@ -59,10 +59,18 @@ PtxStatus PtxReader::ReadScanHeader(tvxE57DataHeader& header, ScanTransform& tra
     if (!m_lines.ReadLine(line) || m_scanner.ScanInt(line, columns) != 1) {
         return m_lines.Failed() ? Fail(m_lines.Error()) : PtxStatus::kEndOfFile;
     }
+    if (columns < 0) {
+        return NegativeCount("column count", columns);
+    }
     header.m_indexBounds.columnMaximum = columns;
-    if (!ReadHeaderInt("row count", header.m_indexBounds.rowMaximum)) {
+    int rows = 0;
+    if (!ReadHeaderInt("row count", rows)) {
         return PtxStatus::kFailed;
     }
+    if (rows < 0) {
+        return NegativeCount("row count", rows);
+    }
+    header.m_indexBounds.rowMaximum = rows;
     // Lines 3 to 6: scanner position into t, its axes into the columns of r, giving the pose.
     if (!ReadHeaderVector("scanner position", transform.t)) {
         return PtxStatus::kFailed;
@@ -83,10 +91,18 @@ PtxStatus PtxReader::ReadScanHeader(tvxE57DataHeader& header, ScanTransform& tra
 
 PtxStatus PtxReader::ReadScanPoints(tvxE57DataHeader& header, const ScanTransform& transform,
                                     ScanRecordWriter& scan) {
+    const tvxE57IndexBounds& bounds = header.m_indexBounds;
+    if (bounds.columnMaximum < 0 || bounds.rowMaximum < 0) {
+        return Fail("scan " + std::to_string(m_scans + 1) + ": negative column or row count");
+    }
     // 64 bits: two counts of 2^31 - 1 multiply without overflow.
-    const std::int64_t count =
-        std::int64_t{header.m_indexBounds.columnMaximum} * std::int64_t{header.m_indexBounds.rowMaximum};
-    m_counters.total += count;
+    const std::int64_t count = std::int64_t{bounds.columnMaximum} * std::int64_t{bounds.rowMaximum};
+    std::int64_t total = 0;
+    if (__builtin_add_overflow(m_counters.total, count, &total)) {
+        return Fail("scan " + std::to_string(m_scans + 1) + ": " + std::to_string(count) +
+                    " points, more than a 64-bit total of all scans holds");
+    }
+    m_counters.total = total;
     // Lines read since the last write check: a skipped line has none, the next stored one reports
     // it, so the intermediate write fires when the lines read reach or pass the threshold.
     std::int64_t unchecked = 0;
@@ -176,6 +192,11 @@ bool PtxReader::ReadRotationColumns(const std::array<const char*, 3>& what, doub
         }
     }
     return true;
+}
+
+PtxStatus PtxReader::NegativeCount(const char* what, int count) {
+    return Fail("line " + std::to_string(m_lines.LineNumber()) + ": negative " + what + " " +
+                std::to_string(count));
 }
 
 PtxStatus PtxReader::Fail(std::string what) {

@@ -11,8 +11,9 @@
 //
 // Tolerance: the structure is strict, single points are lenient. The end of the file, or a first
 // header line that does not convert (trailing blank lines), ends the file normally. Any other
-// header line missing or not converting, and a point line missing or converting to a count other
-// than 3, 4 or 7, fail the file; the points of the broken scan read before that line are still
+// header line missing or not converting, a negative column or row count, a total of the scans'
+// point counts beyond 64 bits, and a point line missing or converting to a count other than 3, 4
+// or 7, fail the file; the points of the broken scan read before that line are still
 // written, so that nothing read is lost. A seven-value line with colour 0 0 0 is counted as
 // invalid and skipped.
 #pragma once
@@ -80,6 +81,7 @@ private:
     bool ReadHeaderVector(const char* what, double (&values)[3]);
     // Three lines into the columns 0, 1 and 2 of r.
     bool ReadRotationColumns(const std::array<const char*, 3>& what, double (&r)[3][3]);
+    PtxStatus NegativeCount(const char* what, int count);
     PtxStatus Fail(std::string what);
     double Percentage() const;
 

@@ -354,6 +354,27 @@ TEST_F(PtxReaderTest, MalformedFile) {
          {},
          {0, 0, 0, 0},
          "line 10: expected the matrix row 4, 3 numbers, found 0"},
+        {"negative column count",
+         scan1 + Header("-1", "1") + "2 2 2\n",
+         {{0, {{1, 1, 1, 255, 255, 255}}}},
+         {1, 1, 0, 1},
+         "line 12: negative column count -1"},
+        {"negative row count",
+         Header("2", "-2147483648") + "2 2 2\n",
+         {},
+         {0, 0, 0, 0},
+         "line 2: negative row count -2147483648"},
+        // Their product is positive, and together with two more such scans it would overflow the total.
+        {"both counts negative",
+         Header("-2147483648", "-2147483647") + "2 2 2\n",
+         {},
+         {0, 0, 0, 0},
+         "line 1: negative column count -2147483648"},
+        {"largest counts",
+         Header("2147483647", "2147483647") + "1 1 1\n",
+         {{0, {{1, 1, 1, 255, 255, 255}}}},
+         {4611686014132420609, 1, 0, 2},
+         "line 12: end of file after 1 of 4611686014132420609 points of scan 1"},
         // 65536 × 65536 is 2^32: in 32 bits it would be 0 and the points would be read as a header.
         {"point count beyond 32 bits",
          Header("65536", "65536") + "1 1 1\n2 2 2\n",
@@ -367,6 +388,49 @@ TEST_F(PtxReaderTest, MalformedFile) {
         EXPECT_EQ(m_error, c.error);
         EXPECT_EQ(m_records, c.records);
         EXPECT_EQ(m_counts, c.counts);
+    }
+}
+
+// Scan headers given straight to the point reader: counts no file can reach once negative counts
+// fail, and totals beyond 64 bits.
+TEST_F(PtxReaderTest, PointCountsOfHandMadeHeaders) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<LONG, LONG>> scans; // columns and rows
+        std::int64_t total;
+        std::string error;
+    };
+    constexpr LONG kMax = 2147483647;
+    const Case cases[] = {
+        {"negative column count", {{-1, 5}}, 0, "scan 1: negative column or row count"},
+        {"two negative counts", {{-2, -3}}, 0, "scan 1: negative column or row count"},
+        {"two largest scans fit",
+         {{kMax, kMax}, {kMax, kMax}},
+         9223372028264841218,
+         "line 1: end of file after 0 of 4611686014132420609 points of scan 1"},
+        {"the third overflows",
+         {{kMax, kMax}, {kMax, kMax}, {kMax, kMax}},
+         9223372028264841218,
+         "scan 1: 4611686014132420609 points, more than a 64-bit total of all scans holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemFile source;
+        PtxLineReader lines(source);
+        PtxReader reader(lines, {});
+        ConvertedFileWriter writer;
+        ASSERT_TRUE(writer.Create(m_path.c_str()));
+        for (const auto& [columns, rows] : c.scans) {
+            ScanRecordWriter scan(writer, std::make_unique<tvxE57DataHeader>());
+            scan.Header().m_indexBounds.columnMaximum = columns;
+            scan.Header().m_indexBounds.rowMaximum = rows;
+            ScanTransform transform;
+            EXPECT_EQ(reader.ReadScanPoints(scan.Header(), transform, scan), PtxStatus::kFailed);
+            scan.Finish();
+        }
+        writer.Close();
+        EXPECT_EQ(reader.Counters().total, c.total);
+        EXPECT_EQ(reader.Error(), c.error);
     }
 }
 
