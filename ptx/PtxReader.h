@@ -22,6 +22,7 @@
 #include "PointTransform.h"
 #include "PtxLineReader.h"
 #include "PtxLineScanner.h"
+#include "PtxParallelism.h"
 #include "PtxReadObserver.h"
 #include "PtxReadOptions.h"
 #include "ScanRecordWriter.h"
@@ -33,6 +34,9 @@
 #include <string_view>
 
 namespace tvx {
+
+class PtxLineBatch;
+class PtxPointPipeline;
 
 enum class PtxStatus {
     kOk,
@@ -46,9 +50,10 @@ public:
     static constexpr int kProgressLines = 50000;
 
     // The observer may be null. The scanner converts the lines (the fast one unless a reference
-    // is compared with it).
+    // is compared with it); it is called from the worker threads too. Whatever the parallelism, the
+    // observer, the counters, the file and the errors see the lines one by one in their order.
     PtxReader(PtxLineReader& lines, const PtxReadOptions& options, PtxReadObserver* observer = nullptr,
-              const PtxLineScanner& scanner = DefaultScanner());
+              const PtxLineScanner& scanner = DefaultScanner(), const PtxParallelism& parallelism = {});
 
     // The file schema of a converted PTX file: "TVX PTX", version 0.0.
     static void WriteSchema(ConvertedFileWriter& file);
@@ -81,14 +86,28 @@ private:
     bool ReadHeaderVector(const char* what, double (&values)[3]);
     // Three lines into the columns 0, 1 and 2 of r.
     bool ReadRotationColumns(const std::array<const char*, 3>& what, double (&r)[3][3]);
+    // What storing the points of one scan carries from line to line.
+    struct ScanState {
+        tvxE57DataHeader& header;
+        ScanRecordWriter& scan;
+        std::int64_t unchecked = 0; // lines read since the last write check
+        int sinceProgress = 0;      // points stored since the last progress check
+    };
+
+    // Stores the converted lines the pipeline hands back (all of them with `all`), in order.
+    PtxStatus StoreConverted(PtxPointPipeline& pipeline, bool all, ScanState& state);
+    // Counts line i of the batch, stores its point, reports the points read for the intermediate
+    // write and checks progress: what reading one line does once it is converted.
+    PtxStatus StoreLine(const PtxLineBatch& batch, std::size_t i, ScanState& state);
     PtxStatus NegativeCount(const char* what, int count);
     PtxStatus Fail(std::string what);
-    double Percentage() const;
+    double Percentage(std::int64_t position) const;
 
     PtxLineReader& m_lines;
     PtxReadOptions m_options;
     PtxReadObserver* m_observer;
     const PtxLineScanner& m_scanner;
+    PtxParallelism m_parallelism;
     PtxCounters m_counters;
     std::int64_t m_scans = 0;
     std::string m_error;
