@@ -53,6 +53,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_slots.push_back(std::move(slot));
         }
+        ++m_inFlight;
         m_jobWaiting.notify_one();
     }
 
@@ -65,6 +66,7 @@ public:
         m_slots.pop_front();
         ++m_popped;
         lock.unlock();
+        --m_inFlight;
         if (slot.error) {
             std::rethrow_exception(slot.error);
         }
@@ -72,10 +74,7 @@ public:
     }
 
     // Jobs pushed and not yet taken back.
-    std::size_t InFlight() const {
-        std::lock_guard lock(m_mutex);
-        return m_slots.size();
-    }
+    std::size_t InFlight() const { return m_inFlight; }
 
 private:
     struct Slot {
@@ -112,7 +111,8 @@ private:
     }
 
     const Work m_work;
-    mutable std::mutex m_mutex;
+    std::size_t m_inFlight = 0; // the owner's count, so that asking takes no lock
+    std::mutex m_mutex;
     std::condition_variable m_jobWaiting; // workers wait for a job or the stop
     std::condition_variable m_jobDone;    // the owner waits for the oldest job
     std::deque<Slot> m_slots;             // pushed and not taken back, oldest first

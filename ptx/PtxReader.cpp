@@ -5,6 +5,7 @@
 #include "PtxPointPipeline.h"
 #include "tvxE57FileSchema.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -107,9 +108,14 @@ PtxStatus PtxReader::ReadScanPoints(tvxE57DataHeader& header, const ScanTransfor
     const PtxPointLineConverter converter(m_scanner, m_options, transform);
     PtxPointPipeline pipeline(m_parallelism, converter, count);
     ScanState state{header, scan};
-    for (std::int64_t i = 0; i < count; ++i) {
-        std::string_view line;
-        if (!m_lines.ReadLine(line)) {
+    for (std::int64_t read = 0; read < count;) {
+        const std::int64_t firstLineNumber = m_lines.LineNumber() + 1;
+        const std::int64_t startPosition = m_lines.Position();
+        const auto maxLines = static_cast<std::size_t>(
+            std::min<std::int64_t>(count - read, static_cast<std::int64_t>(m_parallelism.linesPerBatch)));
+        std::string_view text;
+        std::size_t lines = 0;
+        if (!m_lines.ReadLines(maxLines, PtxPointPipeline::kBatchBytes, text, lines)) {
             // The lines before count first, as when each line is stored before the next is read.
             if (const PtxStatus status = StoreConverted(pipeline, true, state); status != PtxStatus::kOk) {
                 return status;
@@ -118,10 +124,11 @@ PtxStatus PtxReader::ReadScanPoints(tvxE57DataHeader& header, const ScanTransfor
             return Fail(m_lines.Failed()
                             ? m_lines.Error()
                             : "line " + std::to_string(m_lines.LineNumber() + 1) + ": end of file after " +
-                                  std::to_string(i) + " of " + std::to_string(count) + " points of scan " +
+                                  std::to_string(read) + " of " + std::to_string(count) + " points of scan " +
                                   std::to_string(m_scans + 1));
         }
-        pipeline.Add(line, m_lines.LineNumber(), m_lines.Position());
+        read += static_cast<std::int64_t>(lines);
+        pipeline.Add(text, lines, firstLineNumber, startPosition);
         if (const PtxStatus status = StoreConverted(pipeline, false, state); status != PtxStatus::kOk) {
             return status;
         }
