@@ -59,7 +59,7 @@ bool PtxLineReader::ReadLines(std::size_t maxLines, std::size_t maxBytes, std::s
     const char* const rest = data + m_begin;
     const char* const stop =
         std::max(rest, begin + std::min(maxBytes, static_cast<std::size_t>(data + m_end - begin)));
-    const std::size_t wanted = maxLines - 1;
+    const std::size_t wanted = maxLines > 1 ? maxLines - 1 : 0;
     std::size_t found = 0;
     const char* p = rest;
     constexpr std::ptrdiff_t kBlock = 64;

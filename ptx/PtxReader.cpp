@@ -111,12 +111,12 @@ PtxStatus PtxReader::ReadScanPoints(tvxE57DataHeader& header, const ScanTransfor
     for (std::int64_t read = 0; read < count;) {
         const std::int64_t firstLineNumber = m_lines.LineNumber() + 1;
         const std::int64_t startPosition = m_lines.Position();
-        const auto maxLines = static_cast<std::size_t>(
-            std::min<std::int64_t>(count - read, static_cast<std::int64_t>(m_parallelism.linesPerBatch)));
+        const auto maxLines = static_cast<std::size_t>(std::min<std::int64_t>(
+            count - read, static_cast<std::int64_t>(std::max<std::size_t>(m_parallelism.linesPerBatch, 1))));
         std::string_view text;
         std::size_t lines = 0;
         if (!m_lines.ReadLines(maxLines, PtxPointPipeline::kBatchBytes, text, lines)) {
-            // The lines before count first, as when each line is stored before the next is read.
+            // The lines read before count first, as when each line is stored before the next is read.
             if (const PtxStatus status = StoreConverted(pipeline, true, state); status != PtxStatus::kOk) {
                 return status;
             }
