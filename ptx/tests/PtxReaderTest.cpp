@@ -112,6 +112,8 @@ private:
 struct NamedParallelism {
     const char* name;
     PtxParallelism parallelism;
+
+    friend void PrintTo(const NamedParallelism& value, std::ostream* out) { *out << value.name; }
 };
 
 class PtxReaderTest : public ::testing::TestWithParam<NamedParallelism> {
