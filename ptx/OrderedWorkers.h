@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,10 +23,16 @@ template <class Job> class OrderedWorkers {
 public:
     using Work = std::function<void(Job&)>;
 
+    // When the system refuses a thread, the pool works with those it has (the owner alone when it
+    // has none).
     OrderedWorkers(unsigned workers, Work work) : m_work(std::move(work)) {
         m_threads.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) {
-            m_threads.emplace_back([this] { Run(); });
+            try {
+                m_threads.emplace_back([this] { Run(); });
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
     OrderedWorkers(const OrderedWorkers&) = delete;
