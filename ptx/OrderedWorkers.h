@@ -1,7 +1,8 @@
 // A fixed number of worker threads that run one function on jobs pushed by one owning thread,
-// which takes the jobs back, done, in the order it pushed them. With no worker the owner runs the
-// function itself when it pushes. Only the owning thread calls the member functions. Destroying
-// the pool stops the workers once their current job is done; jobs not taken back are dropped.
+// which takes the jobs back, done, in the order it pushed them. Waiting for the oldest job, the
+// owner runs jobs no worker has begun itself, so it never idles while work waits (and with no
+// worker it runs every job). Only the owning thread calls the member functions. Destroying the
+// pool stops the workers once their current job is done; jobs not taken back are dropped.
 #pragma once
 
 #include <condition_variable>
@@ -52,10 +53,6 @@ public:
     void Push(std::unique_ptr<Job> job) {
         Slot slot;
         slot.job = std::move(job);
-        if (m_threads.empty()) {
-            m_work(*slot.job);
-            slot.done = true;
-        }
         {
             std::lock_guard lock(m_mutex);
             m_slots.push_back(std::move(slot));
@@ -68,7 +65,13 @@ public:
     // Precondition: InFlight() > 0.
     std::unique_ptr<Job> Pop() {
         std::unique_lock lock(m_mutex);
-        m_jobDone.wait(lock, [this] { return m_slots.front().done; });
+        while (!m_slots.front().done) {
+            if (Waiting()) {
+                RunNext(lock);
+            } else {
+                m_jobDone.wait(lock);
+            }
+        }
         Slot slot = std::move(m_slots.front());
         m_slots.pop_front();
         ++m_popped;
@@ -90,30 +93,39 @@ private:
         std::exception_ptr error;
     };
 
+    // A worker's life: the next job not begun, until the pool stops.
     void Run() {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_jobWaiting.wait(lock, [this] { return m_stopping || m_started < m_popped + m_slots.size(); });
+            m_jobWaiting.wait(lock, [this] { return m_stopping || Waiting(); });
             if (m_stopping) {
                 return;
             }
-            const std::uint64_t sequence = m_started++;
-            Job& job = *m_slots[sequence - m_popped].job;
-            lock.unlock();
-            std::exception_ptr error;
-            try {
-                m_work(job);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            // The owner takes a job back only when it is done, so its slot is still there.
-            Slot& slot = m_slots[sequence - m_popped];
-            slot.done = true;
-            slot.error = std::move(error);
-            if (sequence == m_popped) {
-                m_jobDone.notify_one();
-            }
+            RunNext(lock);
+        }
+    }
+
+    // Whether a job waits that nobody has begun. With the lock held.
+    bool Waiting() const { return m_started < m_popped + m_slots.size(); }
+
+    // Runs the next job not begun with the lock released; called and returns with the lock held.
+    void RunNext(std::unique_lock<std::mutex>& lock) {
+        const std::uint64_t sequence = m_started++;
+        Job& job = *m_slots[sequence - m_popped].job;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            m_work(job);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        // The owner takes a job back only when it is done, so its slot is still there.
+        Slot& slot = m_slots[sequence - m_popped];
+        slot.done = true;
+        slot.error = std::move(error);
+        if (sequence == m_popped) {
+            m_jobDone.notify_one();
         }
     }
 

@@ -1,6 +1,7 @@
 // The point lines of one scan on their way from the line reader to the scan's cloud: the reading
-// thread adds batches of lines, the workers convert them, and the reading thread takes the
-// converted batches back in the order of the lines. Bounded: a few batches, at most a few
+// thread adds batches of lines, the workers convert them (and so does the reading thread rather
+// than wait for them), and the reading thread takes the converted batches back in the order of
+// the lines. Bounded: a few batches, at most a few
 // megabytes of text, are in flight; past that Next returns the oldest batch before more lines
 // may be added.
 #pragma once

@@ -71,10 +71,6 @@ TEST(OrderedWorkers, WhatAJobThrowsComesBackWithIt) {
         };
         OrderedWorkers<Job> pool(workers, work);
         pool.Push(MakeJob(0));
-        if (workers == 0) {
-            EXPECT_THROW(pool.Push(MakeJob(1)), std::runtime_error);
-            continue;
-        }
         pool.Push(MakeJob(1));
         EXPECT_EQ(pool.Pop()->number, 0);
         EXPECT_THROW(pool.Pop(), std::runtime_error);
