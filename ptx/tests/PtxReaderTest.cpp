@@ -380,9 +380,10 @@ TEST_P(PtxReaderTest, MalformedFile) {
          {},
          {0, 0, 0, 0},
          "line 2: negative row count -2147483648"},
-        // Their product is positive, and together with two more such scans it would overflow the total.
-        {"both counts negative",
-         Header("-2147483648", "-2147483647") + "2 2 2\n",
+        // Three scans of -2^31 x (2^31 - 1) points, none read, took the total below its range.
+        {"three hugely negative scans",
+         Header("-2147483648", "2147483647") + Header("-2147483648", "2147483647") +
+             Header("-2147483648", "2147483647"),
          {},
          {0, 0, 0, 0},
          "line 1: negative column count -2147483648"},
