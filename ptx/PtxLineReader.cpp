@@ -46,6 +46,48 @@ bool PtxLineReader::ReadLine(std::string_view& line) {
     }
 }
 
+bool PtxLineReader::ReadLines(std::size_t maxLines, std::size_t maxBytes, std::string_view& text,
+                              std::size_t& lines) {
+    std::string_view first;
+    if (!ReadLine(first)) {
+        return false;
+    }
+    // The lines that follow are counted by their newlines, a block at a time, up to the wanted
+    // count or the byte limit; the text ends after the last newline counted.
+    const char* const data = m_buffer.data();
+    const char* const begin = first.data();
+    const char* const rest = data + m_begin;
+    const char* const stop =
+        std::max(rest, begin + std::min(maxBytes, static_cast<std::size_t>(data + m_end - begin)));
+    const std::size_t wanted = maxLines > 1 ? maxLines - 1 : 0;
+    std::size_t found = 0;
+    const char* p = rest;
+    constexpr std::ptrdiff_t kBlock = 64;
+    while (found < wanted && stop - p >= kBlock) {
+        std::size_t newlines = 0;
+        for (std::ptrdiff_t i = 0; i < kBlock; ++i) {
+            newlines += p[i] == '\n';
+        }
+        if (found + newlines > wanted) {
+            break;
+        }
+        found += newlines;
+        p += kBlock;
+    }
+    for (; found < wanted && p < stop; ++p) {
+        found += *p == '\n';
+    }
+    const char* const end =
+        found == 0 ? rest
+                   : static_cast<const char*>(::memrchr(rest, '\n', static_cast<std::size_t>(p - rest))) + 1;
+    m_position += end - rest;
+    m_begin += static_cast<std::size_t>(end - rest);
+    m_lineNumber += static_cast<std::int64_t>(found);
+    lines = 1 + found;
+    text = std::string_view(begin, static_cast<std::size_t>(end - begin));
+    return true;
+}
+
 bool PtxLineReader::Refill() {
     const std::size_t unread = m_end - m_begin;
     if (m_begin != 0) {

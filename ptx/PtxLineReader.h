@@ -26,6 +26,13 @@ public:
     // reading has failed (see Failed).
     [[nodiscard]] bool ReadLine(std::string_view& line);
 
+    // One or more whole lines that follow one another, as one text: the first line as ReadLine
+    // reads it, then, up to maxLines lines in all, the lines the buffer already holds complete
+    // that end within maxBytes of the text's start. Each line of the text but possibly the last
+    // at the end of the source ends with its '\n'. Position and LineNumber count every line.
+    [[nodiscard]] bool ReadLines(std::size_t maxLines, std::size_t maxBytes, std::string_view& text,
+                                 std::size_t& lines);
+
     // A read error of the source or a line longer than the limit; Error() says which and where.
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }

@@ -3,8 +3,9 @@
 #include "pointcloud/records/tvxE57FileSchema.h"
 #include "ptx/FastLineScanner.h"
 #include "ptx/MatrixToQuaternion.h"
-#include "ptx/PtxPointColour.h"
+#include "ptx/PtxPointPipeline.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -12,8 +13,9 @@
 namespace tvx {
 
 PtxReader::PtxReader(PtxLineReader& lines, const PtxReadOptions& options, PtxReadObserver* observer,
-                     const PtxLineScanner& scanner)
-    : m_lines(lines), m_options(options), m_observer(observer), m_scanner(scanner) {}
+                     const PtxLineScanner& scanner, const PtxParallelism& parallelism)
+    : m_lines(lines), m_options(options), m_observer(observer), m_scanner(scanner),
+      m_parallelism(parallelism) {}
 
 const PtxLineScanner& PtxReader::DefaultScanner() {
     return FastLineScanner::Instance();
@@ -59,10 +61,18 @@ PtxStatus PtxReader::ReadScanHeader(tvxE57DataHeader& header, ScanTransform& tra
     if (!m_lines.ReadLine(line) || m_scanner.ScanInt(line, columns) != 1) {
         return m_lines.Failed() ? Fail(m_lines.Error()) : PtxStatus::kEndOfFile;
     }
+    if (columns < 0) {
+        return NegativeCount("column count", columns);
+    }
     header.m_indexBounds.columnMaximum = columns;
-    if (!ReadHeaderInt("row count", header.m_indexBounds.rowMaximum)) {
+    int rows = 0;
+    if (!ReadHeaderInt("row count", rows)) {
         return PtxStatus::kFailed;
     }
+    if (rows < 0) {
+        return NegativeCount("row count", rows);
+    }
+    header.m_indexBounds.rowMaximum = rows;
     // Lines 3 to 6: scanner position into t, its axes into the columns of r, giving the pose.
     if (!ReadHeaderVector("scanner position", transform.t)) {
         return PtxStatus::kFailed;
@@ -83,47 +93,88 @@ PtxStatus PtxReader::ReadScanHeader(tvxE57DataHeader& header, ScanTransform& tra
 
 PtxStatus PtxReader::ReadScanPoints(tvxE57DataHeader& header, const ScanTransform& transform,
                                     ScanRecordWriter& scan) {
+    const tvxE57IndexBounds& bounds = header.m_indexBounds;
+    if (bounds.columnMaximum < 0 || bounds.rowMaximum < 0) {
+        return Fail("scan " + std::to_string(m_scans + 1) + ": negative column or row count");
+    }
     // 64 bits: two counts of 2^31 - 1 multiply without overflow.
-    const std::int64_t count =
-        std::int64_t{header.m_indexBounds.columnMaximum} * std::int64_t{header.m_indexBounds.rowMaximum};
-    m_counters.total += count;
-    // Lines read since the last write check: a skipped line has none, the next stored one reports
-    // it, so the intermediate write fires when the lines read reach or pass the threshold.
-    std::int64_t unchecked = 0;
-    int sinceProgress = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
-        ++m_counters.read;
-        std::string_view line;
-        if (!m_lines.ReadLine(line)) {
+    const std::int64_t count = std::int64_t{bounds.columnMaximum} * std::int64_t{bounds.rowMaximum};
+    std::int64_t total = 0;
+    if (__builtin_add_overflow(m_counters.total, count, &total)) {
+        return Fail("scan " + std::to_string(m_scans + 1) + ": " + std::to_string(count) +
+                    " points, more than a 64-bit total of all scans holds");
+    }
+    m_counters.total = total;
+    const PtxPointLineConverter converter(m_scanner, m_options, transform);
+    PtxPointPipeline pipeline(m_parallelism, converter, count);
+    ScanState state{header, scan};
+    for (std::int64_t read = 0; read < count;) {
+        const std::int64_t firstLineNumber = m_lines.LineNumber() + 1;
+        const std::int64_t startPosition = m_lines.Position();
+        const auto maxLines = static_cast<std::size_t>(std::min<std::int64_t>(
+            count - read, static_cast<std::int64_t>(std::max<std::size_t>(m_parallelism.linesPerBatch, 1))));
+        std::string_view text;
+        std::size_t lines = 0;
+        if (!m_lines.ReadLines(maxLines, PtxPointPipeline::kBatchBytes, text, lines)) {
+            // The lines read before count first, as when each line is stored before the next is read.
+            if (const PtxStatus status = StoreConverted(pipeline, true, state); status != PtxStatus::kOk) {
+                return status;
+            }
+            ++m_counters.read;
             return Fail(m_lines.Failed()
                             ? m_lines.Error()
                             : "line " + std::to_string(m_lines.LineNumber() + 1) + ": end of file after " +
-                                  std::to_string(i) + " of " + std::to_string(count) + " points of scan " +
+                                  std::to_string(read) + " of " + std::to_string(count) + " points of scan " +
                                   std::to_string(m_scans + 1));
         }
-        PtxPointValues values;
-        const int converted = m_scanner.ScanPoint(line, values);
-        if (converted != 3 && converted != 4 && converted != 7) {
-            return Fail("line " + std::to_string(m_lines.LineNumber()) +
-                        ": expected 3, 4 or 7 numbers, found " +
-                        std::to_string(converted < 0 ? 0 : converted));
+        read += static_cast<std::int64_t>(lines);
+        pipeline.Add(text, lines, firstLineNumber, startPosition);
+        if (const PtxStatus status = StoreConverted(pipeline, false, state); status != PtxStatus::kOk) {
+            return status;
         }
-        ++unchecked;
-        if (converted == 7 && values.red == 0 && values.green == 0 && values.blue == 0) {
-            ++m_counters.invalid;
-            continue;
-        }
-        const PtxPointColour colour = ColourOfPoint(values, converted, m_options);
-        header.m_colorMode = colour.colorMode;
-        TransformPoint(values.x, values.y, values.z, colour.red, colour.green, colour.blue, transform,
-                       *scan.NewPoint());
-        ++m_counters.valid;
-        scan.PointsRead(std::exchange(unchecked, 0));
-        if (++sinceProgress == kProgressLines) {
-            sinceProgress = 0;
-            if (m_observer != nullptr && m_observer->Progress(Percentage(), m_counters)) {
-                return PtxStatus::kCancelled;
+    }
+    return StoreConverted(pipeline, true, state);
+}
+
+PtxStatus PtxReader::StoreConverted(PtxPointPipeline& pipeline, bool all, ScanState& state) {
+    while (const PtxLineBatch* batch = pipeline.Next(all)) {
+        for (std::size_t i = 0; i < batch->Lines(); ++i) {
+            if (const PtxStatus status = StoreLine(*batch, i, state); status != PtxStatus::kOk) {
+                return status;
             }
+        }
+    }
+    return PtxStatus::kOk;
+}
+
+PtxStatus PtxReader::StoreLine(const PtxLineBatch& batch, std::size_t i, ScanState& state) {
+    ++m_counters.read;
+    const PtxPointLine& line = batch.Converted(i);
+    if (line.kind == PtxPointLine::Kind::kMalformed) {
+        return Fail("line " + std::to_string(batch.LineNumber(i)) + ": expected 3, 4 or 7 numbers, found " +
+                    std::to_string(line.converted < 0 ? 0 : line.converted));
+    }
+    // Lines read since the last write check: a skipped line has none, the next stored one reports
+    // it, so the intermediate write fires when the lines read reach or pass the threshold.
+    ++state.unchecked;
+    if (line.kind == PtxPointLine::Kind::kBlack) {
+        ++m_counters.invalid;
+        return PtxStatus::kOk;
+    }
+    state.header.m_colorMode = line.colorMode;
+    tvxE57Point& point = *state.scan.NewPoint(); // its tag stays
+    point.x = line.point.x;
+    point.y = line.point.y;
+    point.z = line.point.z;
+    point.red = line.point.red;
+    point.green = line.point.green;
+    point.blue = line.point.blue;
+    ++m_counters.valid;
+    state.scan.PointsRead(std::exchange(state.unchecked, 0));
+    if (++state.sinceProgress == kProgressLines) {
+        state.sinceProgress = 0;
+        if (m_observer != nullptr && m_observer->Progress(Percentage(batch.PositionAfter(i)), m_counters)) {
+            return PtxStatus::kCancelled;
         }
     }
     return PtxStatus::kOk;
@@ -178,14 +229,19 @@ bool PtxReader::ReadRotationColumns(const std::array<const char*, 3>& what, doub
     return true;
 }
 
+PtxStatus PtxReader::NegativeCount(const char* what, int count) {
+    return Fail("line " + std::to_string(m_lines.LineNumber()) + ": negative " + what + " " +
+                std::to_string(count));
+}
+
 PtxStatus PtxReader::Fail(std::string what) {
     m_error = std::move(what);
     return PtxStatus::kFailed;
 }
 
-double PtxReader::Percentage() const {
+double PtxReader::Percentage(std::int64_t position) const {
     const std::int64_t length = m_lines.Length();
-    return length > 0 ? static_cast<double>(m_lines.Position()) * 100.0 / static_cast<double>(length) : 0.0;
+    return length > 0 ? static_cast<double>(position) * 100.0 / static_cast<double>(length) : 0.0;
 }
 
 } // namespace tvx

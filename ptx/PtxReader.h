@@ -11,8 +11,9 @@
 //
 // Tolerance: the structure is strict, single points are lenient. The end of the file, or a first
 // header line that does not convert (trailing blank lines), ends the file normally. Any other
-// header line missing or not converting, and a point line missing or converting to a count other
-// than 3, 4 or 7, fail the file; the points of the broken scan read before that line are still
+// header line missing or not converting, a negative column or row count, a total of the scans'
+// point counts beyond 64 bits, and a point line missing or converting to a count other than 3, 4
+// or 7, fail the file; the points of the broken scan read before that line are still
 // written, so that nothing read is lost. A seven-value line with colour 0 0 0 is counted as
 // invalid and skipped.
 #pragma once
@@ -23,6 +24,7 @@
 #include "pointcloud/records/tvxE57DataHeader.h"
 #include "ptx/PtxLineReader.h"
 #include "ptx/PtxLineScanner.h"
+#include "ptx/PtxParallelism.h"
 #include "ptx/PtxReadObserver.h"
 #include "ptx/PtxReadOptions.h"
 
@@ -32,6 +34,9 @@
 #include <string_view>
 
 namespace tvx {
+
+class PtxLineBatch;
+class PtxPointPipeline;
 
 enum class PtxStatus {
     kOk,
@@ -45,9 +50,10 @@ public:
     static constexpr int kProgressLines = 50000;
 
     // The observer may be null. The scanner converts the lines (the fast one unless a reference
-    // is compared with it).
+    // is compared with it); it is called from the worker threads too. Whatever the parallelism, the
+    // observer, the counters, the file and the errors see the lines one by one in their order.
     PtxReader(PtxLineReader& lines, const PtxReadOptions& options, PtxReadObserver* observer = nullptr,
-              const PtxLineScanner& scanner = DefaultScanner());
+              const PtxLineScanner& scanner = DefaultScanner(), const PtxParallelism& parallelism = {});
 
     // The file schema of a converted PTX file: "TVX PTX", version 0.0.
     static void WriteSchema(ConvertedFileWriter& file);
@@ -80,13 +86,28 @@ private:
     bool ReadHeaderVector(const char* what, double (&values)[3]);
     // Three lines into the columns 0, 1 and 2 of r.
     bool ReadRotationColumns(const std::array<const char*, 3>& what, double (&r)[3][3]);
+    // What storing the points of one scan carries from line to line.
+    struct ScanState {
+        tvxE57DataHeader& header;
+        ScanRecordWriter& scan;
+        std::int64_t unchecked = 0; // lines read since the last write check
+        int sinceProgress = 0;      // points stored since the last progress check
+    };
+
+    // Stores the converted lines the pipeline hands back (all of them with `all`), in order.
+    PtxStatus StoreConverted(PtxPointPipeline& pipeline, bool all, ScanState& state);
+    // Counts line i of the batch, stores its point, reports the points read for the intermediate
+    // write and checks progress: what reading one line does once it is converted.
+    PtxStatus StoreLine(const PtxLineBatch& batch, std::size_t i, ScanState& state);
+    PtxStatus NegativeCount(const char* what, int count);
     PtxStatus Fail(std::string what);
-    double Percentage() const;
+    double Percentage(std::int64_t position) const;
 
     PtxLineReader& m_lines;
     PtxReadOptions m_options;
     PtxReadObserver* m_observer;
     const PtxLineScanner& m_scanner;
+    PtxParallelism m_parallelism;
     PtxCounters m_counters;
     std::int64_t m_scans = 0;
     std::string m_error;

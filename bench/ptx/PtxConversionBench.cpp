@@ -1,9 +1,13 @@
-// The whole PTX conversion (read, parse, transform, write the converted file) of a generated file
-// of 10,000,000 seven-value point lines, against a loop that only reads the same lines with fgets
-// and parses them with sscanf; the reading core alone (lines read and parsed) is timed too. Before timing,
-// the converted file is checked to be byte-identical to the one a conversion through sscanf gives.
+// Mirra's whole stand-alone conversion (open, read, parse on the worker threads, transform, write
+// and flush the converted file) of a generated file of 5,000,000 seven-value point lines, against
+// a loop that only reads the same lines with fgets and parses them with sscanf; the same reading
+// with the lines converted on the reading thread alone is timed too. Before timing, the converted
+// file is checked to be byte-identical to the one a reading through sscanf gives, and the peak
+// growth of the resident memory of one conversion is measured in a child process.
+#include "pointcloud/conversion/testing/FakeConversionDisplay.h"
 #include "ptx/FastLineScanner.h"
 #include "ptx/PtxReader.h"
+#include "ptx/mirra/PtxConversion.h"
 #include "ptx/testing/SscanfLineScanner.h"
 
 #include <benchmark/benchmark.h>
@@ -16,13 +20,15 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr std::int64_t kColumns = 5000;
-constexpr std::int64_t kRows = 2000; // 10,000,000 point lines
+constexpr std::int64_t kColumns = 2500;
+constexpr std::int64_t kRows = 2000; // 5,000,000 point lines
 
 struct Timing {
     double seconds = 0;
@@ -34,7 +40,7 @@ struct Timing {
 struct Workspace {
     std::string ptx, converted, reference;
     std::int64_t ptxBytes = 0;
-    Timing conversion, linesParsed, sscanfLoop;
+    Timing conversion, oneThread, sscanfLoop;
 
     Workspace() {
         const std::string base = "/tmp/tvx-ptx-bench-" + std::to_string(::getpid());
@@ -103,16 +109,28 @@ void Generate(const std::string& path) {
     std::fclose(out);
 }
 
-tvx::PtxStatus Convert(const std::string& ptx, const std::string& output,
-                       const tvx::PtxLineScanner& scanner) {
+// The program's conversion as stand-alone mode runs it, with the host's default options (square
+// root on, intensity preferred). True when it reports success.
+bool ConvertAsMirra(const std::string& ptx, const std::string& output) {
+    tvxE57FileNames names;
+    names.m_sourcePath = ptx.c_str();
+    names.m_outputPath = output.c_str();
+    tvx::test::FakeConversionDisplay display;
+    tvx::PtxConversion conversion(display, names);
+    conversion.ReadFile();
+    return display.messages == std::vector<std::string>{"File has been successfully read"};
+}
+
+// The reading core with a chosen scanner and parallelism, for the reference and for comparison.
+tvx::PtxStatus Convert(const std::string& ptx, const std::string& output, const tvx::PtxLineScanner& scanner,
+                       const tvx::PtxParallelism& parallelism) {
     CFile source;
     if (!source.Open(ptx.c_str(), CFile::modeRead)) {
         throw std::runtime_error("cannot open " + ptx);
     }
     tvx::PtxLineReader lines(source);
-    // The options of the host's default request: square root on, intensity preferred.
     const tvxE57FileNames request;
-    tvx::PtxReader reader(lines, tvx::PtxReadOptions::FromFileNames(request), nullptr, scanner);
+    tvx::PtxReader reader(lines, tvx::PtxReadOptions::FromFileNames(request), nullptr, scanner, parallelism);
     tvx::ConvertedFileWriter writer;
     if (!writer.Create(output.c_str())) {
         throw std::runtime_error("cannot create " + output);
@@ -144,6 +162,40 @@ bool SameBytes(const std::string& a, const std::string& b) {
     return same;
 }
 
+long PeakRssKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The peak resident memory one conversion adds, in kilobytes: measured in a child process, whose
+// peak starts at what it shares with this one, so that nothing run before counts; -1 on failure.
+long ConversionPeakRssGrowth(const Workspace& workspace) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const long before = PeakRssKilobytes();
+        const long growth =
+            ConvertAsMirra(workspace.ptx, workspace.converted) ? PeakRssKilobytes() - before : -1;
+        const bool sent = ::write(pipe[1], &growth, sizeof growth) == sizeof growth;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    long growth = -1;
+    if (child < 0 || ::read(pipe[0], &growth, sizeof growth) != sizeof growth) {
+        growth = -1;
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    if (child > 0) {
+        ::waitpid(child, &status, 0);
+    }
+    return growth;
+}
+
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -156,11 +208,10 @@ void Report(benchmark::State& state, Timing& timing, double seconds) {
                                                    benchmark::Counter::kIsRate);
 }
 
-void BM_PtxConversion(benchmark::State& state) {
+void BM_MirraConversion(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (Convert(g_workspace->ptx, g_workspace->converted, tvx::FastLineScanner::Instance()) !=
-            tvx::PtxStatus::kOk) {
+        if (!ConvertAsMirra(g_workspace->ptx, g_workspace->converted)) {
             state.SkipWithError("conversion failed");
             return;
         }
@@ -168,24 +219,17 @@ void BM_PtxConversion(benchmark::State& state) {
     }
 }
 
-// The reading core alone: every line read and converted by the fast scanner, nothing stored.
-void BM_PtxLinesParsed(benchmark::State& state) {
+// The same reading and writing with the lines converted on the reading thread: what the workers
+// gain.
+void BM_ReadingThreadOnly(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        CFile source;
-        if (!source.Open(g_workspace->ptx.c_str(), CFile::modeRead)) {
-            state.SkipWithError("cannot open the PTX file");
+        if (Convert(g_workspace->ptx, g_workspace->converted, tvx::FastLineScanner::Instance(), {0, 2048}) !=
+            tvx::PtxStatus::kOk) {
+            state.SkipWithError("conversion failed");
             return;
         }
-        tvx::PtxLineReader lines(source);
-        std::string_view line;
-        tvx::PtxPointValues values;
-        std::int64_t converted = 0;
-        while (lines.ReadLine(line)) {
-            converted += tvx::FastLineScanner::Instance().ScanPoint(line, values);
-        }
-        benchmark::DoNotOptimize(converted);
-        Report(state, g_workspace->linesParsed, Seconds(start));
+        Report(state, g_workspace->oneThread, Seconds(start));
     }
 }
 
@@ -207,8 +251,8 @@ void BM_FgetsSscanfLoop(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PtxConversion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PtxLinesParsed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_MirraConversion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReadingThreadOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FgetsSscanfLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
@@ -220,14 +264,14 @@ int main(int argc, char** argv) {
     try {
         Generate(workspace.ptx);
         workspace.ptxBytes = static_cast<std::int64_t>(std::filesystem::file_size(workspace.ptx));
-        std::printf("generated %s: %lld point lines, %.1f MB\n", workspace.ptx.c_str(),
-                    static_cast<long long>(kColumns * kRows), workspace.ptxBytes / 1e6);
-        // Not timed: the converted file must be the one a reading through sscanf gives.
-        const tvx::PtxStatus fast =
-            Convert(workspace.ptx, workspace.converted, tvx::FastLineScanner::Instance());
+        std::printf("generated %s: %lld point lines, %.1f MB; %u worker threads\n", workspace.ptx.c_str(),
+                    static_cast<long long>(kColumns * kRows), workspace.ptxBytes / 1e6,
+                    tvx::PtxParallelism::DefaultWorkers());
+        // Not timed: the program's converted file must be the one a reading through sscanf gives.
+        const bool converted = ConvertAsMirra(workspace.ptx, workspace.converted);
         const tvx::PtxStatus reference =
-            Convert(workspace.ptx, workspace.reference, tvx::SscanfLineScanner());
-        const bool identical = fast == tvx::PtxStatus::kOk && reference == tvx::PtxStatus::kOk &&
+            Convert(workspace.ptx, workspace.reference, tvx::SscanfLineScanner(), tvx::PtxParallelism{});
+        const bool identical = converted && reference == tvx::PtxStatus::kOk &&
                                SameBytes(workspace.converted, workspace.reference);
         std::printf("converted file byte-identical to the sscanf reading: %s (%.1f MB)\n",
                     identical ? "yes" : "NO", std::filesystem::file_size(workspace.converted) / 1e6);
@@ -235,6 +279,13 @@ int main(int argc, char** argv) {
         if (!identical) {
             return 1;
         }
+        const long growth = ConversionPeakRssGrowth(workspace);
+        if (growth < 0) {
+            std::fprintf(stderr, "ptx_conversion_bench: the memory measurement failed\n");
+            return 1;
+        }
+        std::printf("peak resident memory growth of one conversion: %.1f MB (goal at most 64 MB)\n",
+                    growth / 1024.0);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "ptx_conversion_bench: %s\n", error.what());
         return 1;
@@ -244,12 +295,12 @@ int main(int argc, char** argv) {
         const double loop = workspace.sscanfLoop.Mean();
         std::printf("fgets+sscanf loop %.3f s\n", loop);
         if (workspace.conversion.runs > 0) {
-            std::printf("whole conversion %.3f s: ratio %.3f (goal at most 0.200)\n",
+            std::printf("Mirra's whole conversion %.3f s: ratio %.3f (goal at most 0.200)\n",
                         workspace.conversion.Mean(), workspace.conversion.Mean() / loop);
         }
-        if (workspace.linesParsed.runs > 0) {
-            std::printf("lines read and parsed only %.3f s: ratio %.3f\n", workspace.linesParsed.Mean(),
-                        workspace.linesParsed.Mean() / loop);
+        if (workspace.oneThread.runs > 0) {
+            std::printf("the same on the reading thread alone %.3f s: ratio %.3f\n",
+                        workspace.oneThread.Mean(), workspace.oneThread.Mean() / loop);
         }
     }
     benchmark::Shutdown();

@@ -67,6 +67,55 @@ TEST(PtxLineReader, CountsPositionAndLines) {
     EXPECT_FALSE(reader.ReadLine(line));
 }
 
+// Lines handed out together: as many as asked for and the buffer holds whole, the first always.
+TEST(PtxLineReader, ReadsSeveralLinesAtOnce) {
+    const auto ones = [](int n) {
+        std::string lines;
+        for (int i = 0; i < n; ++i) {
+            lines += "1\n";
+        }
+        return lines;
+    };
+    const std::string manyLines = "a\n" + ones(40);
+    struct Case {
+        const char* name;
+        std::string_view text;
+        std::size_t maxLines;
+        std::size_t maxBytes;
+        std::vector<std::string> texts; // what each call returns
+    };
+    const Case cases[] = {
+        {"by line count", "1\n2\n3\n4\n5", 2, 100, {"1\n2\n", "3\n4\n", "5"}},
+        {"last line alone at the end", "1\n2\n3", 5, 100, {"1\n2\n", "3"}},
+        {"by bytes", "11\n22\n33\n44\n", 10, 6, {"11\n22\n", "33\n44\n"}},
+        {"a line beyond the bytes waits", "11\n22\n33\n", 10, 5, {"11\n", "22\n", "33\n"}},
+        // Newlines are counted 64 bytes at a time where the block holds no more than are wanted.
+        {"whole blocks", manyLines, 36, 1000, {"a\n" + ones(35), ones(5)}},
+        {"fewer wanted than a block holds", manyLines, 20, 1000, {"a\n" + ones(19), ones(20), ones(1)}},
+        {"first line beyond the bytes", "12345\n6\n", 10, 2, {"12345\n", "6\n"}},
+        {"one line at a time", "a\n\nb\n", 1, 100, {"a\n", "\n", "b\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemFile source = Source(c.text);
+        PtxLineReader reader(source);
+        std::vector<std::string> texts;
+        std::string_view text;
+        std::size_t lines = 0;
+        std::int64_t lineNumber = 0;
+        std::int64_t position = 0;
+        while (reader.ReadLines(c.maxLines, c.maxBytes, text, lines)) {
+            texts.emplace_back(text);
+            lineNumber += static_cast<std::int64_t>(lines);
+            position += static_cast<std::int64_t>(text.size());
+            EXPECT_EQ(reader.LineNumber(), lineNumber);
+            EXPECT_EQ(reader.Position(), position);
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_FALSE(reader.Failed());
+    }
+}
+
 TEST(PtxLineReader, LinesLongerThanTheBuffer) {
     const std::string longLine(3'000'000, '7'); // three times the read size
     CMemFile source = Source("1\n" + longLine + "\n2\n" + longLine);

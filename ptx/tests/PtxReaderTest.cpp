@@ -1,5 +1,6 @@
 #include "ptx/PtxReader.h"
 #include "pointcloud/convertedfile/ConvertedFileReader.h"
+#include "ptx/FastLineScanner.h"
 
 #include <gtest/gtest.h>
 
@@ -106,11 +107,21 @@ private:
     std::size_t m_offset = 0;
 };
 
-class PtxReaderTest : public ::testing::Test {
+// Each test runs with the lines converted on the reading thread, with workers taking batches of two
+// lines (so that every case crosses batch boundaries) and with the program's parallelism.
+struct NamedParallelism {
+    const char* name;
+    PtxParallelism parallelism;
+
+    friend void PrintTo(const NamedParallelism& value, std::ostream* out) { *out << value.name; }
+};
+
+class PtxReaderTest : public ::testing::TestWithParam<NamedParallelism> {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tvx-ptx-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        m_dir = fs::temp_directory_path() / ("tvx-ptx-" + std::to_string(::getpid()) + "-" + test);
         fs::create_directories(m_dir);
         m_path = (m_dir / "out.tvxE57").string();
     }
@@ -126,7 +137,7 @@ protected:
 
     PtxStatus Convert(CFile& source, const PtxReadOptions& options = {}, Observer* observer = nullptr) {
         PtxLineReader lines(source);
-        PtxReader reader(lines, options, observer);
+        PtxReader reader(lines, options, observer, FastLineScanner::Instance(), GetParam().parallelism);
         ConvertedFileWriter writer;
         EXPECT_TRUE(writer.Create(m_path.c_str()));
         PtxReader::WriteSchema(writer);
@@ -183,7 +194,7 @@ protected:
     std::vector<HeaderFields> m_headers;
 };
 
-TEST_F(PtxReaderTest, PointLines) {
+TEST_P(PtxReaderTest, PointLines) {
     struct Case {
         const char* name;
         std::string text;
@@ -260,6 +271,11 @@ TEST_F(PtxReaderTest, PointLines) {
          {},
          {{0, {{10, 21, 30, 255, 255, 255}, {9, 20, 30, 255, 255, 255}}}},
          {2, 2, 0, 2}},
+        {"a line longer than a batch's text",
+         Header("1", "3") + "1 1 1\n" + std::string(300000, ' ') + "2 2 2\n3 3 3\n",
+         {},
+         {{0, {{1, 1, 1, 255, 255, 255}, {2, 2, 2, 255, 255, 255}, {3, 3, 3, 255, 255, 255}}}},
+         {3, 3, 0, 3}},
         {"no points", Header("0", "5"), {}, {}, {0, 0, 0, 0}},
         {"trailing blank lines end the file",
          Header("1", "1") + "1 2 3\n\n\r\n  \n",
@@ -281,7 +297,7 @@ TEST_F(PtxReaderTest, PointLines) {
     }
 }
 
-TEST_F(PtxReaderTest, ScanHeader) {
+TEST_P(PtxReaderTest, ScanHeader) {
     PtxReadOptions options;
     options.headerOption = 7;
     // Scanner at (10, 20, 30) with its axes rotated 90 degrees about z: x axis (0 1 0), y axis
@@ -309,7 +325,7 @@ TEST_F(PtxReaderTest, ScanHeader) {
 }
 
 // A malformed file fails; the points of the broken scan read before the bad line stay in the file.
-TEST_F(PtxReaderTest, MalformedFile) {
+TEST_P(PtxReaderTest, MalformedFile) {
     struct Case {
         const char* name;
         std::string text;
@@ -354,6 +370,28 @@ TEST_F(PtxReaderTest, MalformedFile) {
          {},
          {0, 0, 0, 0},
          "line 10: expected the matrix row 4, 3 numbers, found 0"},
+        {"negative column count",
+         scan1 + Header("-1", "1") + "2 2 2\n",
+         {{0, {{1, 1, 1, 255, 255, 255}}}},
+         {1, 1, 0, 1},
+         "line 12: negative column count -1"},
+        {"negative row count",
+         Header("2", "-2147483648") + "2 2 2\n",
+         {},
+         {0, 0, 0, 0},
+         "line 2: negative row count -2147483648"},
+        // Three scans of -2^31 x (2^31 - 1) points, none read, took the total below its range.
+        {"three hugely negative scans",
+         Header("-2147483648", "2147483647") + Header("-2147483648", "2147483647") +
+             Header("-2147483648", "2147483647"),
+         {},
+         {0, 0, 0, 0},
+         "line 1: negative column count -2147483648"},
+        {"largest counts",
+         Header("2147483647", "2147483647") + "1 1 1\n",
+         {{0, {{1, 1, 1, 255, 255, 255}}}},
+         {4611686014132420609, 1, 0, 2},
+         "line 12: end of file after 1 of 4611686014132420609 points of scan 1"},
         // 65536 × 65536 is 2^32: in 32 bits it would be 0 and the points would be read as a header.
         {"point count beyond 32 bits",
          Header("65536", "65536") + "1 1 1\n2 2 2\n",
@@ -370,7 +408,50 @@ TEST_F(PtxReaderTest, MalformedFile) {
     }
 }
 
-TEST_F(PtxReaderTest, ProgressEvery50000StoredPoints) {
+// Scan headers given straight to the point reader: counts no file can reach once negative counts
+// fail, and totals beyond 64 bits.
+TEST_P(PtxReaderTest, PointCountsOfHandMadeHeaders) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<LONG, LONG>> scans; // columns and rows
+        std::int64_t total;
+        std::string error;
+    };
+    constexpr LONG kMax = 2147483647;
+    const Case cases[] = {
+        {"negative column count", {{-1, 5}}, 0, "scan 1: negative column or row count"},
+        {"two negative counts", {{-2, -3}}, 0, "scan 1: negative column or row count"},
+        {"two largest scans fit",
+         {{kMax, kMax}, {kMax, kMax}},
+         9223372028264841218,
+         "line 1: end of file after 0 of 4611686014132420609 points of scan 1"},
+        {"the third overflows",
+         {{kMax, kMax}, {kMax, kMax}, {kMax, kMax}},
+         9223372028264841218,
+         "scan 1: 4611686014132420609 points, more than a 64-bit total of all scans holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemFile source;
+        PtxLineReader lines(source);
+        PtxReader reader(lines, {}, nullptr, FastLineScanner::Instance(), GetParam().parallelism);
+        ConvertedFileWriter writer;
+        ASSERT_TRUE(writer.Create(m_path.c_str()));
+        for (const auto& [columns, rows] : c.scans) {
+            ScanRecordWriter scan(writer, std::make_unique<tvxE57DataHeader>());
+            scan.Header().m_indexBounds.columnMaximum = columns;
+            scan.Header().m_indexBounds.rowMaximum = rows;
+            ScanTransform transform;
+            EXPECT_EQ(reader.ReadScanPoints(scan.Header(), transform, scan), PtxStatus::kFailed);
+            scan.Finish();
+        }
+        writer.Close();
+        EXPECT_EQ(reader.Counters().total, c.total);
+        EXPECT_EQ(reader.Error(), c.error);
+    }
+}
+
+TEST_P(PtxReaderTest, ProgressEvery50000StoredPoints) {
     // One invalid line first: it is read but neither stored nor counted for progress.
     const std::string header = Header("1", "120001");
     std::string text = header + "9 9 9 0.5 0 0 0\n";
@@ -389,7 +470,7 @@ TEST_F(PtxReaderTest, ProgressEvery50000StoredPoints) {
     EXPECT_EQ(m_counts, (Counts{120001, 120000, 1, 120001}));
 }
 
-TEST_F(PtxReaderTest, CancelAtTheProgressCheck) {
+TEST_P(PtxReaderTest, CancelAtTheProgressCheck) {
     std::string text = Header("1", "1") + "0 0 0\n" + Header("1", "120000");
     for (int i = 0; i < 120000; ++i) {
         text += "1 2 3\n";
@@ -409,13 +490,22 @@ TEST_F(PtxReaderTest, CancelAtTheProgressCheck) {
 // The intermediate write fires when the lines read reach or pass 10,000,000, also when the line on
 // the boundary is a skipped one: 10,000,000 black lines, then two points. An equality test would
 // miss the boundary and write both points in one record at the scan's end.
-TEST_F(PtxReaderTest, IntermediateWriteAfterSkippedLinesOnTheBoundary) {
+TEST_P(PtxReaderTest, IntermediateWriteAfterSkippedLinesOnTheBoundary) {
+    if (GetParam().parallelism.linesPerBatch < 1000) {
+        GTEST_SKIP() << "ten million lines in batches of two: too slow for the sanitized build";
+    }
     RepeatedLineSource source(Header("1", "10000002"), "0 0 0 0 0 0 0\n", 10'000'000, "1 1 1\n2 2 2\n");
     EXPECT_EQ(Convert(source), PtxStatus::kOk) << m_error;
     EXPECT_EQ(m_records,
               (std::vector<Record>{{0, {{1, 1, 1, 255, 255, 255}}}, {0, {{2, 2, 2, 255, 255, 255}}}}));
     EXPECT_EQ(m_counts, (Counts{10'000'002, 2, 10'000'000, 10'000'002}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Parallelism, PtxReaderTest,
+                         ::testing::Values(NamedParallelism{"ReadingThread", {0, 2048}},
+                                           NamedParallelism{"TwoLineBatches", {3, 2}},
+                                           NamedParallelism{"Default", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tvx::test
