@@ -13,9 +13,15 @@ constexpr std::size_t kReadBytes = std::size_t{1} << 20;
 
 } // namespace
 
+// The buffer starts no larger than the file (it grows for longer lines), so that a small file costs
+// little.
 PtxLineReader::PtxLineReader(CFile& source, std::size_t maxLineBytes)
-    : m_source(source), m_maxLineBytes(maxLineBytes), m_buffer(std::min(kReadBytes, maxLineBytes + 1)),
-      m_length(static_cast<std::int64_t>(source.GetLength())) {}
+    : m_source(source), m_maxLineBytes(maxLineBytes),
+      m_length(static_cast<std::int64_t>(source.GetLength())) {
+    constexpr std::size_t kSmallestBuffer = 64;
+    const std::size_t fileBytes = static_cast<std::size_t>(std::max<std::int64_t>(m_length, 0)) + 1;
+    m_buffer.resize(std::min({kReadBytes, maxLineBytes + 1, std::max(fileBytes, kSmallestBuffer)}));
+}
 
 bool PtxLineReader::ReadLine(std::string_view& line) {
     std::size_t searched = m_begin;
