@@ -1,18 +1,33 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# tvx_add_test(NAME SOURCES... LIBS libs...)
-# One GoogleTest program per folder; each of its tests becomes a CTest case.
+# tvx_add_test(NAME SOURCES... LIBS libs... [LABELS labels...] [PROCESSORS n] [RESOURCE_LOCK names...])
+# One GoogleTest program per folder; each of its tests becomes a CTest case. LABELS mark what a case
+# exercises (label "threads": threaded code, which scripts/test also runs under ThreadSanitizer).
+# Cases that start processes declare the processors they keep busy, and take a RESOURCE_LOCK when
+# they share a port or a folder with other cases.
 function(tvx_add_test name)
     if(NOT TVX_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PROCESSORS" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(properties ENVIRONMENT "TVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    if(ARG_LABELS)
+        list(JOIN ARG_LABELS "\\;" labels)
+        list(APPEND properties LABELS "${labels}")
+    endif()
+    if(ARG_PROCESSORS)
+        list(APPEND properties PROCESSORS ${ARG_PROCESSORS})
+    endif()
+    if(ARG_RESOURCE_LOCK)
+        list(JOIN ARG_RESOURCE_LOCK "\\;" locks)
+        list(APPEND properties RESOURCE_LOCK "${locks}")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                         PROPERTIES ENVIRONMENT "TVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                         PROPERTIES ${properties})
 endfunction()
 
 # tvx_add_fuzzer(NAME SOURCE source LIBS libs... CORPUS dir)
