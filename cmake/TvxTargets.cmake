@@ -4,7 +4,8 @@
 # One GoogleTest program per folder; each of its tests becomes a CTest case. LABELS mark what a case
 # exercises (label "threads": threaded code, which scripts/test also runs under ThreadSanitizer).
 # Cases that start processes declare the processors they keep busy, and take a RESOURCE_LOCK when
-# they share a port or a folder with other cases.
+# they share a port or a folder with other cases. The programs with label "threads" are listed in
+# threaded-tests.txt of the build folder, so that a ThreadSanitizer build can build only them.
 function(tvx_add_test name)
     if(NOT TVX_TESTS)
         return()
@@ -18,6 +19,12 @@ function(tvx_add_test name)
         list(JOIN ARG_LABELS "\\;" labels)
         list(APPEND properties LABELS "${labels}")
     endif()
+    if("threads" IN_LIST ARG_LABELS)
+        set_property(GLOBAL APPEND PROPERTY TVX_THREADED_TESTS ${name})
+        get_property(all GLOBAL PROPERTY TVX_THREADED_TESTS)
+        list(JOIN all "\n" text)
+        file(WRITE ${CMAKE_BINARY_DIR}/threaded-tests.txt "${text}\n")
+    endif()
     if(ARG_PROCESSORS)
         list(APPEND properties PROCESSORS ${ARG_PROCESSORS})
     endif()
@@ -30,22 +37,30 @@ function(tvx_add_test name)
                          PROPERTIES ${properties})
 endfunction()
 
-# tvx_add_fuzzer(NAME SOURCE source LIBS libs... CORPUS dir)
-# A libFuzzer target, built only with TVX_FUZZ. scripts/test runs every target listed in
-# fuzzers.txt of the build folder for a short time on its seed corpus.
+# tvx_add_fuzzer(NAME SOURCE source LIBS libs... CORPUS dir [DICTIONARY file])
+# A libFuzzer target, built only with TVX_FUZZ. scripts/fuzz runs every target listed in
+# fuzzers.txt of the build folder for a short time on its seed corpus, with its dictionary of the
+# format's keywords when it has one. Every input a target has failed on is kept in fuzz/regressions/NAME
+# of the folder (scripts/fuzz stores new ones there); CTest case fuzz_regressions.NAME runs the
+# target over them once.
 function(tvx_add_fuzzer name)
     if(NOT TVX_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SOURCE;CORPUS;DICTIONARY" "LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCE})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-    set_property(GLOBAL APPEND PROPERTY TVX_FUZZERS "${name} ${ARG_CORPUS}")
+    set(regressions ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions/${name})
+    set_property(GLOBAL APPEND PROPERTY TVX_FUZZERS "${name} ${ARG_CORPUS} ${regressions} ${ARG_DICTIONARY}")
     get_property(all GLOBAL PROPERTY TVX_FUZZERS)
     list(JOIN all "\n" text)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${text}\n")
+    if(TVX_TESTS AND EXISTS ${regressions})
+        # -runs=0: each input of the folder is run once, nothing is generated.
+        add_test(NAME fuzz_regressions.${name} COMMAND ${name} -runs=0 -timeout=60 -rss_limit_mb=2048 ${regressions})
+    endif()
 endfunction()
 
 # tvx_add_resources(TARGET rcfile [INCLUDES dirs...] [DEPENDS headers...])
