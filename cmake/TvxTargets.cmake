@@ -1,36 +1,34 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# tvx_add_test(NAME SOURCES... LIBS libs... [LABELS labels...] [PROCESSORS n] [RESOURCE_LOCK names...])
-# One GoogleTest program per folder; each of its tests becomes a CTest case. LABELS mark what a case
-# exercises (label "threads": threaded code, which scripts/test also runs under ThreadSanitizer).
-# Cases that start processes declare the processors they keep busy, and take a RESOURCE_LOCK when
-# they share a port or a folder with other cases. The programs with label "threads" are listed in
-# threaded-tests.txt of the build folder, so that a ThreadSanitizer build can build only them.
+# tvx_add_test(NAME SOURCES... LIBS libs... [LABEL label] [PROCESSORS n] [RESOURCE_LOCK name])
+# One GoogleTest program per folder; each of its tests becomes a CTest case. LABEL marks what the
+# cases exercise: "threads" for threaded code, which scripts/test also runs under ThreadSanitizer
+# (such programs are listed in threaded-tests.txt of the build folder, so that the ThreadSanitizer
+# build builds only them). Cases that start programs declare the processors they keep busy, and
+# take a RESOURCE_LOCK when they share a port or a folder with other cases.
 function(tvx_add_test name)
     if(NOT TVX_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "PROCESSORS" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;PROCESSORS;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(properties ENVIRONMENT "TVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-    if(ARG_LABELS)
-        list(JOIN ARG_LABELS "\\;" labels)
-        list(APPEND properties LABELS "${labels}")
-    endif()
-    if("threads" IN_LIST ARG_LABELS)
-        set_property(GLOBAL APPEND PROPERTY TVX_THREADED_TESTS ${name})
-        get_property(all GLOBAL PROPERTY TVX_THREADED_TESTS)
-        list(JOIN all "\n" text)
-        file(WRITE ${CMAKE_BINARY_DIR}/threaded-tests.txt "${text}\n")
+    if(ARG_LABEL)
+        list(APPEND properties LABELS ${ARG_LABEL})
     endif()
     if(ARG_PROCESSORS)
         list(APPEND properties PROCESSORS ${ARG_PROCESSORS})
     endif()
     if(ARG_RESOURCE_LOCK)
-        list(JOIN ARG_RESOURCE_LOCK "\\;" locks)
-        list(APPEND properties RESOURCE_LOCK "${locks}")
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_LABEL STREQUAL "threads")
+        set_property(GLOBAL APPEND PROPERTY TVX_THREADED_TESTS ${name})
+        get_property(all GLOBAL PROPERTY TVX_THREADED_TESTS)
+        list(JOIN all "\n" text)
+        file(WRITE ${CMAKE_BINARY_DIR}/threaded-tests.txt "${text}\n")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
@@ -53,7 +51,9 @@ function(tvx_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     set(regressions ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions/${name})
-    set_property(GLOBAL APPEND PROPERTY TVX_FUZZERS "${name} ${ARG_CORPUS} ${regressions} ${ARG_DICTIONARY}")
+    # One line per target, without a trailing blank (xargs -L would join the next line to it).
+    string(STRIP "${name} ${ARG_CORPUS} ${regressions} ${ARG_DICTIONARY}" entry)
+    set_property(GLOBAL APPEND PROPERTY TVX_FUZZERS "${entry}")
     get_property(all GLOBAL PROPERTY TVX_FUZZERS)
     list(JOIN all "\n" text)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${text}\n")
