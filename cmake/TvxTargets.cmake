@@ -1,36 +1,66 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# tvx_add_test(NAME SOURCES... LIBS libs...)
-# One GoogleTest program per folder; each of its tests becomes a CTest case.
+# tvx_add_test(NAME SOURCES... LIBS libs... [LABEL label] [PROCESSORS n] [RESOURCE_LOCK name])
+# One GoogleTest program per folder; each of its tests becomes a CTest case. LABEL marks what the
+# cases exercise: "threads" for threaded code, which scripts/test also runs under ThreadSanitizer
+# (such programs are listed in threaded-tests.txt of the build folder, so that the ThreadSanitizer
+# build builds only them). Cases that start programs declare the processors they keep busy, and
+# take a RESOURCE_LOCK when they share a port or a folder with other cases.
 function(tvx_add_test name)
     if(NOT TVX_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;PROCESSORS;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(properties ENVIRONMENT "TVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    if(ARG_LABEL)
+        list(APPEND properties LABELS ${ARG_LABEL})
+    endif()
+    if(ARG_PROCESSORS)
+        list(APPEND properties PROCESSORS ${ARG_PROCESSORS})
+    endif()
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_LABEL STREQUAL "threads")
+        set_property(GLOBAL APPEND PROPERTY TVX_THREADED_TESTS ${name})
+        get_property(all GLOBAL PROPERTY TVX_THREADED_TESTS)
+        list(JOIN all "\n" text)
+        file(WRITE ${CMAKE_BINARY_DIR}/threaded-tests.txt "${text}\n")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                         PROPERTIES ENVIRONMENT "TVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                         PROPERTIES ${properties})
 endfunction()
 
-# tvx_add_fuzzer(NAME SOURCE source LIBS libs... CORPUS dir)
-# A libFuzzer target, built only with TVX_FUZZ. scripts/test runs every target listed in
-# fuzzers.txt of the build folder for a short time on its seed corpus.
+# tvx_add_fuzzer(NAME SOURCE source LIBS libs... CORPUS dir [DICTIONARY file])
+# A libFuzzer target, built only with TVX_FUZZ. scripts/fuzz runs every target listed in
+# fuzzers.txt of the build folder for a short time on its seed corpus, with its dictionary of the
+# format's keywords when it has one. Every input a target has failed on is kept in fuzz/regressions/NAME
+# of the folder (scripts/fuzz stores new ones there); CTest case fuzz_regressions.NAME runs the
+# target over them once.
 function(tvx_add_fuzzer name)
     if(NOT TVX_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SOURCE;CORPUS;DICTIONARY" "LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCE})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-    set_property(GLOBAL APPEND PROPERTY TVX_FUZZERS "${name} ${ARG_CORPUS}")
+    set(regressions ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions/${name})
+    # One line per target, without a trailing blank (xargs -L would join the next line to it).
+    string(STRIP "${name} ${ARG_CORPUS} ${regressions} ${ARG_DICTIONARY}" entry)
+    set_property(GLOBAL APPEND PROPERTY TVX_FUZZERS "${entry}")
     get_property(all GLOBAL PROPERTY TVX_FUZZERS)
     list(JOIN all "\n" text)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${text}\n")
+    if(TVX_TESTS AND EXISTS ${regressions})
+        # -runs=0: each input of the folder is run once, nothing is generated.
+        add_test(NAME fuzz_regressions.${name} COMMAND ${name} -runs=0 -timeout=60 -rss_limit_mb=2048 ${regressions})
+    endif()
 endfunction()
 
 # tvx_add_resources(TARGET rcfile [INCLUDES dirs...] [DEPENDS headers...])

@@ -1,45 +1,22 @@
 #include "platform/win32/LastError.h"
+#include "platform/win32/RecursiveLock.h"
 #include "platform/win32/WinBase.h"
 #include "platform/win32/detail/HandleTable.h"
 
-#include <chrono>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
-using Lock = std::recursive_timed_mutex;
+using Lock = std::recursive_mutex;
 
 Lock* lockOf(CRITICAL_SECTION* section) {
     return static_cast<Lock*>(section->lock);
 }
 
-// Only the owning thread may release a mutex; it may take it again while it holds it.
 class MutexObject : public tvx::detail::KernelObject {
 public:
-    Lock lock;
-    std::mutex stateMutex;
-    std::thread::id owner;
-    int count = 0;
-
-    void taken() {
-        std::lock_guard guard(stateMutex);
-        owner = std::this_thread::get_id();
-        ++count;
-    }
-    bool release() {
-        {
-            std::lock_guard guard(stateMutex);
-            if (owner != std::this_thread::get_id() || count == 0) {
-                return false;
-            }
-            if (--count == 0) {
-                owner = {};
-            }
-        }
-        lock.unlock();
-        return true;
-    }
+    tvx::RecursiveLock lock;
 };
 
 } // namespace
@@ -68,8 +45,7 @@ void LeaveCriticalSection(CRITICAL_SECTION* section) {
 HANDLE CreateMutexW(SECURITY_ATTRIBUTES*, BOOL initialOwner, LPCWSTR) {
     auto mutex = std::make_shared<MutexObject>();
     if (initialOwner) {
-        mutex->lock.lock();
-        mutex->taken();
+        mutex->lock.Take(INFINITE);
     }
     return tvx::detail::HandleTable::Add(std::move(mutex));
 }
@@ -79,7 +55,7 @@ BOOL ReleaseMutex(HANDLE mutex) {
     if (object == nullptr) {
         return FALSE;
     }
-    if (!object->release()) {
+    if (!object->lock.Release()) {
         SetLastError(ERROR_NOT_OWNER);
         return FALSE;
     }
@@ -91,11 +67,5 @@ DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
     if (mutex == nullptr) {
         return WAIT_FAILED;
     }
-    if (timeoutMs == INFINITE) {
-        mutex->lock.lock();
-    } else if (!mutex->lock.try_lock_for(std::chrono::milliseconds(timeoutMs))) {
-        return WAIT_TIMEOUT;
-    }
-    mutex->taken();
-    return WAIT_OBJECT_0;
+    return mutex->lock.Take(timeoutMs) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }

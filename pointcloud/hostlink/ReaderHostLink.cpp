@@ -2,6 +2,7 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CObArray.h"
+#include "platform/win32/Clock.h"
 #include "platform/win32/LastError.h"
 #include "pointcloud/conversion/CancelFlag.h"
 #include "pointcloud/conversion/PumpMessages.h"
@@ -119,14 +120,13 @@ bool ReaderHostLink::SendAnswer(const tvxE57FileNames& names) {
     }
     // The transport retries every 300 ms from its timer; the program must not end before the host
     // has the answer, nor tell the user the file was read when the host never learns of it.
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerRetryTime;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(kAnswerRetryTime.count());
     while (m_connected && m_quickSock->HasBufferedPackets()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) {
             break;
         }
-        WaitMessageFor(static_cast<DWORD>(left.count()));
+        WaitMessageFor(static_cast<DWORD>(deadline - now));
         PumpMessages();
     }
     if (!m_connected) {

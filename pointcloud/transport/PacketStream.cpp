@@ -1,6 +1,7 @@
 #include "pointcloud/transport/PacketStream.h"
 
 #include "platform/mfc/CException.h"
+#include "platform/win32/Clock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,24 +13,24 @@ namespace tvx {
 
 PacketStream::PacketStream(SOCKET socket, std::size_t maxBytes, std::chrono::milliseconds timeout)
     : m_fd(static_cast<int>(socket)), m_maxBytes(maxBytes),
-      m_deadline(std::chrono::steady_clock::now() + timeout) {}
+      m_deadlineMs(CurrentClock().NowMs() + static_cast<std::uint64_t>(timeout.count())) {}
 
 bool PacketStream::waitReadable() const {
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            m_deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
+    Clock& clock = CurrentClock();
+    while (clock.NowMs() < m_deadlineMs) {
         pollfd fd{m_fd, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        const int ready = ::poll(&fd, 1, clock.RealWaitMs(m_deadlineMs));
         if (ready > 0) {
             return true;
         }
         if (ready < 0 && errno != EINTR) {
             throw CFileException(CFileException::genericException, errno, "packet");
         }
+        if (ready == 0) {
+            clock.DeadlineReached(m_deadlineMs);
+        }
     }
+    return false;
 }
 
 UINT PacketStream::Read(void* buffer, UINT count) {

@@ -1,6 +1,7 @@
 // The stream of one received packet: reads an accepted connection until the sender closes it, but
 // never more than a byte limit and never past a deadline, so that a local process that connects
-// to the listen port cannot hold the program or make it allocate without bound.
+// to the listen port cannot hold the program or make it allocate without bound. The deadline is on
+// the replaceable clock: with a manual clock, a wait that finds nothing to read ends at once.
 #pragma once
 
 #include "platform/mfc/CFile.h"
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 namespace tvx {
 
@@ -31,7 +33,7 @@ private:
     int m_fd;
     std::size_t m_maxBytes;
     std::size_t m_received = 0;
-    std::chrono::steady_clock::time_point m_deadline;
+    std::uint64_t m_deadlineMs; // on the replaceable clock
 };
 
 } // namespace tvx

@@ -191,7 +191,7 @@ void tvxE57QuickSock::ClearBuffer() {
 bool tvxE57QuickSock::ReceivePacket(CSocket& connection) {
     CObArray packet;
     try {
-        tvx::PacketStream stream(connection.m_hSocket, kMaxPacketBytes, m_receiveTimeout);
+        tvx::PacketStream stream(connection.m_hSocket, kMaxPacketBytes, kReceiveTimeout);
         CArchive ar(&stream, CArchive::load, CArchive::kBufferSize);
         tvx::LoadPacket(ar, packet, kMaxPacketObjects);
         ar.Close();

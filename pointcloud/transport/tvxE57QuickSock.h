@@ -27,6 +27,7 @@ public:
     // What one received packet may be: the host's requests are a few hundred bytes.
     static constexpr std::size_t kMaxPacketBytes = 1 << 20;
     static constexpr std::size_t kMaxPacketObjects = 256;
+    // How long receiving one packet may take, on the replaceable clock.
     static constexpr std::chrono::milliseconds kReceiveTimeout{5000};
 
     tvxE57QuickSock();
@@ -65,8 +66,6 @@ public:
     const tvxE57SocketAddress& OwnAddress() const { return m_ownAddress; }
     const tvxE57SocketAddress& Destination() const { return m_destination; }
     bool HasBufferedPackets() const { return !m_buffer.IsEmpty(); }
-    // How long receiving one packet may take (tests shorten it).
-    void SetReceiveTimeout(std::chrono::milliseconds timeout) { m_receiveTimeout = timeout; }
 
 protected:
     bool SendBuffered(CObArray& packet);
@@ -93,5 +92,4 @@ private:
     // Set while a batch is being written: a retry tick or a nested send must not touch the buffer
     // the running send is writing.
     bool m_sending = false;
-    std::chrono::milliseconds m_receiveTimeout = kReceiveTimeout;
 };

@@ -1,14 +1,16 @@
 #include "sim/pointcloudhost/ChildProgram.h"
 
+#include "sim/pointcloudhost/UniqueFd.h"
+
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -62,23 +64,25 @@ ChildProgram::~ChildProgram() {
 }
 
 std::optional<int> ChildProgram::WaitExit(Millis timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!m_status) {
+    if (m_status) {
+        return m_status;
+    }
+    // The process descriptor becomes readable when the program ends.
+    const UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0)));
+    const RealDeadline deadline(timeout);
+    while (true) {
         int status = 0;
         const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid) {
             m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
+            return m_status;
         }
-        if (done < 0 && errno != EINTR) {
+        if ((done < 0 && errno != EINTR) || !process.Valid() || deadline.Passed()) {
             return std::nullopt;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pollfd ended{process.Get(), POLLIN, 0};
+        ::poll(&ended, 1, deadline.LeftMs());
     }
-    return m_status;
 }
 
 } // namespace tvx::sim

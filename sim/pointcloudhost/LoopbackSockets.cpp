@@ -27,15 +27,10 @@ sockaddr_in loopback(std::uint16_t port) {
 }
 
 // Waits for the events until the deadline; false when it passed.
-bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
-    while (true) {
-        const auto left =
-            std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) {
-            return false;
-        }
+bool waitFor(int fd, short events, const RealDeadline& deadline) {
+    while (!deadline.Passed()) {
         pollfd p{fd, events, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        const int ready = ::poll(&p, 1, deadline.LeftMs());
         if (ready > 0) {
             return true;
         }
@@ -43,6 +38,7 @@ bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
             return false;
         }
     }
+    return false;
 }
 
 } // namespace
@@ -66,7 +62,7 @@ void LoopbackPort::Listen(int backlog) {
 }
 
 std::optional<UniqueFd> LoopbackPort::Accept(Millis timeout) {
-    if (!m_fd.Valid() || !waitFor(m_fd.Get(), POLLIN, std::chrono::steady_clock::now() + timeout)) {
+    if (!m_fd.Valid() || !waitFor(m_fd.Get(), POLLIN, RealDeadline(timeout))) {
         return std::nullopt;
     }
     const int fd = ::accept4(m_fd.Get(), nullptr, nullptr, SOCK_CLOEXEC);
@@ -80,7 +76,8 @@ bool LoopbackPort::WaitForConnectionAttempt(Millis timeout) const {
     // Lines of /proc/net/tcp: "sl local_address rem_address st ...", addresses as HEXIP:HEXPORT.
     char remote[32];
     std::snprintf(remote, sizeof remote, "0100007F:%04X", static_cast<unsigned>(m_port));
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // The table has no notification: it is read again every millisecond.
+    const RealDeadline deadline(timeout);
     do {
         std::ifstream table("/proc/net/tcp");
         std::string line;
@@ -94,12 +91,12 @@ bool LoopbackPort::WaitForConnectionAttempt(Millis timeout) const {
             }
         }
         std::this_thread::sleep_for(Millis(1));
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.Passed());
     return false;
 }
 
 std::optional<Bytes> ReadUntilClosed(int fd, Millis timeout, std::size_t maxBytes) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const RealDeadline deadline(timeout);
     Bytes bytes;
     std::byte chunk[4096];
     while (waitFor(fd, POLLIN, deadline)) {
@@ -122,7 +119,7 @@ std::optional<Bytes> ReadUntilClosed(int fd, Millis timeout, std::size_t maxByte
 }
 
 bool WaitForClose(int fd, Millis timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const RealDeadline deadline(timeout);
     std::byte chunk[256];
     while (waitFor(fd, POLLIN, deadline)) {
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);

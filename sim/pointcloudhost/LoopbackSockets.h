@@ -1,9 +1,9 @@
 // Plain blocking sockets on 127.0.0.1 for the simulated host, every wait bounded by a timeout.
 #pragma once
 
+#include "sim/pointcloudhost/RealDeadline.h"
 #include "sim/pointcloudhost/UniqueFd.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,6 @@
 namespace tvx::sim {
 
 using Bytes = std::vector<std::byte>;
-using Millis = std::chrono::milliseconds;
 
 // A TCP socket bound to 127.0.0.1 and a free port; it refuses connections until Listen.
 class LoopbackPort {

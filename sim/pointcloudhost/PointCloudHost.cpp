@@ -4,11 +4,9 @@
 #include "pointcloud/records/tvxE57FileNames.h"
 #include "pointcloud/records/tvxE57QuickHeader.h"
 
-#include <chrono>
-
 namespace tvx::sim {
 
-PointCloudHost::PointCloudHost(Mode mode, Millis timeout) : m_mode(mode), m_timeout(timeout) {
+PointCloudHost::PointCloudHost(Mode mode, HostWaits waits) : m_mode(mode), m_waits(waits) {
     switch (mode) {
     case Mode::accepting:
         m_port.Listen();
@@ -39,11 +37,11 @@ bool PointCloudHost::AcceptHeartbeat() {
         // The heartbeat fills the queue of one; the announcement's first attempt is dropped and
         // its next one (a second later) finds the port closed. Closing only once the attempt is
         // under way leaves no moment in which the announcement could be taken.
-        if (!m_port.WaitForConnectionAttempt(m_timeout)) {
+        if (!m_port.WaitForConnectionAttempt(m_waits.program)) {
             return false;
         }
     }
-    std::optional<UniqueFd> connection = m_port.Accept(m_timeout);
+    std::optional<UniqueFd> connection = m_port.Accept(m_waits.program);
     if (!connection) {
         return false;
     }
@@ -55,11 +53,11 @@ bool PointCloudHost::AcceptHeartbeat() {
 }
 
 bool PointCloudHost::WaitHeartbeatClosed() {
-    return m_heartbeat.Valid() && WaitForClose(m_heartbeat.Get(), m_timeout);
+    return m_heartbeat.Valid() && WaitForClose(m_heartbeat.Get(), m_waits.program);
 }
 
 std::optional<Bytes> PointCloudHost::ReceivePacket() {
-    return ReceivePacket(m_timeout);
+    return ReceivePacket(m_waits.program);
 }
 
 std::optional<Bytes> PointCloudHost::ReceivePacket(Millis timeout) {
@@ -67,12 +65,12 @@ std::optional<Bytes> PointCloudHost::ReceivePacket(Millis timeout) {
     if (!connection) {
         return std::nullopt;
     }
-    return ReadUntilClosed(connection->Get(), m_timeout);
+    return ReadUntilClosed(connection->Get(), m_waits.reply);
 }
 
 std::optional<Bytes> PointCloudHost::ReceiveWhileRunning(Millis timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const RealDeadline deadline(timeout);
+    while (!deadline.Passed()) {
         const bool ended = m_program == nullptr || m_program->WaitExit(Millis(0)).has_value();
         // A packet sent just before the end is still waiting to be taken.
         if (std::optional<Bytes> packet = ReceivePacket(ended ? Millis(0) : Millis(100))) {
@@ -101,7 +99,7 @@ bool PointCloudHost::SendRaw(int listenPort, const Bytes& bytes) {
 }
 
 std::optional<int> PointCloudHost::WaitExit() {
-    return m_program != nullptr ? m_program->WaitExit(m_timeout) : std::nullopt;
+    return m_program != nullptr ? m_program->WaitExit(m_waits.program) : std::nullopt;
 }
 
 } // namespace tvx::sim

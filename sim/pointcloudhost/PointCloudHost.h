@@ -1,13 +1,17 @@
 // The simulated host of the point-cloud programs: listens on 127.0.0.1, starts a reader with
 // "-SOURCE -127.0.0.1 -PORT", keeps its heartbeat connection, takes its announcement, sends it a
 // file-names request and takes its answer. It can also refuse connections, refuse the
-// announcement, close the heartbeat early and send any bytes. Every wait is bounded.
+// announcement, close the heartbeat early and send any bytes. Every wait is bounded: a reply on an
+// open connection within the protocol's time-out, the program's own steps (starting, converting,
+// ending) within a generous bound that only catches a hang, since a loaded machine may make them
+// slow.
 #pragma once
 
 #include "sim/pointcloudhost/ChildProgram.h"
 #include "sim/pointcloudhost/LoopbackSockets.h"
 #include "sim/pointcloudhost/PacketCodec.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +22,12 @@ class tvxE57FileNames;
 
 namespace tvx::sim {
 
+// How long the host waits.
+struct HostWaits {
+    Millis reply{5000};                      // the rest of a packet once its connection is open
+    Millis program{std::chrono::minutes(2)}; // the program's start, conversion and end
+};
+
 class PointCloudHost {
 public:
     enum class Mode {
@@ -26,10 +36,9 @@ public:
         refusingAnnouncement, // the heartbeat is accepted, then the port stops listening
     };
 
-    explicit PointCloudHost(Mode mode = Mode::accepting, Millis timeout = Millis(5000));
+    explicit PointCloudHost(Mode mode = Mode::accepting, HostWaits waits = {});
 
     std::uint16_t Port() const { return m_port.Port(); }
-    Millis Timeout() const { return m_timeout; }
 
     // Starts the program for the source file; its standard output and error go to outputPath
     // (empty: inherited).
@@ -37,17 +46,18 @@ public:
                 const std::vector<std::pair<std::string, std::string>>& environment = {},
                 const std::string& outputPath = {});
 
-    // Takes the heartbeat connection; false when none came.
+    // Takes the heartbeat connection; false when none came while the program started.
     bool AcceptHeartbeat();
     // Closes the heartbeat connection from the host's side.
     void CloseHeartbeat() { m_heartbeat.Reset(); }
-    // True when the program closed the heartbeat connection within the timeout.
+    // True when the program closed the heartbeat connection.
     bool WaitHeartbeatClosed();
 
     // From now on connections to the host port are refused.
     void StopListening() { m_port.Close(); }
 
-    // The bytes of the next packet the program sends to the host port (announcement, answer).
+    // The bytes of the next packet the program sends to the host port (announcement, answer),
+    // waiting for it as long as the program may take, or for the given time.
     std::optional<Bytes> ReceivePacket();
     std::optional<Bytes> ReceivePacket(Millis timeout);
 
@@ -60,12 +70,12 @@ public:
     // Any bytes as one packet connection to the program's listen port.
     bool SendRaw(int listenPort, const Bytes& bytes);
 
-    // The program's exit status, or none when it still runs after the timeout.
+    // The program's exit status, or none when it does not end.
     std::optional<int> WaitExit();
 
 private:
     Mode m_mode;
-    Millis m_timeout;
+    HostWaits m_waits;
     LoopbackPort m_port;
     UniqueFd m_heartbeat;
     std::unique_ptr<ChildProgram> m_program;

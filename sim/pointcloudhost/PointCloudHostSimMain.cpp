@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    // A conversion of a large file may take long; the waits for the program are generous.
-    tvx::sim::PointCloudHost host(tvx::sim::PointCloudHost::Mode::accepting, tvx::sim::Millis(10000));
+    tvx::sim::PointCloudHost host;
     std::printf("host listening on 127.0.0.1:%u\n", static_cast<unsigned>(host.Port()));
     std::fflush(stdout);
     host.Launch(program, names.m_sourcePath.str());

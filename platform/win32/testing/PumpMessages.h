@@ -1,5 +1,7 @@
 // Test helper: dispatches the calling thread's messages until a condition holds, waiting at most a
-// bounded real time, so that a test with a socket peer never hangs.
+// bounded real time, so that a test with a socket peer never hangs. The bound is real time on
+// purpose: a manual clock jumps ahead whenever nothing is ready, which must not end the wait for
+// a peer; and it is generous, since it only catches a hang.
 #pragma once
 
 #include "platform/win32/WinUser.h"
@@ -10,7 +12,7 @@
 namespace tvx::testing {
 
 inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds realLimit = std::chrono::milliseconds(5000)) {
+                      std::chrono::milliseconds realLimit = std::chrono::minutes(1)) {
     const auto end = std::chrono::steady_clock::now() + realLimit;
     while (true) {
         MSG msg;

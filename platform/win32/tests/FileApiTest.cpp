@@ -1,3 +1,4 @@
+#include "platform/win32/Clock.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"
@@ -184,6 +185,23 @@ TEST(SynchronizationTest, MutexIsOwnedByTheThreadThatTookIt) {
     LeaveCriticalSection(&section);
     LeaveCriticalSection(&section);
     DeleteCriticalSection(&section);
+}
+
+TEST(SynchronizationTest, ATimedWaitForAMutexEndsOnTheReplaceableClock) {
+    tvx::ManualClock clock;
+    const tvx::ScopedClock useClock(clock);
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, nullptr);
+    ASSERT_NE(mutex, nullptr);
+    DWORD timedWait = 0;
+    std::thread([&] { timedWait = WaitForSingleObject(mutex, 60000); }).join();
+    EXPECT_EQ(timedWait, WAIT_TIMEOUT);
+    EXPECT_EQ(clock.NowMs(), 60000u);
+    // A thread waiting without limit takes the mutex once its owner releases it.
+    std::thread waiter([&] { timedWait = WaitForSingleObject(mutex, INFINITE), ReleaseMutex(mutex); });
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    waiter.join();
+    EXPECT_EQ(timedWait, WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(mutex));
 }
 
 TEST(LastError, SystemTextIsTheCLibraryTextOfTheUnderlyingError) {

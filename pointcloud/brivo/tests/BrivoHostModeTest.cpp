@@ -2,9 +2,9 @@
 // announcement, request, conversion, answer and every way the exchange can fail.
 #include "pointcloud/brivo/tests/ConversionFixture.h"
 #include "pointcloud/records/testing/RecordBytes.h"
+#include "sim/pointcloudhost/HeldOutput.h"
 #include "sim/pointcloudhost/PointCloudHost.h"
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +13,13 @@ namespace {
 
 using sim::Millis;
 using sim::PointCloudHost;
+
+// A source for conversions the test holds (see sim::HeldOutput): each scan's record is larger than
+// the pipe, and bytes beyond the file schema show that the first record is being written.
+constexpr int kHeldScans = 8;
+constexpr int kHeldPoints = 500;
+constexpr std::size_t kUnderWay = 2000;
+constexpr Millis kProgramWait = sim::HostWaits{}.program;
 
 class BrivoHost : public ConversionTest {
 protected:
@@ -145,29 +152,25 @@ TEST_F(BrivoHost, HeartbeatClosedBeforeARequestEndsTheProgram) {
 }
 
 TEST_F(BrivoHost, HeartbeatClosedDuringAConversionStopsItWithoutAnswer) {
-    constexpr int kScans = 1000; // enough that the conversion is still running when the close arrives
-    WriteSource(kScans, 500);
+    WriteSource(kHeldScans, kHeldPoints);
+    sim::HeldOutput output(names.m_outputPath.str());
     Start();
     const int port = Announced();
     ASSERT_TRUE(host->SendRequest(port, names));
-    // Once the first scan's record is in the file the conversion is under way.
-    const auto deadline = std::chrono::steady_clock::now() + host->Timeout();
-    while (!(std::filesystem::exists(names.m_outputPath.str()) &&
-             std::filesystem::file_size(names.m_outputPath.str()) > 2000) &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(Millis(1));
-    }
+    ASSERT_TRUE(output.ReadAtLeast(kUnderWay, kProgramWait));
     host->CloseHeartbeat();
+    ASSERT_TRUE(output.Release(m_dir / "held.tvxE57", kProgramWait));
     ExpectEnded();
     ExpectNoAnswer();
     EXPECT_TRUE(SaidInOrder({"[Brivo] Disconnected from client\nFile read has been cancelled"})) << Stderr();
     EXPECT_EQ(Stderr().find("successfully read"), std::string::npos) << Stderr();
     // The scans read before the cancel are there as complete records, and no more.
+    names.m_outputPath = (m_dir / "held.tvxE57").string();
     const Converted out = ReadBack();
     EXPECT_GE(out.records.size(), 1u);
-    EXPECT_LT(out.records.size(), static_cast<std::size_t>(kScans));
+    EXPECT_LT(out.records.size(), static_cast<std::size_t>(kHeldScans));
     for (const Record& record : out.records) {
-        EXPECT_EQ(record.points.size(), 500u);
+        EXPECT_EQ(record.points.size(), static_cast<std::size_t>(kHeldPoints));
     }
 }
 
@@ -250,17 +253,21 @@ TEST_F(BrivoHost, OneConversionPerRun) {
     }
     {
         SCOPED_TRACE("a second request packet while the first converts is ignored");
-        WriteSource(200, 500);
+        WriteSource(kHeldScans, kHeldPoints);
         std::filesystem::remove(names.m_outputPath.str());
+        sim::HeldOutput output(names.m_outputPath.str());
         Start();
         const int port = Announced();
         ASSERT_TRUE(host->SendRequest(port, names));
-        host->SendRequest(port, second); // refused when the program has already ended
+        ASSERT_TRUE(output.ReadAtLeast(kUnderWay, kProgramWait));
+        EXPECT_TRUE(host->SendRequest(port, second));
+        ASSERT_TRUE(output.Release(m_dir / "held.tvxE57", kProgramWait));
         EXPECT_EQ(host->ReceivePacket(), AnswerBytes(names));
         ExpectEnded();
         ExpectNoAnswer();
     }
-    EXPECT_EQ(ReadBack().records.size(), 200u);
+    names.m_outputPath = (m_dir / "held.tvxE57").string();
+    EXPECT_EQ(ReadBack().records.size(), static_cast<std::size_t>(kHeldScans));
     EXPECT_FALSE(std::filesystem::exists(second.m_outputPath.str()));
 }
 

@@ -1,6 +1,7 @@
 // The packet transport against a peer on loopback: sending, buffering and retrying, receiving and
 // the bounds on what one received packet may be.
 #include "platform/mfc/CAsyncSocket.h"
+#include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/testing/PumpMessages.h"
 #include "pointcloud/records/testing/RecordBytes.h"
@@ -89,6 +90,8 @@ protected:
 };
 
 TEST_F(QuickSock, RefusedSendIsBufferedAndRetriedInOneBatchWithClassReferences) {
+    ManualClock clock;
+    const ScopedClock useClock(clock);
     LoopbackPort host; // bound, not yet listening: connections are refused
     RecordingQuickSock transport;
     ASSERT_TRUE(transport.Listen());
@@ -121,11 +124,15 @@ TEST_F(QuickSock, RefusedSendIsBufferedAndRetriedInOneBatchWithClassReferences) 
                            B({0x01, 0x80}) + header(port) +                        // class 1 again, object 5
                            B({0x03, 0x80, 0x00}) + WideString("B");                // class 3 again, object 6
     EXPECT_EQ(*received, expected);
-    // Nothing more: the batch went once.
-    EXPECT_FALSE(host.Accept(Millis(400)));
+    // Nothing more: the batch went once, and later ticks find nothing to send.
+    clock.Advance(10 * tvxE57TimerWrapper::kPeriodMs);
+    testing::PumpUntil([] { return false; }, Millis(0));
+    EXPECT_FALSE(host.Accept(Millis(0)));
 }
 
 TEST_F(QuickSock, ARetryTickOrASendDuringASendWaitsForIt) {
+    ManualClock clock;
+    const ScopedClock useClock(clock);
     LoopbackPort host;
     RecordingQuickSock transport;
     ASSERT_TRUE(transport.Listen());
@@ -263,8 +270,10 @@ TEST_F(QuickSock, MalformedPacketIsReportedAndTheTransportGoesOnListening) {
 }
 
 TEST_F(QuickSock, ASenderThatStallsIsCutOffAtTheDeadline) {
+    // The deadline passes on the test's clock, which moves on as soon as nothing is left to read.
+    ManualClock clock;
+    const ScopedClock useClock(clock);
     RecordingQuickSock transport;
-    transport.SetReceiveTimeout(Millis(100));
     ASSERT_TRUE(transport.Listen());
     auto stalled = sim::ConnectLoopback(static_cast<std::uint16_t>(transport.OwnAddress().m_port));
     ASSERT_TRUE(stalled);
