@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CException.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -24,6 +25,11 @@ bool ConvertedFileWriter::Create(const CString& path) {
         return false;
     }
     m_archive = std::make_unique<CArchive>(&m_file, CArchive::store);
+    try {
+        m_file.GetPosition();
+    } catch (const CFileException&) {
+        m_seekable = false;
+    }
     return true;
 }
 
@@ -43,16 +49,27 @@ std::vector<std::byte> ConvertedFileWriter::leadBytes(tvxE57PointCloud& lead, LO
 
 void ConvertedFileWriter::BeginRecord(tvxE57PointCloud& lead) {
     const std::vector<std::byte> bytes = leadBytes(lead, 0);
-    m_archive->Flush();
-    m_recordStart = m_file.GetPosition();
+    if (m_seekable) {
+        m_archive->Flush();
+        m_recordStart = m_file.GetPosition();
+    } else {
+        m_recordMemory = std::make_unique<CMemFile>();
+        m_recordArchive = std::make_unique<CArchive>(m_recordMemory.get(), CArchive::store);
+        m_recordStart = 0;
+    }
     m_recordLeadSize = bytes.size();
     m_recordBlocks = 0;
-    m_archive->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    recordArchive().Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
 void ConvertedFileWriter::WriteBlock(tvxE57PointBlock& block) {
-    block.Serialize(*m_archive);
+    block.Serialize(recordArchive());
     ++m_recordBlocks;
+}
+
+void ConvertedFileWriter::dropRecordMemory() {
+    m_recordArchive.reset();
+    m_recordMemory.reset();
 }
 
 void ConvertedFileWriter::EndRecord(tvxE57PointCloud& lead) {
@@ -61,11 +78,20 @@ void ConvertedFileWriter::EndRecord(tvxE57PointCloud& lead) {
         // Only counts may change while a record is written; anything else would shift its blocks.
         throw std::logic_error("the data header of a record changed its size while the record was written");
     }
-    m_archive->Flush();
-    const ULONGLONG end = m_file.GetPosition();
-    m_file.Seek(static_cast<LONGLONG>(*m_recordStart), CFile::begin);
-    m_file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    m_file.Seek(static_cast<LONGLONG>(end), CFile::begin);
+    if (m_seekable) {
+        m_archive->Flush();
+        const ULONGLONG end = m_file.GetPosition();
+        m_file.Seek(static_cast<LONGLONG>(*m_recordStart), CFile::begin);
+        m_file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        m_file.Seek(static_cast<LONGLONG>(end), CFile::begin);
+    } else {
+        m_recordArchive->Close();
+        std::vector<std::byte> record = m_recordMemory->Detach();
+        std::copy(bytes.begin(), bytes.end(), record.begin());
+        dropRecordMemory();
+        m_archive->Write(record.data(), static_cast<UINT>(record.size()));
+        m_archive->Flush();
+    }
     m_file.Flush();
     m_recordStart.reset();
 }
@@ -76,6 +102,10 @@ void ConvertedFileWriter::DiscardRecord() {
     }
     const ULONGLONG start = *m_recordStart;
     m_recordStart.reset();
+    if (!m_seekable) {
+        dropRecordMemory();
+        return;
+    }
     m_archive->Flush();
     m_file.SetLength(start);
     m_file.Seek(static_cast<LONGLONG>(start), CFile::begin);

@@ -2,7 +2,8 @@
 // framing. A record is streamed: its lead (version, counts, headers) with a provisional block
 // count, then its blocks as they fill; ending it writes the lead again with the real count and puts
 // everything on the disk before the next record starts. A record that is not ended (an error) is
-// cut off again, so the file only ever holds complete records.
+// cut off again, so the file only ever holds complete records. An output that cannot seek (a pipe)
+// gets each record whole once it has ended, gathered in memory until then.
 #pragma once
 
 #include "platform/mfc/CArchive.h"
@@ -48,9 +49,15 @@ public:
 
 private:
     static std::vector<std::byte> leadBytes(tvxE57PointCloud& lead, LONG blockCount);
+    // Where the open record's bytes go: the file's archive, or the memory of an unseekable output.
+    CArchive& recordArchive() { return m_recordArchive ? *m_recordArchive : *m_archive; }
+    void dropRecordMemory();
 
     CFile m_file;
     std::unique_ptr<CArchive> m_archive;
+    bool m_seekable = true;
+    std::unique_ptr<CMemFile> m_recordMemory;
+    std::unique_ptr<CArchive> m_recordArchive;
     std::optional<ULONGLONG> m_recordStart;
     std::size_t m_recordLeadSize = 0;
     LONG m_recordBlocks = 0;

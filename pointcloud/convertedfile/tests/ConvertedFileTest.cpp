@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace tvx::test {
 namespace {
@@ -202,6 +204,36 @@ TEST_F(ConvertedFile, AnAbandonedScanLeavesOnlyCompleteRecords) {
         writeAndAbandon(writer);
     }
     EXPECT_EQ(RecordPointCounts(), complete);
+}
+
+// A pipe cannot seek: its records are gathered in memory and written whole, byte for byte as in a
+// file.
+TEST_F(ConvertedFile, AnUnseekableOutputGetsTheSameBytes) {
+    const std::vector<std::pair<int, std::int64_t>> units = {{120'001, 9'999'999}, {3, 3}, {7, 7}};
+    {
+        ConvertedFileWriter writer;
+        ASSERT_TRUE(Begin(writer));
+        WriteScan(writer, units);
+        writer.Close();
+    }
+    const Bytes expected = FileBytes();
+    m_path = (m_dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+    Bytes received;
+    std::thread reader([&] {
+        std::ifstream in(m_path, std::ios::binary);
+        for (char c; in.get(c);) {
+            received.push_back(static_cast<std::byte>(c));
+        }
+    });
+    {
+        ConvertedFileWriter writer;
+        EXPECT_TRUE(Begin(writer)); // opening the pipe for writing also lets the reader's open return
+        WriteScan(writer, units);
+        writer.Close();
+    }
+    reader.join();
+    EXPECT_EQ(received, expected);
 }
 
 TEST_F(ConvertedFile, EachRecordIsOnDiskWhenWritten) {
