@@ -40,6 +40,10 @@ public:
         lock.unlock();
         return true;
     }
+    bool heldByCallingThread() {
+        std::lock_guard guard(stateMutex);
+        return count > 0 && owner == std::this_thread::get_id();
+    }
 };
 
 } // namespace
@@ -98,4 +102,9 @@ DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
     }
     mutex->taken();
     return WAIT_OBJECT_0;
+}
+
+bool tvx::MutexHeldByCallingThread(HANDLE mutex) {
+    const auto object = tvx::detail::HandleTable::FindAs<MutexObject>(mutex);
+    return object != nullptr && object->heldByCallingThread();
 }
