@@ -66,6 +66,7 @@ public:
 
     // Scripting.
     DeviceSettings& Settings() { return m_settings; }
+    const DeviceSettings& Settings() const { return m_settings; }
     void AddNotReadyPolls(unsigned count) { m_notReadyPolls += count; }
     void AddRemoteReports(RemoteReport report, unsigned count);
     SearchModel& Targets() { return m_targets; }
