@@ -182,5 +182,36 @@ TEST_F(ViolationsTest, TwoBusCallsInFlight) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "two bus calls in flight"), 1);
 }
 
+TEST(ConcurrencyTest, ThreadsThatTakeTheMutexNeverViolate) {
+    tvx::ManualClock clock;
+    SimulatedPort port(clock);
+    port.AddDevice(3);
+    port.AddDevice(4);
+    constexpr int threads = 4, rounds = 50;
+    std::vector<std::thread> workers;
+    for (int w = 0; w < threads; ++w) {
+        workers.emplace_back([&port, w] {
+            for (int i = 0; i < rounds; ++i) {
+                const HANDLE mutex = port.GetMutex()->GetHandle();
+                WaitForSingleObject(mutex, INFINITE);
+                const BYTE command = 0x10;
+                BYTE reply[24];
+                const bool sent =
+                    port.Transact(static_cast<BYTE>(0x83 + w % 2), &command, 1, reply, 24, 100, 0, 0);
+                ReleaseMutex(mutex);
+                BYTE decoded[24];
+                EXPECT_TRUE(sent && port.DecodeReply(reply, 24, decoded));
+                EXPECT_EQ(decoded[23], NegatedSum(Bytes(decoded, decoded + 24), 23));
+                port.Set(static_cast<BYTE>(3 + w % 2), "frequency", 50 + i % 10); // scripting meanwhile
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_TRUE(port.ViolationTexts().empty());
+    EXPECT_EQ(port.Events().size(), std::size_t{threads * rounds * 3});
+}
+
 } // namespace
 } // namespace Sim::Projector
