@@ -289,7 +289,7 @@ Bytes SimulatedDevice::StartSearch(std::span<const BYTE> frame, Violations& viol
         if (m_settings.firmware <= 212 && frame[8] != 0) {
             violations.push_back("search frame with a non-zero reserved byte 8");
         }
-        request.colour = static_cast<BYTE>(frame[8] >> 5 & 1 ? 2 : 0);
+        request.colour = static_cast<BYTE>(frame[8] & 0x40 ? 2 : 0); // (colour AND 2) shifted left by 5
         request.filter = static_cast<BYTE>(frame[8] & 0x1F);
     } else {
         if (!AllZero(frame.subspan(15))) {

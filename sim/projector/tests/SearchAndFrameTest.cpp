@@ -61,6 +61,17 @@ TEST_F(OlderSearchTest, TheNearestTargetIsFoundAfterTheSettlingPolls) {
     });
 }
 
+TEST_F(OlderSearchTest, ColourAndFilterShareByteEight) {
+    Bytes start = OlderSearch(10.0, -5.0, 1.0, 2000);
+    start[8] = 0x45; // colour 2, filter 0x25
+    EXPECT_EQ(Exchange(3, start, 1), Bytes{0x06});
+    port.Inspect(3, [](const SimulatedDevice& d) {
+        EXPECT_EQ(d.LastSearch()->colour, 2);
+        EXPECT_EQ(d.LastSearch()->filter, 5);
+    });
+    EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(OlderSearchTest, NoTargetWithinTheRadiusTimesOut) {
     port.Set(3, "searchPolls", 0);
     Exchange(3, OlderSearch(-20.0, 0.0, 1.0, 2000), 1);
