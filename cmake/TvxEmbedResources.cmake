@@ -6,7 +6,7 @@ math(EXPR size "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE ${OUTPUT} "// Generated from ${INPUT}; do not edit.
-#include \"WinRes.h\"
+#include \"platform/win32/WinRes.h\"
 
 namespace {
 // Aligned as the platform aligns resource data, so that UTF-16 text in it can be read in place.

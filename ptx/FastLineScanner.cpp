@@ -1,6 +1,6 @@
-#include "FastLineScanner.h"
+#include "ptx/FastLineScanner.h"
 
-#include "ScanfCursor.h"
+#include "ptx/ScanfCursor.h"
 
 namespace tvx {
 

@@ -1,7 +1,7 @@
 // The reader's line scanner: the three formats converted by ScanfCursor, without sscanf's cost.
 #pragma once
 
-#include "PtxLineScanner.h"
+#include "ptx/PtxLineScanner.h"
 
 namespace tvx {
 

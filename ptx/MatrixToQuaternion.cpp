@@ -1,4 +1,4 @@
-#include "MatrixToQuaternion.h"
+#include "ptx/MatrixToQuaternion.h"
 
 #include <cmath>
 

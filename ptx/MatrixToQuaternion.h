@@ -1,8 +1,8 @@
 // The pose of a scan from its rotation matrix and translation.
 #pragma once
 
-#include "PointTransform.h"
-#include "tvxE57DataHeaderValues.h"
+#include "pointcloud/conversion/PointTransform.h"
+#include "pointcloud/records/tvxE57DataHeaderValues.h"
 
 namespace tvx {
 

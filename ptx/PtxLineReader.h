@@ -3,7 +3,7 @@
 // trailing '\r' stays in the line, where the line scanner takes it as white space.
 #pragma once
 
-#include "CFile.h"
+#include "platform/mfc/CFile.h"
 
 #include <cstddef>
 #include <cstdint>

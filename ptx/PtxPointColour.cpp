@@ -1,4 +1,4 @@
-#include "PtxPointColour.h"
+#include "ptx/PtxPointColour.h"
 
 #include <algorithm>
 #include <cmath>

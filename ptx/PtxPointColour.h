@@ -1,9 +1,9 @@
 // The colour a point line gives its point, and the colour mode it sets in the scan's header.
 #pragma once
 
-#include "PtxLineScanner.h"
-#include "PtxReadOptions.h"
-#include "tvxE57DataHeader.h"
+#include "pointcloud/records/tvxE57DataHeader.h"
+#include "ptx/PtxLineScanner.h"
+#include "ptx/PtxReadOptions.h"
 
 namespace tvx {
 

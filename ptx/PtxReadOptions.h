@@ -1,7 +1,7 @@
 // The file-names options that change how a PTX file is read.
 #pragma once
 
-#include "tvxE57FileNames.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
 namespace tvx {
 

@@ -1,9 +1,9 @@
-#include "PtxReader.h"
+#include "ptx/PtxReader.h"
 
-#include "FastLineScanner.h"
-#include "MatrixToQuaternion.h"
-#include "PtxPointColour.h"
-#include "tvxE57FileSchema.h"
+#include "pointcloud/records/tvxE57FileSchema.h"
+#include "ptx/FastLineScanner.h"
+#include "ptx/MatrixToQuaternion.h"
+#include "ptx/PtxPointColour.h"
 
 #include <array>
 #include <memory>

@@ -17,14 +17,14 @@
 // invalid and skipped.
 #pragma once
 
-#include "ConvertedFileWriter.h"
-#include "PointTransform.h"
-#include "PtxLineReader.h"
-#include "PtxLineScanner.h"
-#include "PtxReadObserver.h"
-#include "PtxReadOptions.h"
-#include "ScanRecordWriter.h"
-#include "tvxE57DataHeader.h"
+#include "pointcloud/conversion/PointTransform.h"
+#include "pointcloud/convertedfile/ConvertedFileWriter.h"
+#include "pointcloud/convertedfile/ScanRecordWriter.h"
+#include "pointcloud/records/tvxE57DataHeader.h"
+#include "ptx/PtxLineReader.h"
+#include "ptx/PtxLineScanner.h"
+#include "ptx/PtxReadObserver.h"
+#include "ptx/PtxReadOptions.h"
 
 #include <array>
 #include <cstdint>

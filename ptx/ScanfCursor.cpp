@@ -1,6 +1,6 @@
-#include "ScanfCursor.h"
+#include "ptx/ScanfCursor.h"
 
-#include "DigitBytes.h"
+#include "ptx/DigitBytes.h"
 
 #include <algorithm>
 #include <bit>

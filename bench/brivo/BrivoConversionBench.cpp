@@ -8,8 +8,8 @@
 // and Conversion / E57Read, and how far the peak resident memory of the brivo program converting
 // 5,000,000 and 25,000,000 points in stand-alone mode rises above its peak for a 1,000-point scan
 // (goal: at most 64 MiB). The files are deleted at the end.
-#include "E57BenchScan.h"
-#include "E57Conversion.h"
+#include "bench/e57/E57BenchScan.h"
+#include "pointcloud/brivo/E57Conversion.h"
 
 #include <benchmark/benchmark.h>
 

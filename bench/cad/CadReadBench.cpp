@@ -2,13 +2,13 @@
 // projector library's 3D object (file, reader and entity storage) against dxflib and dime on the
 // same file; ReaderOnly times the reader on the file in memory without storing entities. Bytes per
 // second are the file's size over the time of one complete read.
-#include "CountingObject.h"
-#include "DxfBenchFile.h"
-#include "Peers.h"
-#include "TextConversion.h"
-#include "cad/CadFormatSet.h"
-#include "model/CObject3D.h"
-#include "model/MemoryModelReader.h"
+#include "bench/cad/CountingObject.h"
+#include "bench/cad/DxfBenchFile.h"
+#include "bench/cad/Peers.h"
+#include "geometry/cad/CadFormatSet.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/MemoryModelReader.h"
+#include "platform/win32/TextConversion.h"
 
 #include <benchmark/benchmark.h>
 

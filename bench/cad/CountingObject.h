@@ -2,7 +2,7 @@
 // from the storage of the entities.
 #pragma once
 
-#include "model/IObject3D.h"
+#include "geometry/model/IObject3D.h"
 
 namespace CadBench {
 

@@ -1,4 +1,4 @@
-#include "Peers.h"
+#include "bench/cad/Peers.h"
 
 #include <dime/Input.h>
 #include <dime/Model.h>

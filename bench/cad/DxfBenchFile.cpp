@@ -1,4 +1,4 @@
-#include "DxfBenchFile.h"
+#include "bench/cad/DxfBenchFile.h"
 
 #include <cstdio>
 #include <cstdlib>

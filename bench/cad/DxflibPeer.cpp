@@ -1,4 +1,4 @@
-#include "Peers.h"
+#include "bench/cad/Peers.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>

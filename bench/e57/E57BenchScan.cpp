@@ -1,7 +1,7 @@
-#include "E57BenchScan.h"
+#include "bench/e57/E57BenchScan.h"
 
-#include "E57Format.h"
-#include "E57TestWriter.h"
+#include "platform/e57/E57Format.h"
+#include "platform/e57/testing/E57TestWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 //     scaled integers), page checksums included.
 // The counter x_plain_read is E57Read's time divided by PlainRead's (goal: at most 12); a summary
 // line per file repeats it. The files are deleted at the end.
-#include "E57BenchScan.h"
+#include "bench/e57/E57BenchScan.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // of 10,000,000 seven-value point lines, against a loop that only reads the same lines with fgets
 // and parses them with sscanf; the reading core alone (lines read and parsed) is timed too. Before timing,
 // the converted file is checked to be byte-identical to the one a conversion through sscanf gives.
-#include "FastLineScanner.h"
-#include "PtxReader.h"
-#include "SscanfLineScanner.h"
+#include "ptx/FastLineScanner.h"
+#include "ptx/PtxReader.h"
+#include "ptx/testing/SscanfLineScanner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "cad/CadFormatSet.h"
+#include "geometry/cad/CadFormatSet.h"
 
-#include "dxf/CFormat.h"
-#include "iges/CFormat.h"
-#include "qmt/CFormat.h"
+#include "geometry/dxf/CFormat.h"
+#include "geometry/iges/CFormat.h"
+#include "geometry/qmt/CFormat.h"
 
 namespace Geometry::Cad {
 

@@ -2,9 +2,9 @@
 // IGES readers in this order, SaveDXF writes through the DXF writer.
 #pragma once
 
-#include "model/CadFormats.h"
-#include "model/IModelWriter.h"
-#include "model/MemoryModelReader.h"
+#include "geometry/model/CadFormats.h"
+#include "geometry/model/IModelWriter.h"
+#include "geometry/model/MemoryModelReader.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "dxf/AciPalette.h"
+#include "geometry/dxf/AciPalette.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "dxf/CFormat.h"
+#include "geometry/dxf/CFormat.h"
 
-#include "dxf/DxfError.h"
-#include "dxf/DxfWriter.h"
-#include "dxf/detail/EntitiesSection.h"
-#include "dxf/detail/TablesSection.h"
+#include "geometry/dxf/DxfError.h"
+#include "geometry/dxf/DxfWriter.h"
+#include "geometry/dxf/detail/EntitiesSection.h"
+#include "geometry/dxf/detail/TablesSection.h"
 
 #include <string>
 

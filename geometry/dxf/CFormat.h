@@ -9,8 +9,8 @@
 // section is not read. 8-bit text (layer names, texts) is Windows-1252.
 #pragma once
 
-#include "model/IModelWriter.h"
-#include "model/MemoryModelReader.h"
+#include "geometry/model/IModelWriter.h"
+#include "geometry/model/MemoryModelReader.h"
 
 namespace Geometry::DXF {
 

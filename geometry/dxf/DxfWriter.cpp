@@ -1,14 +1,14 @@
-#include "dxf/DxfWriter.h"
+#include "geometry/dxf/DxfWriter.h"
 
-#include "TextConversion.h"
-#include "dxf/AciPalette.h"
-#include "dxf/detail/DxfRecord.h"
-#include "dxf/detail/RecordFrame.h"
-#include "model/entity3d/IArc.h"
-#include "model/entity3d/ICircle.h"
-#include "model/entity3d/ILine.h"
-#include "model/entity3d/IRectangle.h"
-#include "model/entity3d/IString.h"
+#include "geometry/dxf/AciPalette.h"
+#include "geometry/dxf/detail/DxfRecord.h"
+#include "geometry/dxf/detail/RecordFrame.h"
+#include "geometry/model/entity3d/IArc.h"
+#include "geometry/model/entity3d/ICircle.h"
+#include "geometry/model/entity3d/ILine.h"
+#include "geometry/model/entity3d/IRectangle.h"
+#include "geometry/model/entity3d/IString.h"
+#include "platform/win32/TextConversion.h"
 
 #include <exception>
 #include <numbers>

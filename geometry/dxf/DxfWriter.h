@@ -12,9 +12,9 @@
 // axis is its own normal and its angle the rotation in group 50, as the reader gives them.
 #pragma once
 
-#include "WinTypes.h"
-#include "model/IByteWriter.h"
-#include "model/IObject3D.h"
+#include "geometry/model/IByteWriter.h"
+#include "geometry/model/IObject3D.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::DXF {
 

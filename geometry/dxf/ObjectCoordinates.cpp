@@ -1,4 +1,4 @@
-#include "dxf/ObjectCoordinates.h"
+#include "geometry/dxf/ObjectCoordinates.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // library has always read it.
 #pragma once
 
-#include "math/CRotation3D.h"
-#include "math/CVector3D.h"
+#include "geometry/math/CRotation3D.h"
+#include "geometry/math/CVector3D.h"
 
 namespace Geometry::DXF {
 

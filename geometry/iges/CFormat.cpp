@@ -1,8 +1,8 @@
-#include "iges/CFormat.h"
+#include "geometry/iges/CFormat.h"
 
-#include "iges/detail/IgesConversion.h"
-#include "iges/detail/IgesDirectory.h"
-#include "iges/detail/IgesRecords.h"
+#include "geometry/iges/detail/IgesConversion.h"
+#include "geometry/iges/detail/IgesDirectory.h"
+#include "geometry/iges/detail/IgesRecords.h"
 
 namespace Geometry::IGS {
 

@@ -12,7 +12,7 @@
 // state (ParameterDelimiter.h).
 #pragma once
 
-#include "model/MemoryModelReader.h"
+#include "geometry/model/MemoryModelReader.h"
 
 namespace Geometry::IGS {
 

@@ -1,4 +1,4 @@
-#include "iges/ParameterDelimiter.h"
+#include "geometry/iges/ParameterDelimiter.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "math/CMatrix3Dx3D.h"
+#include "geometry/math/CMatrix3Dx3D.h"
 
 #include <cassert>
 #include <ostream>

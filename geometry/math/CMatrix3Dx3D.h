@@ -2,7 +2,7 @@
 // matrix acts on column vectors: (M * v).x = row 0 . v, and so on.
 #pragma once
 
-#include "math/CVector3D.h"
+#include "geometry/math/CVector3D.h"
 
 #include <iosfwd>
 

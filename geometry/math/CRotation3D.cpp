@@ -1,4 +1,4 @@
-#include "math/CRotation3D.h"
+#include "geometry/math/CRotation3D.h"
 
 #include <algorithm>
 #include <cmath>

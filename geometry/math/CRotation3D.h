@@ -2,8 +2,8 @@
 // outside callers as IRotation3D.
 #pragma once
 
-#include "math/CMatrix3Dx3D.h"
-#include "math/IRotation3D.h"
+#include "geometry/math/CMatrix3Dx3D.h"
+#include "geometry/math/IRotation3D.h"
 
 namespace Geometry {
 

@@ -1,4 +1,4 @@
-#include "math/CVector3D.h"
+#include "geometry/math/CVector3D.h"
 
 #include <cmath>
 #include <ostream>

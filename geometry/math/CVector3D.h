@@ -1,7 +1,7 @@
 // A 3D vector of doubles: a plain value, also handed to outside callers as IVector3D.
 #pragma once
 
-#include "math/IVector3D.h"
+#include "geometry/math/IVector3D.h"
 
 #include <iosfwd>
 
@@ -11,7 +11,7 @@ class CVector3D final : public IVector3D {
 public:
     // (0, 0, 0)
     CVector3D() = default;
-    CVector3D(double x, double y, double z) : x(x), y(y), z(z) {}
+    CVector3D(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
     CVector3D(const CVector3D&) = default;
     CVector3D& operator=(const CVector3D&) = default;
     ~CVector3D() = default;

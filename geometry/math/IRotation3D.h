@@ -3,8 +3,8 @@
 // a null result means the library ran out of memory.
 #pragma once
 
-#include "WinTypes.h"
-#include "math/IVector3D.h"
+#include "geometry/math/IVector3D.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry {
 

@@ -1,6 +1,6 @@
-#include "model/CEntity3D.h"
+#include "geometry/model/CEntity3D.h"
 
-#include "model/detail/PointerArguments.h"
+#include "geometry/model/detail/PointerArguments.h"
 
 namespace Geometry::Model {
 

@@ -2,10 +2,10 @@
 // of the CObject3D that owns them.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/EntityCommon.h"
-#include "model/IEntity3D.h"
-#include "model/NameField.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/EntityCommon.h"
+#include "geometry/model/IEntity3D.h"
+#include "geometry/model/NameField.h"
 
 namespace Geometry::Model {
 

@@ -1,13 +1,13 @@
-#include "model/CObject3D.h"
+#include "geometry/model/CObject3D.h"
 
-#include "model/detail/OutputFile.h"
-#include "model/entity3d/CArc.h"
-#include "model/entity3d/CCircle.h"
-#include "model/entity3d/CLine.h"
-#include "model/entity3d/CPoint.h"
-#include "model/entity3d/CRectangle.h"
-#include "model/entity3d/CSpline.h"
-#include "model/entity3d/CString.h"
+#include "geometry/model/detail/OutputFile.h"
+#include "geometry/model/entity3d/CArc.h"
+#include "geometry/model/entity3d/CCircle.h"
+#include "geometry/model/entity3d/CLine.h"
+#include "geometry/model/entity3d/CPoint.h"
+#include "geometry/model/entity3d/CRectangle.h"
+#include "geometry/model/entity3d/CSpline.h"
+#include "geometry/model/entity3d/CString.h"
 
 #include <algorithm>
 #include <new>

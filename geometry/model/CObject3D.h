@@ -2,10 +2,10 @@
 // appending and an index for GetEntity, so that filling and walking n entities takes O(n).
 #pragma once
 
-#include "model/CEntity3D.h"
-#include "model/CadFormats.h"
-#include "model/IObject3D.h"
-#include "model/NameField.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/CadFormats.h"
+#include "geometry/model/IObject3D.h"
+#include "geometry/model/NameField.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // every object that uses them.
 #pragma once
 
-#include "model/IModelReader.h"
-#include "model/IModelWriter.h"
+#include "geometry/model/IModelReader.h"
+#include "geometry/model/IModelWriter.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The fields every entity takes at construction, as the Add operations of IObject3D pass them.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::Model {
 

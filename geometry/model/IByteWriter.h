@@ -1,7 +1,7 @@
 // An open file that a writer fills from its current position.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::Model {
 

@@ -3,7 +3,7 @@
 // by GetType.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::Model {
 

@@ -1,7 +1,7 @@
 // A CAD reader that IObject3D::LoadFile tries on a file.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::Model {
 

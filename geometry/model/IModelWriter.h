@@ -1,7 +1,7 @@
 // The DXF writer that IObject3D::SaveDXF hands the created file to.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::Model {
 

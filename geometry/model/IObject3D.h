@@ -7,8 +7,8 @@
 // object owns, or null when memory ran out.
 #pragma once
 
-#include "WinTypes.h"
-#include "model/IEntity3D.h"
+#include "geometry/model/IEntity3D.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::Model {
 

@@ -1,7 +1,7 @@
-#include "model/MemoryModelReader.h"
+#include "geometry/model/MemoryModelReader.h"
 
-#include "DrivePath.h"
-#include "TextConversion.h"
+#include "platform/win32/DrivePath.h"
+#include "platform/win32/TextConversion.h"
 
 #include <cerrno>
 #include <exception>

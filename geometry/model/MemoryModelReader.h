@@ -2,7 +2,7 @@
 // ReadBytes, so that tests, fuzz targets and LoadFile run the same parser.
 #pragma once
 
-#include "model/IModelReader.h"
+#include "geometry/model/IModelReader.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "model/NameField.h"
+#include "geometry/model/NameField.h"
 
 namespace Geometry::Model {
 

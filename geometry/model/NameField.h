@@ -1,7 +1,7 @@
 // A name, layer or group of an entity or object: at most 255 UTF-16 code units and a terminator.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 

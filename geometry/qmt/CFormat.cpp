@@ -1,6 +1,6 @@
-#include "qmt/CFormat.h"
+#include "geometry/qmt/CFormat.h"
 
-#include "qmt/detail/QmtParser.h"
+#include "geometry/qmt/detail/QmtParser.h"
 
 namespace Geometry::QMT {
 

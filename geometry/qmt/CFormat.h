@@ -8,7 +8,7 @@
 // the projection scale is recorded, not applied.
 #pragma once
 
-#include "model/MemoryModelReader.h"
+#include "geometry/model/MemoryModelReader.h"
 
 namespace Geometry::QMT {
 

@@ -1,7 +1,7 @@
 // A failed B-spline operation of CBSpline: the core's code and message.
 #pragma once
 
-#include "spline/BSplineStatus.h"
+#include "geometry/spline/BSplineStatus.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "spline/BSplineStatus.h"
+#include "geometry/spline/BSplineStatus.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "spline/CBSpline.h"
+#include "geometry/spline/CBSpline.h"
 
-#include "spline/BSplineError.h"
-#include "spline/SplineCore.h"
+#include "geometry/spline/BSplineError.h"
+#include "geometry/spline/SplineCore.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,8 +2,8 @@
 // vector of the wrong size given to a setter as std::invalid_argument.
 #pragma once
 
-#include "spline/DeBoorNet.h"
-#include "spline/SplineRecord.h"
+#include "geometry/spline/DeBoorNet.h"
+#include "geometry/spline/SplineRecord.h"
 
 #include <span>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "spline/DeBoorNet.h"
+#include "geometry/spline/DeBoorNet.h"
 
-#include "spline/SpanSearch.h"
+#include "geometry/spline/SpanSearch.h"
 
 #include <new>
 #include <span>

@@ -1,8 +1,8 @@
 // De Boor's algorithm: evaluates a spline at a parameter and keeps the whole triangular net.
 #pragma once
 
-#include "spline/BSplineStatus.h"
-#include "spline/SplineRecord.h"
+#include "geometry/spline/BSplineStatus.h"
+#include "geometry/spline/SplineRecord.h"
 
 #include <vector>
 

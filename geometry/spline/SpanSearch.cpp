@@ -1,6 +1,6 @@
-#include "spline/SpanSearch.h"
+#include "geometry/spline/SpanSearch.h"
 
-#include "spline/SplineRecord.h"
+#include "geometry/spline/SplineRecord.h"
 
 #include <cassert>
 

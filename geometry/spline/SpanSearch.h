@@ -1,7 +1,7 @@
 // Finds the knot span of a parameter for de Boor's algorithm.
 #pragma once
 
-#include "spline/BSplineStatus.h"
+#include "geometry/spline/BSplineStatus.h"
 
 #include <span>
 

@@ -2,8 +2,8 @@
 // the record unchanged.
 #pragma once
 
-#include "spline/BSplineStatus.h"
-#include "spline/SplineRecord.h"
+#include "geometry/spline/BSplineStatus.h"
+#include "geometry/spline/SplineRecord.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
-#include "system/CExecutable.h"
+#include "geometry/system/CExecutable.h"
 
-#include "LastError.h"
-#include "WinRes.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinRes.h"
 
 #include <new>
 

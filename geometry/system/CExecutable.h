@@ -3,8 +3,8 @@
 // classes load their strings from that module.
 #pragma once
 
-#include "WinVersion.h"
-#include "system/kernel/CModule.h"
+#include "geometry/system/kernel/CModule.h"
+#include "platform/win32/WinVersion.h"
 
 #include <memory>
 

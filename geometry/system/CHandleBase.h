@@ -1,7 +1,7 @@
 // Root of the classes that wrap a platform handle.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace System {
 

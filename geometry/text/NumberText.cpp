@@ -1,4 +1,4 @@
-#include "text/NumberText.h"
+#include "geometry/text/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

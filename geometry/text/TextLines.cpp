@@ -1,4 +1,4 @@
-#include "text/TextLines.h"
+#include "geometry/text/TextLines.h"
 
 #include <algorithm>
 #include <cstring>

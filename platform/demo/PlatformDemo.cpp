@@ -1,7 +1,7 @@
 // A small dialog program on the platform stand-ins: it opens a template, advances a progress bar
 // from a timer and closes, so that a person can watch the terminal view. Not a deliverable.
-#include "Afx.h"
-#include "PlatformDemoResources.h"
+#include "platform/demo/PlatformDemoResources.h"
+#include "platform/mfc/Afx.h"
 
 namespace {
 

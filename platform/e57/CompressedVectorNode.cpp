@@ -1,10 +1,10 @@
-#include "CompressedVectorNode.h"
+#include "platform/e57/CompressedVectorNode.h"
 
-#include "CompressedVectorReader.h"
-#include "detail/CompressedVectorReaderImpl.h"
-#include "detail/ImageFileImpl.h"
-#include "detail/NodeAccess.h"
-#include "detail/Throw.h"
+#include "platform/e57/CompressedVectorReader.h"
+#include "platform/e57/detail/CompressedVectorReaderImpl.h"
+#include "platform/e57/detail/ImageFileImpl.h"
+#include "platform/e57/detail/NodeAccess.h"
+#include "platform/e57/detail/Throw.h"
 
 namespace e57 {
 

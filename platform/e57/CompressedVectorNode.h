@@ -2,7 +2,7 @@
 // a binary section holding one bytestream per terminal field of the prototype.
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "CompressedVectorReader.h"
+#include "platform/e57/CompressedVectorReader.h"
 
-#include "detail/CompressedVectorReaderImpl.h"
-#include "detail/NodeAccess.h"
+#include "platform/e57/detail/CompressedVectorReaderImpl.h"
+#include "platform/e57/detail/NodeAccess.h"
 
 namespace e57 {
 

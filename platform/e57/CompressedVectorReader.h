@@ -1,7 +1,7 @@
 // Reads the records of a compressed vector block by block into the buffers it was made with.
 #pragma once
 
-#include "CompressedVectorNode.h"
+#include "platform/e57/CompressedVectorNode.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "E57Exception.h"
+#include "platform/e57/E57Exception.h"
 
 #include <utility>
 

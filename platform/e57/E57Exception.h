@@ -2,7 +2,7 @@
 // and report() for the text the converter writes to standard output.
 #pragma once
 
-#include "E57Types.h"
+#include "platform/e57/E57Types.h"
 
 #include <exception>
 #include <iostream>

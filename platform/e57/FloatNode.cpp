@@ -1,6 +1,6 @@
-#include "FloatNode.h"
+#include "platform/e57/FloatNode.h"
 
-#include "detail/ImageFileImpl.h"
+#include "platform/e57/detail/ImageFileImpl.h"
 
 namespace e57 {
 

@@ -1,7 +1,7 @@
 // A Float element, single or double precision (the value is kept as a double either way).
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 namespace e57 {
 

@@ -1,10 +1,10 @@
-#include "ImageFile.h"
+#include "platform/e57/ImageFile.h"
 
-#include "DrivePath.h"
-#include "StructureNode.h"
-#include "detail/ImageFileImpl.h"
-#include "detail/NodeAccess.h"
-#include "detail/Throw.h"
+#include "platform/e57/StructureNode.h"
+#include "platform/e57/detail/ImageFileImpl.h"
+#include "platform/e57/detail/NodeAccess.h"
+#include "platform/e57/detail/Throw.h"
+#include "platform/win32/DrivePath.h"
 
 namespace e57 {
 namespace {

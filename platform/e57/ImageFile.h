@@ -4,7 +4,7 @@
 // handle (ImageFile, node, reader or buffer) goes away. Not thread-safe, like the E57 library.
 #pragma once
 
-#include "E57Types.h"
+#include "platform/e57/E57Types.h"
 
 #include <cstddef>
 #include <memory>

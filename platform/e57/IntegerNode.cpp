@@ -1,6 +1,6 @@
-#include "IntegerNode.h"
+#include "platform/e57/IntegerNode.h"
 
-#include "detail/ImageFileImpl.h"
+#include "platform/e57/detail/ImageFileImpl.h"
 
 namespace e57 {
 

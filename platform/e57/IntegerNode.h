@@ -1,7 +1,7 @@
 // An Integer element: a 64-bit value within [minimum, maximum] (defaults: the int64 range).
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 #include <cstdint>
 

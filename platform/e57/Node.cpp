@@ -1,9 +1,9 @@
-#include "Node.h"
+#include "platform/e57/Node.h"
 
-#include "ImageFile.h"
-#include "detail/ImageFileImpl.h"
-#include "detail/NodeAccess.h"
-#include "detail/Throw.h"
+#include "platform/e57/ImageFile.h"
+#include "platform/e57/detail/ImageFileImpl.h"
+#include "platform/e57/detail/NodeAccess.h"
+#include "platform/e57/detail/Throw.h"
 
 namespace e57 {
 

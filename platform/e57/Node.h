@@ -2,7 +2,7 @@
 // tree alive and raise E57_ERROR_IMAGEFILE_NOT_OPEN once the file is closed.
 #pragma once
 
-#include "E57Types.h"
+#include "platform/e57/E57Types.h"
 
 #include <memory>
 

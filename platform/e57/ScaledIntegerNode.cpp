@@ -1,6 +1,6 @@
-#include "ScaledIntegerNode.h"
+#include "platform/e57/ScaledIntegerNode.h"
 
-#include "detail/ImageFileImpl.h"
+#include "platform/e57/detail/ImageFileImpl.h"
 
 namespace e57 {
 

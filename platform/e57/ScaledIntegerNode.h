@@ -1,7 +1,7 @@
 // A ScaledInteger element: a raw integer; its scaled value is raw * scale + offset.
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "SourceDestBuffer.h"
+#include "platform/e57/SourceDestBuffer.h"
 
-#include "detail/ImageFileImpl.h"
-#include "detail/NodeAccess.h"
-#include "detail/Throw.h"
+#include "platform/e57/detail/ImageFileImpl.h"
+#include "platform/e57/detail/NodeAccess.h"
+#include "platform/e57/detail/Throw.h"
 
 namespace e57 {
 

@@ -3,8 +3,8 @@
 // conversion; doScaling gives the scaled value of a ScaledInteger field (raw * scale + offset).
 #pragma once
 
-#include "E57Types.h"
-#include "ImageFile.h"
+#include "platform/e57/E57Types.h"
+#include "platform/e57/ImageFile.h"
 
 #include <cstddef>
 #include <cstdint>

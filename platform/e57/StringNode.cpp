@@ -1,6 +1,6 @@
-#include "StringNode.h"
+#include "platform/e57/StringNode.h"
 
-#include "detail/ImageFileImpl.h"
+#include "platform/e57/detail/ImageFileImpl.h"
 
 namespace e57 {
 

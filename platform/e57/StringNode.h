@@ -1,7 +1,7 @@
 // A String element: UTF-8 text (element text or CDATA), "" when empty.
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 namespace e57 {
 

@@ -1,8 +1,8 @@
-#include "StructureNode.h"
+#include "platform/e57/StructureNode.h"
 
-#include "detail/ChildLookup.h"
-#include "detail/NodeImpl.h"
-#include "detail/Throw.h"
+#include "platform/e57/detail/ChildLookup.h"
+#include "platform/e57/detail/NodeImpl.h"
+#include "platform/e57/detail/Throw.h"
 
 namespace e57 {
 

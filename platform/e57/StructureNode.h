@@ -1,7 +1,7 @@
 // A Structure element: named children, reached by name or by path ("a/b/c", or "/a" from the root).
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // A Vector element: children reached by index (or by their decimal index in a path).
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "Afx.h"
+#include "platform/mfc/Afx.h"
 
-#include "AfxException.h"
-#include "MessageSink.h"
-#include "TextConversion.h"
+#include "platform/mfc/AfxException.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/TextConversion.h"
 
 #include <mutex>
 #include <string>

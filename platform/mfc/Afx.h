@@ -1,18 +1,18 @@
 // The framework's global functions, and one include for the framework's classes.
 #pragma once
 
-#include "CCmdTarget.h"
-#include "CDataExchange.h"
-#include "CDialog.h"
-#include "CException.h"
-#include "CMenu.h"
-#include "CProgressCtrl.h"
-#include "CRect.h"
-#include "CString.h"
-#include "CWinApp.h"
-#include "CWnd.h"
-#include "CommCtrl.h"
-#include "WinRes.h"
+#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CDataExchange.h"
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CProgressCtrl.h"
+#include "platform/mfc/CRect.h"
+#include "platform/mfc/CString.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/WinRes.h"
 
 // A message box with the application's name as caption; its answer (IDOK, IDYES, ...).
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);

@@ -1,6 +1,6 @@
-#include "CArchive.h"
+#include "platform/mfc/CArchive.h"
 
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +38,9 @@ CArchive::~CArchive() {
     }
 }
 
-void CArchive::throwStoringOnLoad() const { throw CArchiveException(CArchiveException::readOnly); }
+void CArchive::throwStoringOnLoad() const {
+    throw CArchiveException(CArchiveException::readOnly);
+}
 
 void CArchive::requireLoading() const {
     if (!m_loading) {
@@ -294,8 +296,8 @@ const CRuntimeClass* CArchive::readClassDescriptor() {
     try {
         *this >> schema >> nameLength;
         if (nameLength > kMaxClassNameLength) {
-            throw CArchiveException(CArchiveException::badClass, "class name of " + std::to_string(nameLength) +
-                                                                     " bytes");
+            throw CArchiveException(CArchiveException::badClass,
+                                    "class name of " + std::to_string(nameLength) + " bytes");
         }
         ReadExact(name, nameLength);
     } catch (const CArchiveException& e) {
@@ -307,11 +309,12 @@ const CRuntimeClass* CArchive::readClassDescriptor() {
     const std::string_view className(name, nameLength);
     const CRuntimeClass* cls = CRuntimeClass::FromName(className);
     if (cls == nullptr) {
-        throw CArchiveException(CArchiveException::badClass, "unknown class \"" + std::string(className) + "\"");
+        throw CArchiveException(CArchiveException::badClass,
+                                "unknown class \"" + std::string(className) + "\"");
     }
     if (cls->m_wSchema != schema) {
-        throw CArchiveException(CArchiveException::badSchema, std::string(className) + " with schema " +
-                                                                  std::to_string(schema));
+        throw CArchiveException(CArchiveException::badSchema,
+                                std::string(className) + " with schema " + std::to_string(schema));
     }
     nextIndex();
     m_loadMap.push_back({cls, nullptr});
@@ -353,11 +356,13 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     }
 
     if (requested != nullptr && !cls->IsDerivedFrom(requested)) {
-        throw CArchiveException(CArchiveException::badClass, std::string(cls->m_lpszClassName) + " not expected");
+        throw CArchiveException(CArchiveException::badClass,
+                                std::string(cls->m_lpszClassName) + " not expected");
     }
     std::unique_ptr<CObject> object(cls->CreateObject());
     if (!object) {
-        throw CArchiveException(CArchiveException::badClass, std::string(cls->m_lpszClassName) + " cannot be created");
+        throw CArchiveException(CArchiveException::badClass,
+                                std::string(cls->m_lpszClassName) + " cannot be created");
     }
     nextIndex();
     const std::size_t index = m_loadMap.size();

@@ -15,11 +15,11 @@
 // arrived: long strings are read in bounded chunks, so a lying length ends at the end of the stream.
 #pragma once
 
-#include "CException.h"
-#include "CFile.h"
-#include "CObject.h"
-#include "CString.h"
-#include "WinTypes.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CFile.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinTypes.h"
 
 #include <bit>
 #include <cstddef>

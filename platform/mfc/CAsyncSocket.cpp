@@ -1,9 +1,9 @@
-#include "CAsyncSocket.h"
+#include "platform/mfc/CAsyncSocket.h"
 
-#include "AfxException.h"
-#include "CException.h"
-#include "LastError.h"
-#include "WinUser.h"
+#include "platform/mfc/AfxException.h"
+#include "platform/mfc/CException.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinUser.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -3,9 +3,9 @@
 // the caller names ("127.0.0.1" for the programs' own listeners).
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
-#include "WinSock.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinSock.h"
 
 inline constexpr long kAllSocketEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
 

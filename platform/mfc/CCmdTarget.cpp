@@ -1,4 +1,4 @@
-#include "CCmdTarget.h"
+#include "platform/mfc/CCmdTarget.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 

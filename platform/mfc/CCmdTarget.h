@@ -3,8 +3,8 @@
 // Each map entry holds a small adapter that unpacks the message parameters and calls the handler.
 #pragma once
 
-#include "CObject.h"
-#include "WinUser.h"
+#include "platform/mfc/CObject.h"
+#include "platform/win32/WinUser.h"
 
 class CCmdTarget;
 

@@ -1,4 +1,4 @@
-#include "CCommandLineInfo.h"
+#include "platform/mfc/CCommandLineInfo.h"
 
 void CCommandLineInfo::ParseParam(const TCHAR* param, BOOL isSwitch, BOOL) {
     if (!isSwitch && m_strFileName.IsEmpty()) {

@@ -2,8 +2,8 @@
 // ParseParam, which CWinApp::ParseCommandLine calls once per parameter.
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
 
 class CCommandLineInfo : public CObject {
 public:

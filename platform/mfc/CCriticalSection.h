@@ -1,7 +1,7 @@
 // The framework's critical section: a recursive lock, like the platform's, with a timed Lock.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <chrono>
 #include <mutex>

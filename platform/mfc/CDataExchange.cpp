@@ -1,7 +1,7 @@
-#include "CDataExchange.h"
+#include "platform/mfc/CDataExchange.h"
 
-#include "Afx.h"
-#include "CWnd.h"
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/CWnd.h"
 
 #include <string>
 

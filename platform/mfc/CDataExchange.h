@@ -1,7 +1,7 @@
 // Data exchange between a dialog's controls and its members (DoDataExchange).
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CWnd;
 

@@ -1,9 +1,9 @@
-#include "CDialog.h"
+#include "platform/mfc/CDialog.h"
 
-#include "Afx.h"
-#include "AfxException.h"
-#include "CException.h"
-#include "WinRes.h"
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/AfxException.h"
+#include "platform/mfc/CException.h"
+#include "platform/win32/WinRes.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog)

@@ -2,7 +2,7 @@
 // (Create); IDOK and IDCANCEL end it through OnOK and OnCancel.
 #pragma once
 
-#include "CWnd.h"
+#include "platform/mfc/CWnd.h"
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)

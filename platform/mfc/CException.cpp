@@ -1,4 +1,4 @@
-#include "CException.h"
+#include "platform/mfc/CException.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,7 +39,8 @@ std::string fileMessage(int osError, const std::string& fileName) {
 } // namespace
 
 CArchiveException::CArchiveException(Cause cause, const std::string& detail)
-    : CException(detail.empty() ? archiveCauseText(cause) : std::string(archiveCauseText(cause)) + ": " + detail),
+    : CException(detail.empty() ? archiveCauseText(cause)
+                                : std::string(archiveCauseText(cause)) + ": " + detail),
       m_cause(cause) {}
 
 CFileException::CFileException(Cause cause, int osError, std::string fileName)

@@ -60,6 +60,6 @@ public:
     static Cause CauseFromErrno(int error);
 
     Cause m_cause;
-    int m_lOsError;         // the C library's error number, 0 when there is none
+    int m_lOsError; // the C library's error number, 0 when there is none
     std::string m_strFileName;
 };

@@ -1,7 +1,7 @@
-#include "CFile.h"
+#include "platform/mfc/CFile.h"
 
-#include "CException.h"
-#include "DrivePath.h"
+#include "platform/mfc/CException.h"
+#include "platform/win32/DrivePath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 // archive reads from or writes to. Failures raise CFileException.
 #pragma once
 
-#include "CString.h"
-#include "WinTypes.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <vector>

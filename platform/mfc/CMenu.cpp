@@ -1,6 +1,6 @@
-#include "CMenu.h"
+#include "platform/mfc/CMenu.h"
 
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 // The framework's menu: a wrapper of a menu handle (WinMenu.h).
 #pragma once
 
-#include "CString.h"
-#include "WinMenu.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinMenu.h"
 
 class CMenu {
 public:

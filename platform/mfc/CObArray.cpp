@@ -1,6 +1,6 @@
-#include "CObArray.h"
+#include "platform/mfc/CObArray.h"
 
-#include "CArchive.h"
+#include "platform/mfc/CArchive.h"
 
 #include <unordered_set>
 

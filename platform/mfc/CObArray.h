@@ -2,7 +2,7 @@
 // a count followed by one object reference per element.
 #pragma once
 
-#include "CObject.h"
+#include "platform/mfc/CObject.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CObject.h"
+#include "platform/mfc/CObject.h"
 
 #include <cstring>
 #include <vector>
@@ -21,7 +21,9 @@ CRuntimeClass::CRuntimeClass(const char* name, UINT schema, CObject* (*create)()
     }
 }
 
-CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr; }
+CObject* CRuntimeClass::CreateObject() const {
+    return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;
+}
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
     for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
@@ -41,6 +43,8 @@ const CRuntimeClass* CRuntimeClass::FromName(std::string_view name) {
     return nullptr;
 }
 
-const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+const CRuntimeClass* CObject::GetRuntimeClass() const {
+    return &classCObject;
+}
 
 void CObject::Serialize(CArchive&) {}

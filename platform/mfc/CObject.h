@@ -2,7 +2,7 @@
 // registry through which an archive creates objects by class name.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <string_view>
 
@@ -46,27 +46,33 @@ protected:
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
 // In the class body of a class that an archive can create by name.
-#define DECLARE_SERIAL(cls)                                                                                 \
-public:                                                                                                     \
-    static const CRuntimeClass class##cls;                                                                  \
-    const CRuntimeClass* GetRuntimeClass() const override;                                                  \
+#define DECLARE_SERIAL(cls)                                                                                  \
+public:                                                                                                      \
+    static const CRuntimeClass class##cls;                                                                   \
+    const CRuntimeClass* GetRuntimeClass() const override;                                                   \
     static CObject* CreateObject();
 
 // In one source file; registers the class under its own name with the given schema.
-#define IMPLEMENT_SERIAL(cls, base, schema)                                                                 \
-    CObject* cls::CreateObject() { return new cls; }                                                        \
-    const CRuntimeClass cls::class##cls(#cls, schema, &cls::CreateObject, RUNTIME_CLASS(base));             \
-    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+#define IMPLEMENT_SERIAL(cls, base, schema)                                                                  \
+    CObject* cls::CreateObject() {                                                                           \
+        return new cls;                                                                                      \
+    }                                                                                                        \
+    const CRuntimeClass cls::class##cls(#cls, schema, &cls::CreateObject, RUNTIME_CLASS(base));              \
+    const CRuntimeClass* cls::GetRuntimeClass() const {                                                      \
+        return RUNTIME_CLASS(cls);                                                                           \
+    }
 
 // In the class body of a class known by its class record but not created by name.
-#define DECLARE_DYNAMIC(cls)                                                                                \
-public:                                                                                                     \
-    static const CRuntimeClass class##cls;                                                                  \
+#define DECLARE_DYNAMIC(cls)                                                                                 \
+public:                                                                                                      \
+    static const CRuntimeClass class##cls;                                                                   \
     const CRuntimeClass* GetRuntimeClass() const override;
 
-#define IMPLEMENT_DYNAMIC(cls, base)                                                                        \
-    const CRuntimeClass cls::class##cls(#cls, 0xFFFF, nullptr, RUNTIME_CLASS(base));                        \
-    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+#define IMPLEMENT_DYNAMIC(cls, base)                                                                         \
+    const CRuntimeClass cls::class##cls(#cls, 0xFFFF, nullptr, RUNTIME_CLASS(base));                         \
+    const CRuntimeClass* cls::GetRuntimeClass() const {                                                      \
+        return RUNTIME_CLASS(cls);                                                                           \
+    }
 
 // The object as a cls, or nullptr when it is none.
 template <class T> T* DynamicDowncast(const CRuntimeClass* cls, CObject* object) {

@@ -1,6 +1,6 @@
-#include "CProgressCtrl.h"
+#include "platform/mfc/CProgressCtrl.h"
 
-#include "CommCtrl.h"
+#include "platform/win32/CommCtrl.h"
 
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 

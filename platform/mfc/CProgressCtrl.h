@@ -1,7 +1,7 @@
 // The framework's progress bar control.
 #pragma once
 
-#include "CWnd.h"
+#include "platform/mfc/CWnd.h"
 
 class CProgressCtrl : public CWnd {
     DECLARE_DYNAMIC(CProgressCtrl)

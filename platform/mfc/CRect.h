@@ -1,7 +1,7 @@
 // The framework's rectangle: a RECT with constructors and sizes.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 class CRect : public RECT {
 public:

@@ -1,6 +1,6 @@
-#include "CSocket.h"
+#include "platform/mfc/CSocket.h"
 
-#include "LastError.h"
+#include "platform/win32/LastError.h"
 
 #include <cerrno>
 #include <poll.h>

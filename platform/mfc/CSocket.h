@@ -3,7 +3,7 @@
 // loop like those of CAsyncSocket.
 #pragma once
 
-#include "CAsyncSocket.h"
+#include "platform/mfc/CAsyncSocket.h"
 
 class CSocket : public CAsyncSocket {
 public:

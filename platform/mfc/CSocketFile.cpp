@@ -1,7 +1,7 @@
-#include "CSocketFile.h"
+#include "platform/mfc/CSocketFile.h"
 
-#include "CException.h"
-#include "CSocket.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CSocket.h"
 
 #include <cerrno>
 

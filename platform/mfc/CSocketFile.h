@@ -3,7 +3,7 @@
 // everything. Socket failures raise CFileException with the sockets code.
 #pragma once
 
-#include "CFile.h"
+#include "platform/mfc/CFile.h"
 
 class CSocket;
 

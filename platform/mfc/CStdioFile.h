@@ -2,7 +2,7 @@
 // "\r\n", as on the platform; a read line loses its "\n" or "\r\n" either way.
 #pragma once
 
-#include "CFile.h"
+#include "platform/mfc/CFile.h"
 
 #include <string>
 

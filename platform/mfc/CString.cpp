@@ -1,8 +1,8 @@
-#include "CString.h"
+#include "platform/mfc/CString.h"
 
-#include "PrintfFormat.h"
-#include "TextConversion.h"
-#include "WinRes.h"
+#include "platform/win32/PrintfFormat.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinRes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The framework's string: UTF-8 text (the framework's character type TCHAR is char here).
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstdarg>
 #include <string>

@@ -1,7 +1,7 @@
-#include "CWinApp.h"
+#include "platform/mfc/CWinApp.h"
 
-#include "Afx.h"
-#include "MessageSink.h"
+#include "platform/mfc/Afx.h"
+#include "platform/win32/MessageSink.h"
 
 namespace {
 CWinApp* g_app = nullptr;

@@ -3,8 +3,8 @@
 // when InitInstance returns TRUE, then ExitInstance.
 #pragma once
 
-#include "CCmdTarget.h"
-#include "CCommandLineInfo.h"
+#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CCommandLineInfo.h"
 
 #include <string>
 

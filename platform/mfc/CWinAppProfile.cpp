@@ -1,7 +1,7 @@
 // The application profile of CWinApp, in the registry or in an INI file.
-#include "Afx.h"
-#include "TextConversion.h"
-#include "WinReg.h"
+#include "platform/mfc/Afx.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinReg.h"
 
 namespace {
 

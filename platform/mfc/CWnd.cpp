@@ -1,12 +1,12 @@
-#include "CWnd.h"
+#include "platform/mfc/CWnd.h"
 
-#include "Afx.h"
-#include "AfxException.h"
-#include "CDataExchange.h"
-#include "CException.h"
-#include "CMenu.h"
-#include "TextConversion.h"
-#include "WinRes.h"
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/AfxException.h"
+#include "platform/mfc/CDataExchange.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CMenu.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinRes.h"
 
 #include <map>
 #include <memory>

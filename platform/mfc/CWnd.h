@@ -3,9 +3,9 @@
 // procedure; dialogs use the framework's dialog procedure (CDialog.h).
 #pragma once
 
-#include "CCmdTarget.h"
-#include "CString.h"
-#include "WinUser.h"
+#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CString.h"
+#include "platform/win32/WinUser.h"
 
 class CDataExchange;
 class CMenu;

@@ -1,10 +1,10 @@
 // Socket notifications through the message queue. Each registration keeps the events it may still
 // announce ("armed"); a notification disarms its event until the call that consumes it arms it
 // again, so that a level-triggered poll never posts the same news twice or spins.
-#include "LastError.h"
-#include "WinSock.h"
-#include "WinUser.h"
-#include "detail/MessageQueue.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinSock.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/MessageQueue.h"
 
 #include <atomic>
 #include <cerrno>

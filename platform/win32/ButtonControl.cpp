@@ -1,9 +1,9 @@
 // The "Button" class: push buttons, check boxes, radio buttons and group boxes. A click is a
 // button-down (which moves the focus to the button first) followed by a button-up, which changes an
 // automatic button's check state and tells the parent BN_CLICKED.
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/WindowClass.h"
 
 namespace tvx::detail {
 namespace {

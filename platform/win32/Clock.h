@@ -3,7 +3,7 @@
 // test waits for time it does not need.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The "ComboBox" class: items with one selection whose text is the window text. A person changes the
 // selection with the arrow keys (after a click has given the box the focus), which tells the parent
 // CBN_SELCHANGE; selecting by message does not.
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/ItemList.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/ItemList.h"
+#include "platform/win32/detail/WindowClass.h"
 
 namespace tvx::detail {
 namespace {

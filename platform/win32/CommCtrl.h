@@ -1,7 +1,7 @@
 // Messages, styles and notifications of the standard and common controls.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 // Buttons.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0;

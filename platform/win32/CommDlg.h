@@ -3,7 +3,7 @@
 // dialog is cancelled. Each dialog is written to standard error as "[title] answer".
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;

@@ -1,15 +1,15 @@
 // The dialog manager: dialogs built from templates, the dialog window procedure with the platform's
 // rules for dialog procedures, the modal loop and the keyboard handling of IsDialogMessageW.
-#include "DialogTemplate.h"
-#include "LastError.h"
-#include "detail/MessageQueue.h"
-#include "WinGdi.h"
-#include "WinRes.h"
-#include "WinUser.h"
-#include "detail/DialogHooks.h"
-#include "detail/DialogManager.h"
-#include "detail/Window.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/DialogHooks.h"
+#include "platform/win32/detail/DialogManager.h"
+#include "platform/win32/detail/MessageQueue.h"
+#include "platform/win32/detail/Window.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 #include <span>
@@ -97,7 +97,8 @@ HWND createDialog(HINSTANCE instance, const void* dialogTemplate, HWND parent, D
     window->wndProc = cls->wndProc;
     window->instance = instance;
     window->thread = std::this_thread::get_id();
-    tvx::detail::MessageQueue::ForThisThread(); // a thread that owns a window has a queue other threads can post to
+    tvx::detail::MessageQueue::ForThisThread(); // a thread that owns a window has a queue other threads can
+                                                // post to
     window->parent = parent;
     constexpr DWORD kFrame = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
     window->style =

@@ -1,4 +1,4 @@
-#include "detail/DialogHooks.h"
+#include "platform/win32/detail/DialogHooks.h"
 
 #include <algorithm>
 #include <mutex>

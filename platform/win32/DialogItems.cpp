@@ -1,7 +1,7 @@
 // The dialog-item helpers: each finds the control by id and sends it the matching message.
-#include "CommCtrl.h"
-#include "LastError.h"
-#include "TextConversion.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
 
 #include <charconv>
 #include <string>

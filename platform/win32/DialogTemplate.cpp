@@ -1,6 +1,6 @@
-#include "DialogTemplate.h"
+#include "platform/win32/DialogTemplate.h"
 
-#include "detail/ByteCursor.h"
+#include "platform/win32/detail/ByteCursor.h"
 
 namespace tvx {
 namespace {

@@ -12,7 +12,7 @@
 //   creation data: a WORD count, then the bytes (plain: the count includes the WORD itself).
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <optional>

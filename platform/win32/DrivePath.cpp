@@ -1,4 +1,4 @@
-#include "DrivePath.h"
+#include "platform/win32/DrivePath.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -14,7 +14,8 @@ std::string DriveRoot() {
 }
 
 std::string MapToLocalPath(std::string_view path) {
-    const bool hasDrive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    const bool hasDrive =
+        path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
     if (!hasDrive) {
         return std::string(path);
     }

@@ -1,8 +1,8 @@
 // The "Edit" class: a line of text that typed characters extend; focus changes and text changes are
 // told to the parent (EN_SETFOCUS, EN_KILLFOCUS, EN_CHANGE).
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/WindowClass.h"
 
 namespace tvx::detail {
 namespace {

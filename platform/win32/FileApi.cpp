@@ -1,8 +1,8 @@
-#include "DrivePath.h"
-#include "LastError.h"
-#include "TextConversion.h"
-#include "WinBase.h"
-#include "detail/HandleTable.h"
+#include "platform/win32/DrivePath.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinBase.h"
+#include "platform/win32/detail/HandleTable.h"
 
 #include <cerrno>
 #include <fcntl.h>

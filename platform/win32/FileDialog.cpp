@@ -1,6 +1,6 @@
-#include "CommDlg.h"
-#include "MessageSink.h"
-#include "TextConversion.h"
+#include "platform/win32/CommDlg.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/TextConversion.h"
 
 #include <algorithm>
 

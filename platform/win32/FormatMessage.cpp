@@ -1,6 +1,6 @@
-#include "LastError.h"
-#include "TextConversion.h"
-#include "WinBase.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinBase.h"
 
 #include <algorithm>
 #include <cstdlib>

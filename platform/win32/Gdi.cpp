@@ -1,7 +1,7 @@
-#include "WinGdi.h"
+#include "platform/win32/WinGdi.h"
 
-#include "LastError.h"
-#include "WinUser.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinUser.h"
 
 #include <cstring>
 #include <map>

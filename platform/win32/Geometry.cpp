@@ -1,6 +1,6 @@
-#include "LastError.h"
-#include "WinUser.h"
-#include "detail/Window.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/Window.h"
 
 namespace tvx::detail {
 

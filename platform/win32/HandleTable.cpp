@@ -1,7 +1,7 @@
-#include "detail/HandleTable.h"
+#include "platform/win32/detail/HandleTable.h"
 
-#include "LastError.h"
-#include "WinBase.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinBase.h"
 
 #include <map>
 #include <mutex>

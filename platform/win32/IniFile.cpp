@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "platform/win32/IniFile.h"
 
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 namespace tvx {
 namespace {

@@ -1,6 +1,6 @@
-#include "detail/ItemList.h"
+#include "platform/win32/detail/ItemList.h"
 
-#include "detail/WindowClass.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 

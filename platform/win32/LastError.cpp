@@ -1,4 +1,4 @@
-#include "LastError.h"
+#include "platform/win32/LastError.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The thread's last-error value and the mapping of C library error numbers onto the platform's codes.
 #pragma once
 
-#include "WinError.h"
-#include "WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The "ListBox" class: items with one selection; a click picks the item under it after taking the
 // focus, and with LBS_NOTIFY tells the parent LBN_SELCHANGE.
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/ItemList.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/ItemList.h"
+#include "platform/win32/detail/WindowClass.h"
 
 namespace tvx::detail {
 namespace {

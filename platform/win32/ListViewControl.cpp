@@ -1,8 +1,8 @@
 // The list view in report view: columns, rows of texts (one per column) with a pointer-sized value
 // and a state (selected, focused). See CommCtrl.h for clicks and notifications.
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 #include <string>

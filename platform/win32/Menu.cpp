@@ -1,5 +1,5 @@
-#include "LastError.h"
-#include "WinMenu.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinMenu.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
-#include "detail/MessageQueue.h"
+#include "platform/win32/detail/MessageQueue.h"
 
-#include "Clock.h"
+#include "platform/win32/Clock.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "MessageSink.h"
+#include "platform/win32/MessageSink.h"
 
-#include "TextConversion.h"
-#include "WinUser.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // are answered the same way from TVX_FILEDIALOG_ANSWERS (paths, or "cancel").
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <deque>
 #include <mutex>

@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "LastError.h"
-#include "WinUser.h"
-#include "detail/DialogHooks.h"
-#include "detail/MessageQueue.h"
-#include "detail/Window.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/DialogHooks.h"
+#include "platform/win32/detail/MessageQueue.h"
+#include "platform/win32/detail/Window.h"
 
 #include <algorithm>
 

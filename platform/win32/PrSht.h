@@ -5,7 +5,7 @@
 // declared here (dwSize is not checked: callers written for the 32-bit platform give its sizes).
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 struct PROPSHEETPAGEW;
 using LPFNPSPCALLBACKW = UINT(CALLBACK*)(HWND, UINT, PROPSHEETPAGEW*);

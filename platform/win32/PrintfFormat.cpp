@@ -1,7 +1,7 @@
-#include "PrintfFormat.h"
+#include "platform/win32/PrintfFormat.h"
 
-#include "TextConversion.h"
-#include "WinTypes.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstdint>
 #include <cstdio>

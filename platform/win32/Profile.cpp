@@ -1,8 +1,8 @@
-#include "DrivePath.h"
-#include "IniFile.h"
-#include "LastError.h"
-#include "TextConversion.h"
-#include "WinBase.h"
+#include "platform/win32/DrivePath.h"
+#include "platform/win32/IniFile.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinBase.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The progress bar: a position inside a range (0..100 at first) with a step (10 at first).
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 

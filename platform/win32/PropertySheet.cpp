@@ -1,8 +1,8 @@
-#include "CommCtrl.h"
-#include "LastError.h"
-#include "PrSht.h"
-#include "WinRes.h"
-#include "detail/DialogManager.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/PrSht.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/detail/DialogManager.h"
 
 #include <vector>
 

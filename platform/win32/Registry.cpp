@@ -1,7 +1,7 @@
-#include "IniFile.h"
-#include "LastError.h"
-#include "TextConversion.h"
-#include "WinReg.h"
+#include "platform/win32/IniFile.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinReg.h"
 
 #include <cstdlib>
 #include <filesystem>

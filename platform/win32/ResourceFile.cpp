@@ -1,6 +1,6 @@
-#include "ResourceFile.h"
+#include "platform/win32/ResourceFile.h"
 
-#include "detail/ByteCursor.h"
+#include "platform/win32/detail/ByteCursor.h"
 
 namespace tvx {
 namespace {

@@ -5,8 +5,8 @@
 // The file starts with an empty entry (DataSize 0, type and name ordinal 0), which is skipped.
 #pragma once
 
-#include "DialogTemplate.h"
-#include "WinTypes.h"
+#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "LastError.h"
-#include "ResourceFile.h"
-#include "WinRes.h"
-#include "detail/ByteCursor.h"
-#include "detail/DialogHooks.h"
-#include "detail/ResourceModules.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/ResourceFile.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/detail/ByteCursor.h"
+#include "platform/win32/detail/DialogHooks.h"
+#include "platform/win32/detail/ResourceModules.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The "Static" class: text and icons; with SS_NOTIFY a click tells the parent STN_CLICKED.
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/WindowClass.h"
 
 namespace tvx::detail {
 

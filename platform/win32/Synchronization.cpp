@@ -1,6 +1,6 @@
-#include "LastError.h"
-#include "WinBase.h"
-#include "detail/HandleTable.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinBase.h"
+#include "platform/win32/detail/HandleTable.h"
 
 #include <chrono>
 #include <mutex>

@@ -1,12 +1,14 @@
-#include "TerminalView.h"
+#include "platform/win32/TerminalView.h"
 
-#include "Clock.h"
-#include "CommCtrl.h"
-#include "MessageSink.h"
-#include "TextConversion.h"
-#include "detail/DialogHooks.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/StatusLine.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/detail/DialogHooks.h"
+#include "platform/win32/detail/WindowClass.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <sys/ioctl.h>
@@ -33,12 +35,12 @@ std::u16string classOf(HWND hwnd) {
 std::string progressOf(HWND bar) {
     PBRANGE range;
     SendMessageW(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
-    const int position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
-    const int span = range.iHigh - range.iLow;
-    const int percent =
-        span > 0 ? static_cast<int>((static_cast<long long>(position - range.iLow) * 100) / span) : 0;
-    constexpr int kWidth = 20;
-    const int filled = percent * kWidth / 100;
+    const long long position = SendMessageW(bar, PBM_GETPOS, 0, 0);
+    // In 64 bits: a range may span the whole of int.
+    const long long span = static_cast<long long>(range.iHigh) - range.iLow;
+    const long long percent = span > 0 ? std::clamp((position - range.iLow) * 100 / span, 0LL, 100LL) : 0;
+    constexpr long long kWidth = 20;
+    const long long filled = percent * kWidth / 100;
     std::string shown(1, '[');
     shown.append(static_cast<std::size_t>(filled), '#');
     shown.append(static_cast<std::size_t>(kWidth - filled), '-');
@@ -48,9 +50,26 @@ std::string progressOf(HWND bar) {
     return shown;
 }
 
-int terminalWidth() {
+std::size_t terminalWidth() {
     winsize size{};
     return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+std::vector<StatusPart> statusPartsOf(HWND dialog) {
+    std::vector<StatusPart> parts{{StatusPartKind::Caption, textOf(dialog)}};
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        // The controls' own visibility: the dialog itself is hidden once EndDialog has run.
+        if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
+            continue;
+        }
+        const std::u16string cls = classOf(child);
+        if (detail::NamesEqual(cls, u"msctls_progress32")) {
+            parts.push_back({StatusPartKind::Progress, progressOf(child)});
+        } else if (detail::NamesEqual(cls, u"Static") || detail::NamesEqual(cls, u"Edit")) {
+            parts.push_back({StatusPartKind::Text, textOf(child)});
+        }
+    }
+    return parts;
 }
 
 class TerminalView : public detail::ModalObserver, public StderrGuard {
@@ -111,11 +130,9 @@ private:
         if ((!now && m_lineShown && time - m_lastDrawMs < kRedrawIntervalMs) || isatty(STDERR_FILENO) == 0) {
             return;
         }
-        std::string line = DialogStatusLine(m_dialogs.back());
-        const auto width = static_cast<std::size_t>(terminalWidth() - 1);
-        if (line.size() > width) {
-            line.resize(width);
-        }
+        // One column less than the terminal has: a character in the last column would wrap the line on
+        // some terminals, and the carriage return would then no longer reach its start.
+        const std::string line = DialogStatusLine(m_dialogs.back(), terminalWidth() - 1);
         if (line == m_lastLine && m_lineShown) {
             return;
         }
@@ -137,28 +154,8 @@ const TerminalView g_view;
 
 } // namespace
 
-std::string DialogStatusLine(HWND dialog) {
-    std::string line(1, '[');
-    line += textOf(dialog);
-    line += ']';
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        // The controls' own visibility: the dialog itself is hidden once EndDialog has run.
-        if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
-            continue;
-        }
-        const std::u16string cls = classOf(child);
-        std::string part;
-        if (detail::NamesEqual(cls, u"msctls_progress32")) {
-            part = progressOf(child);
-        } else if (detail::NamesEqual(cls, u"Static") || detail::NamesEqual(cls, u"Edit")) {
-            part = textOf(child);
-        }
-        if (!part.empty()) {
-            line += ' ';
-            line += part;
-        }
-    }
-    return line;
+std::string DialogStatusLine(HWND dialog, std::size_t columns) {
+    return FitStatusLine(statusPartsOf(dialog), columns);
 }
 
 } // namespace tvx

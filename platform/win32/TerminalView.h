@@ -5,13 +5,15 @@
 // line first.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
+#include <cstddef>
 #include <string>
 
 namespace tvx {
 
-// The status line of a dialog as the terminal view writes it (without escape sequences).
-std::string DialogStatusLine(HWND dialog);
+// The status line of a dialog as the terminal view writes it (without escape sequences), fitted to
+// `columns` terminal columns as StatusLine.h describes.
+std::string DialogStatusLine(HWND dialog, std::size_t columns);
 
 } // namespace tvx

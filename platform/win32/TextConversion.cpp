@@ -1,4 +1,4 @@
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <algorithm>
 #include <array>
@@ -25,8 +25,12 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // 0x80..0x9F of Windows-1252; the rest of the code page equals Latin-1.
 constexpr std::array<char16_t, 32> kCp1252High = {

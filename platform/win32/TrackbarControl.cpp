@@ -1,8 +1,8 @@
 // The trackbar: a position in a range (0..100 at first). The arrow keys move it by the line size and
 // tell the parent WM_HSCROLL (TB_LINEUP or TB_LINEDOWN, then TB_ENDTRACK).
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // platform). A click in its upper half steps up, in its lower half down: the parent is asked first
 // (UDN_DELTAPOS, a nonzero answer refuses the step), then told with WM_VSCROLL; with
 // UDS_SETBUDDYINT the buddy window shows the new position.
-#include "CommCtrl.h"
-#include "detail/ControlState.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/detail/ControlState.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 #include <string>

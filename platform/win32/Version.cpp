@@ -1,10 +1,10 @@
-#include "LastError.h"
-#include "TextConversion.h"
-#include "WinRes.h"
-#include "WinVersion.h"
-#include "detail/ByteCursor.h"
-#include "detail/ResourceModules.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/WinVersion.h"
+#include "platform/win32/detail/ByteCursor.h"
+#include "platform/win32/detail/ResourceModules.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <cstring>
 #include <filesystem>

@@ -2,8 +2,9 @@
 // them once through DrivePath.h (a drive letter names a folder under $TVX_DRIVE_ROOT).
 #pragma once
 
-#include "WinError.h"
-#include "WinTypes.h"
+#include "platform/win32/LocalTime.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 inline constexpr DWORD GENERIC_READ = 0x80000000;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000;

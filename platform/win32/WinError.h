@@ -1,7 +1,7 @@
 // The platform's error codes, as returned by GetLastError and WSAGetLastError.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD ERROR_INVALID_FUNCTION = 1;

@@ -2,7 +2,7 @@
 // inch on which nothing is drawn.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 inline constexpr int LF_FACESIZE = 32;
 inline constexpr int LOGPIXELSX = 88;

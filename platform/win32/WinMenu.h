@@ -2,7 +2,7 @@
 // is shown: the items exist so that code can add to them and tests can read them.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 inline constexpr UINT MF_STRING = 0x0000;
 inline constexpr UINT MF_SEPARATOR = 0x0800;

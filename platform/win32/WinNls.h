@@ -2,7 +2,7 @@
 // code page (CP_ACP) is Windows-1252.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_WINDOWS_1252 = 1252;

@@ -4,7 +4,9 @@
 // line "name=type:hex bytes" ("@" for the default value). The functions return the platform's codes.
 #pragma once
 
-#include "WinBase.h"
+#include "platform/win32/WinBase.h"
+
+#include <string>
 
 #define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000)))
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001)))

@@ -3,7 +3,7 @@
 // so a library finds its own resources and file name from any address inside it.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 #define RT_CURSOR MAKEINTRESOURCEW(1)
 #define RT_BITMAP MAKEINTRESOURCEW(2)

@@ -5,8 +5,8 @@
 // that asked for them, which polls the sockets whenever it looks for messages or waits for them.
 #pragma once
 
-#include "WinError.h"
-#include "WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>

@@ -3,8 +3,8 @@
 // thread; a window belongs to the thread that created it and is used from that thread.
 #pragma once
 
-#include "WinError.h"
-#include "WinTypes.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinTypes.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);

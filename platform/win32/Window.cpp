@@ -1,8 +1,8 @@
-#include "detail/Window.h"
+#include "platform/win32/detail/Window.h"
 
-#include "LastError.h"
-#include "detail/MessageQueue.h"
-#include "detail/WindowClass.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/detail/MessageQueue.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 #include <map>
@@ -99,7 +99,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     window->wndProc = cls->wndProc;
     window->instance = instance;
     window->thread = std::this_thread::get_id();
-    tvx::detail::MessageQueue::ForThisThread(); // a thread that owns a window has a queue other threads can post to
+    tvx::detail::MessageQueue::ForThisThread(); // a thread that owns a window has a queue other threads can
+                                                // post to
     window->parent = parent;
     window->id = (style & WS_CHILD) != 0 ? static_cast<int>(reinterpret_cast<std::intptr_t>(menu)) : 0;
     window->style = style;

@@ -1,6 +1,6 @@
-#include "detail/WindowClass.h"
+#include "platform/win32/detail/WindowClass.h"
 
-#include "LastError.h"
+#include "platform/win32/LastError.h"
 
 #include <mutex>
 #include <vector>

@@ -1,7 +1,7 @@
 // The data slots of a window (GetWindowLongPtrW and its kin) and its class name.
-#include "LastError.h"
-#include "WinUser.h"
-#include "detail/Window.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/Window.h"
 
 #include <algorithm>
 

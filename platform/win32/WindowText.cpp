@@ -1,8 +1,8 @@
 // Window texts; the 8-bit forms convert Windows-1252.
-#include "LastError.h"
-#include "TextConversion.h"
-#include "WinUser.h"
-#include "detail/Window.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/Window.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
 // The one application object of the Brivo program.
-#include "CBrivoApp.h"
+#include "pointcloud/brivo/CBrivoApp.h"
 
 CBrivoApp theApp;

@@ -1,7 +1,7 @@
-#include "CBrivoApp.h"
+#include "pointcloud/brivo/CBrivoApp.h"
 
-#include "CBrivoDlg.h"
-#include "RunReaderProgram.h"
+#include "pointcloud/brivo/CBrivoDlg.h"
+#include "pointcloud/hostlink/RunReaderProgram.h"
 
 CBrivoApp::CBrivoApp() : CWinApp("Brivo") {
     m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;

@@ -1,6 +1,6 @@
-#include "CBrivoDlg.h"
+#include "pointcloud/brivo/CBrivoDlg.h"
 
-#include "ConversionResources.h"
+#include "pointcloud/conversion/ConversionResources.h"
 
 CBrivoDlg::CBrivoDlg()
     : ReaderDialog("E57 file: %s"), m_hostLink(static_cast<tvx::ReaderHostDialog&>(*this)),

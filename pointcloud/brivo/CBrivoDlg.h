@@ -1,9 +1,9 @@
 // Brivo's main dialog: converts an E57 file, at the host's request or in stand-alone mode.
 #pragma once
 
-#include "E57Conversion.h"
-#include "ReaderDialog.h"
-#include "tvxBrivoBase.h"
+#include "pointcloud/brivo/E57Conversion.h"
+#include "pointcloud/brivo/tvxBrivoBase.h"
+#include "pointcloud/hostlink/ReaderDialog.h"
 
 class CBrivoDlg : public tvx::ReaderDialog {
 public:

@@ -1,8 +1,8 @@
-#include "E57Conversion.h"
+#include "pointcloud/brivo/E57Conversion.h"
 
-#include "ConversionResources.h"
-#include "ConversionText.h"
-#include "E57ScanHeader.h"
+#include "pointcloud/brivo/E57ScanHeader.h"
+#include "pointcloud/conversion/ConversionResources.h"
+#include "pointcloud/conversion/ConversionText.h"
 
 #include <algorithm>
 

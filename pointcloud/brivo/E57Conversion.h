@@ -4,11 +4,11 @@
 // dispatching messages after every chunk and every scan.
 #pragma once
 
-#include "ConversionRun.h"
-#include "E57Format.h"
-#include "E57ScanPoints.h"
-#include "ScanRecordWriter.h"
-#include "tvxE57FileNames.h"
+#include "platform/e57/E57Format.h"
+#include "pointcloud/brivo/E57ScanPoints.h"
+#include "pointcloud/conversion/ConversionRun.h"
+#include "pointcloud/convertedfile/ScanRecordWriter.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
 #include <cstdint>
 

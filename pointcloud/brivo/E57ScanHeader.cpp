@@ -1,4 +1,4 @@
-#include "E57ScanHeader.h"
+#include "pointcloud/brivo/E57ScanHeader.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // is missing or of another type raises e57::E57Exception.
 #pragma once
 
-#include "E57Format.h"
-#include "tvxE57DataHeader.h"
+#include "platform/e57/E57Format.h"
+#include "pointcloud/records/tvxE57DataHeader.h"
 
 namespace tvx {
 

@@ -1,6 +1,6 @@
-#include "E57ScanPoints.h"
+#include "pointcloud/brivo/E57ScanPoints.h"
 
-#include "PointColour.h"
+#include "pointcloud/brivo/PointColour.h"
 
 #include <cmath>
 #include <limits>

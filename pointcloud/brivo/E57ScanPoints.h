@@ -2,10 +2,10 @@
 // intensity), their chunk buffers, the colour scaling, and how a chunk of points is stored.
 #pragma once
 
-#include "E57Format.h"
-#include "PointTransform.h"
-#include "ScanRecordWriter.h"
-#include "tvxE57FileNames.h"
+#include "platform/e57/E57Format.h"
+#include "pointcloud/conversion/PointTransform.h"
+#include "pointcloud/convertedfile/ScanRecordWriter.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
 #include <cstddef>
 #include <cstdint>

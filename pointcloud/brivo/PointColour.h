@@ -1,7 +1,7 @@
 // Colour bytes of an E57 point from its colour channels or its intensity.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "tvxBrivoBase.h"
+#include "pointcloud/brivo/tvxBrivoBase.h"
 
-#include "tvxBrivoHeartbeat.h"
-#include "tvxBrivoQuickSock.h"
+#include "pointcloud/brivo/tvxBrivoHeartbeat.h"
+#include "pointcloud/brivo/tvxBrivoQuickSock.h"
 
 using tvx::ReaderHostLink;
 IMPLEMENT_DYNAMIC(tvxBrivoBase, ReaderHostLink)

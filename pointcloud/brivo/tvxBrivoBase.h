@@ -2,7 +2,7 @@
 // messages.
 #pragma once
 
-#include "ReaderHostLink.h"
+#include "pointcloud/hostlink/ReaderHostLink.h"
 
 class tvxBrivoBase : public tvx::ReaderHostLink {
     DECLARE_DYNAMIC(tvxBrivoBase)

@@ -1,7 +1,7 @@
 // Brivo's heartbeat connection to the host.
 #pragma once
 
-#include "ReaderHeartbeat.h"
+#include "pointcloud/hostlink/ReaderHeartbeat.h"
 
 class tvxBrivoHeartbeat : public tvx::ReaderHeartbeat {
 public:

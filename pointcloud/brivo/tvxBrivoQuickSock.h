@@ -1,7 +1,7 @@
 // Brivo's packet transport: the host's file request goes to the main dialog.
 #pragma once
 
-#include "ReaderQuickSock.h"
+#include "pointcloud/hostlink/ReaderQuickSock.h"
 
 class tvxBrivoQuickSock : public tvx::ReaderQuickSock {
 public:

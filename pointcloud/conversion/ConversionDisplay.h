@@ -1,8 +1,8 @@
 // What a conversion shows and asks of the program's main dialog while it runs.
 #pragma once
 
-#include "CString.h"
-#include "tvxE57FileNames.h"
+#include "platform/mfc/CString.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
 namespace tvx {
 

@@ -1,9 +1,9 @@
-#include "ConversionRun.h"
+#include "pointcloud/conversion/ConversionRun.h"
 
-#include "CancelFlag.h"
-#include "Clock.h"
-#include "ConversionResources.h"
-#include "ConversionText.h"
+#include "platform/win32/Clock.h"
+#include "pointcloud/conversion/CancelFlag.h"
+#include "pointcloud/conversion/ConversionResources.h"
+#include "pointcloud/conversion/ConversionText.h"
 
 #include <iostream>
 

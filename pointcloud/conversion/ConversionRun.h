@@ -4,9 +4,9 @@
 // the host and, unless the host asked for quiet, the success message.
 #pragma once
 
-#include "ConversionDisplay.h"
-#include "ConvertedFileWriter.h"
-#include "tvxE57FileNames.h"
+#include "pointcloud/conversion/ConversionDisplay.h"
+#include "pointcloud/convertedfile/ConvertedFileWriter.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Small text helpers of the conversions' dialog texts.
 #pragma once
 
-#include "CString.h"
+#include "platform/mfc/CString.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "PointTransform.h"
+#include "pointcloud/conversion/PointTransform.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // translation t), its construction from a pose quaternion, and spherical coordinates.
 #pragma once
 
-#include "tvxE57DataHeaderValues.h"
-#include "tvxE57Point.h"
+#include "pointcloud/records/tvxE57DataHeaderValues.h"
+#include "pointcloud/records/tvxE57Point.h"
 
 namespace tvx {
 

@@ -1,6 +1,6 @@
-#include "PumpMessages.h"
+#include "pointcloud/conversion/PumpMessages.h"
 
-#include "Afx.h"
+#include "platform/mfc/Afx.h"
 
 namespace tvx {
 

@@ -1,4 +1,4 @@
-#include "tvxE57CommandLineInfo.h"
+#include "pointcloud/conversion/tvxE57CommandLineInfo.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // the host and the port. Plain parameters and switches after the third are ignored.
 #pragma once
 
-#include "CCommandLineInfo.h"
+#include "platform/mfc/CCommandLineInfo.h"
 
 class tvxE57CommandLineInfo : public CCommandLineInfo {
 public:

@@ -1,4 +1,4 @@
-#include "ConvertedFileReader.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
 
 namespace tvx {
 

@@ -2,10 +2,10 @@
 // the end of the file. Malformed content raises CArchiveException.
 #pragma once
 
-#include "CArchive.h"
-#include "CFile.h"
-#include "tvxE57FileSchema.h"
-#include "tvxE57PointCloud.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
+#include "pointcloud/records/tvxE57FileSchema.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
 
 namespace tvx {
 

@@ -1,6 +1,6 @@
-#include "ConvertedFileWriter.h"
+#include "pointcloud/convertedfile/ConvertedFileWriter.h"
 
-#include "CException.h"
+#include "platform/mfc/CException.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,11 +5,11 @@
 // cut off again, so the file only ever holds complete records.
 #pragma once
 
-#include "CArchive.h"
-#include "CFile.h"
-#include "tvxE57FileSchema.h"
-#include "tvxE57PointBlock.h"
-#include "tvxE57PointCloud.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CFile.h"
+#include "pointcloud/records/tvxE57FileSchema.h"
+#include "pointcloud/records/tvxE57PointBlock.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "ScanRecordWriter.h"
+#include "pointcloud/convertedfile/ScanRecordWriter.h"
 
-#include "CException.h"
+#include "platform/mfc/CException.h"
 
 namespace tvx {
 

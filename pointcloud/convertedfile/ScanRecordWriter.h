@@ -11,9 +11,9 @@
 // of its unfinished record in the file.
 #pragma once
 
-#include "ConvertedFileWriter.h"
-#include "tvxE57PointBlock.h"
-#include "tvxE57PointCloud.h"
+#include "pointcloud/convertedfile/ConvertedFileWriter.h"
+#include "pointcloud/records/tvxE57PointBlock.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
 
 #include <cstdint>
 #include <memory>

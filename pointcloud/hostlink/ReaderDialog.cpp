@@ -1,8 +1,8 @@
-#include "ReaderDialog.h"
+#include "pointcloud/hostlink/ReaderDialog.h"
 
-#include "CancelFlag.h"
-#include "ConversionResources.h"
-#include "PumpMessages.h"
+#include "pointcloud/conversion/CancelFlag.h"
+#include "pointcloud/conversion/ConversionResources.h"
+#include "pointcloud/conversion/PumpMessages.h"
 
 namespace tvx {
 

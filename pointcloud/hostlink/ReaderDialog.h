@@ -4,11 +4,11 @@
 // the host and waits for the host's request. The program's dialog adds its conversion and host link.
 #pragma once
 
-#include "Afx.h"
-#include "ConversionDisplay.h"
-#include "ReaderHostDialog.h"
-#include "ReaderHostLink.h"
-#include "tvxE57FileNames.h"
+#include "platform/mfc/Afx.h"
+#include "pointcloud/conversion/ConversionDisplay.h"
+#include "pointcloud/hostlink/ReaderHostDialog.h"
+#include "pointcloud/hostlink/ReaderHostLink.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
 namespace tvx {
 

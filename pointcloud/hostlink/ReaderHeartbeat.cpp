@@ -1,6 +1,6 @@
-#include "ReaderHeartbeat.h"
+#include "pointcloud/hostlink/ReaderHeartbeat.h"
 
-#include "ReaderHostLink.h"
+#include "pointcloud/hostlink/ReaderHostLink.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // the host ends the program's work.
 #pragma once
 
-#include "CSocket.h"
+#include "platform/mfc/CSocket.h"
 
 namespace tvx {
 

@@ -1,7 +1,7 @@
 // What the host link asks of a reader program's main dialog.
 #pragma once
 
-#include "tvxE57FileNames.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
 namespace tvx {
 

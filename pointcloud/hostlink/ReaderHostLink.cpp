@@ -1,11 +1,11 @@
-#include "ReaderHostLink.h"
+#include "pointcloud/hostlink/ReaderHostLink.h"
 
-#include "Afx.h"
-#include "CObArray.h"
-#include "CancelFlag.h"
-#include "LastError.h"
-#include "PumpMessages.h"
-#include "tvxE57UserName.h"
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/CObArray.h"
+#include "platform/win32/LastError.h"
+#include "pointcloud/conversion/CancelFlag.h"
+#include "pointcloud/conversion/PumpMessages.h"
+#include "pointcloud/records/tvxE57UserName.h"
 
 namespace tvx {
 

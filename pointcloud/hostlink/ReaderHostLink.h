@@ -8,12 +8,12 @@
 // its first timer tick when the port is not 0 and SendAnswer when a conversion ends.
 #pragma once
 
-#include "CObject.h"
-#include "ReaderHeartbeat.h"
-#include "ReaderHostDialog.h"
-#include "ReaderIdentity.h"
-#include "ReaderQuickSock.h"
-#include "tvxE57SocketAddress.h"
+#include "platform/mfc/CObject.h"
+#include "pointcloud/hostlink/ReaderHeartbeat.h"
+#include "pointcloud/hostlink/ReaderHostDialog.h"
+#include "pointcloud/hostlink/ReaderIdentity.h"
+#include "pointcloud/hostlink/ReaderQuickSock.h"
+#include "pointcloud/records/tvxE57SocketAddress.h"
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ReaderQuickSock.h"
+#include "pointcloud/hostlink/ReaderQuickSock.h"
 
 #include <memory>
 #include <unordered_set>

@@ -4,8 +4,8 @@
 // accept again), after one has run, or once the dialog has begun to end is ignored.
 #pragma once
 
-#include "ReaderHostDialog.h"
-#include "tvxE57QuickSock.h"
+#include "pointcloud/hostlink/ReaderHostDialog.h"
+#include "pointcloud/transport/tvxE57QuickSock.h"
 
 namespace tvx {
 

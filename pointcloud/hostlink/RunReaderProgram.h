@@ -3,10 +3,10 @@
 // without one neither is set and the dialog runs the stand-alone path with an empty source.
 #pragma once
 
-#include "Afx.h"
-#include "CAsyncSocket.h"
-#include "ConversionResources.h"
-#include "tvxE57CommandLineInfo.h"
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/CAsyncSocket.h"
+#include "pointcloud/conversion/ConversionResources.h"
+#include "pointcloud/conversion/tvxE57CommandLineInfo.h"
 
 namespace tvx {
 

@@ -2,7 +2,7 @@
 // record's Serialize names each field once, in wire order.
 #pragma once
 
-#include "CArchive.h"
+#include "platform/mfc/CArchive.h"
 
 namespace tvx {
 

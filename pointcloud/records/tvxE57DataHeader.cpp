@@ -1,6 +1,6 @@
-#include "tvxE57DataHeader.h"
+#include "pointcloud/records/tvxE57DataHeader.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 void tvxE57DataHeader::Serialize(CArchive& ar) {
     using tvx::Exchange;

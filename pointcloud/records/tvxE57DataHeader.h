@@ -2,9 +2,9 @@
 // acquisition times and the scan's pose.
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
-#include "tvxE57DataHeaderValues.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "pointcloud/records/tvxE57DataHeaderValues.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // The small value classes of a scan's data header; each is archived only as part of the header.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 struct tvxE57CartesianBounds {
     double xMinimum = 0, xMaximum = 0;

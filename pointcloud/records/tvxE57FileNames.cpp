@@ -1,6 +1,6 @@
-#include "tvxE57FileNames.h"
+#include "pointcloud/records/tvxE57FileNames.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 void tvxE57FileNames::CopyTo(tvxE57FileNames& other) const {
     other.m_sourcePath = m_sourcePath;

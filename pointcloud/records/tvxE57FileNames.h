@@ -1,8 +1,8 @@
 // The host's file request and the program's answer: source and output paths and six options.
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // First record of a converted file: the file's own format name and the source's format and version.
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
 
 class tvxE57FileSchema : public CObject {
     DECLARE_SERIAL(tvxE57FileSchema)

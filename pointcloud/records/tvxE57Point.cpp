@@ -1,6 +1,6 @@
-#include "tvxE57Point.h"
+#include "pointcloud/records/tvxE57Point.h"
 
-#include "CArchive.h"
+#include "platform/mfc/CArchive.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // (28 bytes): x, y, z as doubles, then red, green, blue, then the tag.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "tvxE57PointBlock.h"
+#include "pointcloud/records/tvxE57PointBlock.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 #include <algorithm>
 #include <string>

@@ -2,8 +2,8 @@
 // in a few steps up to exactly 50,000 points, a loaded block holds only the points that arrived.
 #pragma once
 
-#include "CObject.h"
-#include "tvxE57Point.h"
+#include "platform/mfc/CObject.h"
+#include "pointcloud/records/tvxE57Point.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "tvxE57PointCloud.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // One scan (or one part of it) in a converted file: its data headers and its point blocks.
 #pragma once
 
-#include "CObject.h"
-#include "tvxE57DataHeader.h"
-#include "tvxE57PointBlock.h"
+#include "platform/mfc/CObject.h"
+#include "pointcloud/records/tvxE57DataHeader.h"
+#include "pointcloud/records/tvxE57PointBlock.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "tvxE57PointGroup.h"
+#include "pointcloud/records/tvxE57PointGroup.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 #include <string>
 

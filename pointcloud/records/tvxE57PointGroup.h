@@ -1,9 +1,9 @@
 // A group of up to 5,000 point records (not written by the conversions).
 #pragma once
 
-#include "CObject.h"
-#include "tvxE57DataHeader.h"
-#include "tvxE57PointRecord.h"
+#include "platform/mfc/CObject.h"
+#include "pointcloud/records/tvxE57DataHeader.h"
+#include "pointcloud/records/tvxE57PointRecord.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 // of the double and the floats is not used anywhere; they are carried as plain values.
 #pragma once
 
-#include "tvxE57Point.h"
+#include "pointcloud/records/tvxE57Point.h"
 
 struct tvxE57PointRecord {
     double value = 0;

@@ -1,6 +1,6 @@
-#include "tvxE57QuickHeader.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 void tvxE57QuickHeader::Serialize(CArchive& ar) {
     tvx::ExchangeVersion(ar, 0);

@@ -1,7 +1,7 @@
 // First object of a transport packet: the sender's listen address.
 #pragma once
 
-#include "tvxE57SocketAddress.h"
+#include "pointcloud/records/tvxE57SocketAddress.h"
 
 class tvxE57QuickHeader : public CObject {
     DECLARE_SERIAL(tvxE57QuickHeader)

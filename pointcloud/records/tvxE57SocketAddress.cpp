@@ -1,6 +1,6 @@
-#include "tvxE57SocketAddress.h"
+#include "pointcloud/records/tvxE57SocketAddress.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 void tvxE57SocketAddress::Serialize(CArchive& ar) {
     tvx::ExchangeVersion(ar, 0);

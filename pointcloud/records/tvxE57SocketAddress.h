@@ -1,8 +1,8 @@
 // A host name and port.
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
 
 class tvxE57SocketAddress : public CObject {
     DECLARE_SERIAL(tvxE57SocketAddress)

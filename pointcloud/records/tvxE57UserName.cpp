@@ -1,6 +1,6 @@
-#include "tvxE57UserName.h"
+#include "pointcloud/records/tvxE57UserName.h"
 
-#include "Exchange.h"
+#include "pointcloud/records/Exchange.h"
 
 void tvxE57UserName::Serialize(CArchive& ar) {
     tvx::ExchangeVersion(ar, 0);

@@ -1,8 +1,8 @@
 // The client kind a reader announces ("E57" or "PTX").
 #pragma once
 
-#include "CObject.h"
-#include "CString.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
 
 class tvxE57UserName : public CObject {
     DECLARE_SERIAL(tvxE57UserName)

@@ -1,7 +1,7 @@
-#include "ClonePacket.h"
+#include "pointcloud/transport/ClonePacket.h"
 
-#include "CArchive.h"
-#include "CObArray.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObArray.h"
 
 void ClonePacket(CObArray& source, CObArray& target) {
     CMemFile stream;

@@ -1,7 +1,7 @@
 // Holds a CriticalSectionWrapper's section from construction to destruction.
 #pragma once
 
-#include "CriticalSectionWrapper.h"
+#include "pointcloud/transport/CriticalSectionWrapper.h"
 
 namespace tvxE57 {
 

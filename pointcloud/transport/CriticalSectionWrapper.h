@@ -1,7 +1,7 @@
 // One critical section, owned for the lifetime of the wrapper.
 #pragma once
 
-#include "CCriticalSection.h"
+#include "platform/mfc/CCriticalSection.h"
 
 namespace tvxE57 {
 

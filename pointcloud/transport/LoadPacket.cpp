@@ -1,7 +1,7 @@
-#include "LoadPacket.h"
+#include "pointcloud/transport/LoadPacket.h"
 
-#include "CArchive.h"
-#include "CObArray.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObArray.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "PacketStream.h"
+#include "pointcloud/transport/PacketStream.h"
 
-#include "CException.h"
+#include "platform/mfc/CException.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,8 +3,8 @@
 // to the listen port cannot hold the program or make it allocate without bound.
 #pragma once
 
-#include "CFile.h"
-#include "WinSock.h"
+#include "platform/mfc/CFile.h"
+#include "platform/win32/WinSock.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,13 +1,13 @@
-#include "tvxE57QuickSock.h"
+#include "pointcloud/transport/tvxE57QuickSock.h"
 
-#include "CArchive.h"
-#include "CSocketFile.h"
-#include "ClonePacket.h"
-#include "CriticalSectionLock.h"
-#include "LoadPacket.h"
-#include "PacketStream.h"
-#include "tvxE57QuickHeader.h"
-#include "tvxE57QuickSockListen.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CSocketFile.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
+#include "pointcloud/transport/ClonePacket.h"
+#include "pointcloud/transport/CriticalSectionLock.h"
+#include "pointcloud/transport/LoadPacket.h"
+#include "pointcloud/transport/PacketStream.h"
+#include "pointcloud/transport/tvxE57QuickSockListen.h"
 
 #include <new>
 #include <unordered_set>

@@ -5,11 +5,11 @@
 // in front of any later packet. Everything runs on the user-interface thread.
 #pragma once
 
-#include "CObArray.h"
-#include "CObject.h"
-#include "CriticalSectionWrapper.h"
-#include "tvxE57SocketAddress.h"
-#include "tvxE57TimerWrapper.h"
+#include "platform/mfc/CObArray.h"
+#include "platform/mfc/CObject.h"
+#include "pointcloud/records/tvxE57SocketAddress.h"
+#include "pointcloud/transport/CriticalSectionWrapper.h"
+#include "pointcloud/transport/tvxE57TimerWrapper.h"
 
 #include <chrono>
 #include <cstddef>

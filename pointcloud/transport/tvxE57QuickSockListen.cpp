@@ -1,6 +1,6 @@
-#include "tvxE57QuickSockListen.h"
+#include "pointcloud/transport/tvxE57QuickSockListen.h"
 
-#include "tvxE57QuickSock.h"
+#include "pointcloud/transport/tvxE57QuickSock.h"
 
 void tvxE57QuickSockListen::OnAccept(int error) {
     CSocket connection;

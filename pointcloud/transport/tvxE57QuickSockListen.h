@@ -1,7 +1,7 @@
 // The listen socket of a tvxE57QuickSock: each accepted connection carries one packet.
 #pragma once
 
-#include "CSocket.h"
+#include "platform/mfc/CSocket.h"
 
 class tvxE57QuickSock;
 

@@ -1,7 +1,7 @@
-#include "tvxE57TimerWrapper.h"
+#include "pointcloud/transport/tvxE57TimerWrapper.h"
 
-#include "Afx.h"
-#include "tvxE57TimerWrapperWnd.h"
+#include "platform/mfc/Afx.h"
+#include "pointcloud/transport/tvxE57TimerWrapperWnd.h"
 
 tvxE57TimerWrapper::tvxE57TimerWrapper() = default;
 

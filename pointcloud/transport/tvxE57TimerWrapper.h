@@ -2,7 +2,7 @@
 // whose timer messages come back to OnTimer.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "tvxE57TimerWrapperWnd.h"
+#include "pointcloud/transport/tvxE57TimerWrapperWnd.h"
 
-#include "tvxE57TimerWrapper.h"
+#include "pointcloud/transport/tvxE57TimerWrapper.h"
 
 BEGIN_MESSAGE_MAP(tvxE57TimerWrapperWnd, CWnd)
 ON_WM_TIMER()

@@ -1,7 +1,7 @@
 // The hidden window of a tvxE57TimerWrapper: passes its timer messages to the owner.
 #pragma once
 
-#include "Afx.h"
+#include "platform/mfc/Afx.h"
 
 class tvxE57TimerWrapper;
 

@@ -1,7 +1,7 @@
 // Differential: the fast line scanner against glibc's sscanf on one arbitrary line, with each of
 // the three formats; counts and values must agree bit for bit.
-#include "FastLineScanner.h"
-#include "SscanfLineScanner.h"
+#include "ptx/FastLineScanner.h"
+#include "ptx/testing/SscanfLineScanner.h"
 
 #include <cstddef>
 #include <cstdint>

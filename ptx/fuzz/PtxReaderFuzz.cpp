@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a PTX file (the converted file goes to /dev/null), once with the fast
 // line scanner and once with sscanf: status, counters and error must agree.
-#include "FastLineScanner.h"
-#include "PtxReader.h"
-#include "SscanfLineScanner.h"
+#include "ptx/FastLineScanner.h"
+#include "ptx/PtxReader.h"
+#include "ptx/testing/SscanfLineScanner.h"
 
 #include <cstddef>
 #include <cstdint>

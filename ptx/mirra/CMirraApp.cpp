@@ -1,7 +1,7 @@
-#include "CMirraApp.h"
+#include "ptx/mirra/CMirraApp.h"
 
-#include "CMirraDlg.h"
-#include "RunReaderProgram.h"
+#include "pointcloud/hostlink/RunReaderProgram.h"
+#include "ptx/mirra/CMirraDlg.h"
 
 CMirraApp::CMirraApp() : CWinApp("Mirra") {
     m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;

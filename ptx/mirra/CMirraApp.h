@@ -1,7 +1,7 @@
 // Mirra's application: initialises sockets, reads the command line and runs the main dialog once.
 #pragma once
 
-#include "Afx.h"
+#include "platform/mfc/Afx.h"
 
 class CMirraApp : public CWinApp {
 public:

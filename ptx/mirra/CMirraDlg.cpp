@@ -1,4 +1,4 @@
-#include "CMirraDlg.h"
+#include "ptx/mirra/CMirraDlg.h"
 
 CMirraDlg::CMirraDlg()
     : ReaderDialog("PTX file: %s"), m_hostLink(static_cast<tvx::ReaderHostDialog&>(*this)),

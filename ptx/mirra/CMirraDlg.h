@@ -1,9 +1,9 @@
 // Mirra's main dialog: converts a PTX file, at the host's request or in stand-alone mode.
 #pragma once
 
-#include "PtxConversion.h"
-#include "ReaderDialog.h"
-#include "tvxMirraBase.h"
+#include "pointcloud/hostlink/ReaderDialog.h"
+#include "ptx/mirra/PtxConversion.h"
+#include "ptx/mirra/tvxMirraBase.h"
 
 class CMirraDlg : public tvx::ReaderDialog {
 public:

@@ -1,4 +1,4 @@
 // The one application object of the Mirra program.
-#include "CMirraApp.h"
+#include "ptx/mirra/CMirraApp.h"
 
 CMirraApp theApp;

@@ -1,8 +1,8 @@
-#include "PtxConversion.h"
+#include "ptx/mirra/PtxConversion.h"
 
-#include "ConversionResources.h"
-#include "ConversionText.h"
-#include "PtxReader.h"
+#include "pointcloud/conversion/ConversionResources.h"
+#include "pointcloud/conversion/ConversionText.h"
+#include "ptx/PtxReader.h"
 
 #include <algorithm>
 #include <iostream>

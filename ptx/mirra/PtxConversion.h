@@ -3,8 +3,8 @@
 // the answer to the host through the dialog.
 #pragma once
 
-#include "ConversionRun.h"
-#include "PtxReadObserver.h"
+#include "pointcloud/conversion/ConversionRun.h"
+#include "ptx/PtxReadObserver.h"
 
 namespace tvx {
 

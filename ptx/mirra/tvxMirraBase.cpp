@@ -1,7 +1,7 @@
-#include "tvxMirraBase.h"
+#include "ptx/mirra/tvxMirraBase.h"
 
-#include "tvxMirraHeartbeat.h"
-#include "tvxMirraQuickSock.h"
+#include "ptx/mirra/tvxMirraHeartbeat.h"
+#include "ptx/mirra/tvxMirraQuickSock.h"
 
 using tvx::ReaderHostLink;
 IMPLEMENT_DYNAMIC(tvxMirraBase, ReaderHostLink)

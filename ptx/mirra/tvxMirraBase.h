@@ -2,7 +2,7 @@
 // messages; a failed listen or announcement shows only its own message.
 #pragma once
 
-#include "ReaderHostLink.h"
+#include "pointcloud/hostlink/ReaderHostLink.h"
 
 class tvxMirraBase : public tvx::ReaderHostLink {
     DECLARE_DYNAMIC(tvxMirraBase)

@@ -1,7 +1,7 @@
 // Mirra's heartbeat connection to the host.
 #pragma once
 
-#include "ReaderHeartbeat.h"
+#include "pointcloud/hostlink/ReaderHeartbeat.h"
 
 class tvxMirraHeartbeat : public tvx::ReaderHeartbeat {
 public:

@@ -1,4 +1,4 @@
-#include "SscanfLineScanner.h"
+#include "ptx/testing/SscanfLineScanner.h"
 
 #include <cstdio>
 #include <string>

@@ -2,7 +2,7 @@
 // first NUL byte. Used by the fuzz targets and the benchmark.
 #pragma once
 
-#include "PtxLineScanner.h"
+#include "ptx/PtxLineScanner.h"
 
 namespace tvx {
 

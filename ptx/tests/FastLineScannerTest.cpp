@@ -1,5 +1,5 @@
-#include "FastLineScanner.h"
-#include "SscanfLineScanner.h"
+#include "ptx/FastLineScanner.h"
+#include "ptx/testing/SscanfLineScanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PtxLineReader.h"
+#include "ptx/PtxLineReader.h"
 
-#include "CException.h"
+#include "platform/mfc/CException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PtxReader.h"
-#include "ConvertedFileReader.h"
+#include "ptx/PtxReader.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
 
 #include <gtest/gtest.h>
 

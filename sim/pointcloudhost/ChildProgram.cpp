@@ -1,4 +1,4 @@
-#include "ChildProgram.h"
+#include "sim/pointcloudhost/ChildProgram.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "LoopbackSockets.h"
+#include "sim/pointcloudhost/LoopbackSockets.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

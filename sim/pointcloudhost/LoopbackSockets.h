@@ -1,7 +1,7 @@
 // Plain blocking sockets on 127.0.0.1 for the simulated host, every wait bounded by a timeout.
 #pragma once
 
-#include "UniqueFd.h"
+#include "sim/pointcloudhost/UniqueFd.h"
 
 #include <chrono>
 #include <cstddef>

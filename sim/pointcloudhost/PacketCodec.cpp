@@ -1,11 +1,11 @@
-#include "PacketCodec.h"
+#include "sim/pointcloudhost/PacketCodec.h"
 
-#include "CArchive.h"
-#include "CObArray.h"
-#include "LoadPacket.h"
-#include "tvxE57QuickHeader.h"
-#include "tvxE57QuickSock.h"
-#include "tvxE57UserName.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObArray.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
+#include "pointcloud/records/tvxE57UserName.h"
+#include "pointcloud/transport/LoadPacket.h"
+#include "pointcloud/transport/tvxE57QuickSock.h"
 
 #include <unordered_set>
 

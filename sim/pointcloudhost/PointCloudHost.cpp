@@ -1,8 +1,8 @@
-#include "PointCloudHost.h"
+#include "sim/pointcloudhost/PointCloudHost.h"
 
-#include "CObArray.h"
-#include "tvxE57FileNames.h"
-#include "tvxE57QuickHeader.h"
+#include "platform/mfc/CObArray.h"
+#include "pointcloud/records/tvxE57FileNames.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
 
 #include <chrono>
 

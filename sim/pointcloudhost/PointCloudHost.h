@@ -4,9 +4,9 @@
 // announcement, close the heartbeat early and send any bytes. Every wait is bounded.
 #pragma once
 
-#include "ChildProgram.h"
-#include "LoopbackSockets.h"
-#include "PacketCodec.h"
+#include "sim/pointcloudhost/ChildProgram.h"
+#include "sim/pointcloudhost/LoopbackSockets.h"
+#include "sim/pointcloudhost/PacketCodec.h"
 
 #include <memory>
 #include <optional>

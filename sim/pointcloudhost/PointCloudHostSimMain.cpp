@@ -2,9 +2,9 @@
 // Plays the host for one reader run: starts the program, keeps its heartbeat, prints its
 // announcement, requests the conversion of the source into the output and prints the answer.
 // Exits 0 only after a complete exchange.
-#include "CObject.h"
-#include "PointCloudHost.h"
-#include "tvxE57FileNames.h"
+#include "platform/mfc/CObject.h"
+#include "pointcloud/records/tvxE57FileNames.h"
+#include "sim/pointcloudhost/PointCloudHost.h"
 
 #include <cstdio>
 #include <cstdlib>

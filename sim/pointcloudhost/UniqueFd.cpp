@@ -1,4 +1,4 @@
-#include "UniqueFd.h"
+#include "sim/pointcloudhost/UniqueFd.h"
 
 #include <unistd.h>
 

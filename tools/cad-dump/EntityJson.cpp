@@ -1,13 +1,13 @@
-#include "EntityJson.h"
+#include "tools/cad-dump/EntityJson.h"
 
-#include "JsonObject.h"
-#include "model/entity3d/IArc.h"
-#include "model/entity3d/ICircle.h"
-#include "model/entity3d/ILine.h"
-#include "model/entity3d/IPoint.h"
-#include "model/entity3d/IRectangle.h"
-#include "model/entity3d/ISpline.h"
-#include "model/entity3d/IString.h"
+#include "geometry/model/entity3d/IArc.h"
+#include "geometry/model/entity3d/ICircle.h"
+#include "geometry/model/entity3d/ILine.h"
+#include "geometry/model/entity3d/IPoint.h"
+#include "geometry/model/entity3d/IRectangle.h"
+#include "geometry/model/entity3d/ISpline.h"
+#include "geometry/model/entity3d/IString.h"
+#include "tools/cad-dump/JsonObject.h"
 
 namespace CadDump {
 

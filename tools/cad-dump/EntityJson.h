@@ -2,7 +2,7 @@
 // angle and the kind's own fields; numbers with 17 significant digits (null when not finite).
 #pragma once
 
-#include "model/IEntity3D.h"
+#include "geometry/model/IEntity3D.h"
 
 #include <string>
 

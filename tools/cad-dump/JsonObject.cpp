@@ -1,6 +1,6 @@
-#include "JsonObject.h"
+#include "tools/cad-dump/JsonObject.h"
 
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <charconv>
 #include <cmath>

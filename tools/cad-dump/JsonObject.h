@@ -2,8 +2,8 @@
 // 17 significant digits and null when they are not finite.
 #pragma once
 
-#include "WinTypes.h"
-#include "model/entity3d/ISpline.h"
+#include "geometry/model/entity3d/ISpline.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstdint>
 #include <string>

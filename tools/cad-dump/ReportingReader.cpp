@@ -1,4 +1,4 @@
-#include "ReportingReader.h"
+#include "tools/cad-dump/ReportingReader.h"
 
 #include <exception>
 

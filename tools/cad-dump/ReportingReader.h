@@ -2,8 +2,8 @@
 // that cad-dump can tell which format accepted the file and why the others refused it.
 #pragma once
 
-#include "cad/CadFormatSet.h"
-#include "model/IModelReader.h"
+#include "geometry/cad/CadFormatSet.h"
+#include "geometry/model/IModelReader.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // cad-dump FILE [--dxf OUT]: loads a DXF, QMT or IGES file as the projector library does and prints
 // each entity as one JSON object per line; with --dxf it then writes the object back as DXF.
-#include "EntityJson.h"
-#include "ReportingReader.h"
-#include "TextConversion.h"
-#include "cad/CadFormatSet.h"
-#include "model/CObject3D.h"
+#include "geometry/cad/CadFormatSet.h"
+#include "geometry/model/CObject3D.h"
+#include "platform/win32/TextConversion.h"
+#include "tools/cad-dump/EntityJson.h"
+#include "tools/cad-dump/ReportingReader.h"
 
 #include <cstring>
 #include <iostream>

@@ -1,6 +1,6 @@
-#include "ConvertedFileDump.h"
+#include "tools/tvxe57-dump/ConvertedFileDump.h"
 
-#include "ConvertedFileReader.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
 
 #include <charconv>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // headers and its block and point counts, and optionally every point as `x y z r g b`.
 #pragma once
 
-#include "CFile.h"
+#include "platform/mfc/CFile.h"
 
 #include <ostream>
 

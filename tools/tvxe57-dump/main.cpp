@@ -1,6 +1,6 @@
 // tvxe57-dump [--points] FILE: shows what a conversion wrote.
-#include "CException.h"
-#include "ConvertedFileDump.h"
+#include "platform/mfc/CException.h"
+#include "tools/tvxe57-dump/ConvertedFileDump.h"
 
 #include <cstring>
 #include <iostream>

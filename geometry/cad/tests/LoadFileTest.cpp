@@ -1,8 +1,8 @@
 // LoadFile and SaveDXF of a CObject3D with the library's CAD formats, on files.
-#include "EntityView.h"
-#include "TextConversion.h"
-#include "cad/CadFormatSet.h"
-#include "model/CObject3D.h"
+#include "geometry/cad/CadFormatSet.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/testing/EntityView.h"
+#include "platform/win32/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dxf/detail/DxfRecord.h"
+#include "geometry/dxf/detail/DxfRecord.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 // process locale).
 #pragma once
 
-#include "math/CVector3D.h"
+#include "geometry/math/CVector3D.h"
 
 #include <string>
 #include <string_view>

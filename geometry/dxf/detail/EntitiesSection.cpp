@@ -1,9 +1,9 @@
-#include "dxf/detail/EntitiesSection.h"
+#include "geometry/dxf/detail/EntitiesSection.h"
 
-#include "dxf/detail/LightPolylineEntity.h"
-#include "dxf/detail/PlainEntity.h"
-#include "dxf/detail/PolylineEntity.h"
-#include "dxf/detail/SplineEntity.h"
+#include "geometry/dxf/detail/LightPolylineEntity.h"
+#include "geometry/dxf/detail/PlainEntity.h"
+#include "geometry/dxf/detail/PolylineEntity.h"
+#include "geometry/dxf/detail/SplineEntity.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // is passed over (block references are not expanded).
 #pragma once
 
-#include "dxf/detail/EntityContext.h"
+#include "geometry/dxf/detail/EntityContext.h"
 
 namespace Geometry::DXF::detail {
 

@@ -1,6 +1,6 @@
-#include "dxf/detail/EntityContext.h"
+#include "geometry/dxf/detail/EntityContext.h"
 
-#include "dxf/DxfError.h"
+#include "geometry/dxf/DxfError.h"
 
 #include <string>
 

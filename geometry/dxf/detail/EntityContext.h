@@ -3,9 +3,9 @@
 // next code-0 group and returns that group.
 #pragma once
 
-#include "dxf/detail/GroupReader.h"
-#include "dxf/detail/LayerTable.h"
-#include "model/IObject3D.h"
+#include "geometry/dxf/detail/GroupReader.h"
+#include "geometry/dxf/detail/LayerTable.h"
+#include "geometry/model/IObject3D.h"
 
 #include <string_view>
 

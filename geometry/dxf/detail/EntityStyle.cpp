@@ -1,8 +1,8 @@
-#include "dxf/detail/EntityStyle.h"
+#include "geometry/dxf/detail/EntityStyle.h"
 
-#include "TextConversion.h"
-#include "dxf/AciPalette.h"
-#include "text/NumberText.h"
+#include "geometry/dxf/AciPalette.h"
+#include "geometry/text/NumberText.h"
+#include "platform/win32/TextConversion.h"
 
 namespace Geometry::DXF::detail {
 

@@ -1,8 +1,8 @@
 // Layer and colour of a DXF entity.
 #pragma once
 
-#include "dxf/detail/GroupReader.h"
-#include "dxf/detail/LayerTable.h"
+#include "geometry/dxf/detail/GroupReader.h"
+#include "geometry/dxf/detail/LayerTable.h"
 
 #include <string>
 #include <string_view>

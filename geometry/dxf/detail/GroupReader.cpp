@@ -1,6 +1,6 @@
-#include "dxf/detail/GroupReader.h"
+#include "geometry/dxf/detail/GroupReader.h"
 
-#include "text/NumberText.h"
+#include "geometry/text/NumberText.h"
 
 namespace Geometry::DXF::detail {
 

@@ -8,7 +8,7 @@
 // which must outlive them.
 #pragma once
 
-#include "text/TextLines.h"
+#include "geometry/text/TextLines.h"
 
 #include <cstddef>
 #include <string_view>

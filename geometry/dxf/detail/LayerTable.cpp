@@ -1,4 +1,4 @@
-#include "dxf/detail/LayerTable.h"
+#include "geometry/dxf/detail/LayerTable.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // but the file never gives stay empty (no name, colour -1).
 #pragma once
 
-#include "dxf/detail/CLayer.h"
+#include "geometry/dxf/detail/CLayer.h"
 
 #include <cstddef>
 #include <string_view>

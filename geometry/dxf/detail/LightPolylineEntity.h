@@ -2,7 +2,7 @@
 // of the flags (70) closes the polyline. Bulges are not read: arc segments become straight lines.
 #pragma once
 
-#include "dxf/detail/EntityContext.h"
+#include "geometry/dxf/detail/EntityContext.h"
 
 namespace Geometry::DXF::detail {
 

@@ -1,6 +1,6 @@
-#include "dxf/detail/NumberedName.h"
+#include "geometry/dxf/detail/NumberedName.h"
 
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "dxf/detail/PlainEntity.h"
-#include "dxf/detail/EntityStyle.h"
-#include "dxf/detail/NumberedName.h"
+#include "geometry/dxf/detail/PlainEntity.h"
+#include "geometry/dxf/detail/EntityStyle.h"
+#include "geometry/dxf/detail/NumberedName.h"
 
-#include "TextConversion.h"
-#include "dxf/ObjectCoordinates.h"
-#include "math/CVector3D.h"
-#include "text/NumberText.h"
+#include "geometry/dxf/ObjectCoordinates.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/text/NumberText.h"
+#include "platform/win32/TextConversion.h"
 
 #include <numbers>
 

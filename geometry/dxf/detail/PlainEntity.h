@@ -1,7 +1,7 @@
 // The DXF kinds whose groups each appear once: LINE, CIRCLE, ARC, POINT, TEXT and 3DFACE.
 #pragma once
 
-#include "dxf/detail/EntityContext.h"
+#include "geometry/dxf/detail/EntityContext.h"
 
 namespace Geometry::DXF::detail {
 

@@ -1,9 +1,9 @@
-#include "dxf/detail/PolylineEntity.h"
-#include "dxf/detail/EntityStyle.h"
-#include "dxf/detail/NumberedName.h"
+#include "geometry/dxf/detail/PolylineEntity.h"
+#include "geometry/dxf/detail/EntityStyle.h"
+#include "geometry/dxf/detail/NumberedName.h"
 
-#include "dxf/detail/PolylineVertices.h"
-#include "text/NumberText.h"
+#include "geometry/dxf/detail/PolylineVertices.h"
+#include "geometry/text/NumberText.h"
 
 namespace Geometry::DXF::detail {
 

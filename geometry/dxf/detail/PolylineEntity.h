@@ -4,7 +4,7 @@
 // bulge, widths) are passed over, and so is any other entity before SEQEND.
 #pragma once
 
-#include "dxf/detail/EntityContext.h"
+#include "geometry/dxf/detail/EntityContext.h"
 
 namespace Geometry::DXF::detail {
 

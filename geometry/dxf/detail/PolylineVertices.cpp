@@ -1,4 +1,4 @@
-#include "dxf/detail/PolylineVertices.h"
+#include "geometry/dxf/detail/PolylineVertices.h"
 
 #include <utility>
 

@@ -4,8 +4,8 @@
 // points exactly.
 #pragma once
 
-#include "dxf/ObjectCoordinates.h"
-#include "model/IObject3D.h"
+#include "geometry/dxf/ObjectCoordinates.h"
+#include "geometry/model/IObject3D.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "dxf/detail/RecordFrame.h"
+#include "geometry/dxf/detail/RecordFrame.h"
 
 #include <cmath>
 

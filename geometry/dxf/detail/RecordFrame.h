@@ -2,10 +2,10 @@
 // it: the normal N goes to the extrusion groups, points of the plane to the object coordinates of N.
 #pragma once
 
-#include "dxf/ObjectCoordinates.h"
-#include "dxf/detail/DxfRecord.h"
-#include "math/CRotation3D.h"
-#include "model/IEntity3D.h"
+#include "geometry/dxf/ObjectCoordinates.h"
+#include "geometry/dxf/detail/DxfRecord.h"
+#include "geometry/math/CRotation3D.h"
+#include "geometry/model/IEntity3D.h"
 
 namespace Geometry::DXF::detail {
 

@@ -1,9 +1,9 @@
-#include "dxf/detail/SplineEntity.h"
-#include "dxf/detail/EntityStyle.h"
-#include "dxf/detail/NumberedName.h"
+#include "geometry/dxf/detail/SplineEntity.h"
+#include "geometry/dxf/detail/EntityStyle.h"
+#include "geometry/dxf/detail/NumberedName.h"
 
-#include "math/CVector3D.h"
-#include "text/NumberText.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/text/NumberText.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // used; weights (41) are not read, so a rational spline is read as non-rational.
 #pragma once
 
-#include "dxf/detail/EntityContext.h"
+#include "geometry/dxf/detail/EntityContext.h"
 
 namespace Geometry::DXF::detail {
 

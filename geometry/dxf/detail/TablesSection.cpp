@@ -1,7 +1,7 @@
-#include "dxf/detail/TablesSection.h"
+#include "geometry/dxf/detail/TablesSection.h"
 
-#include "dxf/DxfError.h"
-#include "text/NumberText.h"
+#include "geometry/dxf/DxfError.h"
+#include "geometry/text/NumberText.h"
 
 namespace Geometry::DXF::detail {
 

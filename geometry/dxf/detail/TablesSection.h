@@ -1,8 +1,8 @@
 // The TABLES section: LAYER tables fill the layer table, every other table is passed over.
 #pragma once
 
-#include "dxf/detail/GroupReader.h"
-#include "dxf/detail/LayerTable.h"
+#include "geometry/dxf/detail/GroupReader.h"
+#include "geometry/dxf/detail/LayerTable.h"
 
 namespace Geometry::DXF::detail {
 

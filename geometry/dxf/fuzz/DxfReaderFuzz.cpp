@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a DXF file, then writes what was read back as DXF.
-#include "dxf/CFormat.h"
-#include "dxf/DxfError.h"
-#include "model/CObject3D.h"
-#include "model/IByteWriter.h"
+#include "geometry/dxf/CFormat.h"
+#include "geometry/dxf/DxfError.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/IByteWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The entity kinds of the DXF reader, each against hand-computed model entities.
-#include "DxfTestFiles.h"
-#include "EntityView.h"
+#include "geometry/dxf/tests/DxfTestFiles.h"
+#include "geometry/model/testing/EntityView.h"
 
 #include <gtest/gtest.h>
 
@@ -193,12 +193,12 @@ TEST(DxfEntities, Splines) {
     // Degree 3, 4 control points, 8 clamped knots: a cubic Bezier curve from (0, 0, 0) to (3, 0, 0).
     const std::string knots = "|72|8|40|0|40|0|40|0|40|0|40|1|40|1|40|1|40|1";
     const std::string points = "|73|4|10|0|20|0|30|0|10|1|20|2|30|0|10|2|20|2|30|0|10|3|20|0|30|0";
-    struct Case {
+    struct SplineCase {
         const char* name;
         std::string groups;
         unsigned splines;
     };
-    const Case cases[] = {
+    const SplineCase cases[] = {
         {"complete", "0|SPLINE|70|8|71|3" + knots + points + "|74|0|42|1e-10", 1},
         {"one knot missing", "0|SPLINE|71|3|72|8|40|0|40|0|40|0|40|0|40|1|40|1|40|1" + points, 0},
         {"fit points declared", "0|SPLINE|71|3" + knots + points + "|74|2|11|0|21|0|31|0", 0},
@@ -207,7 +207,7 @@ TEST(DxfEntities, Splines) {
         {"huge count", "0|SPLINE|71|3|72|2000000000" + points, 0},
         {"negative count", "0|SPLINE|71|3|72|-1" + points, 0},
     };
-    for (const Case& c : cases) {
+    for (const SplineCase& c : cases) {
         SCOPED_TRACE(c.name);
         bool accepted = false;
         const auto object = readDxf(entitiesFile(c.groups), accepted);

@@ -1,9 +1,9 @@
 // DXF files written by ezdxf, another DXF implementation (fixtures/make_ezdxf_fixtures.py), read to
 // the entities their script describes.
-#include "EntityView.h"
-#include "dxf/CFormat.h"
-#include "model/CObject3D.h"
-#include "model/MemoryModelReader.h"
+#include "geometry/dxf/CFormat.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/MemoryModelReader.h"
+#include "geometry/model/testing/EntityView.h"
 
 #include <gtest/gtest.h>
 

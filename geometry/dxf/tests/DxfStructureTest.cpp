@@ -1,9 +1,9 @@
 // The DXF reader's file structure: sections, end group, group lines, layer table and numbers.
-#include "DxfTestFiles.h"
-#include "EntityView.h"
-#include "dxf/AciPalette.h"
-#include "dxf/DxfError.h"
-#include "dxf/detail/GroupReader.h"
+#include "geometry/dxf/AciPalette.h"
+#include "geometry/dxf/DxfError.h"
+#include "geometry/dxf/detail/GroupReader.h"
+#include "geometry/dxf/tests/DxfTestFiles.h"
+#include "geometry/model/testing/EntityView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Test helper: DXF text written as groups separated by '|' ("0|LINE|8|Walls"), one line each.
 #pragma once
 
-#include "dxf/CFormat.h"
-#include "model/CObject3D.h"
+#include "geometry/dxf/CFormat.h"
+#include "geometry/model/CObject3D.h"
 
 #include <memory>
 #include <string>

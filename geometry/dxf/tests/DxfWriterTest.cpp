@@ -1,8 +1,8 @@
 // The DXF writer: exact bytes of its records, failed writes, and round trips through the reader.
-#include "DxfTestFiles.h"
-#include "EntityView.h"
-#include "math/CRotation3D.h"
-#include "model/IByteWriter.h"
+#include "geometry/dxf/tests/DxfTestFiles.h"
+#include "geometry/math/CRotation3D.h"
+#include "geometry/model/IByteWriter.h"
+#include "geometry/model/testing/EntityView.h"
 
 #include <gtest/gtest.h>
 

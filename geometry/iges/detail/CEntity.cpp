@@ -1,7 +1,7 @@
-#include "iges/detail/CEntity.h"
+#include "geometry/iges/detail/CEntity.h"
 
-#include "iges/detail/IgesNumbers.h"
-#include "text/NumberText.h"
+#include "geometry/iges/detail/IgesNumbers.h"
+#include "geometry/text/NumberText.h"
 
 namespace Geometry::IGS::detail {
 

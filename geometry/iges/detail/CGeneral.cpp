@@ -1,8 +1,8 @@
-#include "iges/detail/CGeneral.h"
+#include "geometry/iges/detail/CGeneral.h"
 
-#include "iges/ParameterDelimiter.h"
-#include "iges/detail/GlobalCursor.h"
-#include "iges/detail/IgesNumbers.h"
+#include "geometry/iges/ParameterDelimiter.h"
+#include "geometry/iges/detail/GlobalCursor.h"
+#include "geometry/iges/detail/IgesNumbers.h"
 
 namespace Geometry::IGS::detail {
 

@@ -1,4 +1,4 @@
-#include "iges/detail/GlobalCursor.h"
+#include "geometry/iges/detail/GlobalCursor.h"
 
 namespace Geometry::IGS::detail {
 

@@ -1,8 +1,8 @@
-#include "iges/detail/IgesConversion.h"
+#include "geometry/iges/detail/IgesConversion.h"
 
-#include "TextConversion.h"
-#include "iges/detail/IgesTransformation.h"
-#include "math/CRotation3D.h"
+#include "geometry/iges/detail/IgesTransformation.h"
+#include "geometry/math/CRotation3D.h"
+#include "platform/win32/TextConversion.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // polygon, each with its colour (number or 314 entity) and transformation (124 entity) applied.
 #pragma once
 
-#include "iges/detail/IgesDirectory.h"
-#include "model/IObject3D.h"
+#include "geometry/iges/detail/IgesDirectory.h"
+#include "geometry/model/IObject3D.h"
 
 namespace Geometry::IGS::detail {
 

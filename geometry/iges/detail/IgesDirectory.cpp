@@ -1,8 +1,8 @@
-#include "iges/detail/IgesDirectory.h"
+#include "geometry/iges/detail/IgesDirectory.h"
 
-#include "iges/IgesError.h"
-#include "iges/ParameterDelimiter.h"
-#include "text/NumberText.h"
+#include "geometry/iges/IgesError.h"
+#include "geometry/iges/ParameterDelimiter.h"
+#include "geometry/text/NumberText.h"
 
 namespace Geometry::IGS::detail {
 

@@ -2,9 +2,9 @@
 // (pointer / 2), with the values of its global section.
 #pragma once
 
-#include "iges/detail/CEntity.h"
-#include "iges/detail/CGeneral.h"
-#include "iges/detail/IgesRecords.h"
+#include "geometry/iges/detail/CEntity.h"
+#include "geometry/iges/detail/CGeneral.h"
+#include "geometry/iges/detail/IgesRecords.h"
 
 #include <memory>
 #include <unordered_map>

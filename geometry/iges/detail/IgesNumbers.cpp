@@ -1,6 +1,6 @@
-#include "iges/detail/IgesNumbers.h"
+#include "geometry/iges/detail/IgesNumbers.h"
 
-#include "text/NumberText.h"
+#include "geometry/text/NumberText.h"
 
 #include <climits>
 #include <cmath>

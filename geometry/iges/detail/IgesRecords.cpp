@@ -1,6 +1,6 @@
-#include "iges/detail/IgesRecords.h"
+#include "geometry/iges/detail/IgesRecords.h"
 
-#include "iges/IgesError.h"
+#include "geometry/iges/IgesError.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "iges/detail/IgesTransformation.h"
+#include "geometry/iges/detail/IgesTransformation.h"
 
 namespace Geometry::IGS::detail {
 

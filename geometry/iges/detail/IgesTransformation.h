@@ -2,8 +2,8 @@
 // its pointer names no 124 entity, R is the identity and T zero.
 #pragma once
 
-#include "iges/detail/IgesDirectory.h"
-#include "math/CRotation3D.h"
+#include "geometry/iges/detail/IgesDirectory.h"
+#include "geometry/math/CRotation3D.h"
 
 namespace Geometry::IGS::detail {
 

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as an IGES file.
-#include "iges/CFormat.h"
-#include "iges/IgesError.h"
-#include "model/CObject3D.h"
+#include "geometry/iges/CFormat.h"
+#include "geometry/iges/IgesError.h"
+#include "geometry/model/CObject3D.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Geometry::Model::CObject3D object(u"fuzz");
     try {
-        Geometry::IGS::CFormat().ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size), object);
+        Geometry::IGS::CFormat().ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                           object);
     } catch (const Geometry::IGS::IgesError&) {
     }
     return 0;

@@ -10,10 +10,10 @@
 namespace Geometry::IGS::test {
 
 struct Entry {
-    Entry(int type, std::string parameters, int colour = 0, int transformation = 0, int level = 0,
-          std::string status = "00000000")
-        : type(type), parameters(std::move(parameters)), colour(colour), transformation(transformation),
-          level(level), status(std::move(status)) {}
+    Entry(int entryType, std::string entryParameters, int entryColour = 0, int entryTransformation = 0,
+          int entryLevel = 0, std::string entryStatus = "00000000")
+        : type(entryType), parameters(std::move(entryParameters)), colour(entryColour),
+          transformation(entryTransformation), level(entryLevel), status(std::move(entryStatus)) {}
 
     int type = 110;
     std::string parameters; // after the type number, ending with the record delimiter

@@ -1,11 +1,11 @@
 // The IGES reader against files built in code.
-#include "EntityView.h"
-#include "IgesFileBuilder.h"
-#include "iges/CFormat.h"
-#include "iges/IgesError.h"
-#include "iges/ParameterDelimiter.h"
-#include "iges/detail/CGeneral.h"
-#include "model/CObject3D.h"
+#include "geometry/iges/CFormat.h"
+#include "geometry/iges/IgesError.h"
+#include "geometry/iges/ParameterDelimiter.h"
+#include "geometry/iges/detail/CGeneral.h"
+#include "geometry/iges/tests/IgesFileBuilder.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/testing/EntityView.h"
 
 #include <gtest/gtest.h>
 

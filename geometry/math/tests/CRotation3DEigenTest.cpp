@@ -1,5 +1,5 @@
 // Property tests: CRotation3D against Eigen's rotations over random rotations (fixed seed).
-#include "math/CRotation3D.h"
+#include "geometry/math/CRotation3D.h"
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "model/detail/OutputFile.h"
+#include "geometry/model/detail/OutputFile.h"
 
-#include "WinBase.h"
+#include "platform/win32/WinBase.h"
 
 namespace Geometry::Model::detail {
 

@@ -1,9 +1,9 @@
 // The file SaveDXF creates: opened exclusively, written from the start, replacing an existing file.
 #pragma once
 
-#include "WinTypes.h"
-#include "model/IByteWriter.h"
-#include "system/kernel/CFile.h"
+#include "geometry/model/IByteWriter.h"
+#include "geometry/system/kernel/CFile.h"
+#include "platform/win32/WinTypes.h"
 
 namespace Geometry::Model::detail {
 

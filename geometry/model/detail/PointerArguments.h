@@ -2,7 +2,7 @@
 // value untouched (Set) or unwritten (Get).
 #pragma once
 
-#include "math/CVector3D.h"
+#include "geometry/math/CVector3D.h"
 
 namespace Geometry::Model::detail {
 

@@ -2,9 +2,9 @@
 // entity's rotation.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/CEntity3D.h"
-#include "model/entity3d/IArc.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/entity3d/IArc.h"
 
 namespace Geometry::Model::Entity3D {
 

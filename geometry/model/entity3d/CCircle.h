@@ -1,9 +1,9 @@
 // A circle entity: centre and radius, in the plane turned by the entity's rotation.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/CEntity3D.h"
-#include "model/entity3d/ICircle.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/entity3d/ICircle.h"
 
 namespace Geometry::Model::Entity3D {
 

@@ -1,9 +1,9 @@
 // A line entity: start and end point. Its rotation is not applied to the points.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/CEntity3D.h"
-#include "model/entity3d/ILine.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/entity3d/ILine.h"
 
 namespace Geometry::Model::Entity3D {
 

@@ -1,9 +1,9 @@
 // A point entity: its position.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/CEntity3D.h"
-#include "model/entity3d/IPoint.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/entity3d/IPoint.h"
 
 namespace Geometry::Model::Entity3D {
 

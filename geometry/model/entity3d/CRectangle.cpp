@@ -1,6 +1,6 @@
-#include "model/entity3d/CRectangle.h"
+#include "geometry/model/entity3d/CRectangle.h"
 
-#include "model/detail/PointerArguments.h"
+#include "geometry/model/detail/PointerArguments.h"
 
 namespace Geometry::Model::Entity3D {
 

@@ -1,9 +1,9 @@
 // A rectangle entity: centre, width along the local x axis and height along the local y axis.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/CEntity3D.h"
-#include "model/entity3d/IRectangle.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/entity3d/IRectangle.h"
 
 namespace Geometry::Model::Entity3D {
 

@@ -1,4 +1,4 @@
-#include "model/entity3d/CSpline.h"
+#include "geometry/model/entity3d/CSpline.h"
 
 #include <algorithm>
 #include <exception>

@@ -3,9 +3,9 @@
 // the B-spline refuses).
 #pragma once
 
-#include "model/CEntity3D.h"
-#include "model/entity3d/ISpline.h"
-#include "spline/CBSpline.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/entity3d/ISpline.h"
+#include "geometry/spline/CBSpline.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // A text entity: position and text height; the text is the entity name.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/CEntity3D.h"
-#include "model/entity3d/IString.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/CEntity3D.h"
+#include "geometry/model/entity3d/IString.h"
 
 namespace Geometry::Model::Entity3D {
 

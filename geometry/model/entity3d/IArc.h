@@ -2,7 +2,7 @@
 // untouched (Set).
 #pragma once
 
-#include "model/IEntity3D.h"
+#include "geometry/model/IEntity3D.h"
 
 namespace Geometry::Model::Entity3D {
 

@@ -1,7 +1,7 @@
 // A line entity (kind 2). Null pointers leave the value unread (Get) or untouched (Set).
 #pragma once
 
-#include "model/IEntity3D.h"
+#include "geometry/model/IEntity3D.h"
 
 namespace Geometry::Model::Entity3D {
 

@@ -1,7 +1,7 @@
 // A spline entity (kind 7), sampled at evenly spaced parameters over the spline's domain.
 #pragma once
 
-#include "model/IEntity3D.h"
+#include "geometry/model/IEntity3D.h"
 
 namespace Geometry::Model::Entity3D {
 

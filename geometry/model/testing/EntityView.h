@@ -2,16 +2,16 @@
 // interfaces, so that reader and writer tests compare whole entities.
 #pragma once
 
-#include "TextConversion.h"
-#include "model/CObject3D.h"
-#include "model/IObject3D.h"
-#include "model/entity3d/IArc.h"
-#include "model/entity3d/ICircle.h"
-#include "model/entity3d/ILine.h"
-#include "model/entity3d/IPoint.h"
-#include "model/entity3d/IRectangle.h"
-#include "model/entity3d/ISpline.h"
-#include "model/entity3d/IString.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/IObject3D.h"
+#include "geometry/model/entity3d/IArc.h"
+#include "geometry/model/entity3d/ICircle.h"
+#include "geometry/model/entity3d/ILine.h"
+#include "geometry/model/entity3d/IPoint.h"
+#include "geometry/model/entity3d/IRectangle.h"
+#include "geometry/model/entity3d/ISpline.h"
+#include "geometry/model/entity3d/IString.h"
+#include "platform/win32/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -57,15 +57,15 @@ inline EntityView view(const IEntity3D& e) {
         v.size = c->Get(v.first.data());
     } else if (const auto* r = dynamic_cast<const IRectangle*>(&e)) {
         v.size = r->Get(v.first.data(), &v.height);
-    } else if (const auto* s = dynamic_cast<const IString*>(&e)) {
-        v.size = s->Get(v.first.data());
+    } else if (const auto* t = dynamic_cast<const IString*>(&e)) {
+        v.size = t->Get(v.first.data());
     } else if (const auto* a = dynamic_cast<const IArc*>(&e)) {
         v.size = a->Get(v.first.data(), &v.start, &v.sweep);
     } else if (const auto* s = dynamic_cast<const ISpline*>(&e)) {
         for (unsigned i = 0; i < s->GetPointCount(); ++i) {
-            Vec p{};
-            s->GetPoint(i, p.data());
-            v.samples.push_back(p);
+            Vec sample{};
+            s->GetPoint(i, sample.data());
+            v.samples.push_back(sample);
         }
     }
     return v;

@@ -1,11 +1,11 @@
 // The common fields of every entity and each kind's own Get and Set.
-#include "model/CObject3D.h"
-#include "model/entity3d/IArc.h"
-#include "model/entity3d/ICircle.h"
-#include "model/entity3d/ILine.h"
-#include "model/entity3d/IPoint.h"
-#include "model/entity3d/IRectangle.h"
-#include "model/entity3d/IString.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/entity3d/IArc.h"
+#include "geometry/model/entity3d/ICircle.h"
+#include "geometry/model/entity3d/ILine.h"
+#include "geometry/model/entity3d/IPoint.h"
+#include "geometry/model/entity3d/IRectangle.h"
+#include "geometry/model/entity3d/IString.h"
 
 #include <gtest/gtest.h>
 

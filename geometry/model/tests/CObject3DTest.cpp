@@ -1,7 +1,7 @@
 // The entity list of a 3D object: order, removal, clearing and size.
-#include "model/CObject3D.h"
+#include "geometry/model/CObject3D.h"
 
-#include "model/entity3d/CPoint.h"
+#include "geometry/model/entity3d/CPoint.h"
 
 #include <gtest/gtest.h>
 

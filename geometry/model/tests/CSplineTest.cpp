@@ -1,6 +1,6 @@
 // Spline entities: how AddSpline builds the B-spline and where GetPoint samples it.
-#include "model/CObject3D.h"
-#include "model/entity3d/ISpline.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/entity3d/ISpline.h"
 
 #include <gtest/gtest.h>
 

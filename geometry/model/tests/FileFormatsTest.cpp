@@ -1,8 +1,8 @@
 // LoadFile and SaveDXF with stand-in readers and writers.
-#include "model/CObject3D.h"
-#include "model/IByteWriter.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/IByteWriter.h"
 
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "qmt/detail/QmtLineText.h"
+#include "geometry/qmt/detail/QmtLineText.h"
 
 namespace Geometry::QMT::detail {
 

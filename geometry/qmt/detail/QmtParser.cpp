@@ -1,8 +1,8 @@
-#include "qmt/detail/QmtParser.h"
+#include "geometry/qmt/detail/QmtParser.h"
 
-#include "TextConversion.h"
-#include "qmt/QmtError.h"
-#include "text/NumberText.h"
+#include "geometry/qmt/QmtError.h"
+#include "geometry/text/NumberText.h"
+#include "platform/win32/TextConversion.h"
 
 #include <algorithm>
 #include <array>

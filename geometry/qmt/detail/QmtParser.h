@@ -2,10 +2,10 @@
 // read; every block starts with the colour of the block around it.
 #pragma once
 
-#include "math/CVector3D.h"
-#include "model/IObject3D.h"
-#include "qmt/detail/QmtLineText.h"
-#include "text/TextLines.h"
+#include "geometry/math/CVector3D.h"
+#include "geometry/model/IObject3D.h"
+#include "geometry/qmt/detail/QmtLineText.h"
+#include "geometry/text/TextLines.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a QMT file.
-#include "model/CObject3D.h"
-#include "qmt/CFormat.h"
-#include "qmt/QmtError.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/qmt/CFormat.h"
+#include "geometry/qmt/QmtError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Geometry::Model::CObject3D object(u"fuzz");
     try {
-        Geometry::QMT::CFormat().ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size), object);
+        Geometry::QMT::CFormat().ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                           object);
     } catch (const Geometry::QMT::QmtError&) {
     }
     return 0;

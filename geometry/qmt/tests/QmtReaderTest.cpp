@@ -1,8 +1,8 @@
 // The QMT reader against hand-written files.
-#include "EntityView.h"
-#include "model/CObject3D.h"
-#include "qmt/CFormat.h"
-#include "qmt/QmtError.h"
+#include "geometry/model/CObject3D.h"
+#include "geometry/model/testing/EntityView.h"
+#include "geometry/qmt/CFormat.h"
+#include "geometry/qmt/QmtError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "spline/CBSpline.h"
+#include "geometry/spline/CBSpline.h"
 
-#include "spline/BSplineError.h"
+#include "geometry/spline/BSplineError.h"
 
 #include <gtest/gtest.h>
 

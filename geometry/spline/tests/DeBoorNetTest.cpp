@@ -1,7 +1,7 @@
 // De Boor evaluation against values worked out by hand.
-#include "spline/DeBoorNet.h"
+#include "geometry/spline/DeBoorNet.h"
 
-#include "spline/SplineCore.h"
+#include "geometry/spline/SplineCore.h"
 
 #include <gtest/gtest.h>
 

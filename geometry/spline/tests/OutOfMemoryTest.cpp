@@ -1,9 +1,9 @@
 // Allocation failures of the core come back as kOutOfMemory. This program replaces the global
 // operator new so that a test can make the next allocation fail; it runs apart from the others.
-#include "spline/BSplineError.h"
-#include "spline/CBSpline.h"
-#include "spline/DeBoorNet.h"
-#include "spline/SplineCore.h"
+#include "geometry/spline/BSplineError.h"
+#include "geometry/spline/CBSpline.h"
+#include "geometry/spline/DeBoorNet.h"
+#include "geometry/spline/SplineCore.h"
 
 #include <gtest/gtest.h>
 

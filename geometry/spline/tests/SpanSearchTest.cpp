@@ -1,4 +1,4 @@
-#include "spline/SpanSearch.h"
+#include "geometry/spline/SpanSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "spline/SplineCore.h"
+#include "geometry/spline/SplineCore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Fuzz target: knot vectors and parameters as a CAD file may give them (NaN, infinities, clusters
 // of nearly equal knots) must give a result or an error, never a fault.
-#include "spline/BSplineError.h"
-#include "spline/CBSpline.h"
+#include "geometry/spline/BSplineError.h"
+#include "geometry/spline/CBSpline.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "system/detail/DialogTemplateCopy.h"
+#include "geometry/system/detail/DialogTemplateCopy.h"
 
-#include "WinRes.h"
+#include "platform/win32/WinRes.h"
 
 #include <cstring>
 #include <new>

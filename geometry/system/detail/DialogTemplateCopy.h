@@ -1,7 +1,7 @@
 // A private copy of a dialog template in one language, which the copy's owner may change.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <memory>

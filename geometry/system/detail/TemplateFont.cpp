@@ -1,7 +1,7 @@
-#include "system/detail/TemplateFont.h"
+#include "geometry/system/detail/TemplateFont.h"
 
-#include "WinGdi.h"
-#include "WinUser.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/win32/WinUser.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // Makes a dialog template's font size follow a parent window's font.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <span>

@@ -1,4 +1,4 @@
-#include "system/kernel/CFile.h"
+#include "geometry/system/kernel/CFile.h"
 
 namespace System::Kernel {
 

@@ -2,8 +2,8 @@
 // last-error value.
 #pragma once
 
-#include "WinBase.h"
-#include "system/CHandleBase.h"
+#include "geometry/system/CHandleBase.h"
+#include "platform/win32/WinBase.h"
 
 namespace System::Kernel {
 

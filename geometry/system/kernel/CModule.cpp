@@ -1,6 +1,6 @@
-#include "system/kernel/CModule.h"
+#include "geometry/system/kernel/CModule.h"
 
-#include "WinRes.h"
+#include "platform/win32/WinRes.h"
 
 namespace System::Kernel {
 

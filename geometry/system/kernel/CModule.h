@@ -1,7 +1,7 @@
 // A module handle, freed on destruction when the object owns it.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace System::Kernel {
 

@@ -1,7 +1,7 @@
-#include "TestDialog.h"
+#include "geometry/system/tests/TestDialog.h"
 
-#include "CommCtrl.h"
-#include "ParentWindow.h"
+#include "geometry/system/tests/ParentWindow.h"
+#include "platform/win32/CommCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "system/CExecutable.h"
+#include "geometry/system/CExecutable.h"
 
-#include "LastError.h"
-#include "WinRes.h"
-#include "module/VersionedModule.h"
+#include "geometry/system/tests/module/VersionedModule.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinRes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "system/kernel/CFile.h"
+#include "geometry/system/kernel/CFile.h"
 
-#include "LastError.h"
-#include "ScratchFolder.h"
+#include "geometry/system/tests/ScratchFolder.h"
+#include "platform/win32/LastError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "system/user/CPropertySheet.h"
+#include "geometry/system/user/CPropertySheet.h"
 
-#include "ParentWindow.h"
-#include "SystemTestIds.h"
-#include "WinRes.h"
+#include "geometry/system/tests/ParentWindow.h"
+#include "geometry/system/tests/SystemTestIds.h"
+#include "platform/win32/WinRes.h"
 
 #include <gtest/gtest.h>
 

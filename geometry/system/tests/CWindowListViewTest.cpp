@@ -1,7 +1,7 @@
-#include "system/user/CWindowListView.h"
+#include "geometry/system/user/CWindowListView.h"
 
-#include "CommCtrl.h"
-#include "TestDialog.h"
+#include "geometry/system/tests/TestDialog.h"
+#include "platform/win32/CommCtrl.h"
 
 #include <gtest/gtest.h>
 

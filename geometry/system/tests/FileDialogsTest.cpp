@@ -1,6 +1,6 @@
-#include "system/user/FileDialogs.h"
+#include "geometry/system/user/FileDialogs.h"
 
-#include "MessageSink.h"
+#include "platform/win32/MessageSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "system/user/LoadString.h"
+#include "geometry/system/user/LoadString.h"
 
-#include "SystemTestIds.h"
-#include "WinRes.h"
-#include "system/CExecutable.h"
+#include "geometry/system/CExecutable.h"
+#include "geometry/system/tests/SystemTestIds.h"
+#include "platform/win32/WinRes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A top-level window of the tests with a font of a given height, to own dialogs and sheets.
 #pragma once
 
-#include "WinGdi.h"
-#include "WinUser.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/win32/WinUser.h"
 
 class ParentWindow {
 public:

@@ -1,7 +1,7 @@
 // A scratch folder for one test, removed with everything in it afterwards.
 #pragma once
 
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "system/detail/TemplateFont.h"
+#include "geometry/system/detail/TemplateFont.h"
 
-#include "DialogTemplate.h"
-#include "ParentWindow.h"
-#include "SystemTestIds.h"
-#include "WinRes.h"
-#include "system/detail/DialogTemplateCopy.h"
+#include "geometry/system/detail/DialogTemplateCopy.h"
+#include "geometry/system/tests/ParentWindow.h"
+#include "geometry/system/tests/SystemTestIds.h"
+#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/WinRes.h"
 
 #include <gtest/gtest.h>
 

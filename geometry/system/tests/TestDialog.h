@@ -2,9 +2,9 @@
 // initialised, while the modal loop runs.
 #pragma once
 
-#include "SystemTestIds.h"
-#include "WinRes.h"
-#include "system/user/CDialog.h"
+#include "geometry/system/tests/SystemTestIds.h"
+#include "geometry/system/user/CDialog.h"
+#include "platform/win32/WinRes.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "system/user/CDialog.h"
+#include "geometry/system/user/CDialog.h"
 
-#include "WinRes.h"
-#include "system/detail/DialogTemplateCopy.h"
-#include "system/detail/TemplateFont.h"
+#include "geometry/system/detail/DialogTemplateCopy.h"
+#include "geometry/system/detail/TemplateFont.h"
+#include "platform/win32/WinRes.h"
 
 namespace System::User {
 namespace {

@@ -2,7 +2,7 @@
 // Derived dialogs override the handlers they need; the base routes the window's messages to them.
 #pragma once
 
-#include "system/user/CDialogBase.h"
+#include "geometry/system/user/CDialogBase.h"
 
 namespace System::User {
 

@@ -1,6 +1,6 @@
-#include "system/user/CDialogBase.h"
+#include "geometry/system/user/CDialogBase.h"
 
-#include "CommCtrl.h"
+#include "platform/win32/CommCtrl.h"
 
 namespace System::User {
 

@@ -2,7 +2,7 @@
 // notifications and timers, and the binding of a dialog window to its object.
 #pragma once
 
-#include "system/user/CWindow.h"
+#include "geometry/system/user/CWindow.h"
 
 namespace System::User {
 

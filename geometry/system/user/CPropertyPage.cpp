@@ -1,6 +1,6 @@
-#include "system/user/CPropertyPage.h"
+#include "geometry/system/user/CPropertyPage.h"
 
-#include "WinRes.h"
+#include "platform/win32/WinRes.h"
 
 namespace System::User {
 namespace {

@@ -2,9 +2,9 @@
 // until the sheet it is added to has closed. Derived pages override the handlers they need.
 #pragma once
 
-#include "PrSht.h"
-#include "system/detail/DialogTemplateCopy.h"
-#include "system/user/CDialogBase.h"
+#include "geometry/system/detail/DialogTemplateCopy.h"
+#include "geometry/system/user/CDialogBase.h"
+#include "platform/win32/PrSht.h"
 
 namespace System::User {
 

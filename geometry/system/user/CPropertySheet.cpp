@@ -1,6 +1,6 @@
-#include "system/user/CPropertySheet.h"
+#include "geometry/system/user/CPropertySheet.h"
 
-#include "system/detail/TemplateFont.h"
+#include "geometry/system/detail/TemplateFont.h"
 
 namespace System::User {
 namespace {

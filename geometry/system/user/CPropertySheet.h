@@ -2,9 +2,9 @@
 // sheet's parent window. One sheet of a module is built at a time (the modal use guarantees it).
 #pragma once
 
-#include "PrSht.h"
-#include "system/user/CPropertyPage.h"
-#include "system/user/CWindow.h"
+#include "geometry/system/user/CPropertyPage.h"
+#include "geometry/system/user/CWindow.h"
+#include "platform/win32/PrSht.h"
 
 namespace System::User {
 

@@ -1,4 +1,4 @@
-#include "system/user/CWindow.h"
+#include "geometry/system/user/CWindow.h"
 
 namespace System::User {
 

@@ -1,8 +1,8 @@
 // A window handle as a cheap value: copies share the window, none of them destroys it.
 #pragma once
 
-#include "WinUser.h"
-#include "system/CHandleBase.h"
+#include "geometry/system/CHandleBase.h"
+#include "platform/win32/WinUser.h"
 
 namespace System::User {
 

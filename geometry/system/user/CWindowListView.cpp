@@ -1,6 +1,6 @@
-#include "system/user/CWindowListView.h"
+#include "geometry/system/user/CWindowListView.h"
 
-#include "CommCtrl.h"
+#include "platform/win32/CommCtrl.h"
 
 namespace System::User {
 

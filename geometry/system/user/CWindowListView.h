@@ -1,7 +1,7 @@
 // A list-view control, normally one taken from a dialog with GetDlgItem.
 #pragma once
 
-#include "system/user/CWindow.h"
+#include "geometry/system/user/CWindow.h"
 
 namespace System::User {
 

@@ -1,6 +1,6 @@
-#include "system/user/FileDialogs.h"
+#include "geometry/system/user/FileDialogs.h"
 
-#include "CommDlg.h"
+#include "platform/win32/CommDlg.h"
 
 namespace System::User {
 namespace {

@@ -1,7 +1,7 @@
 // The platform's open and save file dialogs, as the projector libraries ask them.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace System::User {
 

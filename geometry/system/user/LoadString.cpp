@@ -1,7 +1,7 @@
-#include "system/user/LoadString.h"
+#include "geometry/system/user/LoadString.h"
 
-#include "WinRes.h"
-#include "system/CExecutable.h"
+#include "geometry/system/CExecutable.h"
+#include "platform/win32/WinRes.h"
 
 #include <algorithm>
 #include <cstring>

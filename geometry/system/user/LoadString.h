@@ -1,7 +1,7 @@
 // One string of the library's own string table in a given language.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace System::User {
 

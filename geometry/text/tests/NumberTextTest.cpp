@@ -1,5 +1,5 @@
 // Numbers of CAD text files.
-#include "text/NumberText.h"
+#include "geometry/text/NumberText.h"
 
 #include <gtest/gtest.h>
 

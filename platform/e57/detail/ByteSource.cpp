@@ -1,6 +1,6 @@
-#include "ByteSource.h"
+#include "platform/e57/detail/ByteSource.h"
 
-#include "Throw.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "ChildLookup.h"
+#include "platform/e57/detail/ChildLookup.h"
 
-#include "ImageFileImpl.h"
-#include "NodeAccess.h"
-#include "NodeImpl.h"
-#include "Throw.h"
+#include "platform/e57/detail/ImageFileImpl.h"
+#include "platform/e57/detail/NodeAccess.h"
+#include "platform/e57/detail/NodeImpl.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <string>
 

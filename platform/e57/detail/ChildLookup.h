@@ -1,7 +1,7 @@
 // Finding a child of a structure or vector node, by index or by path, with the errors of both.
 #pragma once
 
-#include "Node.h"
+#include "platform/e57/Node.h"
 
 #include <cstdint>
 

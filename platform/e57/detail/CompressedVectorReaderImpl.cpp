@@ -1,8 +1,8 @@
-#include "CompressedVectorReaderImpl.h"
+#include "platform/e57/detail/CompressedVectorReaderImpl.h"
 
-#include "ImageFileImpl.h"
-#include "NodeAccess.h"
-#include "Throw.h"
+#include "platform/e57/detail/ImageFileImpl.h"
+#include "platform/e57/detail/NodeAccess.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <algorithm>
 #include <cstring>

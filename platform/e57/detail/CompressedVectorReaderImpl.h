@@ -5,8 +5,8 @@
 // the reader is made; read() allocates nothing.
 #pragma once
 
-#include "Decoders.h"
-#include "Packets.h"
+#include "platform/e57/detail/Decoders.h"
+#include "platform/e57/detail/Packets.h"
 
 #include <cstddef>
 #include <cstdint>

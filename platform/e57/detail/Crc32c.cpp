@@ -1,4 +1,4 @@
-#include "Crc32c.h"
+#include "platform/e57/detail/Crc32c.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Decoders.h"
+#include "platform/e57/detail/Decoders.h"
 
-#include "Throw.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <bit>
 #include <cstring>

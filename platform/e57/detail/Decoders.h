@@ -8,7 +8,7 @@
 // and the buffer's type); each call decodes a run of values, so there is no per-value dispatch.
 #pragma once
 
-#include "E57Types.h"
+#include "platform/e57/E57Types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "FileHeader.h"
+#include "platform/e57/detail/FileHeader.h"
 
-#include "PagedReader.h"
-#include "Throw.h"
+#include "platform/e57/detail/PagedReader.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <cstring>
 #include <string>

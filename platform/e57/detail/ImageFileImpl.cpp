@@ -1,8 +1,8 @@
-#include "ImageFileImpl.h"
+#include "platform/e57/detail/ImageFileImpl.h"
 
-#include "FileHeader.h"
-#include "Throw.h"
-#include "XmlTreeBuilder.h"
+#include "platform/e57/detail/FileHeader.h"
+#include "platform/e57/detail/Throw.h"
+#include "platform/e57/detail/XmlTreeBuilder.h"
 
 #include <algorithm>
 #include <vector>

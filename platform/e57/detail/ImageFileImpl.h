@@ -1,9 +1,9 @@
 // The state behind every handle of one open E57 file: its bytes, its checked pages and its XML tree.
 #pragma once
 
-#include "ByteSource.h"
-#include "NodeImpl.h"
-#include "PagedReader.h"
+#include "platform/e57/detail/ByteSource.h"
+#include "platform/e57/detail/NodeImpl.h"
+#include "platform/e57/detail/PagedReader.h"
 
 #include <deque>
 #include <memory>

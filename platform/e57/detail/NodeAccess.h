@@ -1,10 +1,10 @@
 // The one door between the public handles and the implementation.
 #pragma once
 
-#include "CompressedVectorReader.h"
-#include "ImageFile.h"
-#include "Node.h"
-#include "SourceDestBuffer.h"
+#include "platform/e57/CompressedVectorReader.h"
+#include "platform/e57/ImageFile.h"
+#include "platform/e57/Node.h"
+#include "platform/e57/SourceDestBuffer.h"
 
 #include <memory>
 

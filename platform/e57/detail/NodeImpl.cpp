@@ -1,6 +1,6 @@
-#include "NodeImpl.h"
+#include "platform/e57/detail/NodeImpl.h"
 
-#include "Throw.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <algorithm>
 #include <charconv>

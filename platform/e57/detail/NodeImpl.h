@@ -2,7 +2,7 @@
 // so that handles hold plain pointers next to a shared pointer to the file).
 #pragma once
 
-#include "E57Types.h"
+#include "platform/e57/E57Types.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "platform/e57/detail/Numbers.h"
 
 #include <charconv>
 

@@ -1,8 +1,8 @@
-#include "Packets.h"
+#include "platform/e57/detail/Packets.h"
 
-#include "FileHeader.h"
-#include "PagedReader.h"
-#include "Throw.h"
+#include "platform/e57/detail/FileHeader.h"
+#include "platform/e57/detail/PagedReader.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "PagedReader.h"
+#include "platform/e57/detail/PagedReader.h"
 
-#include "ByteSource.h"
-#include "Crc32c.h"
-#include "Throw.h"
+#include "platform/e57/detail/ByteSource.h"
+#include "platform/e57/detail/Crc32c.h"
+#include "platform/e57/detail/Throw.h"
 
 #include <algorithm>
 #include <cstdio>

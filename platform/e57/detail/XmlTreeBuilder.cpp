@@ -1,8 +1,8 @@
-#include "XmlTreeBuilder.h"
+#include "platform/e57/detail/XmlTreeBuilder.h"
 
-#include "Numbers.h"
-#include "TextConversion.h"
-#include "Throw.h"
+#include "platform/e57/detail/Numbers.h"
+#include "platform/e57/detail/Throw.h"
+#include "platform/win32/TextConversion.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/Locator.hpp>
@@ -50,7 +50,9 @@ std::u16string_view view(const XMLCh* s) {
 }
 
 // UTF-16 from Xerces to UTF-8 (well-formed XML holds no unpaired surrogate).
-void appendUtf8(std::string& out, std::u16string_view in) { out += tvx::Utf16ToUtf8(in); }
+void appendUtf8(std::string& out, std::u16string_view in) {
+    out += tvx::Utf16ToUtf8(in);
+}
 
 std::string utf8(std::u16string_view in) {
     std::string out;

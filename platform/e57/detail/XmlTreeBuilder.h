@@ -7,7 +7,7 @@
 // Blob elements are kept as nodes without data).
 #pragma once
 
-#include "NodeImpl.h"
+#include "platform/e57/detail/NodeImpl.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,9 +1,9 @@
 // Opens arbitrary bytes as an E57 file and reads every compressed vector in it. Each input is tried
 // twice: as it is (mostly refused by a checksum) and, when it is a whole number of pages, with its
 // page checksums made right, so that mutations reach the header, XML and packet parsers.
-#include "../tests/ReadEverything.h"
-#include "E57Format.h"
-#include "E57TestWriter.h"
+#include "platform/e57/E57Format.h"
+#include "platform/e57/testing/E57TestWriter.h"
+#include "platform/e57/tests/ReadEverything.h"
 
 #include <cstddef>
 #include <cstdint>

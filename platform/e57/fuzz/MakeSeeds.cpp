@@ -1,6 +1,6 @@
 // Writes the fuzz target's seed corpus (small files of every fixture kind) into the given folder:
 //   e57_fuzz_seeds platform/e57/fuzz/corpus
-#include "E57TestWriter.h"
+#include "platform/e57/testing/E57TestWriter.h"
 
 #include <iostream>
 #include <string>

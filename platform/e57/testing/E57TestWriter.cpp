@@ -1,6 +1,6 @@
-#include "E57TestWriter.h"
+#include "platform/e57/testing/E57TestWriter.h"
 
-#include "E57XmlWriter.h"
+#include "platform/e57/testing/E57XmlWriter.h"
 
 #include <algorithm>
 #include <array>

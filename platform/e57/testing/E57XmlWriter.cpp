@@ -1,4 +1,4 @@
-#include "E57XmlWriter.h"
+#include "platform/e57/testing/E57XmlWriter.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The XML section the test writer writes (see E57TestWriter.h).
 #pragma once
 
-#include "E57TestWriter.h"
+#include "platform/e57/testing/E57TestWriter.h"
 
 #include <cstdint>
 #include <string>

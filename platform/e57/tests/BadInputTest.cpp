@@ -1,8 +1,8 @@
 // Bad input of every kind gives an E57Exception: truncated files, changed bytes anywhere (with the
 // checksums left wrong, and with them made right again so the damage reaches the parsers), and
 // specific inconsistencies in section headers and packets.
-#include "E57TestSupport.h"
-#include "ReadEverything.h"
+#include "platform/e57/tests/E57TestSupport.h"
+#include "platform/e57/tests/ReadEverything.h"
 
 #include <gtest/gtest.h>
 

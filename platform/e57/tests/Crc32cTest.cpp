@@ -1,4 +1,4 @@
-#include "detail/Crc32c.h"
+#include "platform/e57/detail/Crc32c.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Helpers of the E57 reader tests: outcomes as error codes, reading whole fields, sample files.
 #pragma once
 
-#include "E57Format.h"
-#include "E57TestWriter.h"
+#include "platform/e57/E57Format.h"
+#include "platform/e57/testing/E57TestWriter.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "E57TestSupport.h"
+#include "platform/e57/tests/E57TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // read() decodes into the caller's buffers without allocating: counted through the global operator
 // new of this test program.
-#include "E57TestSupport.h"
+#include "platform/e57/tests/E57TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // error code met is returned (E57_SUCCESS when none).
 #pragma once
 
-#include "E57Format.h"
+#include "platform/e57/E57Format.h"
 
 #include <cstdint>
 #include <string>

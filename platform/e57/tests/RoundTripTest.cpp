@@ -1,7 +1,7 @@
 // Writer -> reader round trips over the fixture kinds: every integer width, single and double
 // floats, zero-bit fields, scaled integers, several scans with metadata, and packet layouts that put
 // values across packet and page boundaries, with index and empty packets.
-#include "E57TestSupport.h"
+#include "platform/e57/tests/E57TestSupport.h"
 
 #include <gtest/gtest.h>
 

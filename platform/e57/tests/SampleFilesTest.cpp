@@ -1,7 +1,7 @@
 // The sample files of ../shared/e57-samples/, written by other tools (see its README), read as the
 // README says. Skipped when the folder is absent.
-#include "E57TestSupport.h"
-#include "ReadEverything.h"
+#include "platform/e57/tests/E57TestSupport.h"
+#include "platform/e57/tests/ReadEverything.h"
 
 #include <gtest/gtest.h>
 

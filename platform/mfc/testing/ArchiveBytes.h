@@ -1,7 +1,7 @@
 // Test helpers: hand-written byte strings and archives over memory.
 #pragma once
 
-#include "CArchive.h"
+#include "platform/mfc/CArchive.h"
 
 #include <cstddef>
 #include <functional>

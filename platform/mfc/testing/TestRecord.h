@@ -1,8 +1,8 @@
 // A registered record with one field ("TestRecord", schema 0), for tests of object framing.
 #pragma once
 
-#include "CArchive.h"
-#include "CObject.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObject.h"
 
 namespace tvx::test {
 

@@ -1,9 +1,9 @@
-#include "CArchive.h"
-#include "CSocket.h"
-#include "CSocketFile.h"
-#include "MessageSink.h"
-#include "PumpMessages.h"
-#include "TestRecord.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CSocket.h"
+#include "platform/mfc/CSocketFile.h"
+#include "platform/mfc/testing/TestRecord.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/testing/PumpMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ArchiveBytes.h"
-#include "CObArray.h"
-#include "TestRecord.h"
+#include "platform/mfc/CObArray.h"
+#include "platform/mfc/testing/ArchiveBytes.h"
+#include "platform/mfc/testing/TestRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CFile.h"
+#include "platform/mfc/CFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CStdioFile.h"
+#include "platform/mfc/CStdioFile.h"
 
 #include <gtest/gtest.h>
 

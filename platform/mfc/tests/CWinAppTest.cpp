@@ -1,4 +1,4 @@
-#include "CWinApp.h"
+#include "platform/mfc/CWinApp.h"
 
 #include <gtest/gtest.h>
 

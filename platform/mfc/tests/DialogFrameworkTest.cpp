@@ -1,7 +1,7 @@
-#include "Afx.h"
-#include "Clock.h"
-#include "FrameworkTestResources.h"
-#include "MessageSink.h"
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/tests/FrameworkTestResources.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/MessageSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Afx.h"
-#include "Clock.h"
+#include "platform/mfc/Afx.h"
+#include "platform/win32/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CArchive.h"
-#include "CSocket.h"
-#include "CSocketFile.h"
-#include "PumpMessages.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CSocket.h"
+#include "platform/mfc/CSocketFile.h"
+#include "platform/win32/testing/PumpMessages.h"
 
 #include <gtest/gtest.h>
 

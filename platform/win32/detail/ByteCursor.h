@@ -2,7 +2,7 @@
 // what remains; after the first failed read the cursor stays failed and reads give zeros.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <span>

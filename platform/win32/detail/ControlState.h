@@ -1,7 +1,7 @@
 // Access to the per-control state of the built-in control classes.
 #pragma once
 
-#include "detail/Window.h"
+#include "platform/win32/detail/Window.h"
 
 namespace tvx::detail {
 

@@ -2,7 +2,7 @@
 // templates it handed out, and observers (the terminal view) follow the modal dialogs.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // The dialog manager's own entry points, for the property sheet built on it.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 namespace tvx::detail {
 

@@ -1,7 +1,7 @@
 // Kernel objects (files, mutexes) behind HANDLE values; CloseHandle releases any of them.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The items of a list box or a combo box: texts with a pointer-sized value each, and a selection.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // (socket notifications) that the queue polls when it looks for messages or waits for them.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 #include <cstdint>
 #include <deque>

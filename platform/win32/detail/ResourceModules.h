@@ -1,7 +1,7 @@
 // The modules that registered resources, for lookups by module file name (version records).
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // stand-in itself includes this header.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 #include <memory>
 #include <string>

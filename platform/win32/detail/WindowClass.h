@@ -1,7 +1,7 @@
 // Registered window classes: the application's own (RegisterClassW) and the built-in control classes.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DialogTemplate.h"
+#include "platform/win32/DialogTemplate.h"
 
 #include <cstddef>
 #include <cstdint>

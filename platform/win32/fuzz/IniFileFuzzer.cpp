@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "platform/win32/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ResourceFile.h"
+#include "platform/win32/ResourceFile.h"
 
 #include <cstddef>
 #include <cstdint>

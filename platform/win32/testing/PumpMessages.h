@@ -2,7 +2,7 @@
 // bounded real time, so that a test with a socket peer never hangs.
 #pragma once
 
-#include "WinUser.h"
+#include "platform/win32/WinUser.h"
 
 #include <chrono>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "LastError.h"
-#include "WinNls.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinNls.h"
 
 #include <gtest/gtest.h>
 

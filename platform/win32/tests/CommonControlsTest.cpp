@@ -1,6 +1,6 @@
-#include "CommCtrl.h"
-#include "TestResources.h"
-#include "WinRes.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/tests/TestResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "CommCtrl.h"
-#include "LastError.h"
-#include "TestResources.h"
-#include "WinGdi.h"
-#include "WinRes.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/tests/TestResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DrivePath.h"
+#include "platform/win32/DrivePath.h"
 
 #include <gtest/gtest.h>
 

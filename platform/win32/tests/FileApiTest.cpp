@@ -1,7 +1,7 @@
-#include "LastError.h"
-#include "TempFolder.h"
-#include "TextConversion.h"
-#include "WinBase.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinBase.h"
+#include "platform/win32/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

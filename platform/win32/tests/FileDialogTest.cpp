@@ -1,5 +1,5 @@
-#include "CommDlg.h"
-#include "MessageSink.h"
+#include "platform/win32/CommDlg.h"
+#include "platform/win32/MessageSink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "MessageSink.h"
-#include "WinUser.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/WinUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PrintfFormat.h"
-#include "WinTypes.h"
+#include "platform/win32/PrintfFormat.h"
+#include "platform/win32/WinTypes.h"
 
 #include <gtest/gtest.h>
 

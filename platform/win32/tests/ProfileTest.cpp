@@ -1,6 +1,6 @@
-#include "TempFolder.h"
-#include "TextConversion.h"
-#include "WinBase.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinBase.h"
+#include "platform/win32/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PrSht.h"
-#include "TestResources.h"
-#include "WinGdi.h"
-#include "WinRes.h"
+#include "platform/win32/PrSht.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/tests/TestResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "TempFolder.h"
-#include "WinReg.h"
+#include "platform/win32/WinReg.h"
+#include "platform/win32/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "LastError.h"
-#include "TestResources.h"
-#include "WinRes.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/tests/TestResources.h"
 
 #include <gtest/gtest.h>
 

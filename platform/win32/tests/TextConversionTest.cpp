@@ -1,4 +1,4 @@
-#include "TextConversion.h"
+#include "platform/win32/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ TEST(TextConversion, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(Utf8ToUtf16("a\xFF"
                           "b"),
               u"a\uFFFDb");
-    EXPECT_EQ(Utf8ToUtf16("\xC3"), u"\uFFFD");             // truncated sequence
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong form
+    EXPECT_EQ(Utf8ToUtf16("\xC3"), u"\uFFFD");                               // truncated sequence
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");                     // overlong form
     EXPECT_EQ(Utf8ToUtf16("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD"); // above U+10FFFF
 }
 

@@ -1,8 +1,8 @@
-#include "LastError.h"
-#include "TextConversion.h"
-#include "WinRes.h"
-#include "WinVersion.h"
-#include "module/TestModule.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/WinVersion.h"
+#include "platform/win32/tests/module/TestModule.h"
 
 #include <gtest/gtest.h>
 

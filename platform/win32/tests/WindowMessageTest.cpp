@@ -1,7 +1,7 @@
-#include "Clock.h"
-#include "LastError.h"
-#include "WinBase.h"
-#include "WinUser.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/WinBase.h"
+#include "platform/win32/WinUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The brivo program in host mode against the simulated host, on loopback: heartbeat,
 // announcement, request, conversion, answer and every way the exchange can fail.
-#include "ConversionFixture.h"
-#include "PointCloudHost.h"
-#include "RecordBytes.h"
+#include "pointcloud/brivo/tests/ConversionFixture.h"
+#include "pointcloud/records/testing/RecordBytes.h"
+#include "sim/pointcloudhost/PointCloudHost.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,5 +1,5 @@
 // The brivo program as the host or a person starts it, in stand-alone mode.
-#include "ConversionFixture.h"
+#include "pointcloud/brivo/tests/ConversionFixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,8 +14,9 @@ protected:
     int Run(const std::string& arguments) {
         const auto drives = m_dir / "drives";
         std::filesystem::create_directories(drives / "C" / "QZTemp");
-        const std::string command = "TVX_DRIVE_ROOT='" + drives.string() + "' '" BRIVO_PROGRAM "' " + arguments +
-                                    " >'" + (m_dir / "stdout").string() + "' 2>'" + (m_dir / "stderr").string() + "'";
+        const std::string command = "TVX_DRIVE_ROOT='" + drives.string() + "' '" BRIVO_PROGRAM "' " +
+                                    arguments + " >'" + (m_dir / "stdout").string() + "' 2>'" +
+                                    (m_dir / "stderr").string() + "'";
         const int status = std::system(command.c_str());
         std::ifstream in(m_dir / "stderr");
         std::ostringstream text;
@@ -31,7 +32,8 @@ protected:
 TEST_F(BrivoProgram, StandAloneConvertsToTheTestPath) {
     e57::testing::FileSpec file;
     e57::testing::ScanSpec scan;
-    scan.fields = {e57::testing::Field::real("cartesianX", {1, 2}), e57::testing::Field::real("cartesianY", {3, 4}),
+    scan.fields = {e57::testing::Field::real("cartesianX", {1, 2}),
+                   e57::testing::Field::real("cartesianY", {3, 4}),
                    e57::testing::Field::real("cartesianZ", {5, 6})};
     file.scans = {scan};
     e57::testing::writeE57File(names.m_sourcePath.str(), file);

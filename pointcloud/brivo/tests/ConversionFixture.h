@@ -1,10 +1,10 @@
 // Runs an E57 conversion in-process on a fixture file and reads back what it wrote.
 #pragma once
 
-#include "ConvertedFileReader.h"
-#include "E57Conversion.h"
-#include "E57TestWriter.h"
-#include "FakeConversionDisplay.h"
+#include "platform/e57/testing/E57TestWriter.h"
+#include "pointcloud/brivo/E57Conversion.h"
+#include "pointcloud/conversion/testing/FakeConversionDisplay.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CancelFlag.h"
-#include "ConversionFixture.h"
-#include "ConversionResources.h"
+#include "pointcloud/brivo/tests/ConversionFixture.h"
+#include "pointcloud/conversion/CancelFlag.h"
+#include "pointcloud/conversion/ConversionResources.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "PointColour.h"
+#include "pointcloud/brivo/PointColour.h"
 
 #include <gtest/gtest.h>
 

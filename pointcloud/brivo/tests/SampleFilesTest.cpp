@@ -1,6 +1,6 @@
 // The E57 files written by other tools, in ../shared/e57-samples/ beside the project (skipped
 // when that folder is absent).
-#include "ConversionFixture.h"
+#include "pointcloud/brivo/tests/ConversionFixture.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // A conversion display for tests: records what the conversion shows and answers the host.
 #pragma once
 
-#include "ConversionDisplay.h"
+#include "pointcloud/conversion/ConversionDisplay.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "tvxE57CommandLineInfo.h"
+#include "pointcloud/conversion/tvxE57CommandLineInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,34 @@ TEST(CommandLine, ThreeSwitchesInOrder) {
         bool portValid;
     };
     const Case cases[] = {
-        {"stand-alone", {{"scan.e57", true}, {"127.0.0.1", true}, {"0", true}}, "scan.e57", "127.0.0.1", 0, true},
-        {"host port", {{"/data/a.e57", true}, {"127.0.0.1", true}, {"6001", true}}, "/data/a.e57", "127.0.0.1", 6001, true},
-        {"plain parameter does not shift", {{"a.e57", true}, {"x", false}, {"h", true}, {"7", true}}, "a.e57", "h", 7, true},
+        {"stand-alone",
+         {{"scan.e57", true}, {"127.0.0.1", true}, {"0", true}},
+         "scan.e57",
+         "127.0.0.1",
+         0,
+         true},
+        {"host port",
+         {{"/data/a.e57", true}, {"127.0.0.1", true}, {"6001", true}},
+         "/data/a.e57",
+         "127.0.0.1",
+         6001,
+         true},
+        {"plain parameter does not shift",
+         {{"a.e57", true}, {"x", false}, {"h", true}, {"7", true}},
+         "a.e57",
+         "h",
+         7,
+         true},
         {"leading digits suffice", {{"a", true}, {"h", true}, {"12ab", true}}, "a", "h", 12, true},
         {"port not a number", {{"a", true}, {"h", true}, {"x1", true}}, "a", "h", 0, false},
         {"port above 65535", {{"a", true}, {"h", true}, {"65536", true}}, "a", "h", 0, false},
         {"negative port", {{"a", true}, {"h", true}, {"-1", true}}, "a", "h", 0, false},
-        {"switches after the third ignored", {{"a", true}, {"h", true}, {"1", true}, {"2", true}}, "a", "h", 1, true},
+        {"switches after the third ignored",
+         {{"a", true}, {"h", true}, {"1", true}, {"2", true}},
+         "a",
+         "h",
+         1,
+         true},
         {"no port", {{"a", true}}, "a", "", 0, false},
     };
     for (const Case& c : cases) {

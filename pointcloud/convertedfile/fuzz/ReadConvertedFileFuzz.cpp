@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a converted point-cloud file.
-#include "ConvertedFileReader.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "ArchiveBytes.h"
-#include "ConvertedFileReader.h"
-#include "ConvertedFileWriter.h"
-#include "ScanRecordWriter.h"
+#include "platform/mfc/testing/ArchiveBytes.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
+#include "pointcloud/convertedfile/ConvertedFileWriter.h"
+#include "pointcloud/convertedfile/ScanRecordWriter.h"
 
 #include <gtest/gtest.h>
 

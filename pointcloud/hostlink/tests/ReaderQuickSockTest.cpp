@@ -1,8 +1,8 @@
 // Which received file-names records a reader converts: one conversion per run, none once the
 // dialog has begun to end.
-#include "ReaderQuickSock.h"
-#include "tvxE57QuickHeader.h"
-#include "tvxE57UserName.h"
+#include "pointcloud/hostlink/ReaderQuickSock.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
+#include "pointcloud/records/tvxE57UserName.h"
 
 #include <gtest/gtest.h>
 

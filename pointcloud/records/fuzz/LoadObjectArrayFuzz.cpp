@@ -1,8 +1,8 @@
 // Loads an object array (a transport packet) from arbitrary bytes; every registered point-cloud
 // record is reachable by name.
-#include "CArchive.h"
-#include "CObArray.h"
-#include "tvxE57PointCloud.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObArray.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
 
 #include <cstddef>
 #include <cstdint>

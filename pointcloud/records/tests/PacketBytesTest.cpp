@@ -1,8 +1,8 @@
-#include "CObArray.h"
-#include "RecordBytes.h"
-#include "tvxE57FileNames.h"
-#include "tvxE57QuickHeader.h"
-#include "tvxE57UserName.h"
+#include "platform/mfc/CObArray.h"
+#include "pointcloud/records/testing/RecordBytes.h"
+#include "pointcloud/records/tvxE57FileNames.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
+#include "pointcloud/records/tvxE57UserName.h"
 
 #include <gtest/gtest.h>
 

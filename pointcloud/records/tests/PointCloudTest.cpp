@@ -1,5 +1,5 @@
-#include "RecordBytes.h"
-#include "tvxE57PointCloud.h"
+#include "pointcloud/records/testing/RecordBytes.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "RecordBytes.h"
-#include "tvxE57DataHeader.h"
-#include "tvxE57FileNames.h"
-#include "tvxE57FileSchema.h"
-#include "tvxE57PointBlock.h"
-#include "tvxE57PointGroup.h"
-#include "tvxE57QuickHeader.h"
-#include "tvxE57UserName.h"
+#include "pointcloud/records/testing/RecordBytes.h"
+#include "pointcloud/records/tvxE57DataHeader.h"
+#include "pointcloud/records/tvxE57FileNames.h"
+#include "pointcloud/records/tvxE57FileSchema.h"
+#include "pointcloud/records/tvxE57PointBlock.h"
+#include "pointcloud/records/tvxE57PointGroup.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
+#include "pointcloud/records/tvxE57UserName.h"
 
 #include <gtest/gtest.h>
 

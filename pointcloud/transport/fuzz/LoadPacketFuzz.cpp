@@ -1,10 +1,10 @@
 // Loads arbitrary bytes as a received packet, with the transport's object limit, and hands the
 // result to the transport's processing (every object but the header handled and deleted once).
-#include "CArchive.h"
-#include "CObArray.h"
-#include "LoadPacket.h"
-#include "tvxE57PointCloud.h"
-#include "tvxE57QuickSock.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObArray.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
+#include "pointcloud/transport/LoadPacket.h"
+#include "pointcloud/transport/tvxE57QuickSock.h"
 
 #include <cstddef>
 #include <cstdint>

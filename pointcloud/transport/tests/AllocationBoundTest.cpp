@@ -1,10 +1,10 @@
 // Memory follows the bytes that arrived: records that declare many blocks or points cost memory
 // only for what the stream really holds. Counted through the global operator new of this program.
-#include "ConvertedFileReader.h"
-#include "LoadPacket.h"
-#include "RecordBytes.h"
-#include "tvxE57PointCloud.h"
-#include "tvxE57QuickSock.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
+#include "pointcloud/records/testing/RecordBytes.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
+#include "pointcloud/transport/LoadPacket.h"
+#include "pointcloud/transport/tvxE57QuickSock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The packet transport against a peer on loopback: sending, buffering and retrying, receiving and
 // the bounds on what one received packet may be.
-#include "CAsyncSocket.h"
-#include "LoopbackSockets.h"
-#include "MessageSink.h"
-#include "PumpMessages.h"
-#include "RecordBytes.h"
-#include "tvxE57FileNames.h"
-#include "tvxE57QuickHeader.h"
-#include "tvxE57QuickSock.h"
-#include "tvxE57UserName.h"
+#include "platform/mfc/CAsyncSocket.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/testing/PumpMessages.h"
+#include "pointcloud/records/testing/RecordBytes.h"
+#include "pointcloud/records/tvxE57FileNames.h"
+#include "pointcloud/records/tvxE57QuickHeader.h"
+#include "pointcloud/records/tvxE57UserName.h"
+#include "pointcloud/transport/tvxE57QuickSock.h"
+#include "sim/pointcloudhost/LoopbackSockets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The mirra program as the host or a person starts it, in stand-alone mode.
-#include "ConvertedFileReader.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PtxConversion.h"
-#include "ConversionResources.h"
-#include "ConvertedFileReader.h"
-#include "FakeConversionDisplay.h"
+#include "ptx/mirra/PtxConversion.h"
+#include "pointcloud/conversion/ConversionResources.h"
+#include "pointcloud/conversion/testing/FakeConversionDisplay.h"
+#include "pointcloud/convertedfile/ConvertedFileReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The JSON line of each entity kind, written out by hand.
-#include "EntityJson.h"
-#include "model/CObject3D.h"
+#include "tools/cad-dump/EntityJson.h"
+#include "geometry/model/CObject3D.h"
 
 #include <gtest/gtest.h>
 

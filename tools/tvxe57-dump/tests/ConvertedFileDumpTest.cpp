@@ -1,7 +1,7 @@
-#include "ConvertedFileDump.h"
-#include "ArchiveBytes.h"
-#include "tvxE57FileSchema.h"
-#include "tvxE57PointCloud.h"
+#include "tools/tvxe57-dump/ConvertedFileDump.h"
+#include "platform/mfc/testing/ArchiveBytes.h"
+#include "pointcloud/records/tvxE57FileSchema.h"
+#include "pointcloud/records/tvxE57PointCloud.h"
 
 #include <gtest/gtest.h>
 

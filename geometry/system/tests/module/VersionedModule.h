@@ -1,7 +1,7 @@
 // A shared library of the tests with a version record of its own.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // The library's own module handle.
 HMODULE VersionedModuleHandle();

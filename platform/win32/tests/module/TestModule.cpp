@@ -1,6 +1,6 @@
-#include "TestModule.h"
+#include "platform/win32/tests/module/TestModule.h"
 
-#include "WinRes.h"
+#include "platform/win32/WinRes.h"
 
 HMODULE TestModuleHandle() {
     return tvx::ModuleFromAddress(reinterpret_cast<const void*>(&TestModuleHandle));

@@ -1,7 +1,7 @@
 // A shared library of the tests that carries resources of its own.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 // The library's own module handle.
 HMODULE TestModuleHandle();

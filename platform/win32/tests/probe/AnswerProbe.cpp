@@ -1,8 +1,8 @@
 // A program for the tests: shows a yes/no/cancel box and an open-file dialog and exits with the box's
 // answer (or 100 + the answer when the file dialog gave a path), so that answers from the
 // environment can be checked in a process of their own.
-#include "CommDlg.h"
-#include "WinUser.h"
+#include "platform/win32/CommDlg.h"
+#include "platform/win32/WinUser.h"
 
 int main() {
     const int answer = MessageBoxW(nullptr, u"Save changes?", u"Probe", MB_YESNOCANCEL);

@@ -1,7 +1,7 @@
 // Little-endian field bytes for writing expected record layouts by hand.
 #pragma once
 
-#include "ArchiveBytes.h"
+#include "platform/mfc/testing/ArchiveBytes.h"
 
 #include <cstring>
 #include <string>

@@ -1,0 +1,41 @@
+// The first byte is the width; the rest is parts separated by newlines, each starting with its kind
+// ('c' caption, 'p' progress, anything else a text). Every line must fit the width (each code point
+// takes at least one column) and be valid UTF-8.
+#include "platform/win32/StatusLine.h"
+#include "platform/win32/TextConversion.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t columns = data[0];
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::vector<tvx::StatusPart> parts;
+    for (std::size_t begin = 0; begin < input.size();) {
+        const std::size_t end = std::min(input.find('\n', begin), input.size());
+        const std::string_view part = input.substr(begin, end - begin);
+        if (!part.empty()) {
+            const tvx::StatusPartKind kind = part[0] == 'c'   ? tvx::StatusPartKind::Caption
+                                             : part[0] == 'p' ? tvx::StatusPartKind::Progress
+                                                              : tvx::StatusPartKind::Text;
+            parts.push_back({kind, std::string(part.substr(1))});
+        }
+        begin = end + 1;
+    }
+    const std::string line = tvx::FitStatusLine(parts, columns);
+    std::size_t codePoints = 0;
+    for (const char c : line) {
+        codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    if (codePoints > columns || tvx::Utf16ToUtf8(tvx::Utf8ToUtf16(line)) != line) {
+        std::abort();
+    }
+    return 0;
+}
