@@ -6,6 +6,10 @@
 #include "tools/cad-dump/JsonObject.h"
 #include "tools/kst-projector-sim/CommandWords.h"
 #include "tools/kst-projector-sim/EventJson.h"
+#include "tools/kst-projector-sim/RecordFields.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <fstream>
 #include <iterator>
@@ -110,9 +114,8 @@ bool ToolSession::Run(const std::string& command) {
     }
     using Handler = Outcome (ToolSession::*)(const Words&);
     static const std::map<std::string, Handler> handlers{
-        {"transact", &ToolSession::Transact},
-        {"read", &ToolSession::Read},
-        {"write", &ToolSession::Write},
+        {"transact", &ToolSession::Transact}, {"read", &ToolSession::Read},
+        {"write", &ToolSession::Write},       {"param", &ToolSession::Parameters},
         {"sim", &ToolSession::Simulation},
     };
     const auto handler = handlers.find(words[0]);
@@ -147,7 +150,7 @@ void ToolSession::ReleaseBus() {
 }
 
 // transact ADDR HEX REPLYLENGTH [TIMEOUTMS]: one exchange under the bus mutex, the reply decoded
-// after the release.
+// after the release into the command's record (when the reply has the record's length).
 Outcome ToolSession::Transact(const Words& words) {
     Expect(words, 4, 5, "transact ADDR HEX REPLYLENGTH [TIMEOUTMS]");
     const BYTE address = Address(words[1]);
@@ -169,14 +172,21 @@ Outcome ToolSession::Transact(const Words& words) {
     if (!sent) {
         return Failed(sendError);
     }
-    std::vector<BYTE> decoded(replyLength);
-    if (!m_port.DecodeReply(reply.data(), replyLength, decoded.data())) {
+    const std::unique_ptr<DecodedRecord> record = CommandRecord(command[0], replyLength);
+    std::vector<BYTE> plain(replyLength);
+    BYTE* destination = record != nullptr ? record->Data() : plain.data();
+    if (!m_port.DecodeReply(reply.data(), replyLength, destination)) {
         return Failed(GetLastError());
     }
-    return {true, 0, {{"reply", Hex(decoded)}}};
+    Outcome outcome{true, 0, {{"reply", Hex(std::vector<BYTE>(destination, destination + replyLength))}}};
+    if (record != nullptr) {
+        record->Describe(outcome.fields);
+    }
+    return outcome;
 }
 
-// read ADDR DSP BYTES: the block read of the projector library (words = BYTES / 3 - 2).
+// read ADDR DSP BYTES: the block read of the projector library (words = BYTES / 3 - 2) into the
+// block's record; a read of the parameter set becomes the working parameter set.
 Outcome ToolSession::Read(const Words& words) {
     Expect(words, 4, 4, "read ADDR DSP BYTES");
     const BYTE address = Address(words[1]);
@@ -188,16 +198,65 @@ Outcome ToolSession::Read(const Words& words) {
     if (!AcquireBus()) {
         return Failed(GetLastError());
     }
-    std::vector<BYTE> buffer(bytes);
+    const std::unique_ptr<DecodedRecord> record = BlockRecord(dsp, bytes);
     DWORD done = 0;
     const BOOL read =
-        m_port.ReadMemory(address | 0x80, dsp, buffer.data(), bytes / 3 - 2, defaultTimeoutMs, 1000, &done);
+        m_port.ReadMemory(address | 0x80, dsp, record->Data(), bytes / 3 - 2, defaultTimeoutMs, 1000, &done);
     const DWORD error = GetLastError();
     ReleaseBus();
     if (!read) {
         return Failed(error);
     }
-    return {true, 0, {{"length", std::uint64_t{bytes}}, {"data", Hex(buffer)}}};
+    if (dsp == Quorix::Device::Projector::CParameter::kDspAddress &&
+        bytes == Quorix::Device::Projector::CParameter::kLength) {
+        std::copy_n(record->Data(), bytes, m_parameters.emplace().GetData());
+    }
+    Outcome outcome;
+    record->Describe(outcome.fields);
+    outcome.fields.emplace_back("data", Hex(std::vector<BYTE>(record->Data(), record->Data() + bytes)));
+    return outcome;
+}
+
+// param defaults FW | show | set KEY=VALUE... | save FILE | load FILE, on the working parameter set.
+Outcome ToolSession::Parameters(const Words& words) {
+    const char* form = "param defaults FW|show|set KEY=VALUE...|save FILE|load FILE";
+    Expect(words, 2, 64, form);
+    const std::string& what = words[1];
+    if (what != "defaults" && what != "show" && what != "set" && what != "save" && what != "load") {
+        throw UsageError(std::string("usage: ") + form);
+    }
+    if (what == "defaults") {
+        Expect(words, 3, 3, "param defaults FW");
+        m_parameters.emplace().SetDefaults(static_cast<DWORD>(ParseNumber(words[2], 0xFFFF)));
+    } else if (!m_parameters) {
+        return Failed(ERROR_INVALID_PARAMETER); // no working parameter set yet
+    } else if (what == "set") {
+        Expect(words, 3, 64, "param set KEY=VALUE...");
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            const std::size_t equals = words[i].find('=');
+            if (equals == std::string::npos) {
+                throw UsageError("param set takes KEY=VALUE: " + words[i]);
+            }
+            if (!SetParameterByName(*m_parameters, words[i].substr(0, equals), words[i].substr(equals + 1))) {
+                return Failed(ERROR_INVALID_PARAMETER);
+            }
+        }
+    } else if (what == "save" || what == "load") {
+        Expect(words, 3, 3, form);
+        const std::u16string path = tvx::Utf8ToUtf16(words[2]);
+        if (what == "save" ? !m_parameters->Save(path.c_str()) : !m_parameters->Load(path.c_str())) {
+            return Failed(GetLastError());
+        }
+        std::error_code error;
+        const auto size = std::filesystem::file_size(words[2], error);
+        Outcome outcome;
+        outcome.fields.emplace_back("bytes", std::uint64_t{error ? 0 : size});
+        DescribeParameterSet(*m_parameters, outcome.fields);
+        return outcome;
+    }
+    Outcome outcome;
+    DescribeParameterSet(*m_parameters, outcome.fields);
+    return outcome;
 }
 
 // write ADDR DSP HEX: whole 24-bit words, stored from the block's word 4 on.

@@ -2,20 +2,15 @@
 // that drive it. Each command prints the port's events it caused and one result line.
 #pragma once
 
+#include "projector/records/CParameter.h"
 #include "sim/projector/SimulatedPort.h"
+#include "tools/kst-projector-sim/Fields.h"
 #include "tools/kst-projector-sim/MutexHolder.h"
 
-#include <cstdint>
 #include <ostream>
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
 
 namespace KstProjectorSim {
-
-using FieldValue = std::variant<std::uint64_t, double, bool, std::string>;
-using Fields = std::vector<std::pair<std::string, FieldValue>>;
 
 struct Outcome {
     bool ok = true;
@@ -39,6 +34,7 @@ private:
     Outcome Transact(const Words& words);
     Outcome Read(const Words& words);
     Outcome Write(const Words& words);
+    Outcome Parameters(const Words& words);
     Outcome Simulation(const Words& words);
     Outcome SimFault(const Words& words);
     Outcome SimState(BYTE address);
@@ -54,6 +50,8 @@ private:
     HANDLE m_mutex = m_port.GetMutex()->GetHandle();
     MutexHolder m_holder{m_mutex, m_clock};
     bool m_sawViolation = false;
+    // The working parameter set of the param commands (also set by a read of the block at 0x7200).
+    std::optional<Quorix::Device::Projector::CParameter> m_parameters;
 };
 
 } // namespace KstProjectorSim

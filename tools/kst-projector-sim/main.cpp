@@ -2,12 +2,14 @@
 // Runs each command (one argument each; "-" reads more from standard input, one a line) on one bus of
 // simulated KST projectors and a manual clock, printing JSON Lines. Exit 0 when every command
 // succeeded, 1 when one failed, 2 for bad usage, 3 when the bus saw a protocol violation.
+#include "platform/win32/LocalTime.h"
 #include "tools/kst-projector-sim/CommandWords.h"
 #include "tools/kst-projector-sim/ToolSession.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <regex>
+#include <optional>
 
 namespace {
 
@@ -20,8 +22,29 @@ int Usage(const std::string& why) {
 
 } // namespace
 
+// YYYY-MM-DDTHH:MM:SS as a calendar time; nothing when the text is not one.
+std::optional<SYSTEMTIME> ParseLocalTime(const char* text) {
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int length = 0;
+    if (std::sscanf(text, "%4u-%2u-%2uT%2u:%2u:%2u%n", &year, &month, &day, &hour, &minute, &second,
+                    &length) != 6 ||
+        text[length] != '\0' || length != 19 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+        minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    return SYSTEMTIME{static_cast<WORD>(year),
+                      static_cast<WORD>(month),
+                      0,
+                      static_cast<WORD>(day),
+                      static_cast<WORD>(hour),
+                      static_cast<WORD>(minute),
+                      static_cast<WORD>(second),
+                      0};
+}
+
 int main(int argc, char** argv) {
     KstProjectorSim::ToolSession session(std::cout);
+    std::optional<tvx::ScopedLocalTime> localTime;
     bool failed = false;
     try {
         int i = 1;
@@ -32,10 +55,11 @@ int main(int argc, char** argv) {
             if (std::strcmp(argv[i], "--device") == 0) {
                 session.AddDevice(argv[++i]);
             } else if (std::strcmp(argv[i], "--local-time") == 0) {
-                static const std::regex stamp(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})");
-                if (!std::regex_match(argv[++i], stamp)) {
+                const auto time = ParseLocalTime(argv[++i]);
+                if (!time) {
                     return Usage(std::string("bad local time ") + argv[i]);
                 }
+                localTime.emplace(*time);
             } else {
                 return Usage(std::string("unknown option ") + argv[i]);
             }

@@ -79,7 +79,13 @@ TEST(KstProjectorSimTest, IdentificationAndADamagedReply) {
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(Field(results[0], "reply"), "00D80001232819324B5330303031323300314B0240E2012C");
     EXPECT_EQ(Field(results[0], "ok"), "true");
+    EXPECT_EQ(Field(results[0], "firmwareVersion"), "216");
+    EXPECT_EQ(Field(results[0], "serialNumber"), "KS000123");
+    EXPECT_EQ(Field(results[0], "modificationTime"), "2021-03-15T12:34:56");
+    EXPECT_EQ(Field(results[0], "ready"), "true");
+    EXPECT_EQ(Field(results[0], "checkOk"), "true");
     EXPECT_EQ(Field(results[2], "reply"), "01D80001232819324B5330303031323300314B0240E2012C");
+    EXPECT_EQ(Field(results[2], "checkOk"), "false");
     const auto calls = run.Events("port");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(Field(calls[1], "call"), "Transact");
@@ -162,6 +168,86 @@ TEST(KstProjectorSimTest, MemoryAndTheLastFrame) {
     EXPECT_EQ(Field(points[0], "flags"), "2");
     EXPECT_EQ(Field(points[0], "theta"), "3");
     EXPECT_EQ(Field(results[4], "count"), "1");
+}
+
+class KstProjectorSimParameterTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   (std::string("tvx-kst-projector-sim-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string file = (folder / "p.par").string();
+    KstProjectorSimParameterTest() { std::filesystem::create_directories(folder); }
+    ~KstProjectorSimParameterTest() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(KstProjectorSimParameterTest, ASavedSetLoadsAndLongerFilesAreRefused) {
+    const ToolRun saved =
+        RunTool({"--device", "3", "read 3 0x7200 150", "param save " + file, "param load " + file});
+    EXPECT_EQ(saved.exitCode, 0);
+    const auto results = saved.Events("result");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(Field(results[0], "accepted"), "true");
+    EXPECT_EQ(Field(results[0], "serialNumber"), "KS000003");
+    EXPECT_EQ(Field(results[1], "bytes"), "117");
+    EXPECT_EQ(Field(results[2], "ok"), "true");
+    EXPECT_EQ(std::filesystem::file_size(file), 117u);
+
+    std::ofstream(file, std::ios::binary | std::ios::app).put(0); // 118 bytes
+    const ToolRun longer = RunTool({"--device", "3", "read 3 0x7200 150", "param load " + file});
+    EXPECT_EQ(longer.exitCode, 1);
+    EXPECT_EQ(Field(longer.Events("result")[1], "ok"), "false");
+
+    // L = 47 with K = 0x7200 and 3 L + 6 bytes: one word more than the record holds.
+    std::string bytes = {'\x2F', '\x00', '\x00', '\x00', '\x72', '\x00'};
+    bytes.resize(3 * 47 + 6, '\0');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const ToolRun tooLong = RunTool({"--device", "3", "read 3 0x7200 150", "param load " + file});
+    EXPECT_EQ(tooLong.exitCode, 1);
+}
+
+TEST_F(KstProjectorSimParameterTest, SettersByName) {
+    const ToolRun run = RunTool({"param show", "param defaults 216",
+                                 "param set intensity=2236962 baudRate=230400 trackingRed=1",
+                                 "param set address=128", "param save " + file});
+    EXPECT_EQ(run.exitCode, 1); // the show before any set, and address 128
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(Field(results[0], "ok"), "false");
+    EXPECT_EQ(Field(results[2], "intensity"), "2236962");
+    EXPECT_EQ(Field(results[2], "baudRate"), "230400");
+    EXPECT_EQ(Field(results[2], "trackingRed"), "true");
+    EXPECT_EQ(Field(results[3], "ok"), "false");
+    EXPECT_EQ(Field(results[4], "bytes"), "117");
+    EXPECT_EQ(RunTool({"param defaults 216", "param set noSuchSetter=1"}).exitCode, 2);
+}
+
+TEST(KstProjectorSimRecordsTest, BlocksAndRepliesAsRecords) {
+    const ToolRun run =
+        RunTool({"--device", "3", "read 3 0x7000 500", "read 3 0x7600 100", "read 3 0x0000 72",
+                 "sim word 3 0x7800 4 1", "read 3 0x7800 50", "transact 3 05 3", "transact 3 11 51",
+                 "transact 3 12 54", "transact 3 03 7", "transact 3 10 23"});
+    EXPECT_EQ(run.exitCode, 3); // the last asks for a reply length unlike the table
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 10u);
+    EXPECT_EQ(Field(results[0], "accepted"), "true");
+    EXPECT_NEAR(std::stod(Field(results[0], "slope")), 0.5, 1e-5);
+    EXPECT_EQ(Field(results[1], "valid"), "true");
+    EXPECT_EQ(Field(results[1], "Exp"), "3");
+    EXPECT_EQ(Field(results[2], "length"), "20");
+    EXPECT_EQ(Field(results[2], "crcOk"), "true");
+    EXPECT_EQ(Field(results[4], "crcOk"), "false");
+    EXPECT_EQ(Field(results[5], "geoCorrectionError"), "true");
+    EXPECT_EQ(Field(results[5], "mainboardInfoAvailable"), "true");
+    EXPECT_EQ(Field(results[6], "version"), "51");
+    EXPECT_EQ(Field(results[6], "checkOk"), "true");
+    EXPECT_EQ(Field(results[7], "checkOk"), "true");
+    EXPECT_EQ(Field(results[8], "finished"), "true");
+    EXPECT_EQ(Field(results[9], "firmwareVersion"), "<missing>"); // no record of that length
+}
+
+TEST(KstProjectorSimRecordsTest, LocalTimeIsParsed) {
+    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T23:59:59", "param defaults 216"}).exitCode, 0);
+    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T24:00:00", "param defaults 216"}).exitCode, 2);
 }
 
 } // namespace
