@@ -46,4 +46,9 @@ bool RecursiveLock::Release() {
     return true;
 }
 
+bool RecursiveLock::HeldByCallingThread() {
+    std::lock_guard guard(m_state);
+    return m_count > 0 && m_owner == std::this_thread::get_id();
+}
+
 } // namespace tvx

@@ -18,6 +18,7 @@ public:
     bool Take(DWORD timeoutMs);
     // False when the calling thread does not hold the lock.
     bool Release();
+    bool HeldByCallingThread();
 
 private:
     std::mutex m_state;

@@ -69,3 +69,8 @@ DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
     }
     return mutex->lock.Take(timeoutMs) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
+
+bool tvx::MutexHeldByCallingThread(HANDLE mutex) {
+    const auto object = tvx::detail::HandleTable::FindAs<MutexObject>(mutex);
+    return object != nullptr && object->lock.HeldByCallingThread();
+}

@@ -54,6 +54,11 @@ HANDLE CreateMutexW(SECURITY_ATTRIBUTES* security, BOOL initialOwner, LPCWSTR na
 BOOL ReleaseMutex(HANDLE mutex);
 DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs);
 
+namespace tvx {
+// Test query, not part of the platform: true when the calling thread owns this mutex.
+bool MutexHeldByCallingThread(HANDLE mutex);
+} // namespace tvx
+
 // INI files (IniFile.h): real files read on every call and written back whole on every change. A
 // file name without a folder is taken relative to the working folder (the platform would look in
 // its Windows folder). With a null section the section names are listed, with a null key the keys

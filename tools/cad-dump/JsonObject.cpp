@@ -16,15 +16,19 @@ JsonObject& JsonObject::text(const char* key, const WCHAR* value) {
 
 JsonObject& JsonObject::text(const char* key, const char* value) {
     this->key(key);
-    m_out += '"';
-    m_out += value;
-    m_out += '"';
+    quoted(tvx::Utf8ToUtf16(value));
     return *this;
 }
 
-JsonObject& JsonObject::integer(const char* key, unsigned value) {
+JsonObject& JsonObject::integer(const char* key, std::uint64_t value) {
     this->key(key);
     m_out += std::to_string(value);
+    return *this;
+}
+
+JsonObject& JsonObject::boolean(const char* key, bool value) {
+    this->key(key);
+    m_out += value ? "true" : "false";
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include "geometry/model/entity3d/ISpline.h"
 #include "platform/win32/WinTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ class JsonObject {
 public:
     JsonObject& text(const char* key, const WCHAR* value);
     JsonObject& text(const char* key, const char* value);
-    JsonObject& integer(const char* key, unsigned value);
+    JsonObject& integer(const char* key, std::uint64_t value);
+    JsonObject& boolean(const char* key, bool value);
     JsonObject& number(const char* key, double value);
     JsonObject& vector(const char* key, const double (&v)[3]);
     // The spline's sample points as [[x, y, z], ...]; null for a point that cannot be evaluated.

@@ -158,21 +158,27 @@ TEST(FileApiTest, DriveLettersMapUnderTheDriveRoot) {
 TEST(SynchronizationTest, MutexIsOwnedByTheThreadThatTookIt) {
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
     ASSERT_NE(mutex, nullptr);
+    EXPECT_FALSE(tvx::MutexHeldByCallingThread(mutex));
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); // recursive
+    EXPECT_TRUE(tvx::MutexHeldByCallingThread(mutex));
     DWORD otherWait = 0;
     BOOL otherRelease = TRUE;
     DWORD otherError = 0;
+    bool otherHeld = true;
     std::thread([&] {
+        otherHeld = tvx::MutexHeldByCallingThread(mutex);
         otherWait = WaitForSingleObject(mutex, 0);
         otherRelease = ReleaseMutex(mutex);
         otherError = GetLastError();
     }).join();
+    EXPECT_FALSE(otherHeld);
     EXPECT_EQ(otherWait, WAIT_TIMEOUT);
     EXPECT_FALSE(otherRelease);
     EXPECT_EQ(otherError, ERROR_NOT_OWNER);
     EXPECT_TRUE(ReleaseMutex(mutex));
     EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_FALSE(tvx::MutexHeldByCallingThread(mutex));
     EXPECT_FALSE(ReleaseMutex(mutex));
     std::thread([&] { otherWait = WaitForSingleObject(mutex, 0), ReleaseMutex(mutex); }).join();
     EXPECT_EQ(otherWait, WAIT_OBJECT_0);

@@ -1,0 +1,57 @@
+#include "tools/kst-projector-sim/EventJson.h"
+
+#include "tools/cad-dump/JsonObject.h"
+#include "tools/kst-projector-sim/CommandWords.h"
+
+namespace KstProjectorSim {
+
+namespace {
+
+using CadDump::JsonObject;
+
+void Optional(JsonObject& json, const char* key, const std::optional<DWORD>& value) {
+    if (value) {
+        json.integer(key, *value);
+    }
+}
+
+void Optional(JsonObject& json, const char* key, const std::optional<std::vector<BYTE>>& bytes) {
+    if (bytes) {
+        json.text(key, Hex(*bytes).c_str());
+    }
+}
+
+} // namespace
+
+std::string EventLine(const Sim::Projector::PortEvent& event) {
+    JsonObject json;
+    if (!event.call) {
+        json.text("event", "violation").integer("seq", event.seq).text("text", event.violation.c_str());
+        return json.close();
+    }
+    const Sim::Projector::PortCall& call = *event.call;
+    json.text("event", "port")
+        .integer("seq", event.seq)
+        .integer("t", event.t)
+        .integer("thread", event.thread);
+    json.text("call", call.call.c_str()).integer("address", call.address);
+    Optional(json, "sent", call.sent);
+    Optional(json, "replyLength", call.replyLength);
+    Optional(json, "reply", call.reply);
+    Optional(json, "timeoutMs", call.timeoutMs);
+    Optional(json, "dsp", call.dsp);
+    Optional(json, "wordCount", call.wordCount);
+    Optional(json, "secondTimeoutMs", call.secondTimeoutMs);
+    Optional(json, "blockSize", call.blockSize);
+    Optional(json, "data", call.data);
+    if (call.path) {
+        json.text("path", call.path->c_str());
+    }
+    if (call.bytes) {
+        json.integer("bytes", *call.bytes);
+    }
+    json.boolean("ok", call.ok).integer("lastError", call.lastError).boolean("mutexHeld", call.mutexHeld);
+    return json.close();
+}
+
+} // namespace KstProjectorSim

@@ -1,0 +1,57 @@
+// One run of kst-projector-sim: a bus of simulated projectors on a manual clock, and the commands
+// that drive it. Each command prints the port's events it caused and one result line.
+#pragma once
+
+#include "projector/records/CParameter.h"
+#include "sim/projector/SimulatedPort.h"
+#include "tools/kst-projector-sim/Fields.h"
+#include "tools/kst-projector-sim/MutexHolder.h"
+
+#include <ostream>
+#include <string>
+
+namespace KstProjectorSim {
+
+struct Outcome {
+    bool ok = true;
+    DWORD lastError = 0;
+    Fields fields;
+};
+
+class ToolSession {
+public:
+    explicit ToolSession(std::ostream& out);
+
+    // ADDR[:FIRMWARE[:SERIAL]]; bad usage throws UsageError.
+    void AddDevice(const std::string& spec);
+    // Runs one command; false when it failed. Bad usage throws UsageError.
+    bool Run(const std::string& command);
+    bool SawViolation() const { return m_sawViolation; }
+
+private:
+    using Words = std::vector<std::string>;
+
+    Outcome Transact(const Words& words);
+    Outcome Read(const Words& words);
+    Outcome Write(const Words& words);
+    Outcome Parameters(const Words& words);
+    Outcome Simulation(const Words& words);
+    Outcome SimFault(const Words& words);
+    Outcome SimState(BYTE address);
+    Outcome SimFrame(BYTE address);
+    // Takes the bus mutex as the projector library does (1000 ms on the clock).
+    bool AcquireBus();
+    void ReleaseBus();
+    void PrintEvents();
+
+    std::ostream& m_out;
+    tvx::ManualClock m_clock;
+    Sim::Projector::SimulatedPort m_port{m_clock};
+    HANDLE m_mutex = m_port.GetMutex()->GetHandle();
+    MutexHolder m_holder{m_mutex, m_clock};
+    bool m_sawViolation = false;
+    // The working parameter set of the param commands (also set by a read of the block at 0x7200).
+    std::optional<Quorix::Device::Projector::CParameter> m_parameters;
+};
+
+} // namespace KstProjectorSim

@@ -1,0 +1,253 @@
+// The tool as a person runs it: the program with its arguments, its JSON Lines and its exit code.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+
+    // The lines of one event kind.
+    std::vector<std::string> Events(const std::string& kind) const {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            if (line.find("\"event\": \"" + kind + "\"") != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+};
+
+// The value text of a key in one JSON line (a string without its quotes).
+std::string Field(const std::string& line, const std::string& key) {
+    const std::string marker = "\"" + key + "\": ";
+    const std::size_t at = line.find(marker);
+    if (at == std::string::npos) {
+        return "<missing>";
+    }
+    const std::size_t start = at + marker.size();
+    if (line[start] == '"') {
+        return line.substr(start + 1, line.find('"', start + 1) - start - 1);
+    }
+    return line.substr(start, line.find_first_of(",}", start) - start);
+}
+
+std::string Quoted(const std::string& word) {
+    return "'" + word + "'";
+}
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input = "") {
+    // One file per test: ctest runs the tests of this program side by side.
+    const auto inputFile = std::filesystem::temp_directory_path() /
+                           (std::string("tvx-kst-projector-sim-") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    std::ofstream(inputFile) << input;
+    std::string command = KST_PROJECTOR_SIM;
+    for (const std::string& argument : arguments) {
+        command += " " + Quoted(argument);
+    }
+    command += " < " + inputFile.string() + " 2>/dev/null";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[65536];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        std::string line = buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+        }
+        run.lines.push_back(line);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove(inputFile);
+    return run;
+}
+
+TEST(KstProjectorSimTest, IdentificationAndADamagedReply) {
+    const ToolRun run = RunTool(
+        {"--device", "3:216:KS000123", "transact 3 10 24", "sim fault 3 damaged 10", "transact 3 10 24"});
+    EXPECT_EQ(run.exitCode, 0);
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(Field(results[0], "reply"), "00D80001232819324B5330303031323300314B0240E2012C");
+    EXPECT_EQ(Field(results[0], "ok"), "true");
+    EXPECT_EQ(Field(results[0], "firmwareVersion"), "216");
+    EXPECT_EQ(Field(results[0], "serialNumber"), "KS000123");
+    EXPECT_EQ(Field(results[0], "modificationTime"), "2021-03-15T12:34:56");
+    EXPECT_EQ(Field(results[0], "ready"), "true");
+    EXPECT_EQ(Field(results[0], "checkOk"), "true");
+    EXPECT_EQ(Field(results[2], "reply"), "01D80001232819324B5330303031323300314B0240E2012C");
+    EXPECT_EQ(Field(results[2], "checkOk"), "false");
+    const auto calls = run.Events("port");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(Field(calls[1], "call"), "Transact");
+    EXPECT_EQ(Field(calls[1], "sent"), "10");
+    EXPECT_EQ(Field(calls[1], "mutexHeld"), "true");
+    EXPECT_EQ(Field(calls[1], "address"), "131");
+}
+
+TEST(KstProjectorSimTest, ACommandTheFirmwareLacksIsAViolation) {
+    const ToolRun run = RunTool({"--device", "3:212", "transact 3 04000000000000 1"});
+    EXPECT_EQ(run.exitCode, 3);
+    const auto violations = run.Events("violation");
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(Field(violations[0], "text"), "command 0x04 is not in firmware 212");
+    EXPECT_EQ(Field(run.Events("result")[0], "lastError"), "121");
+}
+
+TEST(KstProjectorSimTest, ExitCodes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"--device", "3", "transact 3 01 2", "sim state 3"}, 0},
+        {{"--device", "3", "transact 4 01 2"}, 1}, // nobody answers at 4
+        {{"--device", "3", "transact 3 01"}, 2},
+        {{"--device", "3", "frobnicate"}, 2},
+        {{"--device", "3", "--local-time", "2024-13", "transact 3 01 2"}, 2},
+        {{"--device", "3"}, 2},
+        {{"--device", "3", "transact 131 01 2"}, 2}, // an address is below 128
+        {{"--device", "3", "sim fault 3 decode 0x7200"}, 2},
+        {{"--device", "3", "transact 3 42 1"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        EXPECT_EQ(RunTool(c.arguments).exitCode, c.exitCode);
+    }
+}
+
+TEST(KstProjectorSimTest, AHeldMutexMakesTheWaitFailOnTheClock) {
+    const ToolRun run = RunTool({"--device", "3", "sim hold-mutex 400", "transact 3 01 2",
+                                 "sim hold-mutex 1500", "transact 3 01 2", "transact 3 01 2"});
+    EXPECT_EQ(run.exitCode, 1);
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(Field(results[1], "ok"), "true");
+    EXPECT_EQ(Field(results[3], "lastError"), "258");
+    EXPECT_EQ(Field(results[4], "ok"), "true"); // 1000 ms passed, then the release at 1500
+    const auto calls = run.Events("port");
+    EXPECT_EQ(Field(calls[1], "t"), "400");
+}
+
+TEST(KstProjectorSimTest, CommandsFromStandardInputAndASearch) {
+    const ToolRun run =
+        RunTool({"--device", "3:214", "-", "sim state 3"},
+                "sim target 3 1.5 -2\nsim set 3 searchPolls=0\n\ntransact 3 220444FA50005A1400 1\n"
+                "transact 3 03 7\n");
+    EXPECT_EQ(run.exitCode, 0);
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(Field(results[2], "reply"), "06");
+    EXPECT_EQ(Field(results[3], "reply").substr(0, 2), "0D");
+    EXPECT_EQ(Field(results[4], "search"), "finished");
+    EXPECT_EQ(Field(results[4], "searchTimeoutMs"), "2000");
+}
+
+TEST(KstProjectorSimTest, MemoryAndTheLastFrame) {
+    const ToolRun run =
+        RunTool({"--device", "3", "read 3 0x7800 50", "write 3 0x7800 010000", "read 3 0x7800 50",
+                 "transact 3 31000C00000000FA00000102000300 1", "sim frame 3"});
+    EXPECT_EQ(run.exitCode, 0);
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(Field(results[0], "data").substr(0, 12), "0E0000007800");
+    EXPECT_EQ(Field(results[2], "data").substr(6, 18), "007800010000007800"); // N = 1 now, word 4 written
+    EXPECT_EQ(Field(results[3], "reply"), "06");
+    const auto points = run.Events("point");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(Field(points[0], "phi"), "1");
+    EXPECT_EQ(Field(points[0], "flags"), "2");
+    EXPECT_EQ(Field(points[0], "theta"), "3");
+    EXPECT_EQ(Field(results[4], "count"), "1");
+}
+
+class KstProjectorSimParameterTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   (std::string("tvx-kst-projector-sim-") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string file = (folder / "p.par").string();
+    KstProjectorSimParameterTest() { std::filesystem::create_directories(folder); }
+    ~KstProjectorSimParameterTest() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(KstProjectorSimParameterTest, ASavedSetLoadsAndLongerFilesAreRefused) {
+    const ToolRun saved =
+        RunTool({"--device", "3", "read 3 0x7200 150", "param save " + file, "param load " + file});
+    EXPECT_EQ(saved.exitCode, 0);
+    const auto results = saved.Events("result");
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(Field(results[0], "accepted"), "true");
+    EXPECT_EQ(Field(results[0], "serialNumber"), "KS000003");
+    EXPECT_EQ(Field(results[1], "bytes"), "117");
+    EXPECT_EQ(Field(results[2], "ok"), "true");
+    EXPECT_EQ(std::filesystem::file_size(file), 117u);
+
+    std::ofstream(file, std::ios::binary | std::ios::app).put(0); // 118 bytes
+    const ToolRun longer = RunTool({"--device", "3", "read 3 0x7200 150", "param load " + file});
+    EXPECT_EQ(longer.exitCode, 1);
+    EXPECT_EQ(Field(longer.Events("result")[1], "ok"), "false");
+
+    // L = 47 with K = 0x7200 and 3 L + 6 bytes: one word more than the record holds.
+    std::string bytes = {'\x2F', '\x00', '\x00', '\x00', '\x72', '\x00'};
+    bytes.resize(3 * 47 + 6, '\0');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const ToolRun tooLong = RunTool({"--device", "3", "read 3 0x7200 150", "param load " + file});
+    EXPECT_EQ(tooLong.exitCode, 1);
+}
+
+TEST_F(KstProjectorSimParameterTest, SettersByName) {
+    const ToolRun run = RunTool({"param show", "param defaults 216",
+                                 "param set intensity=2236962 baudRate=230400 trackingRed=1",
+                                 "param set address=128", "param save " + file});
+    EXPECT_EQ(run.exitCode, 1); // the show before any set, and address 128
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(Field(results[0], "ok"), "false");
+    EXPECT_EQ(Field(results[2], "intensity"), "2236962");
+    EXPECT_EQ(Field(results[2], "baudRate"), "230400");
+    EXPECT_EQ(Field(results[2], "trackingRed"), "true");
+    EXPECT_EQ(Field(results[3], "ok"), "false");
+    EXPECT_EQ(Field(results[4], "bytes"), "117");
+    EXPECT_EQ(RunTool({"param defaults 216", "param set noSuchSetter=1"}).exitCode, 2);
+}
+
+TEST(KstProjectorSimRecordsTest, BlocksAndRepliesAsRecords) {
+    const ToolRun run =
+        RunTool({"--device", "3", "read 3 0x7000 500", "read 3 0x7600 100", "read 3 0x0000 72",
+                 "sim word 3 0x7800 4 1", "read 3 0x7800 50", "transact 3 05 3", "transact 3 11 51",
+                 "transact 3 12 54", "transact 3 03 7", "transact 3 10 23"});
+    EXPECT_EQ(run.exitCode, 3); // the last asks for a reply length unlike the table
+    const auto results = run.Events("result");
+    ASSERT_EQ(results.size(), 10u);
+    EXPECT_EQ(Field(results[0], "accepted"), "true");
+    EXPECT_NEAR(std::stod(Field(results[0], "slope")), 0.5, 1e-5);
+    EXPECT_EQ(Field(results[1], "valid"), "true");
+    EXPECT_EQ(Field(results[1], "Exp"), "3");
+    EXPECT_EQ(Field(results[2], "length"), "20");
+    EXPECT_EQ(Field(results[2], "crcOk"), "true");
+    EXPECT_EQ(Field(results[4], "crcOk"), "false");
+    EXPECT_EQ(Field(results[5], "geoCorrectionError"), "true");
+    EXPECT_EQ(Field(results[5], "mainboardInfoAvailable"), "true");
+    EXPECT_EQ(Field(results[6], "version"), "51");
+    EXPECT_EQ(Field(results[6], "checkOk"), "true");
+    EXPECT_EQ(Field(results[7], "checkOk"), "true");
+    EXPECT_EQ(Field(results[8], "finished"), "true");
+    EXPECT_EQ(Field(results[9], "firmwareVersion"), "<missing>"); // no record of that length
+}
+
+TEST(KstProjectorSimRecordsTest, LocalTimeIsParsed) {
+    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T23:59:59", "param defaults 216"}).exitCode, 0);
+    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T24:00:00", "param defaults 216"}).exitCode, 2);
+}
+
+} // namespace
