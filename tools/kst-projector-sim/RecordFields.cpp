@@ -37,7 +37,7 @@ void Number(Fields& fields, const char* name, double value) {
 }
 
 std::string TimeText(const SYSTEMTIME& time) {
-    char text[32];
+    char text[40]; // six fields of up to five digits each, five separators and the terminator
     std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", time.wYear, time.wMonth, time.wDay,
                   time.wHour, time.wMinute, time.wSecond);
     return text;

@@ -20,8 +20,6 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-} // namespace
-
 // YYYY-MM-DDTHH:MM:SS as a calendar time; nothing when the text is not one.
 std::optional<SYSTEMTIME> ParseLocalTime(const char* text) {
     unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -41,6 +39,8 @@ std::optional<SYSTEMTIME> ParseLocalTime(const char* text) {
                       static_cast<WORD>(second),
                       0};
 }
+
+} // namespace
 
 int main(int argc, char** argv) {
     KstProjectorSim::ToolSession session(std::cout);
