@@ -77,7 +77,8 @@ bool SimulatedPort::AddDevice(BYTE address, unsigned firmware, const std::string
 }
 
 Quorix::Port::CMutex* SimulatedPort::GetMutex() {
-    PortCall call{.call = "GetMutex"};
+    PortCall call;
+    call.call = "GetMutex";
     call.mutexHeld = tvx::MutexHeldByCallingThread(m_mutex.GetHandle());
     std::lock_guard lock(m_state);
     call.ok = true;
@@ -114,7 +115,9 @@ BOOL SimulatedPort::Transact(BYTE address, const BYTE* command, DWORD length, BY
                              DWORD timeoutMs, DWORD, DWORD) {
     Violations violations;
     BusCall bus(*this, violations, true);
-    PortCall call{.call = "Transact", .address = address};
+    PortCall call;
+    call.call = "Transact";
+    call.address = address;
     call.mutexHeld = bus.mutexHeld;
     call.replyLength = replyLength;
     call.timeoutMs = timeoutMs;
@@ -156,7 +159,9 @@ BOOL SimulatedPort::ReadMemory(BYTE address, DWORD dsp, BYTE* buffer, DWORD word
                                DWORD secondTimeoutMs, DWORD* done) {
     Violations violations;
     BusCall bus(*this, violations, true);
-    PortCall call{.call = "ReadMemory", .address = address};
+    PortCall call;
+    call.call = "ReadMemory";
+    call.address = address;
     call.mutexHeld = bus.mutexHeld;
     call.dsp = dsp;
     call.wordCount = words;
@@ -189,7 +194,8 @@ BOOL SimulatedPort::ReadMemory(BYTE address, DWORD dsp, BYTE* buffer, DWORD word
 }
 
 BOOL SimulatedPort::DecodeReply(const BYTE* reply, DWORD length, BYTE* destination) {
-    PortCall call{.call = "DecodeReply"};
+    PortCall call;
+    call.call = "DecodeReply";
     call.mutexHeld = tvx::MutexHeldByCallingThread(m_mutex.GetHandle());
     call.replyLength = length;
     std::lock_guard lock(m_state);
@@ -216,7 +222,9 @@ BOOL SimulatedPort::WriteMemory(BYTE address, DWORD dsp, const BYTE* data, DWORD
                                 DWORD secondTimeoutMs, DWORD* done) {
     Violations violations;
     BusCall bus(*this, violations, true);
-    PortCall call{.call = "WriteMemory", .address = address};
+    PortCall call;
+    call.call = "WriteMemory";
+    call.address = address;
     call.mutexHeld = bus.mutexHeld;
     call.dsp = dsp;
     call.wordCount = words;
@@ -259,7 +267,9 @@ BOOL SimulatedPort::DownloadFirmware(BYTE address, DWORD dsp, DWORD blockSize, D
                                      const WCHAR* path) {
     Violations violations;
     BusCall bus(*this, violations, false);
-    PortCall call{.call = "DownloadFirmware", .address = address};
+    PortCall call;
+    call.call = "DownloadFirmware";
+    call.address = address;
     call.mutexHeld = bus.mutexHeld;
     call.dsp = dsp;
     call.blockSize = blockSize;
