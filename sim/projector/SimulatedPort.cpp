@@ -27,6 +27,20 @@ std::vector<BYTE> Copy(const BYTE* bytes, std::size_t count) {
     return std::vector<BYTE>(bytes, bytes + count);
 }
 
+// The record of a ReadMemory or WriteMemory call, with the arguments both take.
+PortCall MemoryCall(const char* name, BYTE address, DWORD dsp, DWORD words, DWORD timeoutMs,
+                    DWORD secondTimeoutMs, bool mutexHeld) {
+    PortCall call;
+    call.call = name;
+    call.address = address;
+    call.mutexHeld = mutexHeld;
+    call.dsp = dsp;
+    call.wordCount = words;
+    call.timeoutMs = timeoutMs;
+    call.secondTimeoutMs = secondTimeoutMs;
+    return call;
+}
+
 } // namespace
 
 // Marks one bus call: counts calls in flight and notes a caller without the bus mutex.
@@ -159,14 +173,7 @@ BOOL SimulatedPort::ReadMemory(BYTE address, DWORD dsp, BYTE* buffer, DWORD word
                                DWORD secondTimeoutMs, DWORD* done) {
     Violations violations;
     BusCall bus(*this, violations, true);
-    PortCall call;
-    call.call = "ReadMemory";
-    call.address = address;
-    call.mutexHeld = bus.mutexHeld;
-    call.dsp = dsp;
-    call.wordCount = words;
-    call.timeoutMs = timeoutMs;
-    call.secondTimeoutMs = secondTimeoutMs;
+    PortCall call = MemoryCall("ReadMemory", address, dsp, words, timeoutMs, secondTimeoutMs, bus.mutexHeld);
     std::lock_guard lock(m_state);
     const std::uint64_t t = m_clock.NowMs();
     if (buffer == nullptr) {
@@ -222,14 +229,7 @@ BOOL SimulatedPort::WriteMemory(BYTE address, DWORD dsp, const BYTE* data, DWORD
                                 DWORD secondTimeoutMs, DWORD* done) {
     Violations violations;
     BusCall bus(*this, violations, true);
-    PortCall call;
-    call.call = "WriteMemory";
-    call.address = address;
-    call.mutexHeld = bus.mutexHeld;
-    call.dsp = dsp;
-    call.wordCount = words;
-    call.timeoutMs = timeoutMs;
-    call.secondTimeoutMs = secondTimeoutMs;
+    PortCall call = MemoryCall("WriteMemory", address, dsp, words, timeoutMs, secondTimeoutMs, bus.mutexHeld);
     std::lock_guard lock(m_state);
     const std::uint64_t t = m_clock.NowMs();
     if (data == nullptr && words != 0) {
