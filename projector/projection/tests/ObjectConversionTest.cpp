@@ -1,5 +1,7 @@
 #include "geometry/cad/CadFormatSet.h"
+#include "geometry/model/CEntity3D.h"
 #include "geometry/model/CObject3D.h"
+#include "geometry/model/entity3d/ISpline.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "projector/projection/CProjection.h"
@@ -146,6 +148,39 @@ TEST(ProjectionConversion, SplineSamplesTurnAboutTheOrigin) {
     ASSERT_EQ(lines.size(), 4u);
     ExpectNear(lines[0].start, CVector3D(0, 10, 0));
     ExpectNear(lines[3].end, CVector3D(0, 20, 0));
+}
+
+// A spline of five samples on the x axis whose middle sample cannot be evaluated.
+class SplineWithAGap final : public Geometry::Model::CEntity3D,
+                             public virtual Geometry::Model::Entity3D::ISpline {
+public:
+    SplineWithAGap() : CEntity3D(Geometry::Model::kSpline, Geometry::Model::EntityCommon{}) {}
+
+    BOOL GetPoint(unsigned index, double point[3]) const override {
+        if (index == 2) {
+            return FALSE;
+        }
+        point[0] = index;
+        point[1] = 0;
+        point[2] = 0;
+        return TRUE;
+    }
+    unsigned GetPointCount() const override { return 5; }
+};
+
+TEST(ProjectionConversion, SplineSampleThatCannotBeEvaluatedDrawsNoLineToIt) {
+    CObject3D object(u"o");
+    ASSERT_NE(object.AddEntity(new SplineWithAGap), nullptr);
+    AddLine(object, nullptr, nullptr, 7);
+    CProjection projection;
+    EXPECT_FALSE(projection.AddObject3D(&object, nullptr, nullptr));
+    const auto lines = LinesOf(projection);
+    ASSERT_EQ(lines.size(), 3u);
+    ExpectNear(lines[0].start, CVector3D(0, 0, 0));
+    ExpectNear(lines[0].end, CVector3D(1, 0, 0));
+    ExpectNear(lines[1].start, CVector3D(3, 0, 0));
+    ExpectNear(lines[1].end, CVector3D(4, 0, 0));
+    ExpectNear(lines[2].start, CVector3D(7, 0, 0));
 }
 
 TEST(ProjectionConversion, RefusedPrimitivesFailTheResultAndTheWalkGoesOn) {
