@@ -44,6 +44,19 @@ JsonObject& JsonObject::vector(const char* key, const double (&v)[3]) {
     return *this;
 }
 
+JsonObject& JsonObject::rows(const char* key, const double (&m)[3][3]) {
+    this->key(key);
+    m_out += '[';
+    for (int i = 0; i < 3; ++i) {
+        if (i != 0) {
+            m_out += ", ";
+        }
+        appendVector(m[i]);
+    }
+    m_out += ']';
+    return *this;
+}
+
 JsonObject& JsonObject::samples(const char* key, const Geometry::Model::Entity3D::ISpline& spline) {
     this->key(key);
     m_out += '[';

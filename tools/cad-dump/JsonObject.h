@@ -19,6 +19,8 @@ public:
     JsonObject& boolean(const char* key, bool value);
     JsonObject& number(const char* key, double value);
     JsonObject& vector(const char* key, const double (&v)[3]);
+    // A 3x3 matrix as its three rows [[a, b, c], [d, e, f], [g, h, i]].
+    JsonObject& rows(const char* key, const double (&m)[3][3]);
     // The spline's sample points as [[x, y, z], ...]; null for a point that cannot be evaluated.
     JsonObject& samples(const char* key, const Geometry::Model::Entity3D::ISpline& spline);
     // The object with its closing brace.
