@@ -12,7 +12,6 @@ public:
     const std::string& objectName() const { return m_objectName; }
     void setObjectName(std::string name) { m_objectName = std::move(name); }
 
-protected:
     ZObject() = default;
     ZObject(const ZObject&) = default;
     ZObject& operator=(const ZObject&) = default;

@@ -18,7 +18,6 @@ public:
     virtual void reconnectPointers() {}
     virtual void resetPointers() {}
 
-protected:
     ZSerializable() = default;
     ZSerializable(const ZSerializable&) = default;
     ZSerializable& operator=(const ZSerializable&) = default;
