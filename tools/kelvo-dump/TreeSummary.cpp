@@ -1,0 +1,77 @@
+#include "tools/kelvo-dump/TreeSummary.h"
+
+#include "platform/json/JsonObject.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace KelvoDump {
+
+namespace {
+
+struct Counts {
+    std::uint64_t cameras = 0, stations = 0, imagePoints = 0, objectPoints = 0, pointClouds = 0,
+                  cloudPoints = 0;
+    std::uint64_t nodes = 0, keys = 0, payloadBytes = 0;
+};
+
+void Count(const ZArchive& root, Counts& counts) {
+    struct Visit {
+        const ZArchive* node;
+        bool inCloud;
+    };
+    std::vector<Visit> pending{{&root, false}};
+    while (!pending.empty()) {
+        const auto [node, inCloud] = pending.back();
+        pending.pop_back();
+        const std::string& name = node->getName().str();
+        ++counts.nodes;
+        counts.cameras += name == "GCameraParameters";
+        counts.stations += name == "GStationParameters";
+        counts.imagePoints += name == "GImagePoint";
+        if (name == "GObjectPoint") {
+            ++(inCloud ? counts.cloudPoints : counts.objectPoints);
+        }
+        const bool clouds = name == "ZSerializableVector<ZSerializableVector<GObjectPoint>>";
+        if (clouds) {
+            counts.pointClouds += node->getChildren().size();
+        }
+        for (const ZArchiveKey& key : node->getKeys()) {
+            ++counts.keys;
+            std::visit(
+                [&counts](const auto& value) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                        counts.payloadBytes += value.size();
+                    } else {
+                        counts.payloadBytes += sizeof value;
+                    }
+                },
+                key.value);
+        }
+        for (const auto& child : node->getChildren()) {
+            pending.push_back({child.get(), inCloud || clouds});
+        }
+    }
+}
+
+} // namespace
+
+std::string TreeSummary(const std::string& className, const ZArchive& root) {
+    Counts counts;
+    Count(root, counts);
+    return tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
+        .text("class", className.c_str())
+        .integer("cameras", counts.cameras)
+        .integer("stations", counts.stations)
+        .integer("imagePoints", counts.imagePoints)
+        .integer("objectPoints", counts.objectPoints)
+        .integer("pointClouds", counts.pointClouds)
+        .integer("cloudPoints", counts.cloudPoints)
+        .integer("nodes", counts.nodes)
+        .integer("keys", counts.keys)
+        .integer("payloadBytes", counts.payloadBytes)
+        .close();
+}
+
+} // namespace KelvoDump
