@@ -122,9 +122,11 @@ public:
                        {State::KeysKey, "keys", State::KeysValue}};
         for (const auto& field : kFields) {
             if (m_state == field.at) {
-                return text == field.name
-                           ? advance(field.next)
-                           : fail("\"" + std::string(field.name) + "\" expected, not \"" + text + "\"");
+                return text == field.name ? advance(field.next)
+                                          : fail(std::string(field.name)
+                                                     .append(" expected, not \"")
+                                                     .append(text)
+                                                     .append("\""));
             }
         }
         return fail("a field after \"keys\"");

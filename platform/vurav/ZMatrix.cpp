@@ -3,12 +3,36 @@
 #include "platform/vurav/ZArchive.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace {
 
 std::string EntryKey(int row, int col) {
-    return "m" + std::to_string(row) + "_" + std::to_string(col);
+    std::string key = "m";
+    key.append(std::to_string(row)).append("_").append(std::to_string(col));
+    return key;
+}
+
+// The row and column of a key written exactly as EntryKey writes it, inside rows x cols.
+std::optional<std::pair<int, int>> ParseEntryKey(const std::string& name, int rows, int cols) {
+    if (name.size() < 4 || name[0] != 'm') {
+        return std::nullopt;
+    }
+    const char* last = name.data() + name.size();
+    int row = -1, col = -1;
+    const auto [rowEnd, rowError] = std::from_chars(name.data() + 1, last, row);
+    if (rowError != std::errc() || rowEnd == last || *rowEnd != '_') {
+        return std::nullopt;
+    }
+    const auto [colEnd, colError] = std::from_chars(rowEnd + 1, last, col);
+    if (colError != std::errc() || colEnd != last || row < 0 || row >= rows || col < 0 || col >= cols ||
+        name != EntryKey(row, col)) {
+        return std::nullopt;
+    }
+    return std::pair{row, col};
 }
 
 } // namespace
@@ -52,9 +76,14 @@ void ZMatrix::serializeRestore(ZArchive& node) {
         return;
     }
     resize(rows, cols);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            at(r, c) = node.readDouble(EntryKey(r, c), 0.0);
+    // One pass over the keys rather than a lookup per entry, so that a large node restores in linear time.
+    for (const ZArchiveKey& key : node.getKeys()) {
+        const double* value = std::get_if<double>(&key.value);
+        if (value == nullptr) {
+            continue;
+        }
+        if (const std::optional<std::pair<int, int>> entry = ParseEntryKey(key.name, rows, cols)) {
+            at(entry->first, entry->second) = *value;
         }
     }
 }

@@ -7,6 +7,11 @@ namespace KelvoDump {
 
 namespace {
 
+// "P<n>" (written by appending: g++ 12 warns falsely on a literal plus a temporary string).
+std::string PointLabel(std::uint32_t n) {
+    return std::string("P").append(std::to_string(n));
+}
+
 class Numbers {
 public:
     explicit Numbers(std::uint64_t seed) : m_engine(seed) {}
@@ -22,7 +27,7 @@ private:
 
 GObjectPoint ObjectPoint(Numbers& numbers, std::uint32_t n) {
     GObjectPoint p(numbers.between(-1000, 1000), numbers.between(-1000, 1000), numbers.between(-1000, 1000));
-    p.label = "P" + std::to_string(n);
+    p.label = PointLabel(n);
     p.i = numbers.between(-1, 1);
     p.j = numbers.between(-1, 1);
     p.k = numbers.between(-1, 1);
@@ -48,7 +53,7 @@ GStationParameters Station(Numbers& numbers, const ProjectShape& shape, std::uin
     station.matrix.at(3, 3) = 1;
     station.imagePoints.reserve(shape.imagePoints);
     for (std::uint32_t n = 0; n < shape.imagePoints; ++n) {
-        GImagePoint point("P" + std::to_string(n), numbers.between(-18, 18), numbers.between(-12, 12));
+        GImagePoint point(PointLabel(n), numbers.between(-18, 18), numbers.between(-12, 12));
         point.vx = numbers.between(-0.001, 0.001);
         point.vy = numbers.between(-0.001, 0.001);
         station.imagePoints.push_back(std::move(point));

@@ -8,15 +8,8 @@
 
 namespace KelvoDump {
 
-namespace {
-
-struct Counts {
-    std::uint64_t cameras = 0, stations = 0, imagePoints = 0, objectPoints = 0, pointClouds = 0,
-                  cloudPoints = 0;
-    std::uint64_t nodes = 0, keys = 0, payloadBytes = 0;
-};
-
-void Count(const ZArchive& root, Counts& counts) {
+TreeCounts CountTree(const ZArchive& root) {
+    TreeCounts counts;
     struct Visit {
         const ZArchive* node;
         bool inCloud;
@@ -53,13 +46,11 @@ void Count(const ZArchive& root, Counts& counts) {
             pending.push_back({child.get(), inCloud || clouds});
         }
     }
+    return counts;
 }
 
-} // namespace
-
 std::string TreeSummary(const std::string& className, const ZArchive& root) {
-    Counts counts;
-    Count(root, counts);
+    const TreeCounts counts = CountTree(root);
     return tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
         .text("class", className.c_str())
         .integer("cameras", counts.cameras)
