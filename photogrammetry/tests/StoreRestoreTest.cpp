@@ -190,8 +190,8 @@ TEST(StoreRestoreTest, EdgeCasesOfStorage) {
              ZArchive node;
              r.serializeStore(node);
              ASSERT_EQ(node.getKeys().size(), 5u);
-             EXPECT_EQ(node.getKeys()[3].name, "height");
-             EXPECT_EQ(node.getKeys()[4].name, "width");
+             EXPECT_EQ(node.getKeys()[3].name(), "height");
+             EXPECT_EQ(node.getKeys()[4].name(), "width");
              GRect back;
              back.serializeRestore(node);
              EXPECT_EQ(back.width, 2);

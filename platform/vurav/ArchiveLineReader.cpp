@@ -75,7 +75,7 @@ public:
         if (error != std::errc() || end != text.data() + text.size()) {
             return fail("a double out of range: " + text);
         }
-        keys.back().value = value;
+        keys.emplace_back(m_keyName, value, -1);
         m_state = State::KeyPrecision;
         return true;
     }
@@ -89,8 +89,7 @@ public:
         case State::NameValue:
             return cp1252(text, name) && advance(State::KeysKey);
         case State::KeyName:
-            keys.emplace_back();
-            if (!cp1252(text, keys.back().name)) {
+            if (!cp1252(text, m_keyName)) {
                 return false;
             }
             m_state = State::KeyType;
@@ -202,14 +201,14 @@ private:
             if (!fits) {
                 return fail("an int outside 32 bits");
             }
-            keys.back().value = static_cast<int>(value);
+            keys.emplace_back(m_keyName, static_cast<int>(value));
             return advance(State::KeyEnd);
         }
         if (m_state == State::KeyPrecision) {
             if (!fits) {
                 return fail("a precision outside 32 bits");
             }
-            keys.back().precision = static_cast<int>(value);
+            keys.back() = ZArchiveKey(m_keyName, *keys.back().doubleValue(), static_cast<int>(value));
             return advance(State::KeyEnd);
         }
         return fail("an integer where none belongs");
@@ -225,7 +224,7 @@ private:
                 {"nan", std::numeric_limits<double>::quiet_NaN()}, {"inf", kInf}, {"-inf", -kInf}};
             for (const auto& special : kSpecial) {
                 if (text == special.text) {
-                    keys.back().value = special.value;
+                    keys.emplace_back(m_keyName, special.value, -1);
                     return advance(State::KeyPrecision);
                 }
             }
@@ -238,12 +237,13 @@ private:
         if (!cp1252(text, bytes)) {
             return false;
         }
-        keys.back().value = std::move(bytes);
+        keys.emplace_back(m_keyName, std::move(bytes));
         return advance(State::KeyEnd);
     }
 
     State m_state = State::Start;
     char m_type = 0;
+    std::string m_keyName;
 };
 
 // Reads one line of at most kArchiveLinesMaxLine bytes; false at the end of the input.
@@ -279,8 +279,8 @@ public:
         node.setName(ZString(std::move(parsed.name)));
         std::unordered_set<std::string_view> names;
         for (const ZArchiveKey& key : parsed.keys) {
-            if (!names.insert(key.name).second) {
-                throw ArchiveLinesError(number, "a duplicate key \"" + key.name + "\"");
+            if (!names.insert(key.name()).second) {
+                throw ArchiveLinesError(number, "a duplicate key \"" + std::string(key.name()) + "\"");
             }
         }
         node.reserveKeys(parsed.keys.size());

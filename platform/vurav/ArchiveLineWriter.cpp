@@ -2,8 +2,6 @@
 #include "platform/vurav/ArchiveLines.h"
 #include "platform/win32/TextConversion.h"
 
-#include <type_traits>
-
 namespace {
 
 std::string Quoted(std::string_view cp1252) {
@@ -18,22 +16,17 @@ std::string KeysJson(const ZArchive& node) {
         if (out.size() > 1) {
             out += ',';
         }
-        out += '[' + Quoted(key.name) + ',';
-        std::visit(
-            [&out](const auto& value) {
-                using V = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<V, int>) {
-                    out += "\"i\"," + std::to_string(value);
-                } else if constexpr (std::is_same_v<V, double>) {
-                    out += "\"d\",";
-                    tvx::AppendJsonExactNumber(out, value);
-                } else {
-                    out += "\"s\"," + Quoted(value);
-                }
-            },
-            key.value);
-        if (std::holds_alternative<double>(key.value) && key.precision != -1) {
-            out += ',' + std::to_string(key.precision);
+        out += '[' + Quoted(key.name()) + ',';
+        if (const int* i = key.intValue()) {
+            out += "\"i\"," + std::to_string(*i);
+        } else if (const double* d = key.doubleValue()) {
+            out += "\"d\",";
+            tvx::AppendJsonExactNumber(out, *d);
+            if (key.precision() != -1) {
+                out += ',' + std::to_string(key.precision());
+            }
+        } else {
+            out += "\"s\"," + Quoted(*key.stringValue());
         }
         out += ']';
     }

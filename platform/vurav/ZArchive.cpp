@@ -5,11 +5,11 @@ ZArchive& ZArchive::createChild() {
 }
 
 const ZArchiveKey* ZArchive::find(std::string_view key) const {
-    if (m_nextKey < m_keys.size() && m_keys[m_nextKey].name == key) {
+    if (m_nextKey < m_keys.size() && m_keys[m_nextKey].name() == key) {
         return &m_keys[m_nextKey++];
     }
     for (std::size_t i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i].name == key) {
+        if (m_keys[i].name() == key) {
             m_nextKey = i + 1;
             return &m_keys[i];
         }
@@ -17,48 +17,40 @@ const ZArchiveKey* ZArchive::find(std::string_view key) const {
     return nullptr;
 }
 
-void ZArchive::store(std::string_view key, std::variant<int, double, std::string> value, int precision) {
-    if (const ZArchiveKey* existing = find(key)) {
-        auto& replaced = m_keys[static_cast<std::size_t>(existing - m_keys.data())];
-        replaced.value = std::move(value);
-        replaced.precision = precision;
+void ZArchive::store(ZArchiveKey key) {
+    if (const ZArchiveKey* existing = find(key.name())) {
+        m_keys[static_cast<std::size_t>(existing - m_keys.data())] = std::move(key);
         return;
     }
-    m_keys.push_back(ZArchiveKey{std::string(key), std::move(value), precision});
+    m_keys.push_back(std::move(key));
 }
 
 void ZArchive::storeInt(std::string_view key, int value) {
-    store(key, value, -1);
+    store(ZArchiveKey(key, value));
 }
 
 void ZArchive::storeDouble(std::string_view key, double value, int precision) {
-    store(key, value, precision);
+    store(ZArchiveKey(key, value, precision));
 }
 
 void ZArchive::storeString(std::string_view key, std::string value) {
-    store(key, std::move(value), -1);
+    store(ZArchiveKey(key, std::move(value)));
 }
 
-namespace {
-
-template <typename T> T Read(const ZArchiveKey* key, T defaultValue) {
-    if (key == nullptr) {
-        return defaultValue;
-    }
-    const T* value = std::get_if<T>(&key->value);
+int ZArchive::readInt(std::string_view key, int defaultValue) const {
+    const ZArchiveKey* found = find(key);
+    const int* value = found != nullptr ? found->intValue() : nullptr;
     return value != nullptr ? *value : defaultValue;
 }
 
-} // namespace
-
-int ZArchive::readInt(std::string_view key, int defaultValue) const {
-    return Read(find(key), defaultValue);
-}
-
 double ZArchive::readDouble(std::string_view key, double defaultValue) const {
-    return Read(find(key), defaultValue);
+    const ZArchiveKey* found = find(key);
+    const double* value = found != nullptr ? found->doubleValue() : nullptr;
+    return value != nullptr ? *value : defaultValue;
 }
 
 std::string ZArchive::readString(std::string_view key, const std::string& defaultValue) const {
-    return Read(find(key), defaultValue);
+    const ZArchiveKey* found = find(key);
+    const std::string* value = found != nullptr ? found->stringValue() : nullptr;
+    return value != nullptr ? *value : defaultValue;
 }

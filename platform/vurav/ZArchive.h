@@ -8,13 +8,45 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-struct ZArchiveKey {
-    std::string name;
-    std::variant<int, double, std::string> value;
-    int precision = -1; // the precision a double was stored with, kept beside it
+// One key of a node: its name and an int, a double with the precision it was stored with, or a string.
+// Names are shared through a bounded process-wide table (a tree repeats the same few names over and
+// over); a name the table cannot take is owned by its key.
+class ZArchiveKey {
+public:
+    ZArchiveKey(std::string_view name, int value);
+    ZArchiveKey(std::string_view name, double value, int precision);
+    ZArchiveKey(std::string_view name, std::string value);
+    ZArchiveKey(ZArchiveKey&& other) noexcept;
+    ZArchiveKey& operator=(ZArchiveKey&& other) noexcept;
+    ZArchiveKey(const ZArchiveKey&) = delete;
+    ZArchiveKey& operator=(const ZArchiveKey&) = delete;
+    ~ZArchiveKey();
+
+    std::string_view name() const { return *m_name; }
+    int precision() const { return m_precision; }
+    // The value when it has that type, else null.
+    const int* intValue() const { return m_type == Type::Int ? &m_int : nullptr; }
+    const double* doubleValue() const { return m_type == Type::Double ? &m_double : nullptr; }
+    const std::string* stringValue() const { return m_type == Type::String ? m_string : nullptr; }
+
+private:
+    enum class Type : unsigned char { Int, Double, String };
+
+    explicit ZArchiveKey(std::string_view name);
+    void release() noexcept;
+    void take(ZArchiveKey& other) noexcept;
+
+    const std::string* m_name;
+    union {
+        int m_int;
+        double m_double;
+        std::string* m_string;
+    };
+    int m_precision = -1;
+    Type m_type = Type::Int;
+    bool m_ownsName = false;
 };
 
 class ZArchive {
@@ -41,7 +73,7 @@ public:
 
 private:
     const ZArchiveKey* find(std::string_view key) const;
-    void store(std::string_view key, std::variant<int, double, std::string> value, int precision);
+    void store(ZArchiveKey key);
 
     ZString m_name;
     std::vector<ZArchiveKey> m_keys;

@@ -17,7 +17,7 @@ std::string EntryKey(int row, int col) {
 }
 
 // The row and column of a key written exactly as EntryKey writes it, inside rows x cols.
-std::optional<std::pair<int, int>> ParseEntryKey(const std::string& name, int rows, int cols) {
+std::optional<std::pair<int, int>> ParseEntryKey(std::string_view name, int rows, int cols) {
     if (name.size() < 4 || name[0] != 'm') {
         return std::nullopt;
     }
@@ -58,6 +58,7 @@ void ZMatrix::copy(const ZMatrix& other) {
 
 void ZMatrix::serializeStore(ZArchive& node) const {
     ZSerializable::serializeStore(node);
+    node.reserveKeys(2 + m_values.size());
     node.storeInt("rows", m_rows);
     node.storeInt("cols", m_cols);
     for (int r = 0; r < m_rows; ++r) {
@@ -78,11 +79,11 @@ void ZMatrix::serializeRestore(ZArchive& node) {
     resize(rows, cols);
     // One pass over the keys rather than a lookup per entry, so that a large node restores in linear time.
     for (const ZArchiveKey& key : node.getKeys()) {
-        const double* value = std::get_if<double>(&key.value);
+        const double* value = key.doubleValue();
         if (value == nullptr) {
             continue;
         }
-        if (const std::optional<std::pair<int, int>> entry = ParseEntryKey(key.name, rows, cols)) {
+        if (const std::optional<std::pair<int, int>> entry = ParseEntryKey(key.name(), rows, cols)) {
             at(entry->first, entry->second) = *value;
         }
     }

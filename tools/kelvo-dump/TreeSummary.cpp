@@ -3,7 +3,6 @@
 #include "platform/json/JsonObject.h"
 
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 namespace KelvoDump {
@@ -32,15 +31,10 @@ TreeCounts CountTree(const ZArchive& root) {
         }
         for (const ZArchiveKey& key : node->getKeys()) {
             ++counts.keys;
-            std::visit(
-                [&counts](const auto& value) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
-                        counts.payloadBytes += value.size();
-                    } else {
-                        counts.payloadBytes += sizeof value;
-                    }
-                },
-                key.value);
+            const std::string* text = key.stringValue();
+            counts.payloadBytes += text != nullptr             ? text->size()
+                                   : key.intValue() != nullptr ? sizeof(int)
+                                                               : sizeof(double);
         }
         for (const auto& child : node->getChildren()) {
             pending.push_back({child.get(), inCloud || clouds});

@@ -11,9 +11,9 @@ TEST(ZArchiveTest, KeysKeepStoreOrderAndAreReplacedInPlace) {
     node.storeString("c", "x");
     node.storeInt("a", 7);
     ASSERT_EQ(node.getKeys().size(), 3u);
-    EXPECT_EQ(node.getKeys()[0].name, "a");
+    EXPECT_EQ(node.getKeys()[0].name(), "a");
     EXPECT_EQ(node.readInt("a", 0), 7);
-    EXPECT_EQ(node.getKeys()[1].precision, 3);
+    EXPECT_EQ(node.getKeys()[1].precision(), 3);
     EXPECT_EQ(node.readString("c", ""), "x");
 }
 

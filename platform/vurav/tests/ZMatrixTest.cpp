@@ -15,7 +15,7 @@ TEST(ZMatrixTest, StoresDimensionsThenEntriesRowByRow) {
     const char* names[] = {"rows", "cols", "m0_0", "m0_1", "m1_0", "m1_1"};
     ASSERT_EQ(node.getKeys().size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(node.getKeys()[i].name, names[i]);
+        EXPECT_EQ(node.getKeys()[i].name(), names[i]);
     }
     ZMatrix back;
     back.serializeRestore(node);
