@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -55,6 +56,19 @@ TEST(KelvoDumpTest, GeneratedProjectPrintsUnchangedWhenDumpedAgain) {
               "{\"class\":\"GPhotogrammetryProject\",\"cameras\":2,\"stations\":6,\"imagePoints\":30,"
               "\"objectPoints\":10,\"pointClouds\":1,\"cloudPoints\":4,\"nodes\":86,\"keys\":590,"
               "\"payloadBytes\":4234}\n");
+}
+
+TEST(KelvoDumpTest, SaveWritesTheTreeAndNoImageObsLeavesObservationsOut) {
+    const std::string saved = TestFile("saved.jsonl", "");
+    const ToolRun run = RunTool({"--generate", "1,2,3,0", "--no-image-obs", "--save", saved, "--summary"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "{\"class\":\"GPhotogrammetryProject\",\"cameras\":1,\"stations\":2,\"imagePoints\":0,"
+                       "\"objectPoints\":0,\"pointClouds\":0,\"cloudPoints\":0,\"nodes\":11,\"keys\":70,"
+                       "\"payloadBytes\":533}\n");
+    std::ifstream file(saved, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(RunTool({"--no-image-obs", saved}).out, text);
+    EXPECT_EQ(text.find("GImagePoint"), std::string::npos);
 }
 
 TEST(KelvoDumpTest, RectKeysInStoreOrder) {
