@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -70,10 +71,18 @@ public:
         if (m_state != State::KeyValue || m_type != 'd') {
             return fail("a floating-point number where none belongs");
         }
+        // The parser hands the number's text with the C locale's decimal point in place of '.'.
+        std::string number = text;
+        for (char& c : number) {
+            if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != 'e' &&
+                c != 'E') {
+                c = '.';
+            }
+        }
         double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size()) {
-            return fail("a double out of range: " + text);
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (error != std::errc() || end != number.data() + number.size()) {
+            return fail("a double out of range: " + number);
         }
         keys.emplace_back(m_keyName, value, -1);
         m_state = State::KeyPrecision;

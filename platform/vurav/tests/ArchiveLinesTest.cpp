@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <locale>
 #include <sstream>
 
 namespace {
@@ -97,6 +98,26 @@ TEST(ArchiveLinesTest, BadInputIsALineNumberedError) {
             EXPECT_EQ(error.line(), c.line) << error.what();
         }
     }
+}
+
+TEST(ArchiveLinesTest, ReadingAndWritingIgnoreTheGlobalLocale) {
+    std::locale decimalComma;
+    try {
+        decimalComma = std::locale("fr_FR.ISO-8859-1");
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
+    const std::string text =
+        "{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"d\",\"d\",0.5],[\"e\",\"d\",1.5e+300]]}\n";
+    const std::locale previous = std::locale::global(decimalComma);
+    std::string written;
+    try {
+        written = Write(*Read(text));
+    } catch (const ArchiveLinesError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    std::locale::global(previous);
+    EXPECT_EQ(written, text);
 }
 
 TEST(ArchiveLinesTest, LineOver16MiBIsRefused) {
