@@ -7,7 +7,7 @@
 #include "geometry/model/entity3d/IRectangle.h"
 #include "geometry/model/entity3d/ISpline.h"
 #include "geometry/model/entity3d/IString.h"
-#include "tools/cad-dump/JsonObject.h"
+#include "platform/json/JsonObject.h"
 
 namespace CadDump {
 
@@ -21,10 +21,34 @@ const char* kindName(BYTE type) {
     return type >= kPoint && type <= kSpline ? kNames[type - kPoint] : "unknown";
 }
 
+// The spline's sample points as [[x, y, z], ...]; null for a point that cannot be evaluated.
+std::string samples(const ISpline& spline) {
+    std::string out = "[";
+    for (unsigned i = 0; i < spline.GetPointCount(); ++i) {
+        if (i != 0) {
+            out += ", ";
+        }
+        double p[3];
+        if (!spline.GetPoint(i, p)) {
+            out += "null";
+            continue;
+        }
+        out += '[';
+        for (int k = 0; k < 3; ++k) {
+            if (k != 0) {
+                out += ", ";
+            }
+            tvx::AppendJsonNumber(out, p[k]);
+        }
+        out += ']';
+    }
+    return out + ']';
+}
+
 } // namespace
 
 std::string EntityJson(const IEntity3D& e) {
-    JsonObject json;
+    tvx::JsonObject json;
     double axis[3];
     e.GetRotationAxis(axis);
     json.text("kind", kindName(e.GetType()))
@@ -54,7 +78,7 @@ std::string EntityJson(const IEntity3D& e) {
         size = arc->Get(first, &start, &sweep);
         json.vector("centre", first).number("radius", size).number("start", start).number("sweep", sweep);
     } else if (const auto* spline = dynamic_cast<const ISpline*>(&e)) {
-        json.samples("points", *spline);
+        json.raw("points", samples(*spline));
     }
     return json.close();
 }

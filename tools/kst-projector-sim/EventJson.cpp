@@ -1,13 +1,13 @@
 #include "tools/kst-projector-sim/EventJson.h"
 
-#include "tools/cad-dump/JsonObject.h"
+#include "platform/json/JsonObject.h"
 #include "tools/kst-projector-sim/CommandWords.h"
 
 namespace KstProjectorSim {
 
 namespace {
 
-using CadDump::JsonObject;
+using tvx::JsonObject;
 
 void Optional(JsonObject& json, const char* key, const std::optional<DWORD>& value) {
     if (value) {

@@ -1,9 +1,9 @@
 #include "tools/kst-projector-sim/ToolSession.h"
 
+#include "platform/json/JsonObject.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"
-#include "tools/cad-dump/JsonObject.h"
 #include "tools/kst-projector-sim/CommandWords.h"
 #include "tools/kst-projector-sim/EventJson.h"
 #include "tools/kst-projector-sim/RecordFields.h"
@@ -70,7 +70,7 @@ const std::map<std::string, FaultKind> faultKinds{
     {"decode", FaultKind::Decode},
 };
 
-void Append(CadDump::JsonObject& json, const std::string& key, const FieldValue& value) {
+void Append(tvx::JsonObject& json, const std::string& key, const FieldValue& value) {
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
@@ -124,7 +124,7 @@ bool ToolSession::Run(const std::string& command) {
     }
     const Outcome outcome = (this->*handler->second)(words);
     PrintEvents();
-    CadDump::JsonObject json;
+    tvx::JsonObject json;
     json.text("event", "result").text("command", command.c_str());
     json.boolean("ok", outcome.ok).integer("lastError", outcome.lastError);
     for (const auto& [key, value] : outcome.fields) {
@@ -411,7 +411,7 @@ Outcome ToolSession::SimFrame(BYTE address) {
     }
     for (std::size_t i = 0; i < frame->points.size(); ++i) {
         const FramePoint& p = frame->points[i];
-        CadDump::JsonObject json;
+        tvx::JsonObject json;
         json.text("event", "point").integer("index", i).number("phi", p.phi).integer("flags", p.flags);
         json.number("theta", p.theta).integer("duration", p.duration);
         m_out << json.close() << '\n';

@@ -1,7 +1,7 @@
 #include "tools/projection/PrimitiveJson.h"
 
+#include "platform/json/JsonObject.h"
 #include "projector/projection/CProjectionEllipse.h"
-#include "tools/cad-dump/JsonObject.h"
 
 namespace ProjectionTool {
 
@@ -20,7 +20,7 @@ void Components(const CVector3D& v, double (&out)[3]) {
 } // namespace
 
 std::string PrimitiveJson(unsigned index, const CProjectionPoint& primitive) {
-    CadDump::JsonObject json;
+    tvx::JsonObject json;
     json.text("record", "primitive").integer("index", index);
     const bool ellipse = primitive.Kind() == Quorix::Device::Projector::kEllipsePrimitive;
     json.text("kind", ellipse ? "ellipse" : "line").integer("colour", primitive.Colour());

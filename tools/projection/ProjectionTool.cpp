@@ -2,10 +2,10 @@
 
 #include "geometry/cad/CadFormatSet.h"
 #include "geometry/model/CObject3D.h"
+#include "platform/json/JsonObject.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "projector/projection/CProjection.h"
-#include "tools/cad-dump/JsonObject.h"
 #include "tools/cad-dump/ReportingReader.h"
 #include "tools/projection/NumberList.h"
 #include "tools/projection/PrimitiveJson.h"
@@ -190,7 +190,7 @@ public:
         const Settings& s = input.settings;
         const std::vector<double>& n = input.numbers;
         const unsigned before = m_projection.GetCount();
-        CadDump::JsonObject record;
+        tvx::JsonObject record;
         record.text("record", "input").text("op", RowOf(input.op).name);
         BOOL result = FALSE;
         switch (input.op) {
@@ -235,7 +235,7 @@ public:
         for (const auto* p = m_projection.First(); p != nullptr; p = p->Next()) {
             m_out << PrimitiveJson(index++, *p) << '\n';
         }
-        m_out << CadDump::JsonObject()
+        m_out << tvx::JsonObject()
                      .text("record", "projection")
                      .integer("count", m_projection.GetCount())
                      .close()
@@ -252,12 +252,12 @@ public:
     }
 
 private:
-    CadDump::JsonObject& Finish(CadDump::JsonObject& record, BOOL result, unsigned before) {
+    tvx::JsonObject& Finish(tvx::JsonObject& record, BOOL result, unsigned before) {
         return record.integer("result", result != FALSE ? 1 : 0)
             .integer("added", m_projection.GetCount() - before);
     }
 
-    bool AddFile(const Input& input, CadDump::JsonObject& record) {
+    bool AddFile(const Input& input, tvx::JsonObject& record) {
         std::vector<CadDump::ReportingReader> readers;
         for (const Geometry::Cad::NamedReader& named : Geometry::Cad::CadReaders()) {
             readers.emplace_back(named);
@@ -303,7 +303,7 @@ private:
             const unsigned before = m_projection.GetCount();
             const char c = static_cast<char>(code);
             m_projection.AddCharacter(c, centre.x, centre.y, centre.z, s.height, s.colour, s.Rotation());
-            m_out << CadDump::JsonObject()
+            m_out << tvx::JsonObject()
                          .text("record", "glyph")
                          .integer("code", static_cast<unsigned>(code))
                          .text("char", std::string(1, c).c_str())

@@ -1,7 +1,6 @@
 // The JSON line of each entity kind, written out by hand.
 #include "tools/cad-dump/EntityJson.h"
 #include "geometry/model/CObject3D.h"
-#include "tools/cad-dump/JsonObject.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +57,6 @@ TEST(EntityJson, EachKind) {
         ASSERT_NE(c.entity, nullptr);
         EXPECT_EQ(EntityJson(*c.entity), c.json);
     }
-}
-
-TEST(EntityJson, MatrixRows) {
-    const double m[3][3] = {{1, 0.5, 0}, {-2, 1e300, 3}, {0, std::numeric_limits<double>::infinity(), 1}};
-    EXPECT_EQ(JsonObject().rows("rotation", m).close(),
-              R"({"rotation": [[1, 0.5, 0], [-2, 1.0000000000000001e+300, 3], [0, null, 1]]})");
 }
 
 } // namespace

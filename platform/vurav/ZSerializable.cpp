@@ -1,0 +1,9 @@
+#include "platform/vurav/ZSerializable.h"
+
+#include "platform/vurav/ZArchive.h"
+
+void ZSerializable::serializeStore(ZArchive& node) const {
+    node.setName(ZString(getClassName()));
+}
+
+void ZSerializable::serializeRestore(ZArchive&) {}
