@@ -56,9 +56,11 @@ protected:
         return projector;
     }
 
-    std::vector<std::string> Calls() {
+    std::vector<std::string> Calls() { return Describe(port.TakeEvents()); }
+
+    static std::vector<std::string> Describe(const std::vector<Sim::Projector::PortEvent>& events) {
         std::vector<std::string> calls;
-        for (const Sim::Projector::PortEvent& event : port.TakeEvents()) {
+        for (const Sim::Projector::PortEvent& event : events) {
             if (!event.call || event.call->call == "DecodeReply" || event.call->call == "GetMutex") {
                 continue;
             }
