@@ -52,6 +52,9 @@ BOOL Fail(DWORD error) {
 
 CProjector::CProjector(Port::IPort& port, BYTE address) : m_port(port), m_address(address) {}
 
+CProjector::CProjector(Port::IPort& port, BYTE address, const Projector::CInfo& info)
+    : m_port(port), m_address(address), m_info(info) {}
+
 CProjector::~CProjector() {
     if (FirmwareVersion() >= kFirstExtendedFirmware) {
         WriteControlValue(0);

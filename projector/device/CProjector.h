@@ -21,6 +21,8 @@ public:
 
     // address below 128; the port outlives the projector.
     CProjector(Port::IPort& port, BYTE address);
+    // A projector whose identification is already known.
+    CProjector(Port::IPort& port, BYTE address, const Projector::CInfo& info);
     ~CProjector() override;
     CProjector(const CProjector&) = delete;
     CProjector& operator=(const CProjector&) = delete;
