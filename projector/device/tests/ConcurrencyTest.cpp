@@ -7,10 +7,12 @@
 namespace Quorix::Device {
 namespace {
 
-// A manual clock under which a thread waiting for the bus mutex blocks until the mutex is released
-// (the holder always releases it), instead of letting the wait's time pass at once.
+// A clock that stands still: a thread waiting for the bus mutex blocks until the mutex is released
+// (the holder always releases it), however often the other thread takes it meanwhile, and the
+// waits of Reset take no time.
 class WaitingClock final : public tvx::ManualClock {
 public:
+    void SleepMs(DWORD) override {}
     int RealWaitMs(std::uint64_t) override { return 600000; }
 };
 
