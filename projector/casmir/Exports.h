@@ -13,3 +13,21 @@ CASMIR_EXPORT int ProjectorStatusDialog(Quorix::Device::IProjector* projector, W
 // The device properties sheet; the edited parameter set is stored after a nonzero sheet result.
 CASMIR_EXPORT int ProjectorPropertiesDialog(Quorix::Device::IProjector* projector, WORD language,
                                             HWND parent);
+
+// The dialogs: each runs modally in the caller's language and returns its end value.
+CASMIR_EXPORT INT_PTR CalibrationObjectPropertiesDialog(
+    Quorix::Device::Projector::Calibration::IObject3D* object, LANGID language, HWND parent);
+CASMIR_EXPORT INT_PTR CalibrationObjectReferencePlaneDialog(
+    Quorix::Device::Projector::Calibration::IObject3D* object, LANGID language, HWND parent);
+CASMIR_EXPORT INT_PTR ProjectorCalibrationAreaDialog(Quorix::Device::Projector::ICalibration* calibration,
+                                                     LANGID language, HWND parent);
+CASMIR_EXPORT INT_PTR ProjectorCalibrationDialog(Quorix::Device::Projector::ICalibration* calibration,
+                                                 WORD language, HWND parent);
+CASMIR_EXPORT INT_PTR ProjectorCalibrationPropertiesDialog(
+    Quorix::Device::Projector::ICalibration* calibration, BOOL edit, LANGID language, HWND parent);
+CASMIR_EXPORT INT_PTR ProjectorConfigurationDialog(Quorix::Device::IProjector* projector, LANGID language,
+                                                   HWND parent);
+// Returns the number of devices chosen into records (at most capacity), 0 when cancelled.
+CASMIR_EXPORT INT_PTR ProjectorOpenDialog(Quorix::Port::IPort* port,
+                                          Quorix::Device::Projector::DeviceRecord* records, DWORD capacity,
+                                          LANGID language, HWND parent);
