@@ -83,11 +83,18 @@ IProjector* CControl::Open(BYTE address, Port::IPort* port) {
 }
 
 Geometry::Model::IObject3D* CControl::CreateObject3D(const WCHAR* name) {
-    auto* object = new (std::nothrow) Geometry::Model::CObject3D(name, Geometry::Cad::DefaultCadFormats());
-    if (object == nullptr) {
+    try {
+        // The format list is built before the object, and may run out of memory itself.
+        auto* object =
+            new (std::nothrow) Geometry::Model::CObject3D(name, Geometry::Cad::DefaultCadFormats());
+        if (object == nullptr) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        }
+        return object;
+    } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
     }
-    return object;
 }
 
 Calibration::IObject3D* CControl::CreateCalibrationObject() {
