@@ -26,8 +26,14 @@ public:
     // The module of the library's object (the last one initialised that still lives), or null.
     static HMODULE LibraryModule();
 
+    // A library module's entry point, by reason: 1 (process attach) initialises with the module and
+    // counts the attach when that succeeds (FALSE when it fails); 2 (thread attach) counts; 0 and 3
+    // (process and thread detach) count down; any other reason does nothing and gives FALSE.
+    BOOL OnModuleEntry(HMODULE module, DWORD reason);
+    LONG GetAttachCount() const { return m_attachCount; }
+
 protected:
-    LONG m_attachCount = 0; // counted by the module's entry point; this class leaves it alone
+    LONG m_attachCount = 0; // counted by OnModuleEntry
 
 private:
     void dropVersion();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace KstProjectorSim {
 
@@ -118,11 +119,16 @@ bool ToolSession::Run(const std::string& command) {
         {"write", &ToolSession::Write},       {"param", &ToolSession::Parameters},
         {"sim", &ToolSession::Simulation},
     };
+    static const std::set<std::string> library{
+        "detect",   "open",      "close",     "info",     "status", "status-ex", "remote",
+        "tracking", "mainboard", "checksums", "table",    "dump",   "track",     "track-poll",
+        "stop",     "reset",     "watchdog",  "firmware", "frame",  "version",
+    };
     const auto handler = handlers.find(words[0]);
-    if (handler == handlers.end()) {
+    if (handler == handlers.end() && !library.contains(words[0])) {
         throw UsageError("unknown command: " + words[0]);
     }
-    const Outcome outcome = (this->*handler->second)(words);
+    const Outcome outcome = handler != handlers.end() ? (this->*handler->second)(words) : Library(words);
     PrintEvents();
     tvx::JsonObject json;
     json.text("event", "result").text("command", command.c_str());
@@ -219,9 +225,13 @@ Outcome ToolSession::Read(const Words& words) {
 
 // param defaults FW | show | set KEY=VALUE... | save FILE | load FILE, on the working parameter set.
 Outcome ToolSession::Parameters(const Words& words) {
-    const char* form = "param defaults FW|show|set KEY=VALUE...|save FILE|load FILE";
+    const char* form = "param defaults FW|show|set KEY=VALUE...|save FILE|load FILE|get|write";
     Expect(words, 2, 64, form);
     const std::string& what = words[1];
+    if (what == "get" || what == "write") {
+        Expect(words, 2, 2, "param get|write");
+        return what == "get" ? ParameterGet() : ParameterWrite();
+    }
     if (what != "defaults" && what != "show" && what != "set" && what != "save" && what != "load") {
         throw UsageError(std::string("usage: ") + form);
     }

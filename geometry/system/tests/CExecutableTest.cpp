@@ -90,5 +90,31 @@ TEST(CExecutableTest, WindowsXpWithServicePackTwoIsEnough) {
     EXPECT_TRUE(executable.Initialize(GetModuleHandleW(nullptr)));
 }
 
+TEST(CExecutableTest, ModuleEntryByReason) {
+    struct Step {
+        HMODULE module;
+        DWORD reason;
+        BOOL result;
+        LONG count;
+    };
+    CExecutable executable;
+    {
+        const PlatformVersionScope old({5, 1, 2600, 1, 0});
+        EXPECT_FALSE(executable.OnModuleEntry(VersionedModuleHandle(), 1)); // too old: refuses to load
+        EXPECT_EQ(executable.GetAttachCount(), 0);
+    }
+    const Step steps[] = {
+        {VersionedModuleHandle(), 1, TRUE, 1},
+        {nullptr, 2, TRUE, 2},
+        {nullptr, 3, TRUE, 1},
+        {nullptr, 7, FALSE, 1},
+        {nullptr, 0, TRUE, 0},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(executable.OnModuleEntry(step.module, step.reason), step.result) << step.reason;
+        EXPECT_EQ(executable.GetAttachCount(), step.count) << step.reason;
+    }
+}
+
 } // namespace
 } // namespace System

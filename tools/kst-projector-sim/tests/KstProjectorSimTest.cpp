@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -248,6 +249,68 @@ TEST(KstProjectorSimRecordsTest, BlocksAndRepliesAsRecords) {
 TEST(KstProjectorSimRecordsTest, LocalTimeIsParsed) {
     EXPECT_EQ(RunTool({"--local-time", "2024-02-29T23:59:59", "param defaults 216"}).exitCode, 0);
     EXPECT_EQ(RunTool({"--local-time", "2024-02-29T24:00:00", "param defaults 216"}).exitCode, 2);
+}
+
+// Transact frames sent, in order.
+std::vector<std::string> Sent(const ToolRun& run) {
+    std::vector<std::string> sent;
+    for (const std::string& line : run.Events("port")) {
+        if (Field(line, "call") == "Transact") {
+            sent.push_back(Field(line, "sent"));
+        }
+    }
+    return sent;
+}
+
+TEST(KstProjectorSimLibraryTest, DetectAndTrack) {
+    const ToolRun detect = RunTool({"--device", "1", "--device", "3:216:KS000123", "detect 1 5 10"});
+    EXPECT_EQ(detect.exitCode, 0);
+    ASSERT_EQ(detect.Events("device").size(), 2u);
+    EXPECT_EQ(Field(detect.Events("device")[1], "bytes"), "03D8004B0053003000300030003100320033000000EEEE");
+    EXPECT_EQ(Field(detect.Events("result")[0], "count"), "2");
+
+    const ToolRun track =
+        RunTool({"--device", "3:214", "open 3", "track 10 -5 radius=1 timeout=2000 colour=2 filter=37",
+                 "track 10 -5 radius=1 timeout=30000 colour=2 filter=37", "close", "stop"});
+    EXPECT_EQ(track.exitCode, 1); // stop after close has no projector
+    const std::vector<std::string> sent = Sent(track);
+    EXPECT_EQ(sent, (std::vector<std::string>{"01", "10", "01", "04000000000000", "01", "221C71F1C802D81445",
+                                              "01", "221C71F1C802D8FF45", "01", "04000000000000"}));
+}
+
+TEST(KstProjectorSimLibraryTest, ParameterWriteAndDamagedIdentification) {
+    const ToolRun write = RunTool({"--device", "3:216:KS000123", "--local-time", "2024-05-06T07:08:09",
+                                   "open 3", "param get", "param set intensity=2236962", "param write"});
+    EXPECT_EQ(write.exitCode, 0);
+    std::string written;
+    std::string rereadAt;
+    for (const std::string& line : write.Events("port")) {
+        if (Field(line, "call") == "WriteMemory") {
+            written = Field(line, "data");
+        }
+        if (Field(line, "call") == "ReadMemory") {
+            rereadAt = Field(line, "t");
+        }
+    }
+    EXPECT_EQ(written.size(), 37u * 6);
+    EXPECT_TRUE(written.ends_with("952600"));
+    EXPECT_EQ(rereadAt, "1000");
+
+    const ToolRun damaged =
+        RunTool({"--device", "3:216:KS000123", "open 3", "sim fault 3 damaged 10", "info", "info cached"});
+    const std::vector<std::string> results = damaged.Events("result");
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(Field(results[2], "ok"), "false");
+    EXPECT_EQ(Field(results[3], "firmwareVersion"), "216");
+}
+
+TEST_F(KstProjectorSimParameterTest, ParameterDump) {
+    const std::string dump = (folder / "d.bin").string();
+    EXPECT_EQ(RunTool({"--device", "3:216:KS000123", "open 3", "dump param " + dump}).exitCode, 0);
+    std::ifstream in(dump, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 117u);
+    EXPECT_EQ(bytes.substr(0, 6), std::string("\x25\x00\x00\x00\xB2\x00", 6));
 }
 
 } // namespace
