@@ -1,0 +1,224 @@
+#include "platform/rudave/Transform.h"
+
+#include "platform/mfc/CArchive.h"
+#include "platform/rudave/Angles.h"
+
+#include <algorithm>
+#include <cmath>
+
+using rudave::CosDeg;
+using rudave::kRadToDeg;
+using rudave::SinDeg;
+
+namespace {
+
+Transform rotX(double deg) {
+    Transform t;
+    const double c = CosDeg(deg), s = SinDeg(deg);
+    t.M[1][1] = c;
+    t.M[1][2] = -s;
+    t.M[2][1] = s;
+    t.M[2][2] = c;
+    return t;
+}
+
+Transform rotY(double deg) {
+    Transform t;
+    const double c = CosDeg(deg), s = SinDeg(deg);
+    t.M[0][0] = c;
+    t.M[0][2] = s;
+    t.M[2][0] = -s;
+    t.M[2][2] = c;
+    return t;
+}
+
+Transform translation(double x, double y, double z) {
+    Transform t;
+    t.SetTranslation({x, y, z});
+    return t;
+}
+
+// 180 for an angle that rounds to -180, so that the half-open range holds.
+double halfOpen(double deg) {
+    return deg <= -180.0 ? 180.0 : deg;
+}
+
+} // namespace
+
+Transform::Transform(double rx, double ry, double rz, double x, double y, double z) {
+    SetIdentity();
+    SetTranslationRotation({x, y, z}, {rx, ry, rz});
+}
+
+void Transform::SetIdentity() {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            M[r][c] = r == c ? 1.0 : 0.0;
+        }
+    }
+}
+
+Transform Transform::operator*(const Transform& b) const {
+    Transform out;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.M[r][c] = M[r][0] * b.M[0][c] + M[r][1] * b.M[1][c] + M[r][2] * b.M[2][c];
+        }
+        out.M[r][3] += M[r][3];
+    }
+    return out;
+}
+
+Vector Transform::operator*(const Vector& p) const {
+    return MultiplyRot(p) + GetTranslation();
+}
+
+Vector Transform::MultiplyRot(const Vector& d) const {
+    return {M[0][0] * d.x + M[0][1] * d.y + M[0][2] * d.z, M[1][0] * d.x + M[1][1] * d.y + M[1][2] * d.z,
+            M[2][0] * d.x + M[2][1] * d.y + M[2][2] * d.z};
+}
+
+Transform Transform::operator!() const {
+    Transform out;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            out.M[r][c] = M[c][r];
+        }
+    }
+    out.SetTranslation(-out.MultiplyRot(GetTranslation()));
+    return out;
+}
+
+void Transform::SetTranslation(const Vector& t) {
+    M[0][3] = t.x;
+    M[1][3] = t.y;
+    M[2][3] = t.z;
+}
+
+void Transform::SetRotation(const Vector& a) {
+    const double cx = CosDeg(a.x), sx = SinDeg(a.x);
+    const double cy = CosDeg(a.y), sy = SinDeg(a.y);
+    const double cz = CosDeg(a.z), sz = SinDeg(a.z);
+    M[0][0] = cz * cy;
+    M[0][1] = cz * sy * sx - sz * cx;
+    M[0][2] = cz * sy * cx + sz * sx;
+    M[1][0] = sz * cy;
+    M[1][1] = sz * sy * sx + cz * cx;
+    M[1][2] = sz * sy * cx - cz * sx;
+    M[2][0] = -sy;
+    M[2][1] = cy * sx;
+    M[2][2] = cy * cx;
+}
+
+void Transform::SetTranslationRotation(const Vector& t, const Vector& anglesDeg) {
+    SetRotation(anglesDeg);
+    SetTranslation(t);
+}
+
+void Transform::GetTranslationRotation(Vector& t, Vector& a) const {
+    t = GetTranslation();
+    const double cosY = std::hypot(M[0][0], M[1][0]);
+    a.y = std::atan2(-M[2][0], cosY) * kRadToDeg;
+    if (cosY < 1e-12) {
+        a.x = 0.0;
+        a.z = halfOpen(std::atan2(-M[0][1], M[1][1]) * kRadToDeg);
+    } else {
+        a.x = halfOpen(std::atan2(M[2][1], M[2][2]) * kRadToDeg);
+        a.z = halfOpen(std::atan2(M[1][0], M[0][0]) * kRadToDeg);
+    }
+}
+
+void Transform::SetDenavitHartenberg(double alpha, double a, double d, double theta) {
+    const double ca = CosDeg(alpha), sa = SinDeg(alpha);
+    const double ct = CosDeg(theta), st = SinDeg(theta);
+    const double rows[3][4] = {
+        {ct, -st, 0.0, a}, {st * ca, ct * ca, -sa, -sa * d}, {st * sa, ct * sa, ca, ca * d}};
+    SetIdentity();
+    for (int r = 0; r < 3; ++r) {
+        std::copy(rows[r], rows[r] + 4, M[r]);
+    }
+}
+
+void Transform::SetHayatiRoberts(double alpha, double beta, double l, double m, double theta) {
+    Transform zStep;
+    zStep.SetDenavitHartenberg(0.0, 0.0, m, theta);
+    *this = rotX(alpha) * rotY(beta) * translation(l, 0.0, 0.0) * zStep;
+}
+
+void Transform::Normalize() {
+    Vector x{M[0][0], M[1][0], M[2][0]};
+    Vector y{M[0][1], M[1][1], M[2][1]};
+    x.Normalize();
+    y = y - x * x.Dot(y);
+    y.Normalize();
+    const Vector z = x ^ y;
+    const Vector columns[3] = {x, y, z};
+    for (int c = 0; c < 3; ++c) {
+        M[0][c] = columns[c].x;
+        M[1][c] = columns[c].y;
+        M[2][c] = columns[c].z;
+    }
+}
+
+Vector Transform::GetRotationDeltasAsAngleAxisDeg() const {
+    // The quaternion by the largest of its four squared components, which keeps it exact near 180.
+    const double trace = M[0][0] + M[1][1] + M[2][2];
+    double w = 0, x = 0, y = 0, z = 0;
+    if (trace >= M[0][0] && trace >= M[1][1] && trace >= M[2][2]) {
+        const double s = std::sqrt(1.0 + trace) * 2.0;
+        w = s / 4.0;
+        x = (M[2][1] - M[1][2]) / s;
+        y = (M[0][2] - M[2][0]) / s;
+        z = (M[1][0] - M[0][1]) / s;
+    } else if (M[0][0] >= M[1][1] && M[0][0] >= M[2][2]) {
+        const double s = std::sqrt(1.0 + M[0][0] - M[1][1] - M[2][2]) * 2.0;
+        w = (M[2][1] - M[1][2]) / s;
+        x = s / 4.0;
+        y = (M[0][1] + M[1][0]) / s;
+        z = (M[0][2] + M[2][0]) / s;
+    } else if (M[1][1] >= M[2][2]) {
+        const double s = std::sqrt(1.0 + M[1][1] - M[0][0] - M[2][2]) * 2.0;
+        w = (M[0][2] - M[2][0]) / s;
+        x = (M[0][1] + M[1][0]) / s;
+        y = s / 4.0;
+        z = (M[1][2] + M[2][1]) / s;
+    } else {
+        const double s = std::sqrt(1.0 + M[2][2] - M[0][0] - M[1][1]) * 2.0;
+        w = (M[1][0] - M[0][1]) / s;
+        x = (M[0][2] + M[2][0]) / s;
+        y = (M[1][2] + M[2][1]) / s;
+        z = s / 4.0;
+    }
+    if (w < 0.0) {
+        w = -w;
+        x = -x;
+        y = -y;
+        z = -z;
+    }
+    Vector axis{x, y, z};
+    const double sinHalf = axis.Length();
+    if (sinHalf == 0.0) {
+        return {};
+    }
+    return axis * (2.0 * std::atan2(sinHalf, w) * kRadToDeg / sinHalf);
+}
+
+double Transform::GetRotation() const {
+    return GetRotationDeltasAsAngleAxisDeg().Length();
+}
+
+bool Transform::operator==(const Transform& o) const {
+    return std::equal(&M[0][0], &M[0][0] + 16, &o.M[0][0]);
+}
+
+void Transform::Serialize(CArchive& ar) {
+    for (auto& row : M) {
+        for (double& value : row) {
+            if (ar.IsStoring()) {
+                ar << value;
+            } else {
+                ar >> value;
+            }
+        }
+    }
+}
