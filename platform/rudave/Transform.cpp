@@ -38,9 +38,9 @@ Transform translation(double x, double y, double z) {
     return t;
 }
 
-// 180 for an angle that rounds to -180, so that the half-open range holds.
+// 180 for an angle that rounds to -180, so that the half-open range holds; -0 as 0.
 double halfOpen(double deg) {
-    return deg <= -180.0 ? 180.0 : deg;
+    return deg <= -180.0 ? 180.0 : deg + 0.0;
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void Transform::SetTranslationRotation(const Vector& t, const Vector& anglesDeg)
 void Transform::GetTranslationRotation(Vector& t, Vector& a) const {
     t = GetTranslation();
     const double cosY = std::hypot(M[0][0], M[1][0]);
-    a.y = std::atan2(-M[2][0], cosY) * kRadToDeg;
+    a.y = std::atan2(-M[2][0], cosY) * kRadToDeg + 0.0;
     if (cosY < 1e-12) {
         a.x = 0.0;
         a.z = halfOpen(std::atan2(-M[0][1], M[1][1]) * kRadToDeg);

@@ -78,6 +78,49 @@ void JsonObject::append(double value) {
     m_out.append(digits, result.ptr);
 }
 
+JsonObject& JsonObject::numbers(const char* key, std::span<const double> values) {
+    this->key(key);
+    appendNumbers(values);
+    return *this;
+}
+
+JsonObject& JsonObject::rows(const char* key, const std::vector<std::vector<double>>& values) {
+    this->key(key);
+    m_out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        m_out += i == 0 ? "" : ", ";
+        appendNumbers(values[i]);
+    }
+    m_out += ']';
+    return *this;
+}
+
+JsonObject& JsonObject::object(const char* key, const JsonObject& value) {
+    this->key(key);
+    m_out += value.close();
+    return *this;
+}
+
+JsonObject& JsonObject::objects(const char* key, const std::vector<JsonObject>& values) {
+    this->key(key);
+    m_out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        m_out += i == 0 ? "" : ", ";
+        m_out += values[i].close();
+    }
+    m_out += ']';
+    return *this;
+}
+
+void JsonObject::appendNumbers(std::span<const double> values) {
+    m_out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        m_out += i == 0 ? "" : ", ";
+        append(values[i]);
+    }
+    m_out += ']';
+}
+
 void JsonObject::appendVector(const double (&v)[3]) {
     m_out += '[';
     append(v[0]);

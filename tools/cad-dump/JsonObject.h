@@ -6,8 +6,10 @@
 #include "platform/win32/WinTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace CadDump {
 
@@ -21,6 +23,11 @@ public:
     JsonObject& vector(const char* key, const double (&v)[3]);
     // The spline's sample points as [[x, y, z], ...]; null for a point that cannot be evaluated.
     JsonObject& samples(const char* key, const Geometry::Model::Entity3D::ISpline& spline);
+    // [n, ...], [[n, ...], ...], a nested object and [{...}, ...].
+    JsonObject& numbers(const char* key, std::span<const double> values);
+    JsonObject& rows(const char* key, const std::vector<std::vector<double>>& values);
+    JsonObject& object(const char* key, const JsonObject& value);
+    JsonObject& objects(const char* key, const std::vector<JsonObject>& values);
     // The object with its closing brace.
     std::string close() const { return m_out + '}'; }
 
@@ -28,6 +35,7 @@ private:
     void key(const char* key);
     void append(double value);
     void appendVector(const double (&v)[3]);
+    void appendNumbers(std::span<const double> values);
     void quoted(std::u16string_view text);
 
     std::string m_out = "{";
