@@ -146,14 +146,18 @@ void Manipulator::GetJointValues(GenVec& values) const {
 }
 
 bool Manipulator::SetJointValues(const GenVec& values) {
-    const std::vector<Segment*> active = ActiveJointSegments();
-    for (std::size_t k = 0; k < active.size(); ++k) {
+    std::size_t k = 0;
+    for (std::size_t i = 1; i + 1 < segments.GetSize(); ++i) {
+        JointVariable& joint = segments[i]->joint;
+        if (!joint.IsVariable()) {
+            continue;
+        }
         if (k >= values.GetSize()) {
             return false;
         }
-        active[k]->joint.encoderValue = values[k];
+        joint.encoderValue = values[k++];
     }
-    return values.GetSize() == active.size();
+    return values.GetSize() == k;
 }
 
 void Manipulator::GetJointLimits(GenVec& lower, GenVec& upper) const {

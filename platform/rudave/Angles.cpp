@@ -8,26 +8,39 @@ namespace {
 
 // The quarter turn an angle lies on exactly (0..3), or -1 when it lies between them.
 int exactQuarter(double degrees) {
-    const double turns = std::fmod(degrees, 360.0);
-    if (std::fmod(turns, 90.0) != 0.0) {
+    const double quarters = degrees / 90.0; // exact for every whole multiple of 90
+    if (quarters != std::floor(quarters) || std::fabs(quarters) > 1e15) {
         return -1;
     }
-    const int quarter = static_cast<int>(turns / 90.0);
-    return (quarter + 4) % 4;
+    return static_cast<int>(std::fmod(quarters, 4.0) + 4.0) % 4;
 }
+
+constexpr double kSines[] = {0.0, 1.0, 0.0, -1.0};
+constexpr double kCosines[] = {1.0, 0.0, -1.0, 0.0};
 
 } // namespace
 
-double SinDeg(double degrees) {
-    static constexpr double kSines[] = {0.0, 1.0, 0.0, -1.0};
+void SinCosDeg(double degrees, double& sine, double& cosine) {
     const int quarter = exactQuarter(degrees);
-    return quarter >= 0 ? kSines[quarter] : std::sin(degrees * kDegToRad);
+    if (quarter >= 0) {
+        sine = kSines[quarter];
+        cosine = kCosines[quarter];
+    } else {
+        sine = std::sin(degrees * kDegToRad);
+        cosine = std::cos(degrees * kDegToRad);
+    }
+}
+
+double SinDeg(double degrees) {
+    double sine = 0, cosine = 0;
+    SinCosDeg(degrees, sine, cosine);
+    return sine;
 }
 
 double CosDeg(double degrees) {
-    static constexpr double kCosines[] = {1.0, 0.0, -1.0, 0.0};
-    const int quarter = exactQuarter(degrees);
-    return quarter >= 0 ? kCosines[quarter] : std::cos(degrees * kDegToRad);
+    double sine = 0, cosine = 0;
+    SinCosDeg(degrees, sine, cosine);
+    return cosine;
 }
 
 } // namespace rudave

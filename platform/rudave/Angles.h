@@ -9,6 +9,8 @@ inline constexpr double kDegToRad = kPi / 180.0;
 
 double SinDeg(double degrees);
 double CosDeg(double degrees);
+// Both at once.
+void SinCosDeg(double degrees, double& sine, double& cosine);
 
 } // namespace rudave
 

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-using rudave::CosDeg;
 using rudave::kRadToDeg;
-using rudave::SinDeg;
+using rudave::SinCosDeg;
 
 namespace {
 
 Transform rotX(double deg) {
     Transform t;
-    const double c = CosDeg(deg), s = SinDeg(deg);
+    double s = 0, c = 0;
+    SinCosDeg(deg, s, c);
     t.M[1][1] = c;
     t.M[1][2] = -s;
     t.M[2][1] = s;
@@ -24,7 +24,8 @@ Transform rotX(double deg) {
 
 Transform rotY(double deg) {
     Transform t;
-    const double c = CosDeg(deg), s = SinDeg(deg);
+    double s = 0, c = 0;
+    SinCosDeg(deg, s, c);
     t.M[0][0] = c;
     t.M[0][2] = s;
     t.M[2][0] = -s;
@@ -96,9 +97,10 @@ void Transform::SetTranslation(const Vector& t) {
 }
 
 void Transform::SetRotation(const Vector& a) {
-    const double cx = CosDeg(a.x), sx = SinDeg(a.x);
-    const double cy = CosDeg(a.y), sy = SinDeg(a.y);
-    const double cz = CosDeg(a.z), sz = SinDeg(a.z);
+    double sx = 0, cx = 0, sy = 0, cy = 0, sz = 0, cz = 0;
+    SinCosDeg(a.x, sx, cx);
+    SinCosDeg(a.y, sy, cy);
+    SinCosDeg(a.z, sz, cz);
     M[0][0] = cz * cy;
     M[0][1] = cz * sy * sx - sz * cx;
     M[0][2] = cz * sy * cx + sz * sx;
@@ -129,8 +131,9 @@ void Transform::GetTranslationRotation(Vector& t, Vector& a) const {
 }
 
 void Transform::SetDenavitHartenberg(double alpha, double a, double d, double theta) {
-    const double ca = CosDeg(alpha), sa = SinDeg(alpha);
-    const double ct = CosDeg(theta), st = SinDeg(theta);
+    double sa = 0, ca = 0, st = 0, ct = 0;
+    SinCosDeg(alpha, sa, ca);
+    SinCosDeg(theta, st, ct);
     const double rows[3][4] = {
         {ct, -st, 0.0, a}, {st * ca, ct * ca, -sa, -sa * d}, {st * sa, ct * sa, ca, ca * d}};
     SetIdentity();
@@ -146,17 +149,29 @@ void Transform::SetHayatiRoberts(double alpha, double beta, double l, double m, 
 }
 
 void Transform::Normalize() {
-    Vector x{M[0][0], M[1][0], M[2][0]};
-    Vector y{M[0][1], M[1][1], M[2][1]};
-    x.Normalize();
-    y = y - x * x.Dot(y);
-    y.Normalize();
-    const Vector z = x ^ y;
-    const Vector columns[3] = {x, y, z};
-    for (int c = 0; c < 3; ++c) {
-        M[0][c] = columns[c].x;
-        M[1][c] = columns[c].y;
-        M[2][c] = columns[c].z;
+    double x[3] = {M[0][0], M[1][0], M[2][0]};
+    double y[3] = {M[0][1], M[1][1], M[2][1]};
+    const double xLength = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    if (xLength > 0.0) {
+        for (double& v : x) {
+            v /= xLength;
+        }
+    }
+    const double along = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+    for (int r = 0; r < 3; ++r) {
+        y[r] -= x[r] * along;
+    }
+    const double yLength = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+    if (yLength > 0.0) {
+        for (double& v : y) {
+            v /= yLength;
+        }
+    }
+    const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+    for (int r = 0; r < 3; ++r) {
+        M[r][0] = x[r];
+        M[r][1] = y[r];
+        M[r][2] = z[r];
     }
 }
 
