@@ -1,10 +1,12 @@
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/rudave/GenVec.h"
+#include "platform/rudave/OptimizationParameters.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXObArray.h"
 #include "platform/rudave/TextFileContainer.h"
 #include "platform/rudave/Transform.h"
+#include "platform/rudave/VectorArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,36 @@ TEST(TVXObArray, LoadingRefusesNullRepeatedAndForeignObjects) {
         EXPECT_THROW(Load(bytes, [&](CArchive& ar) { array.Serialize(ar); }), CArchiveException);
         EXPECT_EQ(array.GetSize(), 0u);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Records, NamedVectorsAndOptimizationParameters) {
+    VectorNamedArray named;
+    named.Add("P", Vector(0, 0, 2));
+    const Bytes namedBytes =
+        B({1, 0, 0, 0, 0xFF, 0xFE, 0xFF, 1}) + Utf16le(u"P") + Bytes(16) + B({0, 0, 0, 0, 0, 0, 0, 0x40});
+    EXPECT_EQ(Store([&](CArchive& ar) { named.Serialize(ar); }), namedBytes);
+    VectorNamedArray loaded;
+    Load(namedBytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    ASSERT_EQ(loaded.GetSize(), 1u);
+    EXPECT_EQ(loaded.GetAt(0).name, "P");
+
+    OptimizationParameters parameters;
+    parameters.Scale(25.4);
+    EXPECT_DOUBLE_EQ(parameters.lengthStep, 0.0254);
+    EXPECT_EQ(parameters.angularStep, 0.001);
+    const Bytes record = Store([&](CArchive& ar) { parameters.Serialize(ar); });
+    ASSERT_EQ(record.size(), 62u);
+    EXPECT_EQ(record[0], std::byte{0});
+    EXPECT_EQ(Bytes(record.begin() + 49, record.begin() + 54), B({0, 100, 0, 0, 0})); // weighting, iterations
+    OptimizationParameters read;
+    read.maxIterations = 0;
+    Load(record, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_EQ(read.maxIterations, 100);
+    EXPECT_DOUBLE_EQ(read.lengthStep, 0.0254);
 }
 
 } // namespace
