@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
+#include "platform/win32/DrivePath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +35,7 @@ int TVXSerialize::ReadUsingSerialize(const CString& path, CObject* object) {
     if (object == nullptr) {
         return 0;
     }
-    std::ifstream in(path.str(), std::ios::binary);
+    std::ifstream in(tvx::MapToLocalPath(path.str()), std::ios::binary);
     if (!in) {
         return 0;
     }
@@ -52,7 +53,8 @@ int TVXSerialize::WriteUsingSerialize(const CString& path, CObject& object) {
     } catch (const CException&) {
         return 0;
     }
-    const std::string temporary = path.str() + ".tmp";
+    const std::string target = tvx::MapToLocalPath(path.str());
+    const std::string temporary = target + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -64,7 +66,7 @@ int TVXSerialize::WriteUsingSerialize(const CString& path, CObject& object) {
         }
     }
     std::error_code error;
-    std::filesystem::rename(temporary, path.str(), error);
+    std::filesystem::rename(temporary, target, error);
     if (error) {
         std::remove(temporary.c_str());
         return 0;

@@ -1,4 +1,5 @@
-// Whole-file archive helpers: the object's own record, nothing around it.
+// Whole-file archive helpers: the object's own record, nothing around it. Paths as the system
+// writes them ("C:\\models\\r.robot") are mapped onto the local file system.
 #pragma once
 
 #include "platform/mfc/CString.h"

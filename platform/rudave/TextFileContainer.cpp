@@ -1,5 +1,6 @@
 #include "platform/rudave/TextFileContainer.h"
 
+#include "platform/win32/DrivePath.h"
 #include "platform/win32/TextConversion.h"
 
 #include <fstream>
@@ -33,7 +34,7 @@ void TextFileContainer::LoadFromBytes(std::string_view bytes) {
 }
 
 bool TextFileContainer::SaveToFile(const CString& path) const {
-    std::ofstream out(path.str(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(tvx::MapToLocalPath(path.str()), std::ios::binary | std::ios::trunc);
     for (const CString& line : m_lines) {
         out << line.str() << '\n';
     }

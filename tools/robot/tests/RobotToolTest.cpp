@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -84,6 +85,18 @@ TEST(RobotTool, OptionsChangeTheModel) {
     const ToolRun loaded = runTool("fk --load 10,0,0,100 --flex 3:0,0,50 --joints 0,30,0,0,0,0 --links");
     ASSERT_EQ(loaded.exitCode, 0);
     EXPECT_NE(triple(loaded.out, "Elbow", "deflection")[2], 0.0);
+    const std::string svg = tempPath("views.svg");
+    ASSERT_EQ(runTool("fk --joints 0,0,0,0,0,0 --joints 10,20,-30,40,50,60 --svg " + svg).exitCode, 0);
+    std::ifstream drawing(svg);
+    const std::string text((std::istreambuf_iterator<char>(drawing)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("<svg"));
+    std::size_t polylines = 0;
+    for (std::size_t at = text.find("<polyline"); at != std::string::npos;
+         at = text.find("<polyline", at + 1)) {
+        ++polylines;
+    }
+    EXPECT_EQ(polylines, 4u); // two runs, each seen from the side and from above
+    std::filesystem::remove(svg);
     const ToolRun info = runTool("info --base 1,2,3,0,0,90 --limit 1:-10,10");
     ASSERT_EQ(info.exitCode, 0);
     EXPECT_NE(info.out.find("\"translation\": [1, 2, 3]"), std::string::npos);
