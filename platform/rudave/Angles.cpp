@@ -12,7 +12,7 @@ int exactQuarter(double degrees) {
     if (quarters != std::floor(quarters) || std::fabs(quarters) > 1e15) {
         return -1;
     }
-    return static_cast<int>(std::fmod(quarters, 4.0) + 4.0) % 4;
+    return static_cast<int>((static_cast<long long>(quarters) % 4 + 4) % 4);
 }
 
 constexpr double kSines[] = {0.0, 1.0, 0.0, -1.0};

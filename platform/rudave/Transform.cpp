@@ -153,8 +153,9 @@ void Transform::Normalize() {
     double y[3] = {M[0][1], M[1][1], M[2][1]};
     const double xLength = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     if (xLength > 0.0) {
+        const double inverse = 1.0 / xLength;
         for (double& v : x) {
-            v /= xLength;
+            v *= inverse;
         }
     }
     const double along = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
@@ -163,8 +164,9 @@ void Transform::Normalize() {
     }
     const double yLength = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
     if (yLength > 0.0) {
+        const double inverse = 1.0 / yLength;
         for (double& v : y) {
-            v /= yLength;
+            v *= inverse;
         }
     }
     const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
