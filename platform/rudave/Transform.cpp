@@ -86,7 +86,7 @@ Transform Transform::operator!() const {
             out.M[r][c] = M[c][r];
         }
     }
-    out.SetTranslation(-out.MultiplyRot(GetTranslation()));
+    out.SetTranslation(Vector() - out.MultiplyRot(GetTranslation())); // 0 - 0 is +0, not -0
     return out;
 }
 

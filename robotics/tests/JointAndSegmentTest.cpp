@@ -1,6 +1,8 @@
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/rudave/GenVec.h"
+#include "platform/rudave/TextFileContainer.h"
 #include "robotics/JointSet.h"
 #include "robotics/ManipCalVariableManager.h"
 #include "robotics/Manipulator.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +216,48 @@ TEST(Segments, FlexibilityAndAssignmentAcrossKinds) {
     EXPECT_EQ(six.name, "DH");
     EXPECT_EQ(six.cgMass, 4);
     EXPECT_TRUE(six.nominal.translation.IsZero());
+}
+
+TEST(Manipulator, ReportBlock) {
+    Manipulator robot;
+    robot.BuildDefault();
+    robot.ForwardKinematics();
+    TextFileContainer report;
+    robot.CreateReport(report);
+    const std::string zeros3 = "0.000000,0.000000,0.000000";
+    const std::vector<std::string> expected = {
+        "Name,X,Y,Z,Rx,Ry,Rz",
+        "[ Base ]," + zeros3 + "," + zeros3 + ",Inverse:," + zeros3 + "," + zeros3,
+        "",
+        "Link,,Alpha,A,D,Theta,Fz,Fx,Fy,,,,,Deflect,Orgin Kg,CG Kg,CM X,CM Y,CM Z",
+        "Waist,Nominal," + zeros3 + ",0.000000," + zeros3 + ",,J: THETA,0.000000,PLUS,,0.000000,0.000000," +
+            zeros3,
+        ",Offset," + zeros3 + ",0.000000," + zeros3,
+        "",
+        "Shoulder,Nominal,90.000000,185.000000,0.000000,110.000000," + zeros3 +
+            ",,J: THETA,0.000000,PLUS,,0.000000,0.000000," + zeros3,
+    };
+    ASSERT_GE(report.GetNumLines(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(report.GetLine(i).str(), expected[i]) << i;
+    }
+    const std::size_t last = report.GetNumLines() - 2;
+    EXPECT_EQ(report.GetLine(last).str(), "Tool Mass Kg,0.000000,,Tool CG in Flange," + zeros3);
+    EXPECT_EQ(report.GetLine(last - 2).str().rfind("[ Tool ],", 0), 0u);
+    Manipulator empty;
+    EXPECT_THROW(empty.CreateReport(report), CInvalidArgException);
+}
+
+TEST(Manipulator, ChainOfTwoIsSavedWhole) {
+    Manipulator robot;
+    robot.segments.Add(new Segment6DOF);
+    robot.segments.Add(new Segment6DOF);
+    robot.SetSegmentParents();
+    const std::string path = (std::filesystem::temp_directory_path() / "tvx-robotics-two.robot").string();
+    ASSERT_TRUE(robot.SaveManipulator(path.c_str()));
+    ASSERT_TRUE(robot.LoadManipulator(path.c_str()));
+    EXPECT_EQ(robot.segments.GetSize(), 4u);
+    std::filesystem::remove(path);
 }
 
 } // namespace
