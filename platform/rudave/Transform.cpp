@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using rudave::kRadToDeg;
 using rudave::SinCosDeg;
@@ -44,10 +45,18 @@ double halfOpen(double deg) {
     return deg <= -180.0 ? 180.0 : deg + 0.0;
 }
 
+// True when the rotation's columns are unit and perpendicular to the rounding of doubles.
+bool isOrthonormal(const double (&m)[4][4]) {
+    constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
+    const auto dot = [&](int a, int b) { return m[0][a] * m[0][b] + m[1][a] * m[1][b] + m[2][a] * m[2][b]; };
+    return std::fabs(dot(0, 0) - 1.0) <= kRounding && std::fabs(dot(1, 1) - 1.0) <= kRounding &&
+           std::fabs(dot(2, 2) - 1.0) <= kRounding && std::fabs(dot(0, 1)) <= kRounding &&
+           std::fabs(dot(0, 2)) <= kRounding && std::fabs(dot(1, 2)) <= kRounding;
+}
+
 } // namespace
 
 Transform::Transform(double rx, double ry, double rz, double x, double y, double z) {
-    SetIdentity();
     SetTranslationRotation({x, y, z}, {rx, ry, rz});
 }
 
@@ -151,6 +160,9 @@ void Transform::SetHayatiRoberts(double alpha, double beta, double l, double m, 
 void Transform::Normalize() {
     double x[3] = {M[0][0], M[1][0], M[2][0]};
     double y[3] = {M[0][1], M[1][1], M[2][1]};
+    if (isOrthonormal(M)) {
+        return; // Gram-Schmidt would change the last bits at most
+    }
     const double xLength = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     if (xLength > 0.0) {
         const double inverse = 1.0 / xLength;

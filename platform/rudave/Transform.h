@@ -10,7 +10,7 @@ class CArchive;
 
 class Transform {
 public:
-    Transform() { SetIdentity(); }
+    Transform() = default;
     // Rotation from the angle triple, then the translation.
     Transform(double rx, double ry, double rz, double x, double y, double z);
 
@@ -47,5 +47,5 @@ public:
 
     void Serialize(CArchive& ar);
 
-    double M[4][4];
+    double M[4][4] = {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
 };
