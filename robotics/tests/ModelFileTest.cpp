@@ -225,6 +225,18 @@ TEST(ModelFile, MissingFileAndFailedSave) {
     EXPECT_EQ(robot.name, "kept");
 }
 
+TEST(ModelFile, FailedSaveKeepsTheOldFile) {
+    const std::string path = tempPath("kept.robot");
+    writeFile(path, B({1, 2, 3}));
+    std::filesystem::create_directory(path + ".tmp"); // the file written beside cannot be created
+    Manipulator robot;
+    robot.BuildDefault();
+    EXPECT_FALSE(robot.SaveManipulator(path.c_str()));
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+    std::filesystem::remove(path + ".tmp");
+    std::filesystem::remove(path);
+}
+
 TEST(ModelFile, BadFileOnDiskLeavesAnEmptyModel) {
     const std::string path = tempPath("bad.robot");
     writeFile(path, B({2, 1}));
