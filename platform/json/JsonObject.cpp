@@ -61,13 +61,27 @@ void AppendJsonExactNumber(std::string& out, double value) {
 
 namespace {
 
-void appendVector(std::string& out, const double (&v)[3]) {
+void appendNumbers(std::string& out, std::span<const double> values) {
     out += '[';
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
         if (i != 0) {
             out += ", ";
         }
-        AppendJsonNumber(out, v[i]);
+        AppendJsonNumber(out, values[i]);
+    }
+    out += ']';
+}
+
+// Elements already written as JSON, as one array.
+template <class Range, class Write> void appendArray(std::string& out, const Range& elements, Write write) {
+    out += '[';
+    bool first = true;
+    for (const auto& element : elements) {
+        if (!first) {
+            out += ", ";
+        }
+        first = false;
+        write(element);
     }
     out += ']';
 }
@@ -118,20 +132,37 @@ JsonObject& JsonObject::exactNumber(const char* key, double value) {
 
 JsonObject& JsonObject::vector(const char* key, const double (&v)[3]) {
     this->key(key);
-    appendVector(m_out, v);
+    appendNumbers(m_out, v);
     return *this;
 }
 
 JsonObject& JsonObject::rows(const char* key, const double (&m)[3][3]) {
     this->key(key);
-    m_out += '[';
-    for (int i = 0; i < 3; ++i) {
-        if (i != 0) {
-            m_out += ", ";
-        }
-        appendVector(m_out, m[i]);
-    }
-    m_out += ']';
+    appendArray(m_out, m, [this](const double(&row)[3]) { appendNumbers(m_out, row); });
+    return *this;
+}
+
+JsonObject& JsonObject::numbers(const char* key, std::span<const double> values) {
+    this->key(key);
+    appendNumbers(m_out, values);
+    return *this;
+}
+
+JsonObject& JsonObject::rows(const char* key, const std::vector<std::vector<double>>& values) {
+    this->key(key);
+    appendArray(m_out, values, [this](const std::vector<double>& row) { appendNumbers(m_out, row); });
+    return *this;
+}
+
+JsonObject& JsonObject::object(const char* key, const JsonObject& value) {
+    this->key(key);
+    m_out += value.close();
+    return *this;
+}
+
+JsonObject& JsonObject::objects(const char* key, const std::vector<JsonObject>& values) {
+    this->key(key);
+    appendArray(m_out, values, [this](const JsonObject& value) { m_out += value.close(); });
     return *this;
 }
 

@@ -7,8 +7,10 @@
 #include "platform/win32/WinTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tvx {
 
@@ -34,6 +36,11 @@ public:
     JsonObject& vector(const char* key, const double (&v)[3]);
     // A 3x3 matrix as its three rows [[a, b, c], [d, e, f], [g, h, i]].
     JsonObject& rows(const char* key, const double (&m)[3][3]);
+    // [n, ...], [[n, ...], ...], a nested object and [{...}, ...].
+    JsonObject& numbers(const char* key, std::span<const double> values);
+    JsonObject& rows(const char* key, const std::vector<std::vector<double>>& values);
+    JsonObject& object(const char* key, const JsonObject& value);
+    JsonObject& objects(const char* key, const std::vector<JsonObject>& values);
     // A value already written as JSON (an array or a nested object).
     JsonObject& raw(const char* key, std::string_view json);
     // The object with its closing brace.

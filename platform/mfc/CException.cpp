@@ -82,3 +82,7 @@ CFileException::Cause CFileException::CauseFromErrno(int error) {
         return genericException;
     }
 }
+
+void AfxThrowInvalidArgException(const std::string& detail) {
+    throw CInvalidArgException(detail);
+}

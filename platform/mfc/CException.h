@@ -36,6 +36,16 @@ public:
     Cause m_cause;
 };
 
+// A function was called with an argument it cannot work on (an index outside a range, an object of
+// the wrong kind).
+class CInvalidArgException : public CException {
+public:
+    explicit CInvalidArgException(std::string detail = "invalid argument") : CException(std::move(detail)) {}
+};
+
+// Raises CInvalidArgException.
+[[noreturn]] void AfxThrowInvalidArgException(const std::string& detail = "invalid argument");
+
 class CFileException : public CException {
 public:
     enum Cause {

@@ -1,0 +1,91 @@
+// An owning typed array of serial objects: deletes its elements when cleared or destroyed, copies
+// deeply (each copy created from the source element's run-time class, then assigned), and archives
+// as a count and tagged objects. Loading takes only objects of the element class and refuses null
+// and repeated objects (a back-reference would be owned twice): an archive error.
+#pragma once
+
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CObject.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+template <class T> class TVXObArray : public CObject {
+public:
+    TVXObArray() = default;
+    TVXObArray(const TVXObArray& other) : CObject() { *this = other; }
+    TVXObArray& operator=(const TVXObArray& other) {
+        if (this == &other) {
+            return *this;
+        }
+        RemoveAll();
+        for (const T* element : other.m_elements) {
+            std::unique_ptr<T> copy(static_cast<T*>(element->GetRuntimeClass()->CreateObject()));
+            *copy = *element;
+            m_elements.push_back(copy.release());
+        }
+        return *this;
+    }
+    ~TVXObArray() override { RemoveAll(); }
+
+    std::size_t GetSize() const { return m_elements.size(); }
+    bool IsEmpty() const { return m_elements.empty(); }
+    T* GetAt(std::size_t i) const { return m_elements.at(i); }
+    T* operator[](std::size_t i) const { return m_elements.at(i); }
+    // Takes ownership.
+    std::size_t Add(T* element) {
+        m_elements.push_back(element);
+        return m_elements.size() - 1;
+    }
+    // Takes ownership.
+    void InsertAt(std::size_t i, T* element) {
+        m_elements.insert(m_elements.begin() + static_cast<std::ptrdiff_t>(i), element);
+    }
+    // Deletes the element and removes it.
+    void DeleteAt(std::size_t i) {
+        delete m_elements.at(i);
+        m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // Deletes every element and empties the array.
+    void RemoveAll() {
+        for (T* element : m_elements) {
+            delete element;
+        }
+        m_elements.clear();
+    }
+
+    auto begin() const { return m_elements.begin(); }
+    auto end() const { return m_elements.end(); }
+
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar.WriteCount(m_elements.size());
+            for (const T* element : m_elements) {
+                ar.WriteObject(element);
+            }
+            return;
+        }
+        RemoveAll();
+        const DWORD count = ar.ReadCount();
+        for (DWORD i = 0; i < count; ++i) {
+            CObject* object = ar.ReadObject();
+            T* element = dynamic_cast<T*>(object);
+            const bool repeated =
+                std::find(m_elements.begin(), m_elements.end(), element) != m_elements.end();
+            if (element == nullptr || repeated) {
+                if (element == nullptr) {
+                    delete object; // a new object of a foreign class: nothing else holds it
+                }
+                RemoveAll();
+                throw CArchiveException(CArchiveException::badClass,
+                                        "not a new element of the array's class");
+            }
+            m_elements.push_back(element);
+        }
+    }
+
+private:
+    std::vector<T*> m_elements;
+};

@@ -1,0 +1,253 @@
+#include "platform/rudave/Transform.h"
+
+#include "platform/mfc/CArchive.h"
+#include "platform/rudave/Angles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using rudave::kRadToDeg;
+using rudave::SinCosDeg;
+
+namespace {
+
+Transform rotX(double deg) {
+    Transform t;
+    double s = 0, c = 0;
+    SinCosDeg(deg, s, c);
+    t.M[1][1] = c;
+    t.M[1][2] = -s;
+    t.M[2][1] = s;
+    t.M[2][2] = c;
+    return t;
+}
+
+Transform rotY(double deg) {
+    Transform t;
+    double s = 0, c = 0;
+    SinCosDeg(deg, s, c);
+    t.M[0][0] = c;
+    t.M[0][2] = s;
+    t.M[2][0] = -s;
+    t.M[2][2] = c;
+    return t;
+}
+
+Transform translation(double x, double y, double z) {
+    Transform t;
+    t.SetTranslation({x, y, z});
+    return t;
+}
+
+// 180 for an angle that rounds to -180, so that the half-open range holds; -0 as 0.
+double halfOpen(double deg) {
+    return deg <= -180.0 ? 180.0 : deg + 0.0;
+}
+
+// True when the rotation's columns are unit and perpendicular to the rounding of doubles.
+bool isOrthonormal(const double (&m)[4][4]) {
+    constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
+    const auto dot = [&](int a, int b) { return m[0][a] * m[0][b] + m[1][a] * m[1][b] + m[2][a] * m[2][b]; };
+    return std::fabs(dot(0, 0) - 1.0) <= kRounding && std::fabs(dot(1, 1) - 1.0) <= kRounding &&
+           std::fabs(dot(2, 2) - 1.0) <= kRounding && std::fabs(dot(0, 1)) <= kRounding &&
+           std::fabs(dot(0, 2)) <= kRounding && std::fabs(dot(1, 2)) <= kRounding;
+}
+
+} // namespace
+
+Transform::Transform(double rx, double ry, double rz, double x, double y, double z) {
+    SetTranslationRotation({x, y, z}, {rx, ry, rz});
+}
+
+void Transform::SetIdentity() {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            M[r][c] = r == c ? 1.0 : 0.0;
+        }
+    }
+}
+
+Transform Transform::operator*(const Transform& b) const {
+    Transform out;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.M[r][c] = M[r][0] * b.M[0][c] + M[r][1] * b.M[1][c] + M[r][2] * b.M[2][c];
+        }
+        out.M[r][3] += M[r][3];
+    }
+    return out;
+}
+
+Vector Transform::operator*(const Vector& p) const {
+    return MultiplyRot(p) + GetTranslation();
+}
+
+Vector Transform::MultiplyRot(const Vector& d) const {
+    return {M[0][0] * d.x + M[0][1] * d.y + M[0][2] * d.z, M[1][0] * d.x + M[1][1] * d.y + M[1][2] * d.z,
+            M[2][0] * d.x + M[2][1] * d.y + M[2][2] * d.z};
+}
+
+Transform Transform::operator!() const {
+    Transform out;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            out.M[r][c] = M[c][r];
+        }
+    }
+    out.SetTranslation(Vector() - out.MultiplyRot(GetTranslation())); // 0 - 0 is +0, not -0
+    return out;
+}
+
+void Transform::SetTranslation(const Vector& t) {
+    M[0][3] = t.x;
+    M[1][3] = t.y;
+    M[2][3] = t.z;
+}
+
+void Transform::SetRotation(const Vector& a) {
+    double sx = 0, cx = 0, sy = 0, cy = 0, sz = 0, cz = 0;
+    SinCosDeg(a.x, sx, cx);
+    SinCosDeg(a.y, sy, cy);
+    SinCosDeg(a.z, sz, cz);
+    M[0][0] = cz * cy;
+    M[0][1] = cz * sy * sx - sz * cx;
+    M[0][2] = cz * sy * cx + sz * sx;
+    M[1][0] = sz * cy;
+    M[1][1] = sz * sy * sx + cz * cx;
+    M[1][2] = sz * sy * cx - cz * sx;
+    M[2][0] = -sy;
+    M[2][1] = cy * sx;
+    M[2][2] = cy * cx;
+}
+
+void Transform::SetTranslationRotation(const Vector& t, const Vector& anglesDeg) {
+    SetRotation(anglesDeg);
+    SetTranslation(t);
+}
+
+void Transform::GetTranslationRotation(Vector& t, Vector& a) const {
+    t = GetTranslation();
+    const double cosY = std::hypot(M[0][0], M[1][0]);
+    a.y = std::atan2(-M[2][0], cosY) * kRadToDeg + 0.0;
+    if (cosY < 1e-12) {
+        a.x = 0.0;
+        a.z = halfOpen(std::atan2(-M[0][1], M[1][1]) * kRadToDeg);
+    } else {
+        a.x = halfOpen(std::atan2(M[2][1], M[2][2]) * kRadToDeg);
+        a.z = halfOpen(std::atan2(M[1][0], M[0][0]) * kRadToDeg);
+    }
+}
+
+void Transform::SetDenavitHartenberg(double alpha, double a, double d, double theta) {
+    double sa = 0, ca = 0, st = 0, ct = 0;
+    SinCosDeg(alpha, sa, ca);
+    SinCosDeg(theta, st, ct);
+    const double rows[3][4] = {
+        {ct, -st, 0.0, a}, {st * ca, ct * ca, -sa, -sa * d}, {st * sa, ct * sa, ca, ca * d}};
+    SetIdentity();
+    for (int r = 0; r < 3; ++r) {
+        std::copy(rows[r], rows[r] + 4, M[r]);
+    }
+}
+
+void Transform::SetHayatiRoberts(double alpha, double beta, double l, double m, double theta) {
+    Transform zStep;
+    zStep.SetDenavitHartenberg(0.0, 0.0, m, theta);
+    *this = rotX(alpha) * rotY(beta) * translation(l, 0.0, 0.0) * zStep;
+}
+
+void Transform::Normalize() {
+    double x[3] = {M[0][0], M[1][0], M[2][0]};
+    double y[3] = {M[0][1], M[1][1], M[2][1]};
+    if (isOrthonormal(M)) {
+        return; // Gram-Schmidt would change the last bits at most
+    }
+    const double xLength = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    if (xLength > 0.0) {
+        const double inverse = 1.0 / xLength;
+        for (double& v : x) {
+            v *= inverse;
+        }
+    }
+    const double along = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+    for (int r = 0; r < 3; ++r) {
+        y[r] -= x[r] * along;
+    }
+    const double yLength = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+    if (yLength > 0.0) {
+        const double inverse = 1.0 / yLength;
+        for (double& v : y) {
+            v *= inverse;
+        }
+    }
+    const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+    for (int r = 0; r < 3; ++r) {
+        M[r][0] = x[r];
+        M[r][1] = y[r];
+        M[r][2] = z[r];
+    }
+}
+
+Vector Transform::GetRotationDeltasAsAngleAxisDeg() const {
+    // The quaternion by the largest of its four squared components, which keeps it exact near 180.
+    const double trace = M[0][0] + M[1][1] + M[2][2];
+    double w = 0, x = 0, y = 0, z = 0;
+    if (trace >= M[0][0] && trace >= M[1][1] && trace >= M[2][2]) {
+        const double s = std::sqrt(1.0 + trace) * 2.0;
+        w = s / 4.0;
+        x = (M[2][1] - M[1][2]) / s;
+        y = (M[0][2] - M[2][0]) / s;
+        z = (M[1][0] - M[0][1]) / s;
+    } else if (M[0][0] >= M[1][1] && M[0][0] >= M[2][2]) {
+        const double s = std::sqrt(1.0 + M[0][0] - M[1][1] - M[2][2]) * 2.0;
+        w = (M[2][1] - M[1][2]) / s;
+        x = s / 4.0;
+        y = (M[0][1] + M[1][0]) / s;
+        z = (M[0][2] + M[2][0]) / s;
+    } else if (M[1][1] >= M[2][2]) {
+        const double s = std::sqrt(1.0 + M[1][1] - M[0][0] - M[2][2]) * 2.0;
+        w = (M[0][2] - M[2][0]) / s;
+        x = (M[0][1] + M[1][0]) / s;
+        y = s / 4.0;
+        z = (M[1][2] + M[2][1]) / s;
+    } else {
+        const double s = std::sqrt(1.0 + M[2][2] - M[0][0] - M[1][1]) * 2.0;
+        w = (M[1][0] - M[0][1]) / s;
+        x = (M[0][2] + M[2][0]) / s;
+        y = (M[1][2] + M[2][1]) / s;
+        z = s / 4.0;
+    }
+    if (w < 0.0) {
+        w = -w;
+        x = -x;
+        y = -y;
+        z = -z;
+    }
+    Vector axis{x, y, z};
+    const double sinHalf = axis.Length();
+    if (sinHalf == 0.0) {
+        return {};
+    }
+    return axis * (2.0 * std::atan2(sinHalf, w) * kRadToDeg / sinHalf);
+}
+
+double Transform::GetRotation() const {
+    return GetRotationDeltasAsAngleAxisDeg().Length();
+}
+
+bool Transform::operator==(const Transform& o) const {
+    return std::equal(&M[0][0], &M[0][0] + 16, &o.M[0][0]);
+}
+
+void Transform::Serialize(CArchive& ar) {
+    for (auto& row : M) {
+        for (double& value : row) {
+            if (ar.IsStoring()) {
+                ar << value;
+            } else {
+                ar >> value;
+            }
+        }
+    }
+}

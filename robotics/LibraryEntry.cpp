@@ -1,0 +1,21 @@
+// What the library does when it is loaded: its serial classes enter the class registry through
+// their class records (built as the library's statics are), and socket support is started.
+#include "platform/mfc/CAsyncSocket.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct LibraryEntry {
+    LibraryEntry() {
+        if (!AfxSocketInit()) {
+            std::fputs("Dolent: socket support could not be started\n", stderr);
+            std::abort();
+        }
+    }
+};
+
+const LibraryEntry entry;
+
+} // namespace

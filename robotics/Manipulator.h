@@ -1,0 +1,91 @@
+// A robot model: a chain of segments from the base ("[ Base ]", a Segment6DOF placing the robot
+// base in the part frame) over the robot links to the tool ("[ Tool ]", a Segment6DOF on the
+// flange), a tool load, gravity, and the frames forward kinematics computes.
+#pragma once
+
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/rudave/GenVec.h"
+#include "platform/rudave/TVXObArray.h"
+#include "platform/rudave/Transform.h"
+#include "robotics/ManipulatorDeflection.h"
+#include "robotics/Segment.h"
+
+class ManipCalVariableManager;
+class Segment6DOF;
+class TextFileContainer;
+
+class Manipulator : public CObject {
+    DECLARE_SERIAL(Manipulator)
+
+public:
+    Manipulator() = default;
+    Manipulator(const Manipulator& other);
+    // Deep copy of the chain, tool load, name, gravity and rail flag; the result transforms stay.
+    Manipulator& operator=(const Manipulator& other);
+
+    void Serialize(CArchive& ar) override;
+
+    void Scale(const double& factor);
+    void Clear();
+
+    // Raise CInvalidArgException when that end is missing (or, for base and tool, not 6-DOF).
+    Segment6DOF& GetBase();
+    Segment6DOF& GetTool();
+    Segment& GetFlange();
+    void SetSegmentParents();
+
+    void ZeroAllOffsets();
+    void ZeroManipOffsets();
+    void ZeroBaseOffsets();
+    void ZeroToolOffsets();
+    void ZeroBaseTransform();
+
+    int GetNumJointValues() const;
+    void GetJointValues(GenVec& values) const;
+    bool SetJointValues(const GenVec& values);
+    void GetJointLimits(GenVec& lower, GenVec& upper) const;
+    void SetJointLimits(const GenVec& lower, const GenVec& upper);
+    // False when a value is outside its joint's limits or missing; names gets each such joint's
+    // name and a blank.
+    bool AreJointValuesWithinLimits(const GenVec& values, CString& names) const;
+    // The current values; an angular value outside is first wrapped into the limits when it can be.
+    bool AreJointValuesWithinLimits(CString& names, bool unwrap);
+    bool HasNonThetaJointVariables() const;
+    bool HasCoupledJointVariables() const;
+    bool CouldHaveRail() const;
+
+    void SetToolLoad(const ManipulatorDeflection& load) { toolLoad = load; }
+    void SetGravityVectorInPart(const Vector& gravity);
+    Vector GetGravityVectorInPart() const { return gravityVectorInPart; }
+
+    void ForwardKinematics();
+    void ForwardKinematicsWithFlangeOffset(const Transform& offset);
+
+    void ExtractCalibrationVariables(int robotCalibrationMode, ManipCalVariableManager& manager);
+    void CreateReport(TextFileContainer& container);
+
+    // Model files hold the robot links only; base and tool are fresh after loading.
+    bool SaveManipulator(const CString& path);
+    bool LoadManipulator(const CString& path);
+    void BuildDefault();
+
+    TVXObArray<Segment> segments;
+    ManipulatorDeflection toolLoad;
+    CString name;
+    int hasRail = 0;
+    Transform baseInPart;
+    Transform flangeInBase;
+    Transform toolInPart;
+    Transform toolInBase;
+    Vector gravityVectorInPart{0.0, 0.0, -1.0};
+
+private:
+    void AddBaseAndTool();
+    void RemoveBaseAndTool();
+    void ComputeLoading();
+    void ComputeDeflection();
+    // The robot links (1 .. n-2) whose joints are variable, in chain order.
+    std::vector<Segment*> ActiveJointSegments() const;
+    Segment& SegmentAt(std::size_t index, const char* what) const;
+};

@@ -1,0 +1,142 @@
+// Forward kinematics: gravity moments on the joints, their deflections, then the chained frames.
+#include "robotics/Manipulator.h"
+
+namespace {
+
+// The segment's link transform with its deflection rotation applied after it.
+void computeDeflectedLink(Segment& segment) {
+    segment.ComputeSegmentToPrevious();
+    if (!segment.deflection.IsZero()) {
+        Transform rotation;
+        rotation.SetRotation(segment.deflection);
+        segment.toPrevious = segment.toPrevious * rotation;
+    }
+}
+
+} // namespace
+
+void Manipulator::ForwardKinematics() {
+    const std::size_t n = segments.GetSize();
+    if (n < 2) {
+        return;
+    }
+    ComputeLoading();
+    ComputeDeflection();
+    Transform inPartSoFar;
+    Transform inBaseSoFar;
+    for (std::size_t i = 0; i < n; ++i) {
+        Segment& segment = *segments[i];
+        computeDeflectedLink(segment);
+        segment.inPart = inPartSoFar * segment.toPrevious;
+        segment.inPart.Normalize();
+        inPartSoFar = segment.inPart;
+        if (i > 0) {
+            segment.inBase = inBaseSoFar * segment.toPrevious;
+            segment.inBase.Normalize();
+            inBaseSoFar = segment.inBase;
+        }
+    }
+    flangeInBase = segments[n - 2]->inBase;
+    toolInPart = segments[n - 1]->inPart;
+    toolInBase = segments[n - 1]->inBase;
+    baseInPart = segments[0]->inPart;
+}
+
+void Manipulator::ComputeLoading() {
+    const std::size_t n = segments.GetSize();
+    bool loaded = toolLoad.mass != 0.0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        Segment& link = *segments[i];
+        link.moment.Zero();
+        link.deflection.Zero();
+        loaded = loaded || link.originMass != 0.0 || link.cgMass != 0.0;
+    }
+    if (!loaded) {
+        return; // every moment is zero
+    }
+
+    // The undeflected chain.
+    Transform flange;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        Segment& link = *segments[i];
+        link.ComputeSegmentToPrevious();
+        link.inBase = flange * link.toPrevious;
+        flange = link.inBase;
+    }
+    const Vector toolCenter = flange * toolLoad.centerOfGravity;
+
+    // Gravity in the robot-base frame, through the base segment as it stands now.
+    Segment& base = *segments[0];
+    computeDeflectedLink(base);
+    Vector gravity = (!base.toPrevious).MultiplyRot(gravityVectorInPart);
+    gravity.Normalize();
+
+    for (std::size_t f = 1; f + 1 < n; ++f) {
+        Segment& link = *segments[f];
+        const Transform fromBase = !link.inBase;
+        const Vector center = fromBase * toolCenter;
+        const Vector down = fromBase.MultiplyRot(gravity);
+        Vector moment;
+        if (toolLoad.mass != 0.0) {
+            moment = center ^ (down * toolLoad.mass);
+        }
+        if (link.cgMass != 0.0) {
+            moment += link.centerOfMass ^ (down * link.cgMass);
+        }
+        for (std::size_t k = f + 1; k + 1 < n; ++k) {
+            const Segment& later = *segments[k];
+            if (later.originMass == 0.0 && later.cgMass == 0.0) {
+                continue;
+            }
+            const Transform laterInLink = fromBase * later.inBase;
+            if (later.originMass != 0.0) {
+                moment += (laterInLink * Vector()) ^ (down * later.originMass);
+            }
+            if (later.cgMass != 0.0) {
+                moment += (laterInLink * later.centerOfMass) ^ (down * later.cgMass);
+            }
+        }
+        link.moment = moment * 0.001;
+    }
+}
+
+void Manipulator::ComputeDeflection() {
+    const std::size_t n = segments.GetSize();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        Segment& link = *segments[i];
+        link.deflection.Zero();
+        Vector flexibility;
+        link.GetCurrentFlexibilityValue(flexibility);
+        if (!flexibility.IsZero()) {
+            const double divisor = toolLoad.deflectionDivisor;
+            link.deflection = {link.moment.x * flexibility.x / divisor,
+                               link.moment.y * flexibility.y / divisor,
+                               link.moment.z * flexibility.z / divisor};
+        }
+    }
+}
+
+void Manipulator::ForwardKinematicsWithFlangeOffset(const Transform& offset) {
+    const std::size_t n = segments.GetSize();
+    if (n <= 2) {
+        return;
+    }
+    ForwardKinematics();
+    Segment& flange = *segments[n - 2];
+    flange.toPrevious = flange.toPrevious * offset;
+    flange.toPrevious.Normalize();
+    Transform inPartSoFar = segments[n - 3]->inPart;
+    Transform inBaseSoFar = segments[n - 3]->inBase;
+    for (std::size_t i = n - 2; i < n; ++i) {
+        Segment& segment = *segments[i];
+        segment.inPart = inPartSoFar * segment.toPrevious;
+        segment.inPart.Normalize();
+        inPartSoFar = segment.inPart;
+        segment.inBase = inBaseSoFar * segment.toPrevious;
+        segment.inBase.Normalize();
+        inBaseSoFar = segment.inBase;
+    }
+    flangeInBase = segments[n - 2]->inBase;
+    toolInPart = segments[n - 1]->inPart;
+    toolInBase = segments[n - 1]->inBase;
+}

@@ -1,0 +1,78 @@
+// The parameter records of the three segment kinds: nominal values and offsets alike.
+#pragma once
+
+#include "platform/mfc/CObject.h"
+#include "platform/rudave/Vector.h"
+
+class CStringArray;
+class JointVariable;
+class Transform;
+
+// Denavit-Hartenberg link: alpha, a, d, theta (degrees, mm) and the flexibility.
+class DHVector : public CObject {
+    DECLARE_SERIAL(DHVector)
+
+public:
+    DHVector() = default;
+    DHVector(const DHVector& other) : CObject() { *this = other; }
+    DHVector& operator=(const DHVector& other) = default;
+    virtual void Scale(const double& factor);
+
+    void Serialize(CArchive& ar) override;
+    bool SetJointComponentValue(const JointVariable& joint);
+    void ComputeTransform(Transform& out) const;
+    DHVector& operator+=(const DHVector& o);
+    // alpha, a, d, theta, then flexibility z, x, y.
+    void GetAsStrings(CStringArray& out) const;
+
+    double alpha = 0.0;
+    double a = 0.0;
+    double d = 0.0;
+    double theta = 0.0;
+    Vector flexibility;
+};
+
+// Hayati-Roberts link: alpha, beta, l, m, theta and the flexibility.
+class HRVector : public CObject {
+    DECLARE_SERIAL(HRVector)
+
+public:
+    HRVector() = default;
+    HRVector(const HRVector& other) : CObject() { *this = other; }
+    HRVector& operator=(const HRVector& other) = default;
+    virtual void Scale(const double& factor);
+
+    void Serialize(CArchive& ar) override;
+    bool SetJointComponentValue(const JointVariable& joint);
+    void ComputeTransform(Transform& out) const;
+    HRVector& operator+=(const HRVector& o);
+    // alpha, beta, l, m, theta, then flexibility z, x, y.
+    void GetAsStrings(CStringArray& out) const;
+
+    double alpha = 0.0;
+    double beta = 0.0;
+    double l = 0.0;
+    double m = 0.0;
+    double theta = 0.0;
+    Vector flexibility;
+};
+
+// A general frame: translation (mm) and rotation angles (degrees).
+class SixDOFVector : public CObject {
+    DECLARE_SERIAL(SixDOFVector)
+
+public:
+    SixDOFVector() = default;
+    SixDOFVector(const SixDOFVector& other) : CObject() { *this = other; }
+    SixDOFVector& operator=(const SixDOFVector& other) = default;
+
+    void Serialize(CArchive& ar) override;
+    bool SetJointComponentValue(const JointVariable& joint);
+    void ComputeTransform(Transform& out) const;
+    SixDOFVector& operator+=(const SixDOFVector& o);
+    void Scale(const double& factor) { translation *= factor; }
+    void Set(const Transform& transform);
+
+    Vector translation;
+    Vector rotation;
+};

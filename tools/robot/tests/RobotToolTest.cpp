@@ -1,0 +1,114 @@
+// The tool as a person runs it: arguments in, JSON Lines and the exit code out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ToolRun runTool(const std::string& arguments) {
+    const std::string command = std::string(ROBOT_TOOL) + " " + arguments + " 2>/dev/null";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The three numbers after "key": [ following the first "frame" (a key or a name).
+std::vector<double> triple(const std::string& line, const std::string& frame, const std::string& key) {
+    std::size_t at = line.find("\"" + frame + "\"");
+    at = line.find("\"" + key + "\": [", at) + key.size() + 5;
+    std::vector<double> values;
+    for (int i = 0; i < 3; ++i) {
+        std::size_t used = 0;
+        values.push_back(std::stod(line.substr(at), &used));
+        at += used + 2;
+    }
+    return values;
+}
+
+std::string tempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::string("tvx-robot-tool-") + name)).string();
+}
+
+TEST(RobotTool, ForwardKinematicsOfTheDefaultRobot) {
+    struct Case {
+        const char* joints;
+        std::vector<double> t, r;
+    };
+    const Case cases[] = {
+        {"0,0,0,0,0,0", {1578.111973, 0, 1751.075107}, {180, -70, 180}},
+        {"10,20,-30,40,50,60", {1393.371866, 245.689054, 1274.517079}, {-25.122072, -59.002082, 72.502233}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(std::string("fk --joints ") + c.joints);
+        ASSERT_EQ(run.exitCode, 0);
+        const std::vector<double> t = triple(run.out, "toolInBase", "t"),
+                                  r = triple(run.out, "toolInBase", "r");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(t[i], c.t[i], 1e-6) << c.joints;
+            EXPECT_NEAR(r[i], c.r[i], 1e-6) << c.joints;
+        }
+        EXPECT_NE(run.out.find("\"ok\": true"), std::string::npos);
+    }
+}
+
+TEST(RobotTool, SavedModelAnswersLikeTheDefault) {
+    const std::string path = tempPath("model.robot");
+    const ToolRun saved = runTool("save --out " + path);
+    ASSERT_EQ(saved.exitCode, 0);
+    EXPECT_NE(saved.out.find("\"bytes\": 1619"), std::string::npos);
+    EXPECT_NE(saved.out.find("\"name\": \"tvx-robot-tool-model\""), std::string::npos);
+    const ToolRun fromFile = runTool("fk --model " + path + " --joints 10,20,-30,40,50,60 --links");
+    const ToolRun builtIn = runTool("fk --joints 10,20,-30,40,50,60 --links");
+    EXPECT_EQ(fromFile.out, builtIn.out);
+    EXPECT_NE(builtIn.out.find("\"name\": \"Elbow\""), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+TEST(RobotTool, OptionsChangeTheModel) {
+    const ToolRun loaded = runTool("fk --load 10,0,0,100 --flex 3:0,0,50 --joints 0,30,0,0,0,0 --links");
+    ASSERT_EQ(loaded.exitCode, 0);
+    EXPECT_NE(triple(loaded.out, "Elbow", "deflection")[2], 0.0);
+    const std::string svg = tempPath("views.svg");
+    ASSERT_EQ(runTool("fk --joints 0,0,0,0,0,0 --joints 10,20,-30,40,50,60 --svg " + svg).exitCode, 0);
+    std::ifstream drawing(svg);
+    const std::string text((std::istreambuf_iterator<char>(drawing)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("<svg"));
+    std::size_t polylines = 0;
+    for (std::size_t at = text.find("<polyline"); at != std::string::npos;
+         at = text.find("<polyline", at + 1)) {
+        ++polylines;
+    }
+    EXPECT_EQ(polylines, 4u); // two runs, each seen from the side and from above
+    std::filesystem::remove(svg);
+    const ToolRun info = runTool("info --base 1,2,3,0,0,90 --limit 1:-10,10");
+    ASSERT_EQ(info.exitCode, 0);
+    EXPECT_NE(info.out.find("\"translation\": [1, 2, 3]"), std::string::npos);
+    EXPECT_NE(info.out.find("\"lowerLimit\": -10"), std::string::npos);
+}
+
+TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
+    for (const char* arguments :
+         {"", "fk", "fk --joints 1,x", "fk --flex 0:1,1,1 --joints 0",
+          "fk --model /nonexistent.robot --joints 0", "info --mass 99:1,1,0,0,0", "save"}) {
+        EXPECT_EQ(runTool(arguments).exitCode, 1) << arguments;
+    }
+}
+
+} // namespace
