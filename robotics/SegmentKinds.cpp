@@ -41,9 +41,17 @@ const Flags* flagsOfMode(int mode, const Flags& full, const Flags& partial, cons
     }
 }
 
-// The segment as the kind, or nullptr when it is another kind.
-template <class Kind> const Kind* sameKind(const Segment& segment, const CRuntimeClass* kind) {
-    return segment.IsKindOf(kind) ? static_cast<const Kind*>(&segment) : nullptr;
+// A kind's own fields from another segment of the same kind; another kind shares only the common part.
+template <class Kind> void copyKindFields(Kind& self, const Segment& other, const CRuntimeClass* kind) {
+    if (!other.IsKindOf(kind)) {
+        return;
+    }
+    const auto& same = static_cast<const Kind&>(other);
+    self.nominal = same.nominal;
+    self.offsets = same.offsets;
+    self.fullFlags = same.fullFlags;
+    self.partialFlags = same.partialFlags;
+    self.customFlags = same.customFlags;
 }
 
 struct VariableEntry {
@@ -83,14 +91,20 @@ CString formatted(double value) {
     return text;
 }
 
-// The kind's version byte after the common part: always 0, read and not examined.
-void serializeKindVersion(CArchive& ar) {
+// A kind's fields after the common part: its version byte (always 0, read and not examined), then its
+// records and flags.
+template <class Kind> void serializeKindFields(Kind& self, CArchive& ar) {
     BYTE version = 0;
     if (ar.IsStoring()) {
         ar << version;
     } else {
         ar >> version;
     }
+    self.nominal.Serialize(ar);
+    self.offsets.Serialize(ar);
+    self.fullFlags.Serialize(ar);
+    self.partialFlags.Serialize(ar);
+    self.customFlags.Serialize(ar);
 }
 
 } // namespace
@@ -99,13 +113,7 @@ void serializeKindVersion(CArchive& ar) {
 
 Segment& SegmentDH::operator=(const Segment& other) {
     Segment::operator=(other);
-    if (const auto* same = sameKind<SegmentDH>(other, RUNTIME_CLASS(SegmentDH))) {
-        nominal = same->nominal;
-        offsets = same->offsets;
-        fullFlags = same->fullFlags;
-        partialFlags = same->partialFlags;
-        customFlags = same->customFlags;
-    }
+    copyKindFields(*this, other, RUNTIME_CLASS(SegmentDH));
     return *this;
 }
 
@@ -169,25 +177,14 @@ void SegmentDH::GetCurrentFlexibilityValue(Vector& flexibility) const {
 
 void SegmentDH::Serialize(CArchive& ar) {
     Segment::Serialize(ar);
-    serializeKindVersion(ar);
-    nominal.Serialize(ar);
-    offsets.Serialize(ar);
-    fullFlags.Serialize(ar);
-    partialFlags.Serialize(ar);
-    customFlags.Serialize(ar);
+    serializeKindFields(*this, ar);
 }
 
 // SegmentHR
 
 Segment& SegmentHR::operator=(const Segment& other) {
     Segment::operator=(other);
-    if (const auto* same = sameKind<SegmentHR>(other, RUNTIME_CLASS(SegmentHR))) {
-        nominal = same->nominal;
-        offsets = same->offsets;
-        fullFlags = same->fullFlags;
-        partialFlags = same->partialFlags;
-        customFlags = same->customFlags;
-    }
+    copyKindFields(*this, other, RUNTIME_CLASS(SegmentHR));
     return *this;
 }
 
@@ -245,25 +242,14 @@ void SegmentHR::GetCurrentFlexibilityValue(Vector& flexibility) const {
 
 void SegmentHR::Serialize(CArchive& ar) {
     Segment::Serialize(ar);
-    serializeKindVersion(ar);
-    nominal.Serialize(ar);
-    offsets.Serialize(ar);
-    fullFlags.Serialize(ar);
-    partialFlags.Serialize(ar);
-    customFlags.Serialize(ar);
+    serializeKindFields(*this, ar);
 }
 
 // Segment6DOF
 
 Segment& Segment6DOF::operator=(const Segment& other) {
     Segment::operator=(other);
-    if (const auto* same = sameKind<Segment6DOF>(other, RUNTIME_CLASS(Segment6DOF))) {
-        nominal = same->nominal;
-        offsets = same->offsets;
-        fullFlags = same->fullFlags;
-        partialFlags = same->partialFlags;
-        customFlags = same->customFlags;
-    }
+    copyKindFields(*this, other, RUNTIME_CLASS(Segment6DOF));
     return *this;
 }
 
@@ -317,12 +303,7 @@ void Segment6DOF::CreateReport(TextFileContainer& container, bool header) {
 
 void Segment6DOF::Serialize(CArchive& ar) {
     Segment::Serialize(ar);
-    serializeKindVersion(ar);
-    nominal.Serialize(ar);
-    offsets.Serialize(ar);
-    fullFlags.Serialize(ar);
-    partialFlags.Serialize(ar);
-    customFlags.Serialize(ar);
+    serializeKindFields(*this, ar);
 }
 
 Transform Segment6DOF::GetNominalTransform() const {
