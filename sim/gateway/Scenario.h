@@ -1,6 +1,6 @@
 // What a simulated device framework holds: adapters, each with its gateways, each gateway with its
 // stored parameters, baud table, ports and the calls that are to fail. Tests build it directly;
-// gandor-call reads it from a JSON file.
+// gandor-call reads it from a JSON file (sim/gateway/ScenarioFile.h).
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -19,6 +19,8 @@ namespace Sim::Gateway {
 struct StoredParameter {
     std::vector<BYTE> bytes;
     bool text = false;
+
+    bool operator==(const StoredParameter&) const = default;
 };
 
 // The calls a gateway refuses: reads and data writes of these parameter ids, commands of these ids,
@@ -28,6 +30,8 @@ struct Failures {
     std::set<DWORD> writes;
     std::set<DWORD> commands;
     std::set<std::size_t> calls;
+
+    bool operator==(const Failures&) const = default;
 };
 
 struct GatewaySpec {
@@ -38,6 +42,8 @@ struct GatewaySpec {
     std::vector<std::vector<BYTE>> baudTable; // entries of 24 bytes
     Failures fail;
     std::vector<DWORD> ports;
+
+    bool operator==(const GatewaySpec&) const = default;
 };
 
 struct AdapterSpec {
@@ -48,12 +54,16 @@ struct AdapterSpec {
     bool opens = true;
     std::optional<DWORD> reportedGateways; // a count to report instead of the records filled
     std::vector<GatewaySpec> gateways;
+
+    bool operator==(const AdapterSpec&) const = default;
 };
 
 struct Scenario {
     bool control = true; // whether the framework installs a control at all
     std::optional<DWORD> reportedAdapters;
     std::vector<AdapterSpec> adapters;
+
+    bool operator==(const Scenario&) const = default;
 };
 
 } // namespace Sim::Gateway

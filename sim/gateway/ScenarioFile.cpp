@@ -1,9 +1,11 @@
 #include "sim/gateway/ScenarioFile.h"
 
+#include "platform/json/JsonObject.h"
 #include "platform/win32/TextConversion.h"
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 
 namespace Sim::Gateway {
@@ -294,7 +296,104 @@ AdapterSpec adapterOf(const JsonValue& value) {
     return adapter;
 }
 
+using tvx::JsonObject;
+
+// A JSON text of any UTF-16 text, NULs included.
+std::string jsonText(std::u16string_view text) {
+    std::string json;
+    tvx::AppendJsonText(json, text);
+    return json;
+}
+
+std::string hexText(std::uint64_t value) {
+    char text[19];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string hexBytes(const std::vector<BYTE>& bytes) {
+    std::string hex;
+    for (const BYTE byte : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        hex += digits;
+    }
+    return hex;
+}
+
+template <typename Numbers> std::string numberArray(const Numbers& numbers) {
+    std::string json = "[";
+    for (const auto number : numbers) {
+        if (json.size() > 1) {
+            json += ',';
+        }
+        json += std::to_string(number);
+    }
+    json += ']';
+    return json;
+}
+
+JsonObject gatewayJson(const GatewaySpec& gateway) {
+    JsonObject parameters(JsonObject::Spacing::Compact);
+    for (const auto& [id, parameter] : gateway.parameters) {
+        const std::string key = std::to_string(id);
+        const std::string bytes(parameter.bytes.begin(), parameter.bytes.end());
+        JsonObject value(JsonObject::Spacing::Compact);
+        if (parameter.text) {
+            value.raw("text", jsonText(tvx::Cp1252ToUtf16(bytes)));
+        } else {
+            value.text("hex", hexBytes(parameter.bytes).c_str());
+        }
+        parameters.object(key.c_str(), value);
+    }
+    std::vector<JsonObject> table;
+    for (const std::vector<BYTE>& entry : gateway.baudTable) {
+        table.push_back(JsonObject(JsonObject::Spacing::Compact).text("hex", hexBytes(entry).c_str()));
+    }
+    JsonObject failures(JsonObject::Spacing::Compact);
+    failures.raw("read", numberArray(gateway.fail.reads))
+        .raw("write", numberArray(gateway.fail.writes))
+        .raw("command", numberArray(gateway.fail.commands))
+        .raw("call", numberArray(gateway.fail.calls));
+    return JsonObject(JsonObject::Spacing::Compact)
+        .text("address", hexText(std::uint64_t{gateway.addressHigh} << 32 | gateway.addressLow).c_str())
+        .raw("name", jsonText(gateway.name))
+        .object("parameters", parameters)
+        .objects("baudTable", table)
+        .object("fail", failures)
+        .raw("ports", numberArray(gateway.ports));
+}
+
+JsonObject adapterJson(const AdapterSpec& adapter) {
+    JsonObject json(JsonObject::Spacing::Compact);
+    json.text("id", hexText(std::uint64_t{adapter.idHigh} << 32 | adapter.idLow).c_str())
+        .integer("type", adapter.type)
+        .raw("name", jsonText(adapter.name))
+        .boolean("opens", adapter.opens);
+    if (adapter.reportedGateways) {
+        json.integer("reportedGateways", *adapter.reportedGateways);
+    }
+    std::vector<JsonObject> gateways;
+    for (const GatewaySpec& gateway : adapter.gateways) {
+        gateways.push_back(gatewayJson(gateway));
+    }
+    return json.objects("gateways", gateways);
+}
+
 } // namespace
+
+std::string WriteScenario(const Scenario& scenario) {
+    JsonObject json(JsonObject::Spacing::Compact);
+    json.boolean("control", scenario.control);
+    if (scenario.reportedAdapters) {
+        json.integer("reportedAdapters", *scenario.reportedAdapters);
+    }
+    std::vector<JsonObject> adapters;
+    for (const AdapterSpec& adapter : scenario.adapters) {
+        adapters.push_back(adapterJson(adapter));
+    }
+    return json.objects("adapters", adapters).close();
+}
 
 std::optional<DWORD> ParseDottedAddress(std::string_view text) {
     DWORD address = 0;

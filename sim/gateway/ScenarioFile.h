@@ -15,12 +15,17 @@
 #include "sim/gateway/Scenario.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Sim::Gateway {
 
 // Throws JsonInputError naming the line of the first fault.
 Scenario ReadScenario(std::string_view json);
+
+// The scenario as one line of JSON that ReadScenario reads back to the same scenario: ids and
+// addresses as "0x" texts, texts as {"text": ...}, every other value and baud entry as {"hex": ...}.
+std::string WriteScenario(const Scenario& scenario);
 
 // "a.b.c.d" with four decimal fields of 0..255 as the number whose highest byte is a.
 std::optional<DWORD> ParseDottedAddress(std::string_view text);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace Sim::Gateway {
 namespace {
 
@@ -84,6 +87,23 @@ TEST(ScenarioFileTest, NamesOfTwoHundredFiftySixCharactersAndNoMore) {
     const Scenario scenario = ReadScenario("{\"adapters\": [{\"id\": 1, \"name\": \"" + name + "\"}]}");
     EXPECT_EQ(scenario.adapters[0].name.size(), 256u);
     EXPECT_THROW(ReadScenario("{\"adapters\": [{\"id\": 1, \"name\": \"" + name + "n\"}]}"), JsonInputError);
+}
+
+TEST(ScenarioFileTest, TheWrittenFormReadsBackTheSame) {
+    std::ifstream file("sim/gateway/scenarios/hall.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    Scenario scenario = ReadScenario(text.str());
+    scenario.reportedAdapters = 3;
+    scenario.adapters[0].gateways[0].parameters[1] = {{'a', 0, 0xE9}, true}; // a NUL inside a text
+    scenario.adapters[0].gateways[0].fail.calls = {12};
+    EXPECT_EQ(ReadScenario(WriteScenario(scenario)), scenario);
+    EXPECT_EQ(
+        WriteScenario(ReadScenario(R"({"adapters": [{"id": "0x100000001", "gateways": [{"address": 5,
+        "parameters": {"7": {"text": "A\u0000"}, "8": {"byte": 2}}}]}]})")),
+        R"({"control":true,"adapters":[{"id":"0x100000001","type":2,"name":"","opens":true,"gateways":[)"
+        R"({"address":"0x5","name":"","parameters":{"7":{"text":"A\u0000"},"8":{"hex":"02"}},"baudTable":[],)"
+        R"("fail":{"read":[],"write":[],"command":[],"call":[]},"ports":[]}]}]})");
 }
 
 TEST(ScenarioFileTest, DottedAddresses) {
