@@ -113,6 +113,7 @@ bool untouched(const Slot& slot, ArgKind kind) {
         return slot.word == fresh.word;
     case ArgKind::OutNumber:
     case ArgKind::OutAddress:
+    case ArgKind::OutVersion:
         return slot.number == fresh.number;
     case ArgKind::OutBool:
         return slot.flag == fresh.flag;
@@ -154,6 +155,14 @@ void addOut(tvx::JsonObject& outs, const Slot& slot, const Argument& argument) {
     case ArgKind::OutAddress:
         outs.text(argument.key, dotted(slot.number).c_str());
         return;
+    case ArgKind::OutVersion: {
+        // Major and minor number and the revision letter in the top three bytes.
+        const std::string version =
+            std::to_string(slot.number >> 24) + '.' + std::to_string(slot.number >> 16 & 0xFF) +
+            tvx::Cp1252ToUtf8(std::string(1, static_cast<char>(slot.number >> 8 & 0xFF)));
+        outs.text(argument.key, version.c_str());
+        return;
+    }
     case ArgKind::OutText:
         outs.text(argument.key, tvx::Cp1252ToUtf8(textIn(slot)).c_str());
         return;

@@ -34,6 +34,7 @@ enum class ArgKind {
     OutNumber,
     OutBool,
     OutAddress,
+    OutVersion,
     OutText,
     OutSecret,
     OutMac
@@ -90,7 +91,7 @@ std::vector<ScriptCall> ReadScript(std::string_view script);
 // Runs the call on the gateway and returns its line:
 //   {"op":"GetTrigger","ok":true,"lastError":0,"out":{"mode":1,"falling":0,"source":null}}
 // Outs print "untouched" when their storage is unchanged; texts as UTF-8 of Windows-1252, addresses
-// dotted, the password as its length.
+// dotted, the firmware version as "2.13b", the password as its length.
 std::string RunCall(Quorix::Gateway::IEthernet& gateway, ScriptCall& call);
 
 } // namespace GandorCall

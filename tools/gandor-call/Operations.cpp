@@ -20,7 +20,7 @@ WORD wordOf(const Slot& slot) {
 const std::vector<Operation>& Operations() {
     static const std::vector<Operation> operations = {
         {"GetFirmware",
-         {{OutNumber, "version"}, {OutText, "text"}},
+         {{OutVersion, "version"}, {OutText, "text"}},
          [](IEthernet& e, Slots& s) { return e.GetFirmware(s[0].Number(), s[1].Buffer(), s[1].value); }},
         {"GetOperationMode",
          {{OutByte, "mode"}},

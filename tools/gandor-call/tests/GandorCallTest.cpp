@@ -61,10 +61,13 @@ TEST(GandorCallTest, OutsPrintByKindAndUntouchedOnesSaySo) {
         R"({"call":"read","id":104,"size":25,"index":null,"outLength":true,"ok":true,"hex":"4772f6df652048616c00"})",
         R"({"op":"GetDeviceName","ok":true,"lastError":0,"out":{"name":"Größe Hal"}})",
         R"({"op":"GetUdpPort","ok":false,"lastError":87,"out":{"port":"untouched"}})",
+        R"({"call":"read","id":103,"size":3,"index":null,"outLength":false,"ok":true,"hex":"020d62"})",
+        R"({"call":"read","id":1901,"size":25,"index":null,"outLength":true,"ok":true,"hex":"4761746577617920322e31336200"})",
+        R"({"op":"GetFirmware","ok":true,"lastError":0,"out":{"version":"2.13b","text":"untouched"}})",
     };
     EXPECT_EQ(run("GetTrigger out out null\nGetDeviceName 25\nGetDeviceName 24\n\n# the password\n"
                   "GetPassword 25\nGetMacAddress out\nSetDeviceName Größe Hal\nGetDeviceName 40\n"
-                  "GetUdpPort 0 9 out\n"),
+                  "GetUdpPort 0 9 out\nGetFirmware out 13\n"),
               expected);
 }
 
