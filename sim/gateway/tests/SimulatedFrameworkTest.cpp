@@ -1,5 +1,8 @@
 #include "sim/gateway/SimulatedFramework.h"
 
+#include "platform/win32/Clock.h"
+#include "sim/projector/SimulatedPort.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,7 +115,10 @@ TEST(SimulatedFrameworkTest, ReadsStoredBytesAndRecordsEveryCall) {
 
 TEST(SimulatedFrameworkTest, OpenPortHandsBackTheRegisteredPortAndRecordsTheRate) {
     SimulatedFramework framework(hall());
-    auto* port = reinterpret_cast<Quorix::Port::IPort*>(&framework); // only compared, never called
+    tvx::ManualClock clock;
+    Sim::Projector::SimulatedPort projectors(clock);
+    ASSERT_TRUE(projectors.AddDevice(3));
+    Quorix::Port::IPort* port = &projectors;
     framework.RegisterPort(1, port);
     Quorix::IAdapter* adapter = framework.OpenAdapter(2, 1, 1);
     Quorix::IGateway* gateway = adapter->OpenGateway(0xC0A80064, 0);
@@ -123,6 +129,7 @@ TEST(SimulatedFrameworkTest, OpenPortHandsBackTheRegisteredPortAndRecordsTheRate
     EXPECT_EQ(gateway->OpenPort(2, 115200), nullptr);
     gateway->Release();
     adapter->Release();
+    EXPECT_NE(port->GetMutex(), nullptr); // the port stays usable after the releases
     ASSERT_EQ(framework.Calls().size(), 2u);
     EXPECT_EQ(CallLine(framework.Calls()[0]), R"({"call":"openPort","port":1,"baud":115200,"ok":true})");
 }
