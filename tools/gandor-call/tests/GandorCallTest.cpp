@@ -125,6 +125,29 @@ TEST(GandorCallTest, TheProgramWritesTheAddressAndReadsItBack) {
 )");
 }
 
+TEST(GandorCallTest, AnAdapterThatDoesNotOpenOrIsNoEthernetAdapterGivesNoGatewayObject) {
+    const struct {
+        const char* scenario;
+        const char* output;
+    } cases[] = {
+        {R"({"adapters": [{"id": 1, "opens": false, "gateways": [{"address": 5}]}]})",
+         "{\"op\":\"OpenAdapter\",\"ok\":false,\"lastError\":0}\n"},
+        {R"({"adapters": [{"id": 1, "type": 3, "gateways": [{"address": 5}]}]})",
+         "{\"op\":\"EnumerateAdapters\",\"ok\":false,\"lastError\":0}\n"},
+        {R"({"reportedAdapters": 12, "adapters": [{"id": 1, "reportedGateways": 1, "gateways": []}]})",
+         "{\"op\":\"EnumerateGateways\",\"ok\":false,\"lastError\":0,\"count\":1}\n"},
+        {R"({"control": false, "adapters": []})", "{\"op\":\"OpenControl\",\"ok\":false,\"lastError\":0}\n"},
+    };
+    const std::string path = ::testing::TempDir() + "gandor-call-scenario.json";
+    for (const auto& c : cases) {
+        std::ofstream(path) << c.scenario;
+        const ProgramRun run = runProgram("--scenario " + path + " --gateway 1", "");
+        EXPECT_EQ(run.exitCode, 1) << c.scenario;
+        EXPECT_EQ(run.output, c.output) << c.scenario;
+    }
+    std::remove(path.c_str());
+}
+
 TEST(GandorCallTest, TheProgramsExitCodes) {
     EXPECT_EQ(runProgram(std::string("--scenario ") + kHall + " --gateway 1", "").exitCode, 1);
     EXPECT_EQ(runProgram(std::string("--scenario ") + kHall, "GetDeviceIP\\n").exitCode, 2);
