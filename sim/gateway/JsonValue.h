@@ -1,6 +1,8 @@
 // A small strict JSON reader for scenario files: objects (no duplicate keys), arrays, texts, numbers
 // (kept as their text), true, false and null. Every value knows the line it starts on, so that the
-// readers built on it name the line of a fault.
+// readers built on it name the line of a fault. (The archive files' reader uses nlohmann-json's SAX
+// parser, which suits their one-object-per-line form; its events do not tell where a value stands in
+// a file of many lines.)
 #pragma once
 
 #include <cstddef>
