@@ -172,6 +172,20 @@ inline constexpr WORD TB_LINEUP = 0;
 inline constexpr WORD TB_LINEDOWN = 1;
 inline constexpr WORD TB_ENDTRACK = 8;
 
+// IP address controls: four fields of 0..255, each blank until set or typed. Digits fill the
+// current field (a fourth digit, or '.', moves on to the next one); the text is the dotted address
+// with blank fields left empty (empty when all are), and every change of it tells the parent
+// EN_CHANGE.
+#define WC_IPADDRESSW u"SysIPAddress32"
+inline constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+inline constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+// Writes the address (blank fields as 0) to the DWORD at lParam; returns the count of fields set.
+inline constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+inline constexpr UINT IPM_ISBLANK = WM_USER + 105;
+constexpr LPARAM MAKEIPADDRESS(BYTE b1, BYTE b2, BYTE b3, BYTE b4) {
+    return static_cast<LPARAM>(DWORD{b1} << 24 | DWORD{b2} << 16 | DWORD{b3} << 8 | DWORD{b4});
+}
+
 // List views (report view). A click at height y, below the 24-pixel header, picks row
 // (y - 24) / 17 after taking the focus; selection changes are told to the parent as LVN_ITEMCHANGING
 // (a nonzero answer refuses it) and LVN_ITEMCHANGED, a click also as NM_CLICK.

@@ -1,6 +1,7 @@
 // The entry point run at load (reason 1) and unload (reason 0); thread reasons are not delivered on
 // this platform. This file is linked after the library's resources, so their registration is in place
 // when the attach reads the version record.
+#include "geometry/system/ModuleAttachment.h"
 #include "platform/win32/WinRes.h"
 #include "projector/casmir/CasmirModule.h"
 #include "projector/casmir/Exports.h"
@@ -8,32 +9,13 @@
 namespace Casmir {
 namespace {
 
-class ModuleLifetime {
-public:
-    ModuleLifetime()
-        : m_module(tvx::ModuleFromAddress(reinterpret_cast<const void*>(&OpenProjectorControl))),
-          m_attached(Control().OnModuleEntry(m_module, 1) != FALSE) {}
-    ~ModuleLifetime() {
-        if (m_attached) {
-            Control().OnModuleEntry(m_module, 0);
-        }
-    }
-    ModuleLifetime(const ModuleLifetime&) = delete;
-    ModuleLifetime& operator=(const ModuleLifetime&) = delete;
-
-    bool IsAttached() const { return m_attached; }
-
-private:
-    HMODULE m_module;
-    bool m_attached;
-};
-
-const ModuleLifetime g_lifetime;
+const System::ModuleAttachment
+    g_attachment(Control(), tvx::ModuleFromAddress(reinterpret_cast<const void*>(&OpenProjectorControl)));
 
 } // namespace
 
 bool IsAttached() {
-    return g_lifetime.IsAttached();
+    return g_attachment.IsAttached();
 }
 
 } // namespace Casmir

@@ -191,6 +191,11 @@ TEST(CDialogTest, ItemHelpersWorkOnTheDialogsControls) {
         // UDM_GETRANGE: upper in the low word, lower in the high word.
         EXPECT_EQ(d.SendDlgItemMessage(IDC_SPIN, UDM_GETRANGE, 0, 0), MAKELRESULT(20, -5));
 
+        d.SetItemAddress(IDC_ADDRESS, 0xC0A8, 0x0064);
+        WCHAR address[16];
+        GetDlgItemTextW(window, IDC_ADDRESS, address, 16);
+        EXPECT_EQ(std::u16string(address), u"192.168.0.100");
+
         const CWindow name = d.GetDlgItem(IDC_NAME);
         const CWindow check = d.GetDlgItem(IDC_CHECK);
         check.SetFocus();

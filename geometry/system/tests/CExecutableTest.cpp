@@ -1,4 +1,5 @@
 #include "geometry/system/CExecutable.h"
+#include "geometry/system/ModuleAttachment.h"
 
 #include "geometry/system/tests/module/VersionedModule.h"
 #include "platform/win32/LastError.h"
@@ -114,6 +115,24 @@ TEST(CExecutableTest, ModuleEntryByReason) {
         EXPECT_EQ(executable.OnModuleEntry(step.module, step.reason), step.result) << step.reason;
         EXPECT_EQ(executable.GetAttachCount(), step.count) << step.reason;
     }
+}
+
+TEST(CExecutableTest, ModuleAttachmentAttachesAtLoadAndDetachesAtUnload) {
+    CExecutable executable;
+    {
+        const PlatformVersionScope old({5, 1, 2600, 1, 0});
+        const ModuleAttachment refused(executable, VersionedModuleHandle());
+        EXPECT_FALSE(refused.IsAttached());
+        EXPECT_EQ(executable.GetAttachCount(), 0);
+    }
+    EXPECT_EQ(executable.GetAttachCount(), 0); // a refused attach is not detached
+    {
+        const ModuleAttachment attached(executable, VersionedModuleHandle());
+        EXPECT_TRUE(attached.IsAttached());
+        EXPECT_EQ(executable.GetAttachCount(), 1);
+        EXPECT_NE(executable.GetFixedVersion(), nullptr);
+    }
+    EXPECT_EQ(executable.GetAttachCount(), 0);
 }
 
 } // namespace

@@ -36,6 +36,10 @@ UINT CDialogBase::IsDlgButtonChecked(int id) {
     return ::IsDlgButtonChecked(GetHwnd(), id);
 }
 
+void CDialogBase::SetItemAddress(int id, WORD high, WORD low) {
+    SendDlgItemMessage(id, IPM_SETADDRESS, 0, static_cast<LPARAM>(DWORD{high} << 16 | low));
+}
+
 LRESULT CDialogBase::OnNotify(WPARAM, NMHDR*) {
     return 0;
 }

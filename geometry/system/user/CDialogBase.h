@@ -24,6 +24,9 @@ public:
     virtual BOOL SetDlgItemInt(int id, UINT value, BOOL isSigned);
     virtual BOOL SetDlgItemText(int id, LPCWSTR text);
     virtual BOOL SetDlgItemText(int id, LPCSTR text);
+    // IPM_SETADDRESS to an IP address control: the address whose high 16 bits are high (the first two
+    // octets) and low 16 bits are low.
+    virtual void SetItemAddress(int id, WORD high, WORD low);
     // UDM_SETRANGE to an up-down control.
     virtual LRESULT SetSpinRange(int id, SHORT lower, SHORT upper);
 

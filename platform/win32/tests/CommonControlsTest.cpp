@@ -123,6 +123,29 @@ TEST_F(CommonControlsTest, UpDownAsksTheParentAndUpdatesItsBuddy) {
     EXPECT_EQ(SendMessageW(item(IDC_SPIN), UDM_GETPOS32, 0, 0), 10); // clamped into the new range
 }
 
+TEST_F(CommonControlsTest, IpAddressFieldsFromTheAddressAndFromTyping) {
+    const HWND address = item(IDC_IPADDRESS);
+    EXPECT_TRUE(SendMessageW(address, IPM_ISBLANK, 0, 0));
+    SendMessageW(address, IPM_SETADDRESS, 0, MAKEIPADDRESS(192, 168, 0, 100));
+    EXPECT_EQ(text(IDC_IPADDRESS), u"192.168.0.100");
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"command 3007 768"}));
+    SendMessageW(address, IPM_SETADDRESS, 0, MAKEIPADDRESS(192, 168, 0, 100)); // no change, no notice
+    EXPECT_EQ(g_seen.size(), 1u);
+
+    SendMessageW(address, IPM_CLEARADDRESS, 0, 0);
+    EXPECT_EQ(text(IDC_IPADDRESS), u"");
+    g_seen.clear();
+    for (const char16_t c : u"10.x.9999") { // a fourth digit moves on; values stop at 255
+        SendMessageW(address, WM_CHAR, c, 0);
+    }
+    EXPECT_EQ(text(IDC_IPADDRESS), u"10.255.9.");
+    EXPECT_EQ(g_seen.size(), 6u); // one notice per change of the text
+    DWORD value = 0;
+    EXPECT_EQ(SendMessageW(address, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&value)), 3);
+    EXPECT_EQ(value, 0x0AFF0900u);
+    EXPECT_FALSE(SendMessageW(address, IPM_ISBLANK, 0, 0));
+}
+
 TEST_F(CommonControlsTest, TrackbarMovesByLinesOnArrowKeys) {
     SendMessageW(item(IDC_SLIDER), TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
     SendMessageW(item(IDC_SLIDER), TBM_SETPOS, TRUE, 9);

@@ -1,0 +1,68 @@
+#include "sim/gateway/ParameterCall.h"
+
+#include "platform/json/JsonObject.h"
+
+namespace Sim::Gateway {
+namespace {
+
+constexpr DWORD kPassword = 1700;
+
+std::string hexOf(const std::vector<BYTE>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const BYTE byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex;
+}
+
+const char* kindName(ParameterCall::Kind kind) {
+    switch (kind) {
+    case ParameterCall::Kind::Read:
+        return "read";
+    case ParameterCall::Kind::Write:
+        return "write";
+    case ParameterCall::Kind::Command:
+        return "command";
+    case ParameterCall::Kind::OpenPort:
+        return "openPort";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string CallLine(const ParameterCall& call) {
+    tvx::JsonObject line(tvx::JsonObject::Spacing::Compact);
+    line.text("call", kindName(call.kind));
+    switch (call.kind) {
+    case ParameterCall::Kind::Command:
+        line.integer("id", call.id).boolean("ok", call.ok);
+        return line.close();
+    case ParameterCall::Kind::OpenPort:
+        line.integer("port", call.id).integer("baud", call.size).boolean("ok", call.ok);
+        return line.close();
+    case ParameterCall::Kind::Read:
+    case ParameterCall::Kind::Write:
+        break;
+    }
+    line.integer("id", call.id).integer("size", call.size);
+    if (call.index) {
+        line.integer("index", *call.index);
+    } else {
+        line.raw("index", "null");
+    }
+    if (call.kind == ParameterCall::Kind::Read) {
+        line.boolean("outLength", call.outLengthAsked);
+    }
+    line.boolean("ok", call.ok);
+    if (call.id == kPassword) {
+        line.boolean("secret", true);
+    } else {
+        line.text("hex", hexOf(call.bytes).c_str());
+    }
+    return line.close();
+}
+
+} // namespace Sim::Gateway
