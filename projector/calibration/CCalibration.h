@@ -63,6 +63,9 @@ public:
     // The world point on the plane of that z seen at device angles (phi, theta).
     Geometry::CVector3D AnglesToPlaneZ(double phi, double theta, double z) const;
 
+    // The factor of a "ScalingPhi" or "ScalingTheta" reading (device degrees per eighth turn):
+    // pi / (4 v) for 40 < v < 50, else the default.
+    static double ScalingFromReading(double degrees);
     // A point is measured when its valid bit is set and both angles lie strictly within 44 degrees.
     static bool IsMeasured(const Tracking::CPoint& tracking);
 

@@ -55,19 +55,16 @@ private:
     bool m_ok = true;
 };
 
-// 40 < v < 50 device degrees per eighth turn give the factor; anything else the default.
-double ScalingFromFile(double quarterTurnDegrees) {
-    return quarterTurnDegrees > 40.0 && quarterTurnDegrees < 50.0
-               ? std::numbers::pi / (4.0 * quarterTurnDegrees)
-               : CCalibration::kDefaultScaling;
-}
-
 float ToFloatDegrees(double degrees) {
     constexpr double kLimit = 1.0e6;
     return static_cast<float>(std::fmax(-kLimit, std::fmin(kLimit, degrees)));
 }
 
 } // namespace
+
+double CCalibration::ScalingFromReading(double degrees) {
+    return degrees > 40.0 && degrees < 50.0 ? std::numbers::pi / (4.0 * degrees) : kDefaultScaling;
+}
 
 BOOL CCalibration::Save(const WCHAR* path) {
     if (path == nullptr) {
@@ -162,9 +159,9 @@ BOOL CCalibration::Load(const WCHAR* path) {
     m_scalePhi = m_scaleTheta = kDefaultScaling;
     if (m_fitScaling == 1) {
         m_scalePhi =
-            ScalingFromFile(ReadProfileNumber(path, kSection, u"ScalingPhi", u"45", kValueCapacity, 45.0));
-        m_scaleTheta =
-            ScalingFromFile(ReadProfileNumber(path, kSection, u"ScalingTheta", u"45", kValueCapacity, 45.0));
+            ScalingFromReading(ReadProfileNumber(path, kSection, u"ScalingPhi", u"45", kValueCapacity, 45.0));
+        m_scaleTheta = ScalingFromReading(
+            ReadProfileNumber(path, kSection, u"ScalingTheta", u"45", kValueCapacity, 45.0));
     }
     Geometry::CVector3D rows[3];
     for (int row = 0; row < 3; ++row) {
