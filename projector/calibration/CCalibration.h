@@ -92,6 +92,8 @@ private:
     CCalibration(const CCalibration&) = default;
     ~CCalibration() override = default;
 
+    // Degrees held within the float range, for the tracking record's setters.
+    static float ToFloatDegrees(double degrees);
     ProjectorAngles Project(const Geometry::CVector3D& world) const;
     bool DistanceInArea(double distance) const;
     // The first (or the last) point of that name; null when none.

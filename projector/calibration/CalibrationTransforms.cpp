@@ -1,10 +1,10 @@
 // World points to device angles and words through the calibration's pose and scaling, bounded by
 // the projection area, and device angles back to world points on a horizontal plane.
 #include "projector/calibration/CCalibration.h"
+#include "projector/device/NewCopy.h"
 #include "projector/tracking/CPoint.h"
 
 #include <cmath>
-#include <new>
 
 namespace Quorix::Device::Projector {
 namespace {
@@ -45,13 +45,13 @@ Geometry::CVector3D Midpoint(const Geometry::CVector3D& a, const Geometry::CVect
     return Geometry::CVector3D((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
 }
 
-// A double of any size as a float angle (the conversion of an out-of-range value is undefined).
-float ToFloatDegrees(double degrees) {
+} // namespace
+
+float CCalibration::ToFloatDegrees(double degrees) {
+    // Converting a double beyond the float range is undefined; such angles have no word anyway.
     constexpr double kLimit = 1.0e6;
     return static_cast<float>(std::isnan(degrees) ? degrees : std::fmax(-kLimit, std::fmin(kLimit, degrees)));
 }
-
-} // namespace
 
 CCalibration::ProjectorAngles CCalibration::Project(const Geometry::CVector3D& world) const {
     const Geometry::CVector3D& r0 = m_rotation.row(0);
@@ -190,7 +190,7 @@ Geometry::CVector3D* CCalibration::IntersectPlaneZ(const Tracking::IPoint* point
     if (point == nullptr) {
         return nullptr;
     }
-    return new (std::nothrow) Geometry::CVector3D(AnglesToPlaneZ(point->GetPhi(), point->GetTheta(), z));
+    return NewCopy(AnglesToPlaneZ(point->GetPhi(), point->GetTheta(), z));
 }
 
 Tracking::IPoint* CCalibration::GetPredictedPoint(const WCHAR* name) const {
@@ -209,7 +209,7 @@ Tracking::IPoint* CCalibration::GetPredictedPoint(const WCHAR* name) const {
           std::fabs(predicted.GetTheta()) < kTrackingRange)) {
         return nullptr;
     }
-    return new (std::nothrow) Tracking::CPoint(predicted);
+    return NewCopy(predicted);
 }
 
 } // namespace Quorix::Device::Projector
