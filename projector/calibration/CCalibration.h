@@ -51,6 +51,12 @@ public:
     Geometry::CVector3D* IntersectPlaneZ(const Tracking::IPoint* point, double z) const override;
     Tracking::IPoint* GetPredictedPoint(const WCHAR* name) const override;
 
+    // R p + t: the point in the projector's frame, which looks along its -z axis.
+    Geometry::CVector3D WorldToProjector(const Geometry::CVector3D& world) const {
+        const Geometry::CVector3D rotated = m_rotation * world;
+        return Geometry::CVector3D(rotated.x + m_translation.x, rotated.y + m_translation.y,
+                                   rotated.z + m_translation.z);
+    }
     // The words of a world point; TRUE when it lies in the area. Beyond the area's bounds a word is
     // -32768 or 32767; a PHI word is also 32767 when the distance lies outside.
     BOOL WorldToDevice(const Geometry::CVector3D& world, CDevicePoint& device) const;

@@ -53,17 +53,14 @@ float CCalibration::ToFloatDegrees(double degrees) {
     return static_cast<float>(std::isnan(degrees) ? degrees : std::fmax(-kLimit, std::fmin(kLimit, degrees)));
 }
 
-CCalibration::ProjectorAngles CCalibration::Project(const Geometry::CVector3D& world) const {
-    const Geometry::CVector3D& r0 = m_rotation.row(0);
-    const Geometry::CVector3D& r1 = m_rotation.row(1);
-    const Geometry::CVector3D& r2 = m_rotation.row(2);
-    const double qx = r0.x * world.x + r0.y * world.y + r0.z * world.z + m_translation.x;
-    const double qy = r1.x * world.x + r1.y * world.y + r1.z * world.z + m_translation.y;
-    const double distance = -(r2.x * world.x + r2.y * world.y + r2.z * world.z + m_translation.z);
-    return {std::atan2(qx, distance) / m_scalePhi, std::atan2(qy, distance) / m_scaleTheta, distance};
+// Inline: the transforms below are the hot path of trajectories.
+inline CCalibration::ProjectorAngles CCalibration::Project(const Geometry::CVector3D& world) const {
+    const Geometry::CVector3D q = WorldToProjector(world);
+    const double distance = -q.z;
+    return {std::atan2(q.x, distance) / m_scalePhi, std::atan2(q.y, distance) / m_scaleTheta, distance};
 }
 
-bool CCalibration::DistanceInArea(double distance) const {
+inline bool CCalibration::DistanceInArea(double distance) const {
     // Written so that a distance that is not a number lies outside.
     return m_areaStart.z <= distance && distance <= m_areaStart.z + m_areaLength.z;
 }

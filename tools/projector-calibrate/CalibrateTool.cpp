@@ -89,11 +89,9 @@ void Synth(const Options& options, std::ostream& out) {
                           CCalibration::ScalingFromReading(options.scaling[1]));
     std::mt19937_64 random(options.seed);
     std::normal_distribution<double> noise(0.0, 1.0);
-    const Geometry::CRotation3D& r = calibration.Rotation();
     for (const Calibration::CTarget& point : calibration.Points()) {
-        const double distance = -(r.row(2).x * point.position.x + r.row(2).y * point.position.y +
-                                  r.row(2).z * point.position.z + calibration.Translation().z);
-        if (!(distance > 0.0)) {
+        // Only targets in front of the projector are seen.
+        if (!(calibration.WorldToProjector(point.position).z < 0.0)) {
             continue;
         }
         double angles[2];
