@@ -105,12 +105,12 @@ void Synth(const Options& options, std::ostream& out) {
 void Show(const Options& options, std::istream& in, std::ostream& out) {
     SetLastError(0);
     const auto object = LoadTargets(options);
-    Owned<ICalibration> made(
+    const Owned<CCalibration> made(
         Calibration::CreateCalibration(object.get(), nullptr, static_cast<float>(options.maxAngle)));
     if (!made) {
         throw Failure("a calibration needs at least 4 targets");
     }
-    auto& calibration = static_cast<CCalibration&>(*made);
+    CCalibration& calibration = *made;
     if (!options.calibrationIni.empty() &&
         !calibration.Load(tvx::Utf8ToUtf16(options.calibrationIni).c_str())) {
         throw Failure("cannot read the calibration file " + options.calibrationIni);

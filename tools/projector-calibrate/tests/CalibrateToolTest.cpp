@@ -92,6 +92,15 @@ TEST(CalibrateTool, SynthNoiseIsSeededAndBoxPointsBehindAreLeftOut) {
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(Lines(a.out).size(), 8u);
     EXPECT_NE(a.out, RunTool(With({"synth", "--targets", Sample("box8.txt")}, kPose)).out);
+    // A scaling reading of 44 device degrees per eighth turn: 44/45 of the degrees.
+    std::string error;
+    const auto plain =
+        ParseAngles(RunTool(With({"synth", "--targets", Sample("plate4.txt")}, kPose)).out, error);
+    const auto scaled = ParseAngles(
+        RunTool(With({"synth", "--targets", Sample("plate4.txt"), "--scaling", "44,46"}, kPose)).out, error);
+    ASSERT_TRUE(plain && scaled) << error;
+    EXPECT_NEAR((*scaled)[0].phi, (*plain)[0].phi * 44 / 45, 1e-12);
+    EXPECT_NEAR((*scaled)[0].theta, (*plain)[0].theta * 46 / 45, 1e-12);
     // Seen from below the plate, every target is behind the projector.
     const Result behind = RunTool({"synth", "--targets", Sample("box8.txt"), "--translation", "0,0,3000"});
     EXPECT_EQ(behind.code, 0);
