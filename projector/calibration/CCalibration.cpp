@@ -2,6 +2,7 @@
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinError.h"
+#include "projector/device/NewCopy.h"
 
 #include <algorithm>
 #include <new>
@@ -22,10 +23,6 @@ bool HasName(const CTarget& target, const WCHAR* name) {
         }
     }
     return false;
-}
-
-template <class T> T* NewCopy(const T& value) {
-    return new (std::nothrow) T(value);
 }
 
 } // namespace

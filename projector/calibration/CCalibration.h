@@ -51,6 +51,12 @@ public:
     Geometry::CVector3D* IntersectPlaneZ(const Tracking::IPoint* point, double z) const override;
     Tracking::IPoint* GetPredictedPoint(const WCHAR* name) const override;
 
+    // R p + t: the point in the projector's frame, which looks along its -z axis.
+    Geometry::CVector3D WorldToProjector(const Geometry::CVector3D& world) const {
+        const Geometry::CVector3D rotated = m_rotation * world;
+        return Geometry::CVector3D(rotated.x + m_translation.x, rotated.y + m_translation.y,
+                                   rotated.z + m_translation.z);
+    }
     // The words of a world point; TRUE when it lies in the area. Beyond the area's bounds a word is
     // -32768 or 32767; a PHI word is also 32767 when the distance lies outside.
     BOOL WorldToDevice(const Geometry::CVector3D& world, CDevicePoint& device) const;
@@ -63,6 +69,9 @@ public:
     // The world point on the plane of that z seen at device angles (phi, theta).
     Geometry::CVector3D AnglesToPlaneZ(double phi, double theta, double z) const;
 
+    // The factor of a "ScalingPhi" or "ScalingTheta" reading (device degrees per eighth turn):
+    // pi / (4 v) for 40 < v < 50, else the default.
+    static double ScalingFromReading(double degrees);
     // A point is measured when its valid bit is set and both angles lie strictly within 44 degrees.
     static bool IsMeasured(const Tracking::CPoint& tracking);
 
@@ -89,6 +98,8 @@ private:
     CCalibration(const CCalibration&) = default;
     ~CCalibration() override = default;
 
+    // Degrees held within the float range, for the tracking record's setters.
+    static float ToFloatDegrees(double degrees);
     ProjectorAngles Project(const Geometry::CVector3D& world) const;
     bool DistanceInArea(double distance) const;
     // The first (or the last) point of that name; null when none.

@@ -1,5 +1,7 @@
 #include "projector/calibration/CObject3D.h"
 
+#include "projector/device/NewCopy.h"
+
 #include <algorithm>
 #include <new>
 
@@ -19,10 +21,6 @@ std::size_t NameLength(const WCHAR* name) {
 
 bool SameName(const CTarget& target, const WCHAR* name, std::size_t length) {
     return std::equal(name, name + length + 1, target.name.begin());
-}
-
-template <class T> T* NewCopy(const T& value) {
-    return new (std::nothrow) T(value);
 }
 
 } // namespace

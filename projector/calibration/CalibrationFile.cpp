@@ -28,14 +28,12 @@ constexpr double kQuarterTurn = std::numbers::pi / 4.0;
 
 constexpr const char* kRotationKeys[3][3] = {
     {"R00", "R01", "R02"}, {"R10", "R11", "R12"}, {"R20", "R21", "R22"}};
-constexpr const WCHAR* kRotationWideKeys[3][3] = {
-    {u"R00", u"R01", u"R02"}, {u"R10", u"R11", u"R12"}, {u"R20", u"R21", u"R22"}};
 
 struct AxisKeys {
-    const WCHAR* start;
-    const WCHAR* length;
+    const char* start;
+    const char* length;
 };
-constexpr AxisKeys kAxisKeys[2] = {{u"PhiStart", u"PhiLength"}, {u"ThetaStart", u"ThetaLength"}};
+constexpr AxisKeys kAxisKeys[2] = {{"PhiStart", "PhiLength"}, {"ThetaStart", "ThetaLength"}};
 
 // Writes one key after another and remembers whether all succeeded; the first failure ends the run.
 class KeyWriter {
@@ -55,19 +53,11 @@ private:
     bool m_ok = true;
 };
 
-// 40 < v < 50 device degrees per eighth turn give the factor; anything else the default.
-double ScalingFromFile(double quarterTurnDegrees) {
-    return quarterTurnDegrees > 40.0 && quarterTurnDegrees < 50.0
-               ? std::numbers::pi / (4.0 * quarterTurnDegrees)
-               : CCalibration::kDefaultScaling;
-}
-
-float ToFloatDegrees(double degrees) {
-    constexpr double kLimit = 1.0e6;
-    return static_cast<float>(std::fmax(-kLimit, std::fmin(kLimit, degrees)));
-}
-
 } // namespace
+
+double CCalibration::ScalingFromReading(double degrees) {
+    return degrees > 40.0 && degrees < 50.0 ? std::numbers::pi / (4.0 * degrees) : kDefaultScaling;
+}
 
 BOOL CCalibration::Save(const WCHAR* path) {
     if (path == nullptr) {
@@ -142,17 +132,17 @@ BOOL CCalibration::Load(const WCHAR* path) {
     for (const std::u16string& section : sections) {
         const WCHAR* name = section.c_str();
         Tracking::CPoint record;
-        const double phi = ReadProfileNumber(path, name, u"Phi", u"-32768", kValueCapacity, kNoAngle);
+        const double phi = ReadProfileNumber(path, name, "Phi", "-32768", kValueCapacity);
         if (phi > kNoAngle) {
             record.SetPhi(ToFloatDegrees(phi));
-            const double theta = ReadProfileNumber(path, name, u"Theta", u"-32768", kValueCapacity, kNoAngle);
+            const double theta = ReadProfileNumber(path, name, "Theta", "-32768", kValueCapacity);
             if (theta > kNoAngle) {
                 record.SetTheta(ToFloatDegrees(theta));
                 record.SetStatus(0x04);
             }
         }
         record.SetSearchRadius(
-            ToFloatDegrees(ReadProfileNumber(path, name, u"SearchRadius", u"0.5", kValueCapacity, 0.5)));
+            ToFloatDegrees(ReadProfileNumber(path, name, "SearchRadius", "0.5", kValueCapacity)));
         record.SetFilter(static_cast<BYTE>(GetPrivateProfileIntW(name, u"DetectionThreshold", 0, path)));
         if (Calibration::CTarget* point = FindFirst(name)) {
             point->tracking = record;
@@ -162,38 +152,36 @@ BOOL CCalibration::Load(const WCHAR* path) {
     m_scalePhi = m_scaleTheta = kDefaultScaling;
     if (m_fitScaling == 1) {
         m_scalePhi =
-            ScalingFromFile(ReadProfileNumber(path, kSection, u"ScalingPhi", u"45", kValueCapacity, 45.0));
+            ScalingFromReading(ReadProfileNumber(path, kSection, "ScalingPhi", "45", kValueCapacity));
         m_scaleTheta =
-            ScalingFromFile(ReadProfileNumber(path, kSection, u"ScalingTheta", u"45", kValueCapacity, 45.0));
+            ScalingFromReading(ReadProfileNumber(path, kSection, "ScalingTheta", "45", kValueCapacity));
     }
     Geometry::CVector3D rows[3];
     for (int row = 0; row < 3; ++row) {
         double values[3];
         for (int column = 0; column < 3; ++column) {
-            const double identity = row == column ? 1.0 : 0.0;
-            values[column] = ReadProfileNumber(path, kSection, kRotationWideKeys[row][column],
-                                               identity == 1.0 ? u"1.0" : u"0.0", kValueCapacity, identity);
+            values[column] = ReadProfileNumber(path, kSection, kRotationKeys[row][column],
+                                               row == column ? "1.0" : "0.0", kValueCapacity);
         }
         rows[row] = Geometry::CVector3D(values[0], values[1], values[2]);
     }
     m_rotation = Geometry::CRotation3D(Geometry::CMatrix3Dx3D(rows[0], rows[1], rows[2]));
-    m_translation =
-        Geometry::CVector3D(ReadProfileNumber(path, kSection, u"T0", u"0.0", kValueCapacity, 0.0),
-                            ReadProfileNumber(path, kSection, u"T1", u"0.0", kValueCapacity, 0.0),
-                            ReadProfileNumber(path, kSection, u"T2", u"-2000.0", kValueCapacity, -2000.0));
+    m_translation = Geometry::CVector3D(ReadProfileNumber(path, kSection, "T0", "0.0", kValueCapacity),
+                                        ReadProfileNumber(path, kSection, "T1", "0.0", kValueCapacity),
+                                        ReadProfileNumber(path, kSection, "T2", "-2000.0", kValueCapacity));
     const double a = m_maxAngle;
     double starts[2];
     double lengths[2];
     for (int axis = 0; axis < 2; ++axis) {
         const double start =
-            ReadProfileNumber(path, kSection, kAxisKeys[axis].start, u"-360.0", kValueCapacity, -360.0);
+            ReadProfileNumber(path, kSection, kAxisKeys[axis].start, "-360.0", kValueCapacity);
         starts[axis] = std::max(start, -a);
         const double length =
-            ReadProfileNumber(path, kSection, kAxisKeys[axis].length, u"360.0", kValueCapacity, 360.0);
+            ReadProfileNumber(path, kSection, kAxisKeys[axis].length, "360.0", kValueCapacity);
         lengths[axis] = length < 0.0 || starts[axis] + length > a ? 2.0 * a : length;
     }
-    const double offset = ReadProfileNumber(path, kSection, u"ProjectionOffset", u"0", kValueCapacity, 0.0);
-    const double depth = ReadProfileNumber(path, kSection, u"ProjectionLength", u"0", kValueCapacity, 0.0);
+    const double offset = ReadProfileNumber(path, kSection, "ProjectionOffset", "0", kValueCapacity);
+    const double depth = ReadProfileNumber(path, kSection, "ProjectionLength", "0", kValueCapacity);
     m_areaStart = Geometry::CVector3D(starts[0], starts[1], offset > 0.0 ? offset : m_areaStart.z);
     m_areaLength = Geometry::CVector3D(lengths[0], lengths[1], depth > 0.0 ? depth : m_areaLength.z);
     return TRUE;

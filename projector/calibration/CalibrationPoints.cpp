@@ -23,7 +23,7 @@ std::vector<CTarget> MakeCalibrationPoints(const IObject3D& object) {
     return points;
 }
 
-ICalibration* CreateCalibration(const IObject3D* object, IProjector* projector, float maxAngle) {
+CCalibration* CreateCalibration(const IObject3D* object, IProjector* projector, float maxAngle) {
     if (object == nullptr || object->GetTargetCount() < kMinTargets) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

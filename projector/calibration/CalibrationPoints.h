@@ -19,6 +19,6 @@ inline constexpr double kDefaultProjectionLength = 20000.0;
 
 // A new calibration of the object's targets; null for a null object or fewer than 4 targets (last
 // error 87) or when memory runs out.
-ICalibration* CreateCalibration(const IObject3D* object, IProjector* projector, float maxAngle);
+CCalibration* CreateCalibration(const IObject3D* object, IProjector* projector, float maxAngle);
 
 } // namespace Quorix::Device::Projector::Calibration

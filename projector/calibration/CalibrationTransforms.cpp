@@ -1,10 +1,10 @@
 // World points to device angles and words through the calibration's pose and scaling, bounded by
 // the projection area, and device angles back to world points on a horizontal plane.
 #include "projector/calibration/CCalibration.h"
+#include "projector/device/NewCopy.h"
 #include "projector/tracking/CPoint.h"
 
 #include <cmath>
-#include <new>
 
 namespace Quorix::Device::Projector {
 namespace {
@@ -45,25 +45,22 @@ Geometry::CVector3D Midpoint(const Geometry::CVector3D& a, const Geometry::CVect
     return Geometry::CVector3D((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
 }
 
-// A double of any size as a float angle (the conversion of an out-of-range value is undefined).
-float ToFloatDegrees(double degrees) {
+} // namespace
+
+float CCalibration::ToFloatDegrees(double degrees) {
+    // Converting a double beyond the float range is undefined; such angles have no word anyway.
     constexpr double kLimit = 1.0e6;
     return static_cast<float>(std::isnan(degrees) ? degrees : std::fmax(-kLimit, std::fmin(kLimit, degrees)));
 }
 
-} // namespace
-
-CCalibration::ProjectorAngles CCalibration::Project(const Geometry::CVector3D& world) const {
-    const Geometry::CVector3D& r0 = m_rotation.row(0);
-    const Geometry::CVector3D& r1 = m_rotation.row(1);
-    const Geometry::CVector3D& r2 = m_rotation.row(2);
-    const double qx = r0.x * world.x + r0.y * world.y + r0.z * world.z + m_translation.x;
-    const double qy = r1.x * world.x + r1.y * world.y + r1.z * world.z + m_translation.y;
-    const double distance = -(r2.x * world.x + r2.y * world.y + r2.z * world.z + m_translation.z);
-    return {std::atan2(qx, distance) / m_scalePhi, std::atan2(qy, distance) / m_scaleTheta, distance};
+// Inline: the transforms below are the hot path of trajectories.
+inline CCalibration::ProjectorAngles CCalibration::Project(const Geometry::CVector3D& world) const {
+    const Geometry::CVector3D q = WorldToProjector(world);
+    const double distance = -q.z;
+    return {std::atan2(q.x, distance) / m_scalePhi, std::atan2(q.y, distance) / m_scaleTheta, distance};
 }
 
-bool CCalibration::DistanceInArea(double distance) const {
+inline bool CCalibration::DistanceInArea(double distance) const {
     // Written so that a distance that is not a number lies outside.
     return m_areaStart.z <= distance && distance <= m_areaStart.z + m_areaLength.z;
 }
@@ -190,7 +187,7 @@ Geometry::CVector3D* CCalibration::IntersectPlaneZ(const Tracking::IPoint* point
     if (point == nullptr) {
         return nullptr;
     }
-    return new (std::nothrow) Geometry::CVector3D(AnglesToPlaneZ(point->GetPhi(), point->GetTheta(), z));
+    return NewCopy(AnglesToPlaneZ(point->GetPhi(), point->GetTheta(), z));
 }
 
 Tracking::IPoint* CCalibration::GetPredictedPoint(const WCHAR* name) const {
@@ -209,7 +206,7 @@ Tracking::IPoint* CCalibration::GetPredictedPoint(const WCHAR* name) const {
           std::fabs(predicted.GetTheta()) < kTrackingRange)) {
         return nullptr;
     }
-    return new (std::nothrow) Tracking::CPoint(predicted);
+    return NewCopy(predicted);
 }
 
 } // namespace Quorix::Device::Projector

@@ -15,22 +15,15 @@ constexpr const WCHAR* kPlaneSection = u"ReferencePlane";
 
 struct PlaneKey {
     const char* name;
-    const WCHAR* wideName;
-    const WCHAR* defaultText;
+    const char* defaultText;
     const char* format;
 };
 
 // The keys in file order: origin x, y, z, normal x, y, z, then width, length, rotation angle.
 constexpr PlaneKey kPlaneKeys[9] = {
-    {"OriginX", u"OriginX", u"0.0", "%.1lf"},
-    {"OriginY", u"OriginY", u"0.0", "%.1lf"},
-    {"OriginZ", u"OriginZ", u"0.0", "%.1lf"},
-    {"NormalX", u"NormalX", u"0.0", "%lg"},
-    {"NormalY", u"NormalY", u"0.0", "%lg"},
-    {"NormalZ", u"NormalZ", u"1.0", "%lg"},
-    {"Width", u"Width", u"0.0", "%.1lf"},
-    {"Length", u"Length", u"0.0", "%.1lf"},
-    {"RotationAngle", u"RotationAngle", u"0.0", "%.1lf"},
+    {"OriginX", "0.0", "%.1lf"}, {"OriginY", "0.0", "%.1lf"}, {"OriginZ", "0.0", "%.1lf"},
+    {"NormalX", "0.0", "%lg"},   {"NormalY", "0.0", "%lg"},   {"NormalZ", "1.0", "%lg"},
+    {"Width", "0.0", "%.1lf"},   {"Length", "0.0", "%.1lf"},  {"RotationAngle", "0.0", "%.1lf"},
 };
 
 // A value that would not fit the reader's buffer would read back cut.
@@ -74,9 +67,9 @@ BOOL CObject3D::LoadIni(const WCHAR* path) {
         return FALSE;
     }
     for (const std::u16string& section : sections) {
-        const std::u16string x = ReadProfileText(path, section.c_str(), u"X", u"", kValueCapacity);
-        const std::u16string y = ReadProfileText(path, section.c_str(), u"Y", u"", kValueCapacity);
-        const std::u16string z = ReadProfileText(path, section.c_str(), u"Z", u"", kValueCapacity);
+        const std::u16string x = ReadProfileText(path, section.c_str(), "X", "", kValueCapacity);
+        const std::u16string y = ReadProfileText(path, section.c_str(), "Y", "", kValueCapacity);
+        const std::u16string z = ReadProfileText(path, section.c_str(), "Z", "", kValueCapacity);
         if (!x.empty() && !y.empty() && !z.empty()) {
             const double position[3] = {NumberFromText(x), NumberFromText(y), NumberFromText(z)};
             if (std::all_of(std::begin(position), std::end(position),
@@ -93,9 +86,8 @@ BOOL CObject3D::LoadIni(const WCHAR* path) {
         }
         double plane[9];
         for (std::size_t k = 0; k < std::size(kPlaneKeys); ++k) {
-            const double fallback = NumberFromText(kPlaneKeys[k].defaultText);
-            plane[k] = ReadProfileNumber(path, kPlaneSection, kPlaneKeys[k].wideName,
-                                         kPlaneKeys[k].defaultText, kValueCapacity, fallback);
+            plane[k] = ReadProfileNumber(path, kPlaneSection, kPlaneKeys[k].name, kPlaneKeys[k].defaultText,
+                                         kValueCapacity);
         }
         m_planeOrigin = Geometry::CVector3D(plane[0], plane[1], plane[2]);
         const Geometry::CVector3D normal(plane[3], plane[4], plane[5]);

@@ -53,18 +53,26 @@ double NumberFromText(std::u16string_view text) {
     return value;
 }
 
-std::u16string ReadProfileText(const WCHAR* file, const WCHAR* section, const WCHAR* key,
-                               const WCHAR* defaultText, DWORD capacity) {
+std::u16string ReadProfileText(const WCHAR* file, const WCHAR* section, const char* key,
+                               const char* defaultText, DWORD capacity) {
+    const std::u16string wideKey = tvx::Utf8ToUtf16(key);
+    const std::u16string wideDefault = tvx::Utf8ToUtf16(defaultText);
     std::u16string buffer(capacity, u'\0');
-    const DWORD n = GetPrivateProfileStringW(section, key, defaultText, buffer.data(), capacity, file);
+    const DWORD n = GetPrivateProfileStringW(section, wideKey.c_str(), wideDefault.c_str(), buffer.data(),
+                                             capacity, file);
     buffer.resize(n);
     return buffer;
 }
 
-double ReadProfileNumber(const WCHAR* file, const WCHAR* section, const WCHAR* key, const WCHAR* defaultText,
-                         DWORD capacity, double fallback) {
+double ReadProfileNumber(const WCHAR* file, const WCHAR* section, const char* key, const char* defaultText,
+                         DWORD capacity) {
     const double value = NumberFromText(ReadProfileText(file, section, key, defaultText, capacity));
-    return std::isfinite(value) ? value : fallback;
+    if (std::isfinite(value)) {
+        return value;
+    }
+    double fallback = 0.0;
+    ParseLeadingNumber(defaultText, fallback);
+    return fallback;
 }
 
 std::vector<std::u16string> ReadSectionNames(const WCHAR* file) {

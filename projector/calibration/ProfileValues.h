@@ -16,11 +16,11 @@ namespace Quorix::Device::Projector::Calibration {
 std::size_t ParseLeadingNumber(std::string_view text, double& value);
 
 // The value of key in section (default when missing), read into a buffer of capacity characters.
-std::u16string ReadProfileText(const WCHAR* file, const WCHAR* section, const WCHAR* key,
-                               const WCHAR* defaultText, DWORD capacity);
-// The value as a number (0 without digits); fallback when the text gives no finite number.
-double ReadProfileNumber(const WCHAR* file, const WCHAR* section, const WCHAR* key, const WCHAR* defaultText,
-                         DWORD capacity, double fallback);
+std::u16string ReadProfileText(const WCHAR* file, const WCHAR* section, const char* key,
+                               const char* defaultText, DWORD capacity);
+// The value as a number (0 without digits); the default's number when the text gives no finite number.
+double ReadProfileNumber(const WCHAR* file, const WCHAR* section, const char* key, const char* defaultText,
+                         DWORD capacity);
 // The number a text gives; not finite when it is (or overflows to) an infinity or not a number.
 double NumberFromText(std::u16string_view text);
 

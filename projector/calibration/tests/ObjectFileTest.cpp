@@ -1,5 +1,7 @@
 #include "projector/calibration/tests/CalibrationTestSupport.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +168,18 @@ TEST(TargetList, LoadTable) {
             EXPECT_EQ(std::u16string(object->GetTargetName(i)), c.names[i]) << c.text;
         }
     }
+}
+
+TEST(TargetList, LoadRefusesFilesOver16MiB) {
+    TempFolder folder;
+    const std::string path = folder.path("big.txt");
+    WriteBytes(path, "1\r\nT 1 1 2 3\r\n");
+    std::filesystem::resize_file(path, (16u << 20) + 1);
+    auto object = NewObject();
+    EXPECT_FALSE(object->Load(Wide(path).c_str(), 1));
+    std::filesystem::resize_file(path, 16u << 20);
+    EXPECT_TRUE(object->Load(Wide(path).c_str(), 1));
+    EXPECT_EQ(object->GetTargetCount(), 1u);
 }
 
 TEST(TargetList, LoadReportsAFullObject) {

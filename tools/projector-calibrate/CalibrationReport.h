@@ -1,0 +1,29 @@
+// The JSON line of projector-calibrate show: the calibration's pose, scaling, residuals and area,
+// and per target its measured and predicted angles and words, with the segments clipped to the area.
+#pragma once
+
+#include "geometry/math/CVector3D.h"
+#include "platform/win32/WinTypes.h"
+#include "projector/calibration/CCalibration.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace CalibrateTool {
+
+struct Segment {
+    Geometry::CVector3D a;
+    Geometry::CVector3D b;
+};
+
+struct Report {
+    bool areaOk = true;
+    DWORD lastError = 0;
+    std::vector<Segment> clips;
+    std::vector<std::pair<std::string, bool>> saved; // "ini", "object", "list" and the result
+};
+
+std::string WriteReport(const Quorix::Device::Projector::CCalibration& calibration, const Report& report);
+
+} // namespace CalibrateTool

@@ -1,0 +1,175 @@
+#include "tools/projector-calibrate/CalibrateTool.h"
+#include "platform/win32/tests/TempFolder.h"
+#include "tools/projector-calibrate/AnglesFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace CalibrateTool {
+namespace {
+
+std::string Sample(const char* name) {
+    const char* source = std::getenv("TVX_SOURCE_DIR");
+    return std::string(source != nullptr ? source : ".") + "/samples/calibration/" + name;
+}
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunTool(std::vector<std::string> arguments, const std::string& input = {}) {
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) {
+        pointers.push_back(argument.c_str());
+    }
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = Run(pointers, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::vector<std::string> kPose = {"--angles-deg", "10,-5,3", "--translation", "-1000,-500,-3000"};
+
+std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+TEST(CalibrateTool, SynthMeasuresThePlateFromAPose) {
+    const Result synth = RunTool(With({"synth", "--targets", Sample("plate4.txt")}, kPose));
+    ASSERT_EQ(synth.code, 0) << synth.err;
+    const std::vector<std::string> lines = Lines(synth.out);
+    ASSERT_EQ(lines.size(), 4u);
+    std::string error;
+    const auto first = ParseAngles(lines[0], error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ((*first)[0].name, "T 1");
+    EXPECT_NEAR((*first)[0].phi, -18.43494882292201, 1e-13);
+    EXPECT_NEAR((*first)[0].theta, -9.4623222080256166, 1e-13);
+
+    const Result show =
+        RunTool(With({"show", "--targets", Sample("plate4.txt"), "--angles", "-"}, kPose), synth.out);
+    ASSERT_EQ(show.code, 0) << show.err;
+    EXPECT_NE(show.out.find("\"measured\": 4"), std::string::npos);
+    const auto parsed = ParseAngles(synth.out, error);
+    for (const AngleLine& line : *parsed) {
+        // Each target's "pred" is the line synth wrote for it.
+        const std::string name = "\"name\": \"" + line.name + "\"";
+        const std::size_t at = show.out.find(name);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t pred = show.out.find("\"pred\": [", at);
+        std::istringstream numbers(show.out.substr(pred + 9));
+        double phi = 0, theta = 0;
+        char comma = 0;
+        numbers >> phi >> comma >> theta;
+        EXPECT_EQ(phi, line.phi) << line.name;
+        EXPECT_EQ(theta, line.theta) << line.name;
+    }
+}
+
+TEST(CalibrateTool, SynthNoiseIsSeededAndBoxPointsBehindAreLeftOut) {
+    const std::vector<std::string> noisy =
+        With({"synth", "--targets", Sample("box8.txt"), "--noise", "0.01", "--seed", "7"}, kPose);
+    const Result a = RunTool(noisy), b = RunTool(noisy);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(Lines(a.out).size(), 8u);
+    EXPECT_NE(a.out, RunTool(With({"synth", "--targets", Sample("box8.txt")}, kPose)).out);
+    // A scaling reading of 44 device degrees per eighth turn: 44/45 of the degrees.
+    std::string error;
+    const auto plain =
+        ParseAngles(RunTool(With({"synth", "--targets", Sample("plate4.txt")}, kPose)).out, error);
+    const auto scaled = ParseAngles(
+        RunTool(With({"synth", "--targets", Sample("plate4.txt"), "--scaling", "44,46"}, kPose)).out, error);
+    ASSERT_TRUE(plain && scaled) << error;
+    EXPECT_NEAR((*scaled)[0].phi, (*plain)[0].phi * 44 / 45, 1e-12);
+    EXPECT_NEAR((*scaled)[0].theta, (*plain)[0].theta * 46 / 45, 1e-12);
+    // Seen from below the plate, every target is behind the projector.
+    const Result behind = RunTool({"synth", "--targets", Sample("box8.txt"), "--translation", "0,0,3000"});
+    EXPECT_EQ(behind.code, 0);
+    EXPECT_EQ(behind.out, "");
+}
+
+TEST(CalibrateTool, ShowReportsClipsSavesAndPicture) {
+    TempFolder folder;
+    const std::string ini = folder.path("c.ini"), svg = folder.path("c.svg");
+    const Result synth = RunTool(With({"synth", "--targets", Sample("plate4.txt")}, kPose));
+    const Result show =
+        RunTool(With({"show", "--targets", Sample("plate4.txt"), "--angles", "-", "--clip",
+                      "0,0,0,100000,0,0", "--save-ini", ini, "--svg", svg, "--area-start", "-40,-40,0"},
+                     kPose),
+                synth.out);
+    ASSERT_EQ(show.code, 0) << show.err;
+    EXPECT_NE(show.out.find("\"clips\": [{\"ok\": true"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("\"saved\": {\"ini\": true}"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("\"area_ok\": true"), std::string::npos);
+    std::ifstream picture(svg);
+    const std::string text((std::istreambuf_iterator<char>(picture)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find(">T 4</text>"), std::string::npos);
+
+    const Result reloaded = RunTool({"show", "--targets", Sample("plate4.txt"), "--calibration-ini", ini});
+    ASSERT_EQ(reloaded.code, 0) << reloaded.err;
+    EXPECT_NE(reloaded.out.find("\"measured\": 4"), std::string::npos);
+    EXPECT_NE(reloaded.out.find("\"area_start\": [-40, -40, 0]"), std::string::npos) << reloaded.out;
+}
+
+TEST(CalibrateTool, BadOptionsAndInputExitWith2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"fit", "--targets", Sample("plate4.txt")},
+        {"show"},
+        {"show", "--targets", Sample("plate4.txt"), "--noise", "1"},
+        {"synth", "--targets", Sample("plate4.txt"), "--angles-deg", "1,2"},
+        {"synth", "--targets", Sample("plate4.txt"), "--seed"},
+        {"synth", "--targets", "/no/such/file"},
+        {"show", "--targets", Sample("plate4.txt"), "--angles", "-"},
+        {"show", "--targets", Sample("plate4.txt"), "--calibration-ini", "/no/such.ini"},
+    };
+    for (const auto& arguments : cases) {
+        const Result result = RunTool(arguments, "T 1\t1\tx\n");
+        EXPECT_EQ(result.code, 2) << (arguments.empty() ? "" : arguments[0]);
+        EXPECT_NE(result.err, "");
+    }
+    EXPECT_NE(RunTool({"show", "--targets", Sample("plate4.txt"), "--angles", "-"}, "\n# c\nT 1\t1\tx\n")
+                  .err.find("line 3"),
+              std::string::npos);
+}
+
+TEST(AnglesFile, FoundRecordIsTheNearestFractionOfAWord) {
+    const struct {
+        double degrees;
+        float expected;
+    } cases[] = {
+        {0.0, 0.0f},
+        {10.0, static_cast<float>((7281 + 199.0 / 256) * 90 / 65536)}, // 10 degrees = 7281.7778 words
+        {-10.0, static_cast<float>((-7282 + 57.0 / 256) * 90 / 65536)},
+        {90.0, static_cast<float>(32767 * 90.0 / 65536)},
+        {-90.0, static_cast<float>(-32768 * 90.0 / 65536)},
+    };
+    for (const auto& c : cases) {
+        const auto record = FoundRecord(c.degrees, -c.degrees);
+        EXPECT_EQ(record.GetStatus(), 0x0D);
+        EXPECT_FLOAT_EQ(record.GetPhi(), c.expected) << c.degrees;
+    }
+}
+
+} // namespace
+} // namespace CalibrateTool
