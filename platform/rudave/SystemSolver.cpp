@@ -41,10 +41,12 @@ double rankThreshold(const Eigen::JacobiSVD<Matrix>& svd, int m, int n) {
     return largest * std::numeric_limits<double>::epsilon() * std::max(m, n);
 }
 
-double norm(const std::vector<double>& x, const std::vector<double>& steps) {
+// The length of x in the solve's units: per step, times the column scale.
+double norm(const std::vector<double>& x, const std::vector<double>& steps,
+            const Eigen::VectorXd& columnScale) {
     double sum = 0.0;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const double u = steps[i] != 0.0 ? x[i] / steps[i] : 0.0;
+        const double u = steps[i] != 0.0 ? x[i] / steps[i] * columnScale(static_cast<Eigen::Index>(i)) : 0.0;
         sum += u * u;
     }
     return std::sqrt(sum);
@@ -155,6 +157,8 @@ int SystemSolver::Solve() {
     const double tolerance = m_parameters.convergenceTolerance;
     std::vector<double> jacobian(static_cast<std::size_t>(m) * static_cast<std::size_t>(n));
     double damping = -1.0;
+    double growth = 2.0;
+    Column columnScale = Column::Zero(n);
     int iteration = 0;
     bool evaluatedAtX = true;
     while (true) {
@@ -165,15 +169,21 @@ int SystemSolver::Solve() {
             FinishAt(x, false, false);
             return 0;
         }
-        const Eigen::JacobiSVD<Matrix> svd(scaledJacobian(jacobian, steps, m, n),
-                                           Eigen::ComputeThinU | Eigen::ComputeThinV);
+        // Marquardt's scaling on top of the steps: each column damped against the largest norm it
+        // has had, so that a stiff direction does not hold back the others.
+        Matrix scaled = scaledJacobian(jacobian, steps, m, n);
+        for (int j = 0; j < n; ++j) {
+            columnScale(j) = std::max(columnScale(j), scaled.col(j).norm());
+            scaled.col(j) /= columnScale(j) > 0.0 ? columnScale(j) : 1.0;
+        }
+        const Eigen::JacobiSVD<Matrix> svd(scaled, Eigen::ComputeThinU | Eigen::ComputeThinV);
         const Column& sigma = svd.singularValues();
         const double threshold = rankThreshold(svd, m, n);
         const Column projected = svd.matrixU().transpose() * Eigen::Map<const Column>(residuals.data(), m);
         if (damping < 0.0) {
             damping = std::max(1e-3 * sigma(0) * sigma(0), std::numeric_limits<double>::min());
         }
-        const double scaledX = norm(x, steps);
+        const double scaledX = norm(x, steps, columnScale);
         while (true) {
             if (iteration >= m_maxIterations) {
                 FinishAt(x, evaluatedAtX, true);
@@ -185,9 +195,14 @@ int SystemSolver::Solve() {
                 weights(i) = sigma(i) > threshold ? sigma(i) / (sigma(i) * sigma(i) + damping) : 0.0;
             }
             const Column delta = -(svd.matrixV() * weights.cwiseProduct(projected));
+            // The decrease the linear model predicts.
+            const Column kept =
+                (Column::Ones(sigma.size()) - sigma.cwiseProduct(weights)).cwiseProduct(projected);
+            const double predicted = projected.squaredNorm() - kept.squaredNorm();
             std::vector<double> trial = x;
             for (int j = 0; j < n; ++j) {
-                trial[static_cast<std::size_t>(j)] += steps[static_cast<std::size_t>(j)] * delta(j);
+                const double scale = columnScale(j) > 0.0 ? columnScale(j) : 1.0;
+                trial[static_cast<std::size_t>(j)] += steps[static_cast<std::size_t>(j)] * delta(j) / scale;
             }
             variables = trial;
             std::vector<double> trialResiduals;
@@ -197,10 +212,14 @@ int SystemSolver::Solve() {
             const bool smallStep = delta.norm() < tolerance * (1.0 + scaledX);
             const bool smallChange = finite && std::abs(ssr - trialSsr) <= tolerance * ssr;
             if (finite && trialSsr < ssr) {
+                // Nielsen's rule: the damping falls as far as the model proved right.
+                const double agreement = predicted > 0.0 ? (ssr - trialSsr) / predicted : 1.0;
+                const double factor = 1.0 - std::pow(2.0 * agreement - 1.0, 3.0);
+                damping = std::max(damping * std::max(1.0 / 3.0, factor), std::numeric_limits<double>::min());
+                growth = 2.0;
                 x = trial;
                 residuals = std::move(trialResiduals);
                 ssr = trialSsr;
-                damping = std::max(damping / 3.0, std::numeric_limits<double>::min());
                 Trace("step", iteration, ssr, damping);
                 if (smallStep || smallChange || ssr == 0.0) {
                     FinishAt(x, true, true);
@@ -209,7 +228,8 @@ int SystemSolver::Solve() {
                 break; // a new Jacobian at the new point, right after its evaluation
             }
             evaluatedAtX = false;
-            damping *= 4.0;
+            damping *= growth;
+            growth *= 2.0;
             Trace("rejected", iteration, ssr, damping);
             if (smallStep || smallChange) {
                 FinishAt(x, false, true);
