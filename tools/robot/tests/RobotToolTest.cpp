@@ -103,10 +103,40 @@ TEST(RobotTool, OptionsChangeTheModel) {
     EXPECT_NE(info.out.find("\"lowerLimit\": -10"), std::string::npos);
 }
 
+TEST(RobotTool, InverseKinematicsAndJacobian) {
+    const ToolRun reached =
+        runTool("ik --target 1393.371866,245.689054,1274.517079,-25.122072,-59.002082,72.502233");
+    ASSERT_EQ(reached.exitCode, 0);
+    EXPECT_NE(reached.out.find("\"ok\": true"), std::string::npos);
+    EXPECT_NE(reached.out.find("\"jacobian\": \"analytic\""), std::string::npos);
+    const std::vector<double> t = triple(reached.out, "toolInBase", "t");
+    EXPECT_NEAR(t[0], 1393.371866, 0.1);
+    EXPECT_NEAR(t[2], 1274.517079, 0.1);
+
+    const ToolRun unreachable = runTool("ik --target 4000,0,1500,180,-70,180");
+    ASSERT_EQ(unreachable.exitCode, 0);
+    EXPECT_NE(unreachable.out.find("\"ok\": false"), std::string::npos);
+    EXPECT_NE(unreachable.out.find("\"messages\": [\"No Inverse Kinematic Solution found.\", "
+                                   "\"Position: error = 1227.882, tolerance = 0.100 FAILED\", "
+                                   "\"Orientation: error = "),
+              std::string::npos)
+        << unreachable.out;
+    const ToolRun weighted =
+        runTool("ik --weights 1,1,1 --start 5,25,-25,45,45,65 "
+                "--target 1393.371866,245.689054,1274.517079,-25.122072,-59.002082,72.502233");
+    EXPECT_NE(weighted.out.find("\"jacobian\": \"numeric\""), std::string::npos);
+
+    const ToolRun jacobian = runTool("jacobian --joints 0,0,0,0,0,0");
+    ASSERT_EQ(jacobian.exitCode, 0);
+    EXPECT_TRUE(jacobian.out.starts_with("{\"joints\": [0, 0, 0, 0, 0, 0], \"jacobian\": [["));
+    EXPECT_NE(jacobian.out.find("[0, -1, -1, 0, 1, 0]"), std::string::npos) << jacobian.out;
+}
+
 TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
     for (const char* arguments :
          {"", "fk", "fk --joints 1,x", "fk --flex 0:1,1,1 --joints 0",
-          "fk --model /nonexistent.robot --joints 0", "info --mass 99:1,1,0,0,0", "save"}) {
+          "fk --model /nonexistent.robot --joints 0", "info --mass 99:1,1,0,0,0", "save", "ik",
+          "ik --target 1,2,3", "ik --target 1,2,3,4,5,6 --start 1,2", "jacobian --joints 1,2"}) {
         EXPECT_EQ(runTool(arguments).exitCode, 1) << arguments;
     }
 }
