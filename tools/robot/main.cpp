@@ -1,5 +1,5 @@
-// build/bin/robot COMMAND [model options] ...: forward and inverse kinematics, the Jacobian, the model
-// as JSON, model files.
+// build/bin/robot COMMAND [model options] ...: forward and inverse kinematics, the Jacobian,
+// calibration, the model as JSON, model files.
 // Prints JSON Lines; a bad file or argument gives one line on standard error and exit status 1.
 #include "platform/rudave/GenVec.h"
 #include "platform/rudave/TVXSerialize.h"
@@ -21,7 +21,7 @@ namespace {
 using RobotTool::ModelOptions;
 
 const char kUsage[] =
-    "usage: robot fk|info|save|ik|jacobian [--model FILE] [--base X,Y,Z,RX,RY,RZ] [--tool ...] "
+    "usage: robot fk|info|save|ik|jacobian|calibrate [--model FILE] [--base X,Y,Z,RX,RY,RZ] [--tool ...] "
     "[--load KG,CX,CY,CZ] [--flex I:FX,FY,FZ] [--mass I:ORIGINKG,CGKG,CX,CY,CZ] "
     "[--limit I:LO,HI] [--gravity GX,GY,GZ] ...";
 
@@ -135,6 +135,9 @@ int main(int argc, char** argv) {
         }
         if (args[0] == "jacobian") {
             return RobotTool::JacobianCommand(args);
+        }
+        if (args[0] == "calibrate") {
+            return RobotTool::CalibrateCommand(args);
         }
         throw std::runtime_error(kUsage);
     } catch (const std::exception& error) {
