@@ -35,6 +35,10 @@ Matrix scaledJacobian(const std::vector<double>& jacobian, const std::vector<dou
     return scaled;
 }
 
+// An accepted step whose decrease came this close to the predicted one keeps the Jacobian for the
+// next step.
+constexpr double kReuseAgreement = 0.9;
+
 // Singular values below this share of the largest count as zero.
 double rankThreshold(const Eigen::JacobiSVD<Matrix>& svd, int m, int n) {
     const double largest = svd.singularValues().size() > 0 ? svd.singularValues()(0) : 0.0;
@@ -179,11 +183,12 @@ int SystemSolver::Solve() {
         const Eigen::JacobiSVD<Matrix> svd(scaled, Eigen::ComputeThinU | Eigen::ComputeThinV);
         const Column& sigma = svd.singularValues();
         const double threshold = rankThreshold(svd, m, n);
-        const Column projected = svd.matrixU().transpose() * Eigen::Map<const Column>(residuals.data(), m);
+        Column projected = svd.matrixU().transpose() * Eigen::Map<const Column>(residuals.data(), m);
         if (damping < 0.0) {
             damping = std::max(1e-3 * sigma(0) * sigma(0), std::numeric_limits<double>::min());
         }
-        const double scaledX = norm(x, steps, columnScale);
+        double scaledX = norm(x, steps, columnScale);
+        bool fresh = true; // the Jacobian belongs to x
         while (true) {
             if (iteration >= m_maxIterations) {
                 FinishAt(x, evaluatedAtX, true);
@@ -225,9 +230,23 @@ int SystemSolver::Solve() {
                     FinishAt(x, true, true);
                     return 1;
                 }
-                break; // a new Jacobian at the new point, right after its evaluation
+                if (agreement < kReuseAgreement) {
+                    break; // a new Jacobian at the new point, right after its evaluation
+                }
+                // The model held: the next step reuses the Jacobian with the new residuals.
+                projected = svd.matrixU().transpose() * Eigen::Map<const Column>(residuals.data(), m);
+                scaledX = norm(x, steps, columnScale);
+                fresh = false;
+                evaluatedAtX = true;
+                continue;
             }
             evaluatedAtX = false;
+            if (!fresh) {
+                // A reused Jacobian failed: a new one at x, right after an evaluation there.
+                variables = x;
+                Evaluate(residuals);
+                break;
+            }
             damping *= growth;
             growth *= 2.0;
             Trace("rejected", iteration, ssr, damping);
