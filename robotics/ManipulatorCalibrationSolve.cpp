@@ -93,7 +93,10 @@ void ManipulatorCalibration::ApplyBaseAndToolDOFToManip() {
 bool ManipulatorCalibration::RunCalibration(bool useHookeJeeves, bool hookeJeevesOption) {
     const MonitorDuration duration("ManipulatorCalibration::RunCalibration", false);
     ApplyBaseAndToolDOFToManip();
-    variables.Clear();
+    // The correlation stays as it was until a least-squares run replaces it.
+    variables.variables.RemoveAll();
+    variables.covariance.Clear();
+    variables.gradient.clear();
     manipulator->ExtractCalibrationVariables(robotCalMode, variables);
     m_variablesChain = manipulator->GetChainRebuildCount();
     equationCount = GetEquationCount();
