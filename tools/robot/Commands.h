@@ -10,8 +10,6 @@ namespace RobotTool {
 
 // The value after option args[i]; i moves onto it.
 std::string ValueOf(const std::vector<std::string>& args, std::size_t& i);
-// A list of numbers as a joint vector (any count).
-std::vector<double> ParseList(const std::string& option, const std::string& text);
 
 int InverseCommand(const std::vector<std::string>& args);
 int JacobianCommand(const std::vector<std::string>& args);

@@ -45,10 +45,6 @@ std::string ValueOf(const std::vector<std::string>& args, std::size_t& i) {
     return args[++i];
 }
 
-std::vector<double> ParseList(const std::string& option, const std::string& text) {
-    return ParseNumbers(option, text, 0);
-}
-
 int InverseCommand(const std::vector<std::string>& args) {
     ModelOptions options;
     ManipulatorInverseSolverParameters parameters;
@@ -62,7 +58,7 @@ int InverseCommand(const std::vector<std::string>& args) {
         if (option == "--target") {
             target = ParseNumbers(option, ValueOf(args, i), 6);
         } else if (option == "--start") {
-            start = ParseList(option, ValueOf(args, i));
+            start = ParseNumbers(option, ValueOf(args, i), 0);
         } else if (option == "--position-tolerance") {
             parameters.positionTolerance = ParseNumbers(option, ValueOf(args, i), 1)[0];
         } else if (option == "--orientation-tolerance") {
@@ -125,7 +121,7 @@ int JacobianCommand(const std::vector<std::string>& args) {
         if (args[i] != "--joints") {
             throw std::runtime_error("unknown argument " + args[i]);
         }
-        joints = ParseList(args[i], ValueOf(args, i));
+        joints = ParseNumbers(args[i], ValueOf(args, i), 0);
     }
     Manipulator robot;
     options.Build(robot);
