@@ -38,6 +38,7 @@ void Manipulator::Scale(const double& factor) {
 
 void Manipulator::Clear() {
     segments.RemoveAll();
+    ++chainRebuilds;
     baseInPart.SetIdentity();
     flangeInBase.SetIdentity();
     toolInPart.SetIdentity();
@@ -73,6 +74,7 @@ Segment& Manipulator::GetFlange() {
 }
 
 void Manipulator::SetSegmentParents() {
+    ++chainRebuilds;
     for (std::size_t i = 0; i < segments.GetSize(); ++i) {
         segments[i]->SetParent(*this, static_cast<int>(i));
     }
