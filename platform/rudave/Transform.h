@@ -4,7 +4,11 @@
 // Archive record: the 16 doubles row by row.
 #pragma once
 
+#include "platform/rudave/Angles.h"
 #include "platform/rudave/Vector.h"
+
+#include <cmath>
+#include <limits>
 
 class CArchive;
 
@@ -48,4 +52,94 @@ public:
     void Serialize(CArchive& ar);
 
     double M[4][4] = {{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}};
+
+private:
+    // True when the rotation's columns are unit and perpendicular to the rounding of doubles.
+    bool IsOrthonormal() const;
+    void GramSchmidt();
 };
+
+// The arithmetic that forward kinematics runs for every link, here so that it inlines.
+
+inline void Transform::SetIdentity() {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            M[r][c] = r == c ? 1.0 : 0.0;
+        }
+    }
+}
+
+inline Transform Transform::operator*(const Transform& b) const {
+    Transform out;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.M[r][c] = M[r][0] * b.M[0][c] + M[r][1] * b.M[1][c] + M[r][2] * b.M[2][c];
+        }
+        out.M[r][3] += M[r][3];
+    }
+    return out;
+}
+
+inline Vector Transform::MultiplyRot(const Vector& d) const {
+    return {M[0][0] * d.x + M[0][1] * d.y + M[0][2] * d.z, M[1][0] * d.x + M[1][1] * d.y + M[1][2] * d.z,
+            M[2][0] * d.x + M[2][1] * d.y + M[2][2] * d.z};
+}
+
+inline Vector Transform::operator*(const Vector& p) const {
+    return MultiplyRot(p) + GetTranslation();
+}
+
+inline Transform Transform::operator!() const {
+    Transform out;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            out.M[r][c] = M[c][r];
+        }
+    }
+    out.SetTranslation(Vector() - out.MultiplyRot(GetTranslation())); // 0 - 0 is +0, not -0
+    return out;
+}
+
+inline void Transform::SetTranslation(const Vector& t) {
+    M[0][3] = t.x;
+    M[1][3] = t.y;
+    M[2][3] = t.z;
+}
+
+inline void Transform::SetDenavitHartenberg(double alpha, double a, double d, double theta) {
+    double sa = 0, ca = 0, st = 0, ct = 0;
+    rudave::SinCosDeg(alpha, sa, ca);
+    rudave::SinCosDeg(theta, st, ct);
+    M[0][0] = ct;
+    M[0][1] = -st;
+    M[0][2] = 0.0;
+    M[0][3] = a;
+    M[1][0] = st * ca;
+    M[1][1] = ct * ca;
+    M[1][2] = -sa;
+    M[1][3] = -sa * d;
+    M[2][0] = st * sa;
+    M[2][1] = ct * sa;
+    M[2][2] = ca;
+    M[2][3] = ca * d;
+    M[3][0] = 0.0;
+    M[3][1] = 0.0;
+    M[3][2] = 0.0;
+    M[3][3] = 1.0;
+}
+
+inline bool Transform::IsOrthonormal() const {
+    constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
+    const auto dot = [this](int a, int b) {
+        return M[0][a] * M[0][b] + M[1][a] * M[1][b] + M[2][a] * M[2][b];
+    };
+    return std::fabs(dot(0, 0) - 1.0) <= kRounding && std::fabs(dot(1, 1) - 1.0) <= kRounding &&
+           std::fabs(dot(2, 2) - 1.0) <= kRounding && std::fabs(dot(0, 1)) <= kRounding &&
+           std::fabs(dot(0, 2)) <= kRounding && std::fabs(dot(1, 2)) <= kRounding;
+}
+
+inline void Transform::Normalize() {
+    if (!IsOrthonormal()) { // else Gram-Schmidt would change the last bits at most
+        GramSchmidt();
+    }
+}
