@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/rudave/Angles.h"
+#include "platform/rudave/DoublePair.h"
 #include "platform/rudave/Vector.h"
 
 #include <cmath>
@@ -70,12 +71,17 @@ inline void Transform::SetIdentity() {
 }
 
 inline Transform Transform::operator*(const Transform& b) const {
+    using rudave::LoadPair;
+    using rudave::SplatPair;
+    const rudave::DoublePair left[3] = {LoadPair(&b.M[0][0]), LoadPair(&b.M[1][0]), LoadPair(&b.M[2][0])};
+    const rudave::DoublePair right[3] = {LoadPair(&b.M[0][2]), LoadPair(&b.M[1][2]), LoadPair(&b.M[2][2])};
     Transform out;
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out.M[r][c] = M[r][0] * b.M[0][c] + M[r][1] * b.M[1][c] + M[r][2] * b.M[2][c];
-        }
-        out.M[r][3] += M[r][3];
+        const rudave::DoublePair x = SplatPair(M[r][0]), y = SplatPair(M[r][1]), z = SplatPair(M[r][2]);
+        rudave::StorePair(&out.M[r][0], x * left[0] + y * left[1] + z * left[2]);
+        rudave::DoublePair last = x * right[0] + y * right[1] + z * right[2];
+        last[1] += M[r][3];
+        rudave::StorePair(&out.M[r][2], last);
     }
     return out;
 }
@@ -129,13 +135,29 @@ inline void Transform::SetDenavitHartenberg(double alpha, double a, double d, do
 }
 
 inline bool Transform::IsOrthonormal() const {
-    constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
-    const auto dot = [this](int a, int b) {
-        return M[0][a] * M[0][b] + M[1][a] * M[1][b] + M[2][a] * M[2][b];
+    // Of each row, the products of the columns 0·0 and 1·1, 2·2 and 0·1, 0·2 and 1·2, summed row by row.
+    const auto products = [this](int k, rudave::DoublePair(&sums)[3]) {
+        const rudave::DoublePair first = rudave::LoadPair(&M[k][0]);
+        const rudave::DoublePair twoZero = {M[k][2], M[k][0]}, twoOne = {M[k][2], M[k][1]};
+        const rudave::DoublePair row[3] = {first * first, twoZero * twoOne,
+                                           first * rudave::SplatPair(M[k][2])};
+        for (int i = 0; i < 3; ++i) {
+            sums[i] = k == 0 ? row[i] : sums[i] + row[i];
+        }
     };
-    return std::fabs(dot(0, 0) - 1.0) <= kRounding && std::fabs(dot(1, 1) - 1.0) <= kRounding &&
-           std::fabs(dot(2, 2) - 1.0) <= kRounding && std::fabs(dot(0, 1)) <= kRounding &&
-           std::fabs(dot(0, 2)) <= kRounding && std::fabs(dot(1, 2)) <= kRounding;
+    rudave::DoublePair sums[3];
+    for (int k = 0; k < 3; ++k) {
+        products(k, sums);
+    }
+    const rudave::DoublePair deviations[3] = {sums[0] - rudave::SplatPair(1.0),
+                                              sums[1] - rudave::DoublePair{1.0, 0.0}, sums[2]};
+    constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
+    for (const rudave::DoublePair& deviation : deviations) {
+        if (!(std::fabs(deviation[0]) <= kRounding && std::fabs(deviation[1]) <= kRounding)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 inline void Transform::Normalize() {
