@@ -1,16 +1,27 @@
 // Forward kinematics: gravity moments on the joints, their deflections, then the chained frames.
 #include "robotics/Manipulator.h"
 
+#include <cstring>
+
 namespace {
 
-// The segment's link transform with its deflection rotation applied after it.
-void computeDeflectedLink(Segment& segment) {
-    segment.ComputeSegmentToPrevious();
+// The segment's link transform with its deflection rotation applied after it. With `linkInPlace`
+// the undeflected link transform is already in toPrevious.
+void computeDeflectedLink(Segment& segment, bool linkInPlace = false) {
+    if (!linkInPlace) {
+        segment.ComputeSegmentToPrevious();
+    }
     if (!segment.deflection.IsZero()) {
         Transform rotation;
         rotation.SetRotation(segment.deflection);
         segment.toPrevious = segment.toPrevious * rotation;
     }
+}
+
+// Bit for bit the identity (no negative zeros).
+bool isExactIdentity(const Transform& transform) {
+    static const Transform identity;
+    return std::memcmp(transform.M, identity.M, sizeof identity.M) == 0;
 }
 
 } // namespace
@@ -20,21 +31,32 @@ void Manipulator::ForwardKinematics() {
     if (n < 2) {
         return;
     }
-    ComputeLoading();
+    // When loaded, the base's link and the undeflected robot links are in place already.
+    const bool linksInPlace = ComputeLoading();
     ComputeDeflection();
-    Transform inPartSoFar;
-    Transform inBaseSoFar;
-    for (std::size_t i = 0; i < n; ++i) {
+    const Transform identity;
+    Segment& base = *segments[0];
+    computeDeflectedLink(base, linksInPlace);
+    base.inPart = identity * base.toPrevious;
+    base.inPart.Normalize();
+    // With the base frame exactly the identity, each frame in the part is the same product of the
+    // same factors as the frame in the base.
+    const bool partIsBase = isExactIdentity(base.inPart);
+    const Transform* inPartSoFar = &base.inPart;
+    const Transform* inBaseSoFar = &identity;
+    for (std::size_t i = 1; i < n; ++i) {
         Segment& segment = *segments[i];
-        computeDeflectedLink(segment);
-        segment.inPart = inPartSoFar * segment.toPrevious;
-        segment.inPart.Normalize();
-        inPartSoFar = segment.inPart;
-        if (i > 0) {
-            segment.inBase = inBaseSoFar * segment.toPrevious;
-            segment.inBase.Normalize();
-            inBaseSoFar = segment.inBase;
+        computeDeflectedLink(segment, linksInPlace && i + 1 < n);
+        segment.inBase = *inBaseSoFar * segment.toPrevious;
+        segment.inBase.Normalize();
+        inBaseSoFar = &segment.inBase;
+        if (partIsBase) {
+            segment.inPart = segment.inBase;
+        } else {
+            segment.inPart = *inPartSoFar * segment.toPrevious;
+            segment.inPart.Normalize();
         }
+        inPartSoFar = &segment.inPart;
     }
     flangeInBase = segments[n - 2]->inBase;
     toolInPart = segments[n - 1]->inPart;
@@ -42,7 +64,7 @@ void Manipulator::ForwardKinematics() {
     baseInPart = segments[0]->inPart;
 }
 
-void Manipulator::ComputeLoading() {
+bool Manipulator::ComputeLoading() {
     const std::size_t n = segments.GetSize();
     bool loaded = toolLoad.mass != 0.0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -52,7 +74,7 @@ void Manipulator::ComputeLoading() {
         loaded = loaded || link.originMass != 0.0 || link.cgMass != 0.0;
     }
     if (!loaded) {
-        return; // every moment is zero
+        return false; // every moment is zero
     }
 
     // The undeflected chain.
@@ -98,6 +120,7 @@ void Manipulator::ComputeLoading() {
         }
         link.moment = moment * 0.001;
     }
+    return true;
 }
 
 void Manipulator::ComputeDeflection() {
