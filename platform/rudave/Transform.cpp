@@ -50,27 +50,6 @@ Transform::Transform(double rx, double ry, double rz, double x, double y, double
     SetTranslationRotation({x, y, z}, {rx, ry, rz});
 }
 
-void Transform::SetRotation(const Vector& a) {
-    double sx = 0, cx = 0, sy = 0, cy = 0, sz = 0, cz = 0;
-    SinCosDeg(a.x, sx, cx);
-    SinCosDeg(a.y, sy, cy);
-    SinCosDeg(a.z, sz, cz);
-    M[0][0] = cz * cy;
-    M[0][1] = cz * sy * sx - sz * cx;
-    M[0][2] = cz * sy * cx + sz * sx;
-    M[1][0] = sz * cy;
-    M[1][1] = sz * sy * sx + cz * cx;
-    M[1][2] = sz * sy * cx - cz * sx;
-    M[2][0] = -sy;
-    M[2][1] = cy * sx;
-    M[2][2] = cy * cx;
-}
-
-void Transform::SetTranslationRotation(const Vector& t, const Vector& anglesDeg) {
-    SetRotation(anglesDeg);
-    SetTranslation(t);
-}
-
 void Transform::GetTranslationRotation(Vector& t, Vector& a) const {
     t = GetTranslation();
     const double cosY = std::hypot(M[0][0], M[1][0]);

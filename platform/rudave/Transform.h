@@ -112,6 +112,27 @@ inline void Transform::SetTranslation(const Vector& t) {
     M[2][3] = t.z;
 }
 
+inline void Transform::SetRotation(const Vector& a) {
+    double sx = 0, cx = 0, sy = 0, cy = 0, sz = 0, cz = 0;
+    rudave::SinCosDeg(a.x, sx, cx);
+    rudave::SinCosDeg(a.y, sy, cy);
+    rudave::SinCosDeg(a.z, sz, cz);
+    M[0][0] = cz * cy;
+    M[0][1] = cz * sy * sx - sz * cx;
+    M[0][2] = cz * sy * cx + sz * sx;
+    M[1][0] = sz * cy;
+    M[1][1] = sz * sy * sx + cz * cx;
+    M[1][2] = sz * sy * cx - cz * sx;
+    M[2][0] = -sy;
+    M[2][1] = cy * sx;
+    M[2][2] = cy * cx;
+}
+
+inline void Transform::SetTranslationRotation(const Vector& t, const Vector& anglesDeg) {
+    SetRotation(anglesDeg);
+    SetTranslation(t);
+}
+
 inline void Transform::SetDenavitHartenberg(double alpha, double a, double d, double theta) {
     double sa = 0, ca = 0, st = 0, ct = 0;
     rudave::SinCosDeg(alpha, sa, ca);
