@@ -34,9 +34,12 @@ void Manipulator::ForwardKinematics() {
     // When loaded, the base's link and the undeflected robot links are in place already.
     const bool linksInPlace = ComputeLoading();
     ComputeDeflection();
+    // Every link first: the sines and cosines do not wait for the chained products.
+    for (std::size_t i = 0; i < n; ++i) {
+        computeDeflectedLink(*segments[i], linksInPlace && i + 1 < n);
+    }
     const Transform identity;
     Segment& base = *segments[0];
-    computeDeflectedLink(base, linksInPlace);
     base.inPart = identity * base.toPrevious;
     base.inPart.Normalize();
     // With the base frame exactly the identity, each frame in the part is the same product of the
@@ -46,7 +49,6 @@ void Manipulator::ForwardKinematics() {
     const Transform* inBaseSoFar = &identity;
     for (std::size_t i = 1; i < n; ++i) {
         Segment& segment = *segments[i];
-        computeDeflectedLink(segment, linksInPlace && i + 1 < n);
         segment.inBase = *inBaseSoFar * segment.toPrevious;
         segment.inBase.Normalize();
         inBaseSoFar = &segment.inBase;
