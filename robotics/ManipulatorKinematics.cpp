@@ -79,19 +79,22 @@ bool Manipulator::ComputeLoading() {
         return false; // every moment is zero
     }
 
-    // The undeflected chain.
-    Transform flange;
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        Segment& link = *segments[i];
-        link.ComputeSegmentToPrevious();
-        link.inBase = flange * link.toPrevious;
-        flange = link.inBase;
-    }
-    const Vector toolCenter = flange * toolLoad.centerOfGravity;
-
-    // Gravity in the robot-base frame, through the base segment as it stands now.
+    // The undeflected chain, its links first.
     Segment& base = *segments[0];
     computeDeflectedLink(base);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        segments[i]->ComputeSegmentToPrevious();
+    }
+    const Transform identity;
+    const Transform* flange = &identity;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        Segment& link = *segments[i];
+        link.inBase = *flange * link.toPrevious;
+        flange = &link.inBase;
+    }
+    const Vector toolCenter = *flange * toolLoad.centerOfGravity;
+
+    // Gravity in the robot-base frame, through the base segment as it stands now.
     Vector gravity = (!base.toPrevious).MultiplyRot(gravityVectorInPart);
     gravity.Normalize();
 

@@ -137,22 +137,15 @@ inline void Transform::SetDenavitHartenberg(double alpha, double a, double d, do
     double sa = 0, ca = 0, st = 0, ct = 0;
     rudave::SinCosDeg(alpha, sa, ca);
     rudave::SinCosDeg(theta, st, ct);
-    M[0][0] = ct;
-    M[0][1] = -st;
-    M[0][2] = 0.0;
-    M[0][3] = a;
-    M[1][0] = st * ca;
-    M[1][1] = ct * ca;
-    M[1][2] = -sa;
-    M[1][3] = -sa * d;
-    M[2][0] = st * sa;
-    M[2][1] = ct * sa;
-    M[2][2] = ca;
-    M[2][3] = ca * d;
-    M[3][0] = 0.0;
-    M[3][1] = 0.0;
-    M[3][2] = 0.0;
-    M[3][3] = 1.0;
+    // Stored in pairs as the product loads them, so that the loads take the stored values at once.
+    const rudave::DoublePair rows[4][2] = {{{ct, -st}, {0.0, a}},
+                                           {{st * ca, ct * ca}, {-sa, -sa * d}},
+                                           {{st * sa, ct * sa}, {ca, ca * d}},
+                                           {{0.0, 0.0}, {0.0, 1.0}}};
+    for (int r = 0; r < 4; ++r) {
+        rudave::StorePair(&M[r][0], rows[r][0]);
+        rudave::StorePair(&M[r][2], rows[r][1]);
+    }
 }
 
 inline bool Transform::IsOrthonormal() const {
