@@ -17,6 +17,11 @@ inline constexpr double kQuarterCosines[] = {1.0, 0.0, -1.0, 0.0};
 
 // Both at once.
 inline void SinCosDeg(double degrees, double& sine, double& cosine) {
+    if (degrees == 0.0) { // the most common angle of a model, without the division
+        sine = 0.0;
+        cosine = 1.0;
+        return;
+    }
     const double quarters = degrees / 90.0; // exact for every whole multiple of 90
     if (std::fabs(quarters) <= 1e15) {
         const auto whole = static_cast<long long>(quarters);
