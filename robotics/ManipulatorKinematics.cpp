@@ -5,17 +5,18 @@
 
 namespace {
 
-// The segment's link transform with its deflection rotation applied after it. With `linkInPlace`
-// the undeflected link transform is already in toPrevious.
-void computeDeflectedLink(Segment& segment, bool linkInPlace = false) {
-    if (!linkInPlace) {
-        segment.ComputeSegmentToPrevious();
-    }
+// The segment's deflection rotation applied after its link transform.
+void deflect(Segment& segment) {
     if (!segment.deflection.IsZero()) {
         Transform rotation;
         rotation.SetRotation(segment.deflection);
         segment.toPrevious = segment.toPrevious * rotation;
     }
+}
+
+void computeDeflectedLink(Segment& segment) {
+    segment.ComputeSegmentToPrevious();
+    deflect(segment);
 }
 
 // Bit for bit the identity (no negative zeros).
@@ -31,12 +32,17 @@ void Manipulator::ForwardKinematics() {
     if (n < 2) {
         return;
     }
-    // When loaded, the base's link and the undeflected robot links are in place already.
+    // When loaded, the base's deflected link and the robot links' undeflected ones are in place.
     const bool linksInPlace = ComputeLoading();
     ComputeDeflection();
     // Every link first: the sines and cosines do not wait for the chained products.
     for (std::size_t i = 0; i < n; ++i) {
-        computeDeflectedLink(*segments[i], linksInPlace && i + 1 < n);
+        Segment& segment = *segments[i];
+        if (!linksInPlace || i + 1 == n) {
+            computeDeflectedLink(segment);
+        } else if (i > 0) {
+            deflect(segment);
+        }
     }
     const Transform identity;
     Segment& base = *segments[0];
