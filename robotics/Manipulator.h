@@ -106,7 +106,8 @@ public:
 private:
     void AddBaseAndTool();
     void RemoveBaseAndTool();
-    void ComputeLoading();
+    // True when it ran: the base's link transform and the undeflected robot links are in place.
+    bool ComputeLoading();
     void ComputeDeflection();
     // The robot links (1 .. n-2) whose joints are variable, in chain order.
     std::vector<Segment*> ActiveJointSegments() const;

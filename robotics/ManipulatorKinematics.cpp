@@ -1,16 +1,28 @@
 // Forward kinematics: gravity moments on the joints, their deflections, then the chained frames.
 #include "robotics/Manipulator.h"
 
+#include <cstring>
+
 namespace {
 
-// The segment's link transform with its deflection rotation applied after it.
-void computeDeflectedLink(Segment& segment) {
-    segment.ComputeSegmentToPrevious();
+// The segment's deflection rotation applied after its link transform.
+void deflect(Segment& segment) {
     if (!segment.deflection.IsZero()) {
         Transform rotation;
         rotation.SetRotation(segment.deflection);
         segment.toPrevious = segment.toPrevious * rotation;
     }
+}
+
+void computeDeflectedLink(Segment& segment) {
+    segment.ComputeSegmentToPrevious();
+    deflect(segment);
+}
+
+// Bit for bit the identity (no negative zeros).
+bool isExactIdentity(const Transform& transform) {
+    static const Transform identity;
+    return std::memcmp(transform.M, identity.M, sizeof identity.M) == 0;
 }
 
 } // namespace
@@ -20,21 +32,39 @@ void Manipulator::ForwardKinematics() {
     if (n < 2) {
         return;
     }
-    ComputeLoading();
+    // When loaded, the base's deflected link and the robot links' undeflected ones are in place.
+    const bool linksInPlace = ComputeLoading();
     ComputeDeflection();
-    Transform inPartSoFar;
-    Transform inBaseSoFar;
+    // Every link first: the sines and cosines do not wait for the chained products.
     for (std::size_t i = 0; i < n; ++i) {
         Segment& segment = *segments[i];
-        computeDeflectedLink(segment);
-        segment.inPart = inPartSoFar * segment.toPrevious;
-        segment.inPart.Normalize();
-        inPartSoFar = segment.inPart;
-        if (i > 0) {
-            segment.inBase = inBaseSoFar * segment.toPrevious;
-            segment.inBase.Normalize();
-            inBaseSoFar = segment.inBase;
+        if (!linksInPlace || i + 1 == n) {
+            computeDeflectedLink(segment);
+        } else if (i > 0) {
+            deflect(segment);
         }
+    }
+    const Transform identity;
+    Segment& base = *segments[0];
+    base.inPart = identity * base.toPrevious;
+    base.inPart.Normalize();
+    // With the base frame exactly the identity, each frame in the part is the same product of the
+    // same factors as the frame in the base.
+    const bool partIsBase = isExactIdentity(base.inPart);
+    const Transform* inPartSoFar = &base.inPart;
+    const Transform* inBaseSoFar = &identity;
+    for (std::size_t i = 1; i < n; ++i) {
+        Segment& segment = *segments[i];
+        segment.inBase = *inBaseSoFar * segment.toPrevious;
+        segment.inBase.Normalize();
+        inBaseSoFar = &segment.inBase;
+        if (partIsBase) {
+            segment.inPart = segment.inBase;
+        } else {
+            segment.inPart = *inPartSoFar * segment.toPrevious;
+            segment.inPart.Normalize();
+        }
+        inPartSoFar = &segment.inPart;
     }
     flangeInBase = segments[n - 2]->inBase;
     toolInPart = segments[n - 1]->inPart;
@@ -42,7 +72,7 @@ void Manipulator::ForwardKinematics() {
     baseInPart = segments[0]->inPart;
 }
 
-void Manipulator::ComputeLoading() {
+bool Manipulator::ComputeLoading() {
     const std::size_t n = segments.GetSize();
     bool loaded = toolLoad.mass != 0.0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -52,22 +82,25 @@ void Manipulator::ComputeLoading() {
         loaded = loaded || link.originMass != 0.0 || link.cgMass != 0.0;
     }
     if (!loaded) {
-        return; // every moment is zero
+        return false; // every moment is zero
     }
 
-    // The undeflected chain.
-    Transform flange;
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        Segment& link = *segments[i];
-        link.ComputeSegmentToPrevious();
-        link.inBase = flange * link.toPrevious;
-        flange = link.inBase;
-    }
-    const Vector toolCenter = flange * toolLoad.centerOfGravity;
-
-    // Gravity in the robot-base frame, through the base segment as it stands now.
+    // The undeflected chain, its links first.
     Segment& base = *segments[0];
     computeDeflectedLink(base);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        segments[i]->ComputeSegmentToPrevious();
+    }
+    const Transform identity;
+    const Transform* flange = &identity;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        Segment& link = *segments[i];
+        link.inBase = *flange * link.toPrevious;
+        flange = &link.inBase;
+    }
+    const Vector toolCenter = *flange * toolLoad.centerOfGravity;
+
+    // Gravity in the robot-base frame, through the base segment as it stands now.
     Vector gravity = (!base.toPrevious).MultiplyRot(gravityVectorInPart);
     gravity.Normalize();
 
@@ -98,6 +131,7 @@ void Manipulator::ComputeLoading() {
         }
         link.moment = moment * 0.001;
     }
+    return true;
 }
 
 void Manipulator::ComputeDeflection() {

@@ -78,19 +78,6 @@ bool DHVector::SetJointComponentValue(const JointVariable& joint) {
         {{kComponentDHAlpha, &alpha}, {kComponentDHA, &a}, {kComponentDHD, &d}, {kComponentDHTheta, &theta}});
 }
 
-void DHVector::ComputeTransform(Transform& out) const {
-    out.SetDenavitHartenberg(alpha, a, d, theta);
-}
-
-DHVector& DHVector::operator+=(const DHVector& o) {
-    alpha += o.alpha;
-    a += o.a;
-    d += o.d;
-    theta += o.theta;
-    flexibility += o.flexibility;
-    return *this;
-}
-
 void DHVector::GetAsStrings(CStringArray& out) const {
     appendFormatted(out, {alpha, a, d, theta, flexibility.z, flexibility.x, flexibility.y});
 }
@@ -119,20 +106,6 @@ bool HRVector::SetJointComponentValue(const JointVariable& joint) {
                                 {kComponentHRTheta, &theta}});
 }
 
-void HRVector::ComputeTransform(Transform& out) const {
-    out.SetHayatiRoberts(alpha, beta, l, m, theta);
-}
-
-HRVector& HRVector::operator+=(const HRVector& o) {
-    alpha += o.alpha;
-    beta += o.beta;
-    l += o.l;
-    m += o.m;
-    theta += o.theta;
-    flexibility += o.flexibility;
-    return *this;
-}
-
 void HRVector::GetAsStrings(CStringArray& out) const {
     appendFormatted(out, {alpha, beta, l, m, theta, flexibility.z, flexibility.x, flexibility.y});
 }
@@ -155,16 +128,6 @@ bool SixDOFVector::SetJointComponentValue(const JointVariable& joint) {
                                 {kComponentRx, &rotation.x},
                                 {kComponentRy, &rotation.y},
                                 {kComponentRz, &rotation.z}});
-}
-
-void SixDOFVector::ComputeTransform(Transform& out) const {
-    out.SetTranslationRotation(translation, rotation);
-}
-
-SixDOFVector& SixDOFVector::operator+=(const SixDOFVector& o) {
-    translation += o.translation;
-    rotation += o.rotation;
-    return *this;
 }
 
 void SixDOFVector::Set(const Transform& transform) {

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "platform/mfc/CObject.h"
+#include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector.h"
 
 class CStringArray;
 class JointVariable;
-class Transform;
 
 // Denavit-Hartenberg link: alpha, a, d, theta (degrees, mm) and the flexibility.
 class DHVector : public CObject {
@@ -76,3 +76,42 @@ public:
     Vector translation;
     Vector rotation;
 };
+
+// The arithmetic that forward kinematics runs for every link, here so that it inlines.
+
+inline void DHVector::ComputeTransform(Transform& out) const {
+    out.SetDenavitHartenberg(alpha, a, d, theta);
+}
+
+inline DHVector& DHVector::operator+=(const DHVector& o) {
+    alpha += o.alpha;
+    a += o.a;
+    d += o.d;
+    theta += o.theta;
+    flexibility += o.flexibility;
+    return *this;
+}
+
+inline void HRVector::ComputeTransform(Transform& out) const {
+    out.SetHayatiRoberts(alpha, beta, l, m, theta);
+}
+
+inline HRVector& HRVector::operator+=(const HRVector& o) {
+    alpha += o.alpha;
+    beta += o.beta;
+    l += o.l;
+    m += o.m;
+    theta += o.theta;
+    flexibility += o.flexibility;
+    return *this;
+}
+
+inline void SixDOFVector::ComputeTransform(Transform& out) const {
+    out.SetTranslationRotation(translation, rotation);
+}
+
+inline SixDOFVector& SixDOFVector::operator+=(const SixDOFVector& o) {
+    translation += o.translation;
+    rotation += o.rotation;
+    return *this;
+}

@@ -20,7 +20,7 @@ void linkTransform(const Record& nominal, const Record& offsets, const JointVari
     Record parameters = nominal;
     parameters += offsets;
     Record jointShare;
-    if (jointShare.SetJointComponentValue(joint)) {
+    if (joint.component != kComponentNone && jointShare.SetJointComponentValue(joint)) {
         parameters += jointShare;
     }
     parameters.ComputeTransform(out);

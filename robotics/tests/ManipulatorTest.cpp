@@ -178,6 +178,22 @@ TEST(Manipulator, ToolLoadMomentsAndDeflection) {
     EXPECT_NE(elbow.deflection.z, 0.0);
 }
 
+TEST(Manipulator, BaseDeflectionTurnsTheBaseOnceLoadedOrNot) {
+    Transform turned;
+    turned.SetRotation({0.2, 0, -0.1});
+    for (const double mass : {0.0, 10.0}) {
+        Manipulator robot = defaultRobot();
+        ManipulatorDeflection load;
+        load.mass = mass;
+        robot.SetToolLoad(load);
+        robot.GetBase().deflection = {0.2, 0, -0.1};
+        robot.SetJointValues(GenVec{10, 20, -30, 40, 50, 60});
+        robot.ForwardKinematics();
+        expectNear(robot.baseInPart, turned, 1e-15);
+        expectNear(robot.toolInPart, turned * robot.toolInBase, 1e-9);
+    }
+}
+
 TEST(Manipulator, GravityFollowsTheCurrentBaseFromTheFirstRun) {
     Manipulator robot = defaultRobot();
     ManipulatorDeflection load;
