@@ -13,8 +13,10 @@
 #include "projector/records/mainboard/CInfo.h"
 #include "projector/records/remote/CStatus.h"
 #include "projector/tracking/CPoint.h"
+#include "projector/trajectory/CTrajectory.h"
 
 #include <array>
+#include <memory>
 
 namespace Quorix::Device {
 
@@ -37,7 +39,7 @@ constexpr DWORD kFirmwareDownloadDsp = 0x1000;
 
 // Firmware versions (x 100) at which the device's protocol changes.
 constexpr DWORD kLastPollingFirmware = 216;   // identification and some records poll status first
-constexpr DWORD kFirstExtendedFirmware = 213; // extended status, mainboard, watchdog
+constexpr DWORD kFirstExtendedFirmware = 213; // extended status, mainboard, watchdog, newer frames
 
 constexpr int kIdentificationPolls = 5;
 constexpr DWORD kNotReadyWaitMs = 50;
@@ -247,9 +249,25 @@ BOOL CProjector::SendFrame(std::span<const BYTE> frame) {
     return TRUE;
 }
 
-BOOL CProjector::Project(Projector::ITrajectory* trajectory, DWORD) {
-    // Trajectories are cloned, encoded and sent through SendFrame once the trajectory model exists.
-    return Fail(trajectory == nullptr ? ERROR_INVALID_PARAMETER : ERROR_NOT_SUPPORTED);
+// The copy is released on every path; a copy of another implementation cannot be encoded.
+BOOL CProjector::Project(Projector::ITrajectory* trajectory, DWORD timing) {
+    if (trajectory == nullptr) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    const auto release = [](Projector::ITrajectory* copy) { copy->Release(); };
+    const std::unique_ptr<Projector::ITrajectory, decltype(release)> copy(trajectory->CloneForProjection(),
+                                                                          release);
+    if (copy == nullptr) {
+        return FALSE;
+    }
+    if (copy->GetCount() == 0) {
+        return Stop();
+    }
+    auto* ours = dynamic_cast<Projector::CTrajectory*>(copy.get());
+    if (ours == nullptr || !ours->Encode(static_cast<BYTE>(timing))) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    return SendFrame(ours->Frame());
 }
 
 Projector::ICalibration* CProjector::CreateCalibration(Projector::Calibration::IObject3D*) {
@@ -257,9 +275,14 @@ Projector::ICalibration* CProjector::CreateCalibration(Projector::Calibration::I
     return nullptr;
 }
 
-Projector::ITrajectory* CProjector::CreateTrajectory(BOOL, DWORD) {
-    Fail(ERROR_NOT_SUPPORTED);
-    return nullptr;
+// Below firmware 213 the older encoding is the only one; clip mode 1 needs the newer encoding.
+Projector::ITrajectory* CProjector::CreateTrajectory(BOOL olderEncoding, DWORD clipMode) {
+    const bool older = FirmwareVersion() < kFirstExtendedFirmware || olderEncoding != 0;
+    if (older && clipMode == 1) {
+        Fail(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return Projector::CTrajectory::Create(older, clipMode);
 }
 
 BOOL CProjector::ProjectText(float, float, float, WORD, const char*, float) {
