@@ -6,12 +6,18 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "projector/projection/CProjection.h"
+#include "projector/trajectory/DeviceDegrees.h"
 #include "tools/cad-dump/ReportingReader.h"
+#include "tools/projection/DeviceSvg.h"
 #include "tools/projection/NumberList.h"
 #include "tools/projection/PrimitiveJson.h"
 #include "tools/projection/ProjectionSvg.h"
+#include "tools/projection/TrajectoryJson.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,14 +29,23 @@ namespace {
 
 using Geometry::CRotation3D;
 using Geometry::CVector3D;
+using Quorix::Device::Projector::CDevicePoint;
 using Quorix::Device::Projector::CProjection;
+using Quorix::Device::Projector::CTrajectory;
 
 constexpr const char* kUsage =
-    "usage: projection [INPUT | SETTING]... [--svg OUT]\n"
+    "usage: projection [INPUT | SETTING]... [--svg OUT] [--trajectory] [--frames] [--device-svg OUT]\n"
     "  inputs:   FILE | --text TEXT | --line X1,Y1,Z1,X2,Y2,Z2 | --circle X,Y,Z,R[,START,SWEEP]\n"
     "            | --ellipse X,Y,Z,A,B,START,SWEEP | --rectangle X,Y,Z,W,H | --glyphs\n"
+    "  trajectory inputs: --point PHI,THETA | --move PHI,THETA (device degrees; a move starts at the\n"
+    "            last point) | --clear-trajectory\n"
     "  settings: --colour 0xIIRRGGBB | --height H | --at X,Y,Z | --angles A,B,C | --layer L | --group G\n"
-    "            (for the inputs after them; those after the last input are the starting values)\n";
+    "            | --encoding newer|older | --clip 0|1 | --timing R\n"
+    "            (for the inputs after them; those after the last input are the starting values;\n"
+    "            encoding and clip mode are fixed at the first trajectory input)\n";
+
+// The projection area of the device picture: +-42 device degrees in angle words.
+constexpr double kAreaWords = 42.0 * 65536.0 / 90.0;
 
 // The first and last byte of the glyph table drawn by --glyphs, and its columns.
 constexpr int kFirstGlyph = 0x2B;
@@ -45,11 +60,15 @@ struct Settings {
     std::optional<CRotation3D> rotation;
     std::optional<std::u16string> layer;
     std::optional<std::u16string> group;
+    bool olderEncoding = false;
+    std::optional<DWORD> clipMode; // newer 1, older 0 unless given
+    BYTE timing = 50;
 
     const CRotation3D* Rotation() const { return rotation ? &*rotation : nullptr; }
+    DWORD ClipMode() const { return clipMode.value_or(olderEncoding ? 0 : 1); }
 };
 
-enum class Op { File, Text, Line, Circle, Ellipse, Rectangle, Glyphs };
+enum class Op { File, Text, Line, Circle, Ellipse, Rectangle, Glyphs, Point, Move, ClearTrajectory };
 
 struct Input {
     Op op;
@@ -63,6 +82,9 @@ struct Command {
     const char* svg = nullptr;
     Settings finalSettings;         // the settings after the last argument
     std::size_t afterLastInput = 0; // index of the first argument after the last input
+    bool trajectory = false;
+    bool frames = false;
+    const char* deviceSvg = nullptr;
 };
 
 // The numbers each op takes, and its name in the records.
@@ -81,7 +103,23 @@ const OpRow kOps[] = {
     {"--ellipse", Op::Ellipse, "ellipse", {7}},
     {"--rectangle", Op::Rectangle, "rectangle", {5}},
     {"--glyphs", Op::Glyphs, "glyphs", {}},
+    {"--point", Op::Point, "point", {2}},
+    {"--move", Op::Move, "move", {2}},
+    {"--clear-trajectory", Op::ClearTrajectory, "clear", {}},
 };
+
+// A number beyond the range of float becomes an infinity (which the trajectory refuses) rather than
+// an undefined conversion.
+float ToFloat(double value) {
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        return value < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+bool IsTrajectoryInput(Op op) {
+    return op == Op::Point || op == Op::Move || op == Op::ClearTrajectory;
+}
 
 const OpRow& RowOf(Op op) {
     for (const OpRow& row : kOps) {
@@ -109,9 +147,14 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             command.afterLastInput = i + 1;
             continue;
         }
-        if (option == "--glyphs") {
-            command.inputs.push_back({Op::Glyphs, {}, {}, settings});
+        if (option == "--glyphs" || option == "--clear-trajectory") {
+            command.inputs.push_back(
+                {option == "--glyphs" ? Op::Glyphs : Op::ClearTrajectory, {}, {}, settings});
             command.afterLastInput = i + 1;
+            continue;
+        }
+        if (option == "--trajectory" || option == "--frames") {
+            (option == "--trajectory" ? command.trajectory : command.frames) = true;
             continue;
         }
         if (i + 1 == arguments.size()) {
@@ -159,8 +202,26 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             settings.layer = tvx::Utf8ToUtf16(value);
         } else if (option == "--group") {
             settings.group = tvx::Utf8ToUtf16(value);
+        } else if (option == "--encoding") {
+            if (value != "newer" && value != "older") {
+                return bad("--encoding takes newer or older");
+            }
+            settings.olderEncoding = value == "older";
+        } else if (option == "--clip") {
+            if (value != "0" && value != "1") {
+                return bad("--clip takes 0 or 1");
+            }
+            settings.clipMode = value == "1" ? 1 : 0;
+        } else if (option == "--timing") {
+            const auto timing = ParseNumber(value);
+            if (!timing || *timing < 0 || *timing > 255 || *timing != std::trunc(*timing)) {
+                return bad("--timing takes a whole number from 0 to 255");
+            }
+            settings.timing = static_cast<BYTE>(*timing);
         } else if (option == "--svg") {
             command.svg = arguments[i];
+        } else if (option == "--device-svg") {
+            command.deviceSvg = arguments[i];
         } else {
             return bad("unknown option " + std::string(option));
         }
@@ -187,6 +248,9 @@ public:
 
     // Adds one input and prints its records; false when it gave 0 or no reader took the file.
     bool Add(const Input& input) {
+        if (IsTrajectoryInput(input.op)) {
+            return AddToTrajectory(input);
+        }
         const Settings& s = input.settings;
         const std::vector<double>& n = input.numbers;
         const unsigned before = m_projection.GetCount();
@@ -225,6 +289,10 @@ public:
             result = AddGlyphs(s);
             Finish(record, result, before);
             break;
+        case Op::Point:
+        case Op::Move:
+        case Op::ClearTrajectory:
+            break;
         }
         m_out << record.close() << '\n';
         return result != FALSE;
@@ -242,6 +310,39 @@ public:
               << '\n';
     }
 
+    // The trajectory's records, its frame and its picture as the command asks; false when there is
+    // no copy to encode or the picture cannot be written (exit 3).
+    bool FinishTrajectory(const Command& command, bool& pictureWritten) {
+        pictureWritten = true;
+        if (!command.trajectory && !command.frames && command.deviceSvg == nullptr) {
+            return true;
+        }
+        if (m_trajectory == nullptr && !CreateTrajectory(command.finalSettings)) {
+            m_err << "projection: the trajectory cannot be created (last error " << GetLastError() << ")\n";
+            return false;
+        }
+        if (command.trajectory) {
+            PrintTrajectory(*m_trajectory, m_out);
+        }
+        std::unique_ptr<CTrajectory, Release> copy;
+        if (command.frames) {
+            copy.reset(static_cast<CTrajectory*>(m_trajectory->CloneForProjection()));
+            if (copy != nullptr && copy->GetCount() > 0) {
+                copy->Encode(command.finalSettings.timing);
+            }
+            m_out << FrameJson(copy.get()) << '\n';
+        }
+        if (command.deviceSvg != nullptr) {
+            std::ofstream file(command.deviceSvg, std::ios::binary);
+            const DeviceArea area{-kAreaWords, kAreaWords, -kAreaWords, kAreaWords};
+            if (!file || !WriteDeviceSvg(copy != nullptr ? *copy : *m_trajectory, area, file)) {
+                m_err << "projection: " << command.deviceSvg << ": the SVG file cannot be written\n";
+                pictureWritten = false;
+            }
+        }
+        return !command.frames || copy != nullptr;
+    }
+
     bool WriteSvg(const char* path) {
         std::ofstream file(path, std::ios::binary);
         if (!file || !WriteProjectionSvg(m_projection, m_labels, file)) {
@@ -252,6 +353,76 @@ public:
     }
 
 private:
+    struct Release {
+        void operator()(Quorix::Device::Projector::ITrajectory* trajectory) const { trajectory->Release(); }
+    };
+
+    // The encoding and clip mode in force at the first trajectory input; as CreateTrajectory does,
+    // the older encoding with clip mode 1 is refused (last error 87).
+    bool CreateTrajectory(const Settings& s) {
+        if (s.olderEncoding && s.ClipMode() == 1) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+        m_trajectory.reset(CTrajectory::Create(s.olderEncoding, s.ClipMode()));
+        return m_trajectory != nullptr;
+    }
+
+    bool AddToTrajectory(const Input& input) {
+        SetLastError(0);
+        BOOL result = FALSE;
+        if (m_trajectory != nullptr || CreateTrajectory(input.settings)) {
+            result = RunTrajectoryInput(input);
+        }
+        const DWORD lastError = GetLastError();
+        m_out << tvx::JsonObject()
+                     .text("record", "input")
+                     .text("op", RowOf(input.op).name)
+                     .integer("result", result != FALSE ? 1 : 0)
+                     .integer("last_error", lastError)
+                     .integer("count", m_trajectory != nullptr ? m_trajectory->GetCount() : 0)
+                     .integer("open_count", m_trajectory != nullptr ? m_trajectory->GetOpenCount() : 0)
+                     .close()
+              << '\n';
+        return result != FALSE;
+    }
+
+    BOOL RunTrajectoryInput(const Input& input) {
+        const std::vector<double>& n = input.numbers;
+        switch (input.op) {
+        case Op::Point:
+            return m_trajectory->AddPoint(ToFloat(n[0]), ToFloat(n[1]), input.settings.colour);
+        case Op::Move:
+            return Move(ToFloat(n[0]), ToFloat(n[1]));
+        case Op::ClearTrajectory:
+            m_trajectory->Clear();
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+
+    // A move from the last point to the target converted as AddPoint converts; without a last
+    // point there is nothing to move from (last error 87).
+    BOOL Move(float phi, float theta) {
+        SHORT phiWord = 0;
+        SHORT thetaWord = 0;
+        const WORD count = m_trajectory->GetCount();
+        if (count == 0 || !Quorix::Device::Projector::WrappedWordFromDegrees(phi, phiWord) ||
+            !Quorix::Device::Projector::WrappedWordFromDegrees(theta, thetaWord)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        const BYTE* last = m_trajectory->Record(static_cast<WORD>(count - 1));
+        CDevicePoint from;
+        from.SetPhi(Quorix::Device::Projector::PointRecord::Phi(last));
+        from.SetTheta(Quorix::Device::Projector::PointRecord::Theta(last));
+        CDevicePoint to;
+        to.SetPhi(phiWord);
+        to.SetTheta(thetaWord);
+        return m_trajectory->AddMove(&from, &to);
+    }
+
     tvx::JsonObject& Finish(tvx::JsonObject& record, BOOL result, unsigned before) {
         return record.integer("result", result != FALSE ? 1 : 0)
             .integer("added", m_projection.GetCount() - before);
@@ -320,6 +491,7 @@ private:
     std::ostream& m_err;
     CProjection m_projection;
     std::vector<CellLabel> m_labels;
+    std::unique_ptr<CTrajectory, Release> m_trajectory;
 };
 
 } // namespace
@@ -335,7 +507,9 @@ int Run(std::span<const char* const> arguments, std::ostream& out, std::ostream&
         allAdded &= runner.Add(input);
     }
     runner.PrintPrimitives();
-    if (command->svg != nullptr && !runner.WriteSvg(command->svg)) {
+    bool pictureWritten = true;
+    allAdded &= runner.FinishTrajectory(*command, pictureWritten);
+    if ((command->svg != nullptr && !runner.WriteSvg(command->svg)) || !pictureWritten) {
         return 3;
     }
     return allAdded ? 0 : 1;
