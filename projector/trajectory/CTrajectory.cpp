@@ -26,12 +26,6 @@ BYTE FlagsOfColour(unsigned colour) {
     return flags;
 }
 
-int Distance(const BYTE* a, const BYTE* b) {
-    const int phi = std::abs(PointRecord::Phi(b) - PointRecord::Phi(a));
-    const int theta = std::abs(PointRecord::Theta(b) - PointRecord::Theta(a));
-    return phi > theta ? phi : theta;
-}
-
 } // namespace
 
 CTrajectory::CTrajectory(bool olderEncoding, DWORD clipMode)
@@ -106,12 +100,15 @@ BOOL CTrajectory::MoveFromLast(const CDevicePoint& point) {
 }
 
 DWORD CTrajectory::GetLength() const {
-    DWORD length = 0;
-    for (WORD i = 0; i < m_count; ++i) {
-        const WORD next = i + 1 < m_count ? static_cast<WORD>(i + 1) : 0;
-        length += static_cast<DWORD>(Distance(Record(i), Record(next)));
+    if (m_count == 0) {
+        return 0;
     }
-    return length;
+    DWORD length = 0;
+    const BYTE* record = Record(0);
+    for (WORD i = 1; i < m_count; ++i, record += PointRecord::kSize) {
+        length += PointRecord::Step(record, record + PointRecord::kSize);
+    }
+    return length + PointRecord::Step(record, Record(0));
 }
 
 // The successor of the last point is point 1 here, not point 0.

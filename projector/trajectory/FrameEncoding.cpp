@@ -20,12 +20,6 @@ constexpr unsigned kNewerFactor = 50;
 constexpr unsigned kStandingBudget = 10000;
 constexpr DWORD kPointsDoNotFit = 111; // ERROR_BUFFER_OVERFLOW
 
-unsigned Step(const BYTE* a, const BYTE* b) {
-    const int phi = std::abs(PointRecord::Phi(b) - PointRecord::Phi(a));
-    const int theta = std::abs(PointRecord::Theta(b) - PointRecord::Theta(a));
-    return static_cast<unsigned>(std::max(phi, theta));
-}
-
 } // namespace
 
 ITrajectory* CTrajectory::CloneForProjection() const {
@@ -69,33 +63,42 @@ void CTrajectory::EncodeOlder(BYTE r) {
     FinishFrame(std::trunc(static_cast<double>(m_count) * r * kTimeScale));
 }
 
+// Two passes over the closed path: the length with the standing points' durations, then the
+// moving points' durations. The square root of a float taken in double precision and rounded back
+// is the correctly rounded float root, which std::sqrt of the float gives directly.
 void CTrajectory::EncodeNewer(unsigned a, unsigned b, BYTE r) {
-    const DWORD length = GetLength();
+    const auto forEachStep = [this](auto visit) {
+        BYTE* record = MutableRecord(0);
+        for (WORD i = 1; i < m_count; ++i, record += PointRecord::kSize) {
+            visit(record, PointRecord::Step(record, record + PointRecord::kSize));
+        }
+        if (m_count > 0) {
+            visit(record, PointRecord::Step(record, MutableRecord(0)));
+        }
+    };
+    DWORD length = 0;
+    unsigned standing = 0;
+    forEachStep([&](BYTE* record, unsigned step) {
+        length += step;
+        if (step == 0) {
+            record[5] = r;
+            standing += r;
+        }
+    });
     unsigned factor = kNewerFactor;
     if (length > a) {
         factor = std::max(a * kNewerFactor / length, 1u);
-    }
-    unsigned standing = 0;
-    for (WORD i = 0; i < m_count; ++i) {
-        if (Step(Record(i), Record(i + 1 < m_count ? static_cast<WORD>(i + 1) : 0)) == 0) {
-            MutableRecord(i)[5] = r;
-            standing += r;
-        }
     }
     // Only a moving point makes the length non-zero, so k is formed only then.
     if (standing < kStandingBudget && length > 0) {
         const float k = std::max(1.0f / static_cast<float>(b + 1),
                                  static_cast<float>(kStandingBudget - standing) / static_cast<float>(length));
-        for (WORD i = 0; i < m_count; ++i) {
-            const unsigned step = Step(Record(i), Record(i + 1 < m_count ? static_cast<WORD>(i + 1) : 0));
-            if (step == 0) {
-                continue;
+        forEachStep([k](BYTE* record, unsigned step) {
+            if (step != 0) {
+                const float duration = std::trunc(std::sqrt(2.0f * k * static_cast<float>(step)));
+                record[5] = static_cast<BYTE>(std::clamp(duration, 1.0f, 255.0f));
             }
-            const float product = 2.0f * k * static_cast<float>(step);
-            const auto root = static_cast<float>(std::sqrt(static_cast<double>(product)));
-            const float duration = std::trunc(root);
-            MutableRecord(i)[5] = static_cast<BYTE>(std::clamp(duration, 1.0f, 255.0f));
-        }
+        });
     }
     FinishFrame(std::trunc(static_cast<double>(m_count) * factor * kTimeScale));
 }

@@ -178,8 +178,8 @@ bool LinePointsOlder(const CProjectionLine& line, const IDeviceTransform& transf
     }
     const bool placed = put(d0) && spacing.ForEachOffset([&](double offset, bool fromEnd) {
         CDevicePoint device;
-        const CVector3D at = fromEnd ? p1 + -(perUnit * offset) : p0 + perUnit * offset;
-        return transform.WorldToDevice(at, device) ? put(device) : Fail(kOutsideArea);
+        const CVector3D along = fromEnd ? p1 + -(perUnit * offset) : p0 + perUnit * offset;
+        return transform.WorldToDevice(along, device) ? put(device) : Fail(kOutsideArea);
     }) && put(d1);
     if (placed) {
         open = at;

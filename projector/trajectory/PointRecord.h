@@ -6,6 +6,7 @@
 #include "platform/win32/WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace Quorix::Device::Projector::PointRecord {
@@ -39,7 +40,20 @@ inline void Write(BYTE* record, SHORT phi, BYTE flags, SHORT theta, BYTE duratio
 
 // The same point: PHI, THETA and flags all equal (the duration is not looked at).
 inline bool Same(const BYTE* a, const BYTE* b) {
-    return std::memcmp(a, b, 5) == 0;
+    std::uint32_t wordA = 0;
+    std::uint32_t wordB = 0;
+    std::memcpy(&wordA, a, sizeof wordA);
+    std::memcpy(&wordB, b, sizeof wordB);
+    return ((wordA ^ wordB) | static_cast<std::uint32_t>(a[4] ^ b[4])) == 0;
+}
+
+// The larger of the two axis steps from a to b, in angle words.
+inline unsigned Step(const BYTE* a, const BYTE* b) {
+    const int phi = Phi(b) - Phi(a);
+    const int theta = Theta(b) - Theta(a);
+    const int phiStep = phi < 0 ? -phi : phi;
+    const int thetaStep = theta < 0 ? -theta : theta;
+    return static_cast<unsigned>(phiStep > thetaStep ? phiStep : thetaStep);
 }
 
 // Equal PHI and THETA.

@@ -3,7 +3,6 @@
 #include "projector/trajectory/PointRecord.h"
 #include "projector/trajectory/SimplifyRule.h"
 
-#include <array>
 #include <cstring>
 
 namespace Quorix::Device::Projector {
@@ -22,11 +21,10 @@ public:
     }
 
     unsigned Run() {
+        // Kept records go to slots at or before the one examined, so the untouched ones stay.
         for (unsigned r = 0; r < m_count; ++r) {
-            std::array<BYTE, PointRecord::kSize> current{};
-            std::memcpy(current.data(), At(r), current.size());
-            if (!Removes(r, current.data())) {
-                Keep(current.data());
+            if (!Removes(r, At(r))) {
+                Keep(At(r));
             }
         }
         return m_kept;
@@ -108,7 +106,9 @@ private:
         if (m_firstKeptRun == m_kept && (m_kept == 0 || extendsLast)) {
             ++m_firstKeptRun;
         }
-        std::memmove(At(m_kept), record, PointRecord::kSize);
+        if (At(m_kept) != record) {
+            std::memcpy(At(m_kept), record, PointRecord::kSize);
+        }
         ++m_kept;
     }
 

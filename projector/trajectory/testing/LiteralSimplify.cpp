@@ -20,7 +20,7 @@ WORD LiteralSimplify(BYTE* records, WORD count) {
         while (k != j && PointRecord::Same(at(k), at(j))) {
             k = k + 1 < count ? k + 1 : 0;
         }
-        if (p == i || k == j || !Collapses(at(p), at(i), at(j), at(k))) {
+        if (p == i || k == j || !CollapsesByAngles(at(p), at(i), at(j), at(k))) {
             ++i;
             continue;
         }

@@ -1,8 +1,10 @@
 #include "platform/win32/LastError.h"
 #include "projector/trajectory/Simplify.h"
+#include "projector/trajectory/SimplifyRule.h"
 #include "projector/trajectory/testing/LiteralSimplify.h"
 #include "projector/trajectory/tests/TrajectoryTestSupport.h"
 
+#include <cmath>
 #include <random>
 
 namespace Quorix::Device::Projector {
@@ -205,6 +207,35 @@ TEST(EncodingTest, SimplificationEqualsTheLiteralStepsOnAdversarialTrajectories)
     ExpectLiteralResult({{0, 0, g}});
     ExpectLiteralResult({});
     ExpectLiteralResult({{0, 0, g}, {100, 0, g}, {100, 0, g}, {100, 0, g}, {0, 0, g}, {0, 0, g}});
+}
+
+} // namespace
+} // namespace Quorix::Device::Projector
+
+namespace Quorix::Device::Projector {
+namespace {
+
+// The quick decision of the simplification equals the arc tangents' for directions all around,
+// those near the 0.3 radian bound included.
+TEST(EncodingTest, QuickDirectionTestDecidesAsTheArcTangents) {
+    BYTE p[6], i[6], j[6], k[6];
+    PointRecord::Write(i, 0, 0x1F, 0, 0);
+    PointRecord::Write(j, 0, 0x1F, 0, 0);
+    int collapsing = 0;
+    for (int a = 0; a < 720; ++a) {
+        const double first = a * 3.141592653589793 / 360;
+        PointRecord::Write(p, static_cast<SHORT>(-std::lround(3000 * std::cos(first))), 0x1F,
+                           static_cast<SHORT>(-std::lround(3000 * std::sin(first))), 0);
+        for (int b = -400; b <= 400; ++b) {
+            const double second = first + b * 0.001;
+            PointRecord::Write(k, static_cast<SHORT>(std::lround(2000 * std::cos(second))), 0x1F,
+                               static_cast<SHORT>(std::lround(2000 * std::sin(second))), 0);
+            ASSERT_EQ(Collapses(p, i, j, k), CollapsesByAngles(p, i, j, k)) << a << " " << b;
+            collapsing += Collapses(p, i, j, k) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(collapsing, 720 * 500);
+    EXPECT_LT(collapsing, 720 * 700);
 }
 
 } // namespace
