@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win32/TextConversion.h"
+#include "projector/calibration/CCalibration.h"
 #include "projector/trajectory/CTrajectory.h"
 #include "projector/trajectory/DeviceDegrees.h"
 
@@ -20,6 +21,16 @@ using TrajectoryPtr = std::unique_ptr<CTrajectory, ReleaseTrajectory>;
 
 inline TrajectoryPtr NewTrajectory(bool older = false, DWORD clipMode = 1) {
     return TrajectoryPtr(CTrajectory::Create(older, clipMode));
+}
+
+struct ReleaseCalibration {
+    void operator()(ICalibration* calibration) const { calibration->Release(); }
+};
+using CalibrationPtr = std::unique_ptr<CCalibration, ReleaseCalibration>;
+
+// A calibration without points or projector: the default pose and area.
+inline CalibrationPtr NewCalibration(float maxAngle = 42.0f) {
+    return CalibrationPtr(new CCalibration({}, nullptr, maxAngle, 20000.0));
 }
 
 inline TrajectoryPtr Clone(const CTrajectory& trajectory) {
