@@ -8,6 +8,7 @@
 #include "projector/device/BusHold.h"
 #include "projector/device/NewCopy.h"
 #include "projector/device/TrackingFrame.h"
+#include "projector/projection/CProjection.h"
 #include "projector/records/CChecksumInfo.h"
 #include "projector/records/CStatus.h"
 #include "projector/records/CStatusEx.h"
@@ -16,8 +17,11 @@
 #include "projector/tracking/CPoint.h"
 #include "projector/trajectory/CTrajectory.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
+#include <numbers>
 
 namespace Quorix::Device {
 
@@ -272,13 +276,7 @@ BOOL CProjector::Project(Projector::ITrajectory* trajectory, DWORD timing) {
 }
 
 Projector::ICalibration* CProjector::CreateCalibration(Projector::Calibration::IObject3D* object) {
-    // The deflection limit of the parameter set, or the usual limit when none can be read.
-    float maxAngle = Projector::Calibration::kDefaultMaxAngle;
-    Projector::IParameter* parameter = object != nullptr ? GetParameter() : nullptr;
-    if (parameter != nullptr) {
-        maxAngle = static_cast<float>(parameter->GetLimit());
-        parameter->Release();
-    }
+    const float maxAngle = object != nullptr ? DeflectionLimit() : Projector::Calibration::kDefaultMaxAngle;
     return Projector::Calibration::CreateCalibration(object, this, maxAngle);
 }
 
@@ -292,8 +290,56 @@ Projector::ITrajectory* CProjector::CreateTrajectory(BOOL olderEncoding, DWORD c
     return Projector::CTrajectory::Create(older, clipMode);
 }
 
-BOOL CProjector::ProjectText(float, float, float, WORD, const char*, float) {
-    return Fail(ERROR_NOT_SUPPORTED);
+float CProjector::DeflectionLimit() {
+    // The deflection limit of the parameter set, or the usual limit when none can be read.
+    float maxAngle = Projector::Calibration::kDefaultMaxAngle;
+    if (Projector::IParameter* parameter = GetParameter()) {
+        maxAngle = static_cast<float>(parameter->GetLimit());
+        parameter->Release();
+    }
+    return maxAngle;
+}
+
+// The mark is drawn in the plane z = t.z of a default calibration. Below firmware 213 the older
+// encoding is the only one and takes clip mode 0 (clip mode 1 would refuse it, and the mark would
+// never show); its timing 40 - 10 r is kept within 0 to 255.
+BOOL CProjector::ProjectText(float phi, float theta, float radius, DWORD colour, const char* text,
+                             float rotation) {
+    constexpr double kMarkDistance = 5000.0;
+    constexpr DWORD kNewerTiming = 70;
+    const auto releaseCalibration = [](Projector::ICalibration* calibration) { calibration->Release(); };
+    const std::unique_ptr<Projector::CCalibration, decltype(releaseCalibration)> calibration(
+        new (std::nothrow) Projector::CCalibration({}, this, DeflectionLimit(), kMarkDistance),
+        releaseCalibration);
+    if (calibration == nullptr) {
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    const double z = calibration->Translation().z;
+    const Geometry::CVector3D centre = calibration->AnglesToPlaneZ(phi, theta, z);
+    const double s = calibration->AnglesToPlaneZ(radius, 0.0, z).x;
+    Projector::CProjection projection;
+    projection.AddCircle(centre.x, centre.y, centre.z, s, 0.0, 0.0, colour, nullptr);
+    projection.AddLine(centre.x - s, centre.y, centre.z, centre.x + s, centre.y, centre.z, colour);
+    projection.AddLine(centre.x, centre.y - s, centre.z, centre.x, centre.y + s, centre.z, colour);
+    if (text != nullptr && text[0] != '\0') {
+        const Geometry::CRotation3D turn(Geometry::CVector3D(0.0, 0.0, 1.0),
+                                         rotation * std::numbers::pi / 180.0);
+        const Geometry::CVector3D at = centre + turn * Geometry::CVector3D(1.5 * s, -1.5 * s, 0.0);
+        projection.AddText(text, at.x, at.y, at.z, 0.75 * s, colour, nullptr, nullptr);
+    }
+    const bool older = FirmwareVersion() < kFirstExtendedFirmware;
+    const auto releaseTrajectory = [](Projector::ITrajectory* trajectory) { trajectory->Release(); };
+    const std::unique_ptr<Projector::ITrajectory, decltype(releaseTrajectory)> trajectory(
+        CreateTrajectory(FALSE, older ? 0 : 1), releaseTrajectory);
+    if (trajectory == nullptr || !trajectory->Build(&projection, calibration.get(), nullptr)) {
+        return FALSE;
+    }
+    DWORD timing = kNewerTiming;
+    if (trajectory->IsOlderEncoding()) {
+        const double slower = 40.0 - 10.0 * radius;
+        timing = slower > 0.0 ? static_cast<DWORD>(std::min(slower, 255.0)) : 0;
+    }
+    return Project(trajectory.get(), timing);
 }
 
 BOOL CProjector::Reset() {

@@ -133,3 +133,38 @@ TEST_F(ProjectTest, FailuresSendNothingOrReportTheReply) {
 
 } // namespace
 } // namespace Quorix::Device
+
+namespace Quorix::Device {
+namespace {
+
+TEST_F(ProjectTest, TextMarksAreProjectedInEitherEncoding) {
+    port.AddDevice(16, 216);
+    port.AddDevice(12, 212);
+    ProjectorPtr current = Open(16);
+    EXPECT_TRUE(current->ProjectText(1.0f, -2.0f, 0.5f, 0x0FFF0000, "T1", 30.0f));
+    const std::vector<BYTE> newer = ReceivedFrame(16);
+    ASSERT_GT(newer.size(), 9u);
+    EXPECT_EQ(newer[0], 0x31);
+    bool standingAtSeventy = false;
+    for (std::size_t at = 9; at + 6 <= newer.size(); at += 6) {
+        standingAtSeventy |= newer[at + 5] == 70;
+    }
+    EXPECT_TRUE(standingAtSeventy);
+
+    ProjectorPtr old = Open(12);
+    EXPECT_TRUE(old->ProjectText(0.0f, 0.0f, 0.5f, 0x0F00FF00, nullptr, 0.0f));
+    const std::vector<BYTE> older = ReceivedFrame(12);
+    ASSERT_GT(older.size(), 9u);
+    EXPECT_EQ(older[0], 0x30);
+    const std::size_t points = (older.size() - 9) / 6;
+    // Timing trunc(40 - 10 * 0.5) = 35.
+    EXPECT_EQ(static_cast<DWORD>(older[3] << 16 | older[4] << 8 | older[5]), points * 35 * 256 / 15);
+    // Above 4 degrees the older timing stops at 0 instead of wrapping.
+    EXPECT_TRUE(old->ProjectText(0.0f, 0.0f, 5.0f, 0x0F00FF00, nullptr, 0.0f));
+    const std::vector<BYTE> still = ReceivedFrame(12);
+    EXPECT_EQ(still[3] << 16 | still[4] << 8 | still[5], 0);
+    EXPECT_TRUE(port.ViolationTexts().empty());
+}
+
+} // namespace
+} // namespace Quorix::Device
