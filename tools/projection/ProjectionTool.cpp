@@ -6,18 +6,16 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "projector/projection/CProjection.h"
-#include "projector/trajectory/DeviceDegrees.h"
 #include "tools/cad-dump/ReportingReader.h"
-#include "tools/projection/DeviceSvg.h"
 #include "tools/projection/NumberList.h"
 #include "tools/projection/PrimitiveJson.h"
 #include "tools/projection/ProjectionSvg.h"
-#include "tools/projection/TrajectoryJson.h"
+#include "tools/projection/TrajectorySession.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
-#include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,23 +27,21 @@ namespace {
 
 using Geometry::CRotation3D;
 using Geometry::CVector3D;
-using Quorix::Device::Projector::CDevicePoint;
 using Quorix::Device::Projector::CProjection;
-using Quorix::Device::Projector::CTrajectory;
 
 constexpr const char* kUsage =
     "usage: projection [INPUT | SETTING]... [--svg OUT] [--trajectory] [--frames] [--device-svg OUT]\n"
     "  inputs:   FILE | --text TEXT | --line X1,Y1,Z1,X2,Y2,Z2 | --circle X,Y,Z,R[,START,SWEEP]\n"
     "            | --ellipse X,Y,Z,A,B,START,SWEEP | --rectangle X,Y,Z,W,H | --glyphs\n"
-    "  trajectory inputs: --point PHI,THETA | --move PHI,THETA (device degrees; a move starts at the\n"
-    "            last point) | --clear-trajectory\n"
+    "  trajectory inputs: --build[=FILE] | --point PHI,THETA | --move PHI,THETA (device degrees; a\n"
+    "            move starts at the last point) | --load-trajectory FILE | --clear-trajectory\n"
+    "            (--trajectory without any of them builds once at the end)\n"
     "  settings: --colour 0xIIRRGGBB | --height H | --at X,Y,Z | --angles A,B,C | --layer L | --group G\n"
-    "            | --encoding newer|older | --clip 0|1 | --timing R\n"
+    "            | --encoding newer|older | --clip 0|1 | --timing R | --max-angle A | --projection-length L\n"
+    "            | --calibration FILE | --pose A,B,C,X,Y,Z\n"
     "            (for the inputs after them; those after the last input are the starting values;\n"
-    "            encoding and clip mode are fixed at the first trajectory input)\n";
-
-// The projection area of the device picture: +-42 device degrees in angle words.
-constexpr double kAreaWords = 42.0 * 65536.0 / 90.0;
+    "            encoding and clip mode are fixed at the first trajectory input, the calibration\n"
+    "            settings at its first use)\n";
 
 // The first and last byte of the glyph table drawn by --glyphs, and its columns.
 constexpr int kFirstGlyph = 0x2B;
@@ -60,15 +56,12 @@ struct Settings {
     std::optional<CRotation3D> rotation;
     std::optional<std::u16string> layer;
     std::optional<std::u16string> group;
-    bool olderEncoding = false;
-    std::optional<DWORD> clipMode; // newer 1, older 0 unless given
-    BYTE timing = 50;
+    TrajectorySettings trajectory;
 
     const CRotation3D* Rotation() const { return rotation ? &*rotation : nullptr; }
-    DWORD ClipMode() const { return clipMode.value_or(olderEncoding ? 0 : 1); }
 };
 
-enum class Op { File, Text, Line, Circle, Ellipse, Rectangle, Glyphs, Point, Move, ClearTrajectory };
+enum class Op { File, Text, Line, Circle, Ellipse, Rectangle, Glyphs, Build, Point, Move, Load, Clear };
 
 struct Input {
     Op op;
@@ -85,6 +78,7 @@ struct Command {
     bool trajectory = false;
     bool frames = false;
     const char* deviceSvg = nullptr;
+    bool trajectoryInputs = false;
 };
 
 // The numbers each op takes, and its name in the records.
@@ -105,20 +99,26 @@ const OpRow kOps[] = {
     {"--glyphs", Op::Glyphs, "glyphs", {}},
     {"--point", Op::Point, "point", {2}},
     {"--move", Op::Move, "move", {2}},
-    {"--clear-trajectory", Op::ClearTrajectory, "clear", {}},
 };
 
-// A number beyond the range of float becomes an infinity (which the trajectory refuses) rather than
-// an undefined conversion.
-float ToFloat(double value) {
-    if (std::fabs(value) > std::numeric_limits<float>::max()) {
-        return value < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(value);
-}
+// The trajectory inputs and their operations.
+struct TrajectoryRow {
+    Op op;
+    TrajectoryOp trajectoryOp;
+};
+constexpr TrajectoryRow kTrajectoryOps[] = {{Op::Build, TrajectoryOp::Build},
+                                            {Op::Point, TrajectoryOp::Point},
+                                            {Op::Move, TrajectoryOp::Move},
+                                            {Op::Load, TrajectoryOp::Load},
+                                            {Op::Clear, TrajectoryOp::Clear}};
 
-bool IsTrajectoryInput(Op op) {
-    return op == Op::Point || op == Op::Move || op == Op::ClearTrajectory;
+const TrajectoryRow* TrajectoryRowOf(Op op) {
+    for (const TrajectoryRow& row : kTrajectoryOps) {
+        if (row.op == op) {
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 const OpRow& RowOf(Op op) {
@@ -147,10 +147,16 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             command.afterLastInput = i + 1;
             continue;
         }
-        if (option == "--glyphs" || option == "--clear-trajectory") {
-            command.inputs.push_back(
-                {option == "--glyphs" ? Op::Glyphs : Op::ClearTrajectory, {}, {}, settings});
+        if (option == "--glyphs" || option == "--clear-trajectory" || option == "--build" ||
+            option.starts_with("--build=")) {
+            const Op op = option == "--glyphs"             ? Op::Glyphs
+                          : option == "--clear-trajectory" ? Op::Clear
+                                                           : Op::Build;
+            const std::string file =
+                op == Op::Build && option.size() > 8 ? std::string(option.substr(8)) : "";
+            command.inputs.push_back({op, file, {}, settings});
             command.afterLastInput = i + 1;
+            command.trajectoryInputs |= op != Op::Glyphs;
             continue;
         }
         if (option == "--trajectory" || option == "--frames") {
@@ -165,7 +171,11 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
         for (const OpRow& r : kOps) {
             row = r.option == option ? &r : row;
         }
-        if (row != nullptr && row->op == Op::Text) {
+        if (option == "--load-trajectory") {
+            command.inputs.push_back({Op::Load, std::string(value), {}, settings});
+            command.afterLastInput = i + 1;
+            command.trajectoryInputs = true;
+        } else if (row != nullptr && row->op == Op::Text) {
             command.inputs.push_back({Op::Text, std::string(value), {}, settings});
             command.afterLastInput = i + 1;
         } else if (row != nullptr) {
@@ -175,6 +185,7 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             }
             command.inputs.push_back({row->op, {}, *numbers, settings});
             command.afterLastInput = i + 1;
+            command.trajectoryInputs |= TrajectoryRowOf(row->op) != nullptr;
         } else if (option == "--colour") {
             const auto colour = ParseColour(value);
             if (!colour) {
@@ -206,18 +217,37 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             if (value != "newer" && value != "older") {
                 return bad("--encoding takes newer or older");
             }
-            settings.olderEncoding = value == "older";
+            settings.trajectory.olderEncoding = value == "older";
         } else if (option == "--clip") {
             if (value != "0" && value != "1") {
                 return bad("--clip takes 0 or 1");
             }
-            settings.clipMode = value == "1" ? 1 : 0;
+            settings.trajectory.clipMode = value == "1" ? 1 : 0;
         } else if (option == "--timing") {
             const auto timing = ParseNumber(value);
             if (!timing || *timing < 0 || *timing > 255 || *timing != std::trunc(*timing)) {
                 return bad("--timing takes a whole number from 0 to 255");
             }
-            settings.timing = static_cast<BYTE>(*timing);
+            settings.trajectory.timing = static_cast<BYTE>(*timing);
+        } else if (option == "--max-angle" || option == "--projection-length") {
+            const auto number = ParseNumber(value);
+            if (!number) {
+                return bad(std::string(option) + " takes a number");
+            }
+            if (option == "--max-angle") {
+                settings.trajectory.maxAngle = static_cast<float>(std::clamp(*number, -1e30, 1e30));
+            } else {
+                settings.trajectory.projectionLength = *number;
+            }
+        } else if (option == "--calibration") {
+            settings.trajectory.calibrationFile = std::string(value);
+        } else if (option == "--pose") {
+            const auto numbers = ParseNumbers(value, {6});
+            if (!numbers) {
+                return bad("--pose takes six numbers");
+            }
+            const auto& n = *numbers;
+            settings.trajectory.pose = std::array<double, 6>{n[0], n[1], n[2], n[3], n[4], n[5]};
         } else if (option == "--svg") {
             command.svg = arguments[i];
         } else if (option == "--device-svg") {
@@ -244,12 +274,14 @@ std::optional<Command> Parse(std::span<const char* const> arguments, std::ostrea
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+    Runner(std::ostream& out, std::ostream& err)
+        : m_out(out), m_err(err), m_trajectory(m_projection, out, err) {}
 
     // Adds one input and prints its records; false when it gave 0 or no reader took the file.
     bool Add(const Input& input) {
-        if (IsTrajectoryInput(input.op)) {
-            return AddToTrajectory(input);
+        if (const TrajectoryRow* row = TrajectoryRowOf(input.op)) {
+            return m_trajectory.Add(row->trajectoryOp, input.text, input.numbers, input.settings.colour,
+                                    input.settings.trajectory);
         }
         const Settings& s = input.settings;
         const std::vector<double>& n = input.numbers;
@@ -289,9 +321,11 @@ public:
             result = AddGlyphs(s);
             Finish(record, result, before);
             break;
+        case Op::Build:
         case Op::Point:
         case Op::Move:
-        case Op::ClearTrajectory:
+        case Op::Load:
+        case Op::Clear:
             break;
         }
         m_out << record.close() << '\n';
@@ -310,37 +344,18 @@ public:
               << '\n';
     }
 
-    // The trajectory's records, its frame and its picture as the command asks; false when there is
-    // no copy to encode or the picture cannot be written (exit 3).
-    bool FinishTrajectory(const Command& command, bool& pictureWritten) {
-        pictureWritten = true;
-        if (!command.trajectory && !command.frames && command.deviceSvg == nullptr) {
+    // --trajectory without trajectory inputs builds the projection once (before its primitives are
+    // printed, so that they show it after the build).
+    bool BuildAtEnd(const Command& command) {
+        if (!command.trajectory || command.trajectoryInputs) {
             return true;
         }
-        if (m_trajectory == nullptr && !CreateTrajectory(command.finalSettings)) {
-            m_err << "projection: the trajectory cannot be created (last error " << GetLastError() << ")\n";
-            return false;
-        }
-        if (command.trajectory) {
-            PrintTrajectory(*m_trajectory, m_out);
-        }
-        std::unique_ptr<CTrajectory, Release> copy;
-        if (command.frames) {
-            copy.reset(static_cast<CTrajectory*>(m_trajectory->CloneForProjection()));
-            if (copy != nullptr && copy->GetCount() > 0) {
-                copy->Encode(command.finalSettings.timing);
-            }
-            m_out << FrameJson(copy.get()) << '\n';
-        }
-        if (command.deviceSvg != nullptr) {
-            std::ofstream file(command.deviceSvg, std::ios::binary);
-            const DeviceArea area{-kAreaWords, kAreaWords, -kAreaWords, kAreaWords};
-            if (!file || !WriteDeviceSvg(copy != nullptr ? *copy : *m_trajectory, area, file)) {
-                m_err << "projection: " << command.deviceSvg << ": the SVG file cannot be written\n";
-                pictureWritten = false;
-            }
-        }
-        return !command.frames || copy != nullptr;
+        return m_trajectory.Add(TrajectoryOp::Build, {}, {}, 0, command.finalSettings.trajectory);
+    }
+
+    bool FinishTrajectory(const Command& command, bool& pictureWritten) {
+        return m_trajectory.Finish(command.trajectory, command.frames, command.deviceSvg,
+                                   command.finalSettings.trajectory, pictureWritten);
     }
 
     bool WriteSvg(const char* path) {
@@ -353,76 +368,6 @@ public:
     }
 
 private:
-    struct Release {
-        void operator()(Quorix::Device::Projector::ITrajectory* trajectory) const { trajectory->Release(); }
-    };
-
-    // The encoding and clip mode in force at the first trajectory input; as CreateTrajectory does,
-    // the older encoding with clip mode 1 is refused (last error 87).
-    bool CreateTrajectory(const Settings& s) {
-        if (s.olderEncoding && s.ClipMode() == 1) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return false;
-        }
-        m_trajectory.reset(CTrajectory::Create(s.olderEncoding, s.ClipMode()));
-        return m_trajectory != nullptr;
-    }
-
-    bool AddToTrajectory(const Input& input) {
-        SetLastError(0);
-        BOOL result = FALSE;
-        if (m_trajectory != nullptr || CreateTrajectory(input.settings)) {
-            result = RunTrajectoryInput(input);
-        }
-        const DWORD lastError = GetLastError();
-        m_out << tvx::JsonObject()
-                     .text("record", "input")
-                     .text("op", RowOf(input.op).name)
-                     .integer("result", result != FALSE ? 1 : 0)
-                     .integer("last_error", lastError)
-                     .integer("count", m_trajectory != nullptr ? m_trajectory->GetCount() : 0)
-                     .integer("open_count", m_trajectory != nullptr ? m_trajectory->GetOpenCount() : 0)
-                     .close()
-              << '\n';
-        return result != FALSE;
-    }
-
-    BOOL RunTrajectoryInput(const Input& input) {
-        const std::vector<double>& n = input.numbers;
-        switch (input.op) {
-        case Op::Point:
-            return m_trajectory->AddPoint(ToFloat(n[0]), ToFloat(n[1]), input.settings.colour);
-        case Op::Move:
-            return Move(ToFloat(n[0]), ToFloat(n[1]));
-        case Op::ClearTrajectory:
-            m_trajectory->Clear();
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    }
-
-    // A move from the last point to the target converted as AddPoint converts; without a last
-    // point there is nothing to move from (last error 87).
-    BOOL Move(float phi, float theta) {
-        SHORT phiWord = 0;
-        SHORT thetaWord = 0;
-        const WORD count = m_trajectory->GetCount();
-        if (count == 0 || !Quorix::Device::Projector::WrappedWordFromDegrees(phi, phiWord) ||
-            !Quorix::Device::Projector::WrappedWordFromDegrees(theta, thetaWord)) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
-        const BYTE* last = m_trajectory->Record(static_cast<WORD>(count - 1));
-        CDevicePoint from;
-        from.SetPhi(Quorix::Device::Projector::PointRecord::Phi(last));
-        from.SetTheta(Quorix::Device::Projector::PointRecord::Theta(last));
-        CDevicePoint to;
-        to.SetPhi(phiWord);
-        to.SetTheta(thetaWord);
-        return m_trajectory->AddMove(&from, &to);
-    }
-
     tvx::JsonObject& Finish(tvx::JsonObject& record, BOOL result, unsigned before) {
         return record.integer("result", result != FALSE ? 1 : 0)
             .integer("added", m_projection.GetCount() - before);
@@ -491,7 +436,7 @@ private:
     std::ostream& m_err;
     CProjection m_projection;
     std::vector<CellLabel> m_labels;
-    std::unique_ptr<CTrajectory, Release> m_trajectory;
+    TrajectorySession m_trajectory;
 };
 
 } // namespace
@@ -506,6 +451,7 @@ int Run(std::span<const char* const> arguments, std::ostream& out, std::ostream&
     for (const Input& input : command->inputs) {
         allAdded &= runner.Add(input);
     }
+    allAdded &= runner.BuildAtEnd(*command);
     runner.PrintPrimitives();
     bool pictureWritten = true;
     allAdded &= runner.FinishTrajectory(*command, pictureWritten);
