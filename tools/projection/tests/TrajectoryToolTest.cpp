@@ -114,5 +114,71 @@ TEST(TrajectoryTool, DevicePicture) {
     EXPECT_EQ(RunTool({"--point", "0,0", "--device-svg", "/nonexistent-folder/d.svg"}).code, 3);
 }
 
+std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.starts_with(prefix)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+TEST(TrajectoryTool, OlderBuildAtTheEnd) {
+    const Result r = RunTool({"--encoding", "older", "--line", "-50,0,0,50,0,0", "--trajectory", "--frames"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(
+        r.lines[1],
+        R"({"record": "input", "op": "build", "result": 1, "last_error": 0, "count": 27, "open_count": 7})");
+    const std::vector<std::string> lit = Starting(r.lines, R"({"record": "point")");
+    ASSERT_EQ(lit.size(), 27u);
+    EXPECT_EQ(lit[0],
+              R"({"record": "point", "index": 0, "phi": -1042, "theta": 0, "flags": 31, "duration": 255, )"
+              R"("lit": true})");
+    EXPECT_NE(lit[6].find(R"("phi": 1042, "theta": 0, "flags": 31)"), std::string::npos);
+    EXPECT_NE(lit[7].find(R"("lit": false)"), std::string::npos);
+    const std::string frame = Starting(r.lines, R"({"record": "frame")").at(0);
+    EXPECT_NE(frame.find(R"("command": "30", "points": 27, "length": 168)"), std::string::npos) << frame;
+    const std::size_t hexAt = frame.find(R"("hex": ")") + 8;
+    const std::string hex = frame.substr(hexAt, frame.find('"', hexAt) - hexAt);
+    ASSERT_EQ(hex.size(), 2u * (9 + 27 * 6));
+    unsigned sum = 0;
+    for (std::size_t at = 6; at < hex.size(); at += 2) {
+        sum += static_cast<unsigned>(std::stoul(hex.substr(at, 2), nullptr, 16));
+    }
+    EXPECT_EQ(sum % 256, 0u);
+}
+
+TEST(TrajectoryTool, TrajectoryFilesReplayTheBuild) {
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "trajectory-tool-test.txt";
+    std::filesystem::remove(path);
+    const std::string build = "--build=" + path.string();
+    const Result built = RunTool({"--pose", "0.1,0,0,20,-30,-2500", "--circle", "0,0,0,100", "--line",
+                                  "-50,0,0,50,0,0", build.c_str(), "--frames"});
+    EXPECT_EQ(built.code, 0);
+    const Result loaded = RunTool({"--load-trajectory", path.c_str(), "--frames"});
+    EXPECT_EQ(loaded.code, 0);
+    EXPECT_EQ(loaded.lines.back(), built.lines.back());
+    const Result plain =
+        RunTool({"--circle", "0,0,0,100", "--line", "-50,0,0,50,0,0", "--build", "--frames"});
+    EXPECT_NE(plain.lines.back(), built.lines.back()); // the pose moved the points
+}
+
+TEST(TrajectoryTool, CalibrationSettingsAndFailures) {
+    const Result limited =
+        RunTool({"--encoding", "older", "--max-angle", "1", "--line", "-50,0,0,50,0,0", "--build"});
+    EXPECT_EQ(limited.code, 1);
+    EXPECT_EQ(
+        limited.lines[1],
+        R"({"record": "input", "op": "build", "result": 0, "last_error": 592, "count": 0, "open_count": 0})");
+    const Result missing =
+        RunTool({"--calibration", "/nonexistent-folder/c.ini", "--line", "0,0,0,1,0,0", "--build"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(RunTool({"--pose", "1,2,3"}).code, 2);
+    EXPECT_EQ(RunTool({"--max-angle", "x"}).code, 2);
+    const Result empty = RunTool({"--build"});
+    EXPECT_EQ(empty.code, 1); // an empty projection builds to 0
+}
+
 } // namespace
 } // namespace ProjectionTool
