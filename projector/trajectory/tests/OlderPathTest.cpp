@@ -1,5 +1,6 @@
 #include "platform/win32/LastError.h"
 #include "projector/projection/CProjection.h"
+#include "projector/projection/CProjectionEllipse.h"
 #include "projector/projection/CProjectionLine.h"
 #include "projector/trajectory/OlderPathBuilder.h"
 #include "projector/trajectory/testing/LinearTransform.h"
@@ -231,6 +232,22 @@ TEST(OlderPathTest, EllipsesGetRampsAtBothEnds) {
     huge.AddCircle(0, 0, 0, 20000, 0, 0, kRed, nullptr); // N = 14400
     EXPECT_FALSE(trajectory->Build(&huge, transform, nullptr));
     EXPECT_EQ(GetLastError(), 111u);
+}
+
+// A small ellipse has 8 segments, 15 points; the record at index 9,999 is never taken.
+TEST(OlderPathTest, EllipsePointsStopBeforeTheLastRecord) {
+    const LinearTransform transform;
+    const CProjectionEllipse ellipse(Geometry::CVector3D(0, 0, 0), 100, 100, 0, 1, kRed,
+                                     Geometry::CRotation3D());
+    std::vector<CDevicePoint> points(OlderPath::kCapacity);
+    WORD open = 9984;
+    EXPECT_TRUE(OlderPath::EllipsePointsOlder(ellipse, transform, points.data(), open));
+    EXPECT_EQ(open, 9999);
+    open = 9985;
+    SetLastError(0);
+    EXPECT_FALSE(OlderPath::EllipsePointsOlder(ellipse, transform, points.data(), open));
+    EXPECT_EQ(GetLastError(), 111u);
+    EXPECT_EQ(open, 9985);
 }
 
 TEST(OlderPathTest, TraceRefusesAMissingTransformOrArray) {
