@@ -237,7 +237,7 @@ TEST(OlderPathTest, EllipsesGetRampsAtBothEnds) {
 // A small ellipse has 8 segments, 15 points; the record at index 9,999 is never taken.
 TEST(OlderPathTest, EllipsePointsStopBeforeTheLastRecord) {
     const LinearTransform transform;
-    const CProjectionEllipse ellipse(Geometry::CVector3D(0, 0, 0), 100, 100, 0, 1, kRed,
+    const CProjectionEllipse ellipse(Geometry::CVector3D(0, 0, 0), 10, 10, 0, 1, kRed,
                                      Geometry::CRotation3D());
     std::vector<CDevicePoint> points(OlderPath::kCapacity);
     WORD open = 9984;
