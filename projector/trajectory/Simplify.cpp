@@ -51,14 +51,13 @@ private:
 
     // The nearest record before i that is not the same as i: the kept ones backwards, then the
     // untouched ones from the end back to the one after i.
-    const BYTE* Before(unsigned r, const BYTE* i) {
+    const BYTE* Before(unsigned r, const BYTE* i) const {
         if (m_kept > 0) {
             if (!Same(At(m_kept - 1), i)) {
                 return At(m_kept - 1);
             }
-            const unsigned runStart = LastKeptRunStart();
-            if (runStart > 0) {
-                return At(runStart - 1);
+            if (m_lastKeptRunStart > 0) {
+                return At(m_lastKeptRunStart - 1);
             }
         }
         if (r + 1 < m_count) {
@@ -85,8 +84,7 @@ private:
             }
         }
         // j is the first kept record (or the search went through a first kept run equal to i).
-        const unsigned firstRun = FirstKeptRun();
-        return firstRun < m_kept ? At(firstRun) : nullptr;
+        return m_firstKeptRun < m_kept ? At(m_firstKeptRun) : nullptr;
     }
 
     // The last index of the run of equal untouched records that holds index.
@@ -100,25 +98,14 @@ private:
         return m_runEnd;
     }
 
-    // The kept records never change, so the bounds of their first and last runs are found once,
-    // as far as the kept records reach when they are asked for.
-    unsigned LastKeptRunStart() {
-        for (; m_runScanned < m_kept; ++m_runScanned) {
-            if (m_runScanned == 0 || !Same(At(m_runScanned - 1), At(m_runScanned))) {
-                m_lastKeptRunStart = m_runScanned;
-            }
+    void Keep(const BYTE* record) {
+        const bool extendsLast = m_kept > 0 && Same(At(m_kept - 1), record);
+        if (!extendsLast) {
+            m_lastKeptRunStart = m_kept;
         }
-        return m_lastKeptRunStart;
-    }
-
-    unsigned FirstKeptRun() {
-        while (m_firstKeptRun < m_kept && Same(At(m_firstKeptRun), At(0))) {
+        if (m_firstKeptRun == m_kept && (m_kept == 0 || extendsLast)) {
             ++m_firstKeptRun;
         }
-        return m_firstKeptRun;
-    }
-
-    void Keep(const BYTE* record) {
         if (At(m_kept) != record) {
             std::memcpy(At(m_kept), record, PointRecord::kSize);
         }
@@ -131,7 +118,6 @@ private:
     unsigned m_runEnd = 0;
     unsigned m_kept = 0;
     unsigned m_lastKeptRunStart = 0;
-    unsigned m_runScanned = 0;
     unsigned m_firstKeptRun = 0;
 };
 
