@@ -165,6 +165,7 @@ bool Append(const WCHAR* path, const std::string& text) {
 }
 
 bool Parse(std::string_view line, Record& record) {
+    line = line.substr(0, line.find('\0')); // the record is read as a C string
     for (const Format& format : kFormats) {
         if (line.empty() || line[0] != format.kind) {
             continue;

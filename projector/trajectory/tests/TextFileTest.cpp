@@ -66,7 +66,7 @@ TEST(TextFileTest, BuildAppendsPoseAndPrimitiveRecords) {
 
 TEST(TextFileTest, RecordsAreReadAsTheirFormatsRead) {
     struct Case {
-        const char* line;
+        std::string_view line;
         bool parsed;
     };
     const Case cases[] = {
@@ -83,6 +83,8 @@ TEST(TextFileTest, RecordsAreReadAsTheirFormatsRead) {
         {"E:1,2,3,4,5,6,7,8,9,10,FF", true},
         {"E:1,2,3,4,5,6,7,8,9,10", false},
         {"X:1,2,3,4,5,6", false},
+        {std::string_view("C:1,2,3,4,5,6\0x", 15), true},
+        {std::string_view("C:1,2,3\0,4,5,6", 15), false},
         {"", false},
     };
     for (const Case& c : cases) {
