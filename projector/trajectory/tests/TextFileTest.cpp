@@ -5,6 +5,7 @@
 #include "projector/trajectory/testing/LinearTransform.h"
 #include "projector/trajectory/tests/TrajectoryTestSupport.h"
 
+#include <clocale>
 #include <fstream>
 #include <iterator>
 
@@ -34,6 +35,20 @@ TEST(TextFileTest, NumbersAreWrittenAsPrintfWritesThem) {
                           Case{3.14159265, "3.14159"}, Case{100000.0, "100000"}, Case{1000000.0, "1e+06"}}) {
         EXPECT_EQ(TrajectoryTextFile::FormatNumber(c.value), c.text);
     }
+}
+
+TEST(TextFileTest, NumbersKeepTheirPointInACommaLocale) {
+    if (std::setlocale(LC_ALL, "fr_FR.iso88591") == nullptr &&
+        std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no locale with a decimal comma";
+    }
+    const std::string written = TrajectoryTextFile::FormatNumber(0.25);
+    TrajectoryTextFile::Record record;
+    const bool parsed = TrajectoryTextFile::Parse("C:0.5,1.5,2,3,4,5", record);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(written, "0.25");
+    EXPECT_TRUE(parsed);
+    EXPECT_EQ(record.values[0], 0.5);
 }
 
 TEST(TextFileTest, BuildAppendsPoseAndPrimitiveRecords) {
