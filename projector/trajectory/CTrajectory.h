@@ -80,7 +80,7 @@ private:
     WORD m_count = 0;
     WORD m_openCount = 0;
     DWORD m_olderEncoding = 0;
-    DWORD m_reserved = 0;
+    DWORD m_reserved = 0; // always 0, kept for the layout of the record
     DWORD m_clipMode = 0;
 };
 
