@@ -14,8 +14,11 @@ namespace Quorix::Device::Projector {
 
 namespace {
 
-// Time words count units of 491520 / 8388608 per point and timing step.
-constexpr double kTimeScale = 8388608.0 / 491520.0;
+// trunc(n x f x 8388608 / 491520) in double precision, the product formed first so that whole
+// quotients stay whole (a factor 8388608 / 491520 rounded first would give 255.99... for 15).
+double TimeWord(WORD count, unsigned factor) {
+    return std::trunc(static_cast<double>(count) * factor * 8388608.0 / 491520.0);
+}
 constexpr unsigned kNewerFactor = 50;
 constexpr unsigned kStandingBudget = 10000;
 constexpr DWORD kPointsDoNotFit = 111; // ERROR_BUFFER_OVERFLOW
@@ -60,7 +63,7 @@ BOOL CTrajectory::Encode(BYTE r) {
 }
 
 void CTrajectory::EncodeOlder(BYTE r) {
-    FinishFrame(std::trunc(static_cast<double>(m_count) * r * kTimeScale));
+    FinishFrame(TimeWord(m_count, r));
 }
 
 // Two passes over the closed path: the length with the standing points' durations, then the
@@ -100,7 +103,7 @@ void CTrajectory::EncodeNewer(unsigned a, unsigned b, BYTE r) {
             }
         });
     }
-    FinishFrame(std::trunc(static_cast<double>(m_count) * factor * kTimeScale));
+    FinishFrame(TimeWord(m_count, factor));
 }
 
 void CTrajectory::FinishFrame(double time) {

@@ -58,6 +58,16 @@ TEST(EncodingTest, OlderFramesCarryOneTimeWord) {
     }
 }
 
+TEST(EncodingTest, WholeTimeWordsStayWhole) {
+    const TrajectoryPtr trajectory = NewTrajectory(true, 0);
+    for (int i = 0; i < 3; ++i) {
+        AddWords(*trajectory, i, 0, kRed);
+    }
+    trajectory->Encode(5); // 3 * 5 * 256 / 15 = 256
+    const std::span<const BYTE> frame = trajectory->Frame();
+    EXPECT_EQ(frame[3] << 16 | frame[4] << 8 | frame[5], 256);
+}
+
 TEST(EncodingTest, DurationsAreClampedToOneAndTwoHundredFiftyFive) {
     const TrajectoryPtr wide = NewTrajectory();
     AddWords(*wide, -20000, 0, kGreen);
