@@ -77,6 +77,10 @@ BOOL refuse() {
 } // namespace
 
 BOOL FitPose(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account) {
+    return EstimatePose(fit, points, count, account) && Refine(fit, points, count, account);
+}
+
+BOOL EstimatePose(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account) {
     account = FitAccount();
     if (count < kMinPoints) {
         return refuse();
@@ -136,7 +140,7 @@ BOOL FitPose(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& a
     if (spatial) {
         account.estimate = FitEstimate::Spatial;
         if (EstimateSpatial(fit, points, count) && fit.maxError * fit.scalePhi < kSpatialResidualLimit) {
-            return Refine(fit, points, count, account);
+            return TRUE;
         }
         account.estimate = FitEstimate::PlanarAfterSpatial;
     } else {
@@ -154,7 +158,7 @@ BOOL FitPose(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& a
         fit = kept;
         return FALSE;
     }
-    return Refine(fit, points, count, account);
+    return TRUE;
 }
 
 } // namespace Quorix::Device::Projector

@@ -15,4 +15,7 @@ namespace Quorix::Device::Projector {
 // otherwise the result of the refinement. account tells what ran.
 BOOL FitPose(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account);
 
+// The fit's first stage alone: the starting pose FitPose refines, with the same refusals.
+BOOL EstimatePose(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account);
+
 } // namespace Quorix::Device::Projector

@@ -28,14 +28,15 @@ struct PoseFit {
     double maxError = 0.0;
 };
 
-// Which estimate gave the starting pose, whether the refined pose was kept and how many solver
-// steps ran (the closing step included).
+// Which estimate gave the starting pose, whether the refined pose was kept, how many solver steps
+// ran (the closing step included) and the chi-square the refinement ended at.
 enum class FitEstimate { None, Planar, Spatial, PlanarAfterSpatial };
 
 struct FitAccount {
     FitEstimate estimate = FitEstimate::None;
     bool refined = false;
     int solverCalls = 0;
+    double chiSquare = 0.0;
 };
 
 } // namespace Quorix::Device::Projector

@@ -39,8 +39,8 @@ bool isFiniteRotation(const Geometry::CMatrix3Dx3D& r) {
 
 BOOL Refine(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account) {
     const int rows = 2 * count;
-    // Targets 0 and deviations 1, one per row.
-    const std::unique_ptr<double[]> data(new (std::nothrow) double[2 * static_cast<std::size_t>(rows)]);
+    // Targets 0, deviations 1 and the model's angles, one each per row.
+    const std::unique_ptr<double[]> data(new (std::nothrow) double[3 * static_cast<std::size_t>(rows)]);
     if (data == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
@@ -69,7 +69,7 @@ BOOL Refine(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& ac
     ia[RefineModel::kPhiFactor] = fit.scaling ? 1 : 0;
     ia[RefineModel::kThetaFactor] = fit.scaling ? 1 : 0;
 
-    RefineModel model(points);
+    RefineModel model(points, count, sig + rows);
     Solvers::LevenbergMarquardtState state;
     SquareMatrix covar;
     SquareMatrix alpha;
@@ -88,6 +88,7 @@ BOOL Refine(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& ac
     const BOOL closed = Solvers::LevenbergMarquardtStep(state, model, y, sig, rows, a, ia, covar.rows,
                                                         alpha.rows, &chiSquare, &lambda);
     ++account.solverCalls;
+    account.chiSquare = chiSquare;
     if (!closed) {
         fit.meanError /= fit.scalePhi;
         fit.maxError /= fit.scalePhi;

@@ -3,11 +3,19 @@
 #include "projector/calibration/pose/PoseMath.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Quorix::Device::Projector {
 
 void RefineModel::SetParameters(const double* a) {
     m_a = a;
+    m_reuse = m_angles != nullptr && m_storedRows == m_rowCount &&
+              std::memcmp(a, m_parameters, sizeof m_parameters) == 0;
+    if (m_reuse) {
+        return;
+    }
+    std::memcpy(m_parameters, a, sizeof m_parameters);
+    m_storedRows = 0;
     const double s1 = std::sin(a[0]), c1 = std::cos(a[0]);
     const double s2 = std::sin(a[1]), c2 = std::cos(a[1]);
     const double s3 = std::sin(a[2]), c3 = std::cos(a[2]);
@@ -41,7 +49,16 @@ double RefineModel::Evaluate(int row, double* derivatives) {
     const double zp = Dot(m_rows[2], p);
     const double n = a[5] * rp + offset;
     const double w = a[5] * zp + 1.0;
-    const double angle = FoldedAngle(std::atan2(-n, w));
+    double angle = 0.0;
+    if (m_reuse) {
+        angle = m_angles[row];
+    } else {
+        angle = FoldedAngle(std::atan2(-n, w));
+        if (m_angles != nullptr && row == m_storedRows) {
+            m_angles[row] = angle;
+            ++m_storedRows;
+        }
+    }
     const double factor = a[factorIndex];
     if (derivatives != nullptr) {
         for (int l = 0; l < Solvers::kParameters; ++l) {

@@ -47,7 +47,8 @@ public:
 private:
     struct Functor : Eigen::DenseFunctor<double> {
         Functor(const std::vector<MeasuredPoint>& points, double scalePhi, double scaleTheta)
-            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())), model(points.data()) {
+            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())),
+              model(points.data(), static_cast<int>(points.size())) {
             a[RefineModel::kPhiFactor] = 1.0 / scalePhi;
             a[RefineModel::kThetaFactor] = 1.0 / scaleTheta;
         }

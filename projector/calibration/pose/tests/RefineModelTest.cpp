@@ -13,7 +13,7 @@ namespace {
 using Solvers::kParameters;
 
 double valueAt(const MeasuredPoint* points, const double* a, int row) {
-    RefineModel model(points);
+    RefineModel model(points, row / 2 + 1);
     model.SetParameters(a);
     return model.Evaluate(row, nullptr);
 }
@@ -43,7 +43,7 @@ TEST(RefineModelTest, DerivativesMatchCentralDifferences) {
         a[RefineModel::kThetaFactor] = 56.9;
         for (int row = 0; row < 8; ++row) {
             SCOPED_TRACE(row);
-            RefineModel model(points);
+            RefineModel model(points, 4);
             model.SetParameters(a);
             double derivatives[kParameters];
             const double value = model.Evaluate(row, derivatives);
@@ -78,11 +78,39 @@ TEST(RefineModelTest, RowsAlternateThetaAndPhi) {
     a[5] = -1.0 / 3000.0;
     a[RefineModel::kPhiFactor] = 10.0;
     a[RefineModel::kThetaFactor] = 20.0;
-    RefineModel model(points);
+    RefineModel model(points, 1);
     model.SetParameters(a);
     // At the origin u = a3, v = a4 and w = 1.
     EXPECT_DOUBLE_EQ(model.Evaluate(0, nullptr), 20.0 * std::atan(-0.2) + 3.0);
     EXPECT_DOUBLE_EQ(model.Evaluate(1, nullptr), 10.0 * std::atan(0.1) - 2.0);
+}
+
+TEST(RefineModelTest, AnglesKeptFromThePreviousPassGiveTheSameBits) {
+    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5}, {{-900.0, 1500.0, 400.0}, -3.0, 7.0}};
+    double angles[4];
+    RefineModel cached(points, 2, angles);
+    RefineModel plain(points, 2);
+    double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
+    a[RefineModel::kPhiFactor] = 57.3;
+    a[RefineModel::kThetaFactor] = 56.9;
+    // A value pass, a pass with derivatives at the same parameters (taking the kept angles), then
+    // one at other parameters.
+    for (const double a1 : {-0.09, -0.09, 0.4}) {
+        a[1] = a1;
+        for (const bool withDerivatives : {false, true}) {
+            cached.SetParameters(a);
+            plain.SetParameters(a);
+            for (int row = 0; row < 4; ++row) {
+                double d1[kParameters];
+                double d2[kParameters];
+                EXPECT_EQ(cached.Evaluate(row, withDerivatives ? d1 : nullptr),
+                          plain.Evaluate(row, withDerivatives ? d2 : nullptr));
+                for (int l = 0; withDerivatives && l < kParameters; ++l) {
+                    EXPECT_EQ(d1[l], d2[l]);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
