@@ -9,9 +9,11 @@
 #include "geometry/math/CVector3D.h"
 #include "platform/win32/WinTypes.h"
 
-namespace Quorix::Device::Projector {
-
+namespace Quorix::Device {
 class IProjector;
+} // namespace Quorix::Device
+
+namespace Quorix::Device::Projector {
 
 namespace Tracking {
 class IPoint;
@@ -24,13 +26,13 @@ public:
     virtual ICalibration* Clone() const = 0;
     // The projector the calibration was made for (not owned by the caller).
     virtual IProjector* GetProjector() const = 0;
-    virtual Tracking::IPoint* GetPointTracking(const char* name) const = 0;
+    virtual Tracking::IPoint* GetPointTracking(const WCHAR* name) const = 0;
     // -(R^T * t): the projector's origin in world coordinates.
     virtual Geometry::CVector3D* GetProjectorPosition() const = 0;
     virtual double GetMaxError() const = 0;
     virtual double GetMeanError() const = 0;
     // The name of target index (owned by the calibration); null when index >= GetPointCount().
-    virtual const char* GetPoint(unsigned index) const = 0;
+    virtual const WCHAR* GetPoint(unsigned index) const = 0;
     virtual unsigned GetPointCount() const = 0;
     virtual unsigned GetMeasuredPointCount() const = 0;
     virtual float GetMaxAngle() const = 0;
@@ -38,19 +40,19 @@ public:
     virtual Geometry::CVector3D* GetAreaStart() const = 0;
     virtual Geometry::CRotation3D* GetRotation() const = 0;
     virtual Geometry::CVector3D* GetTranslation() const = 0;
-    virtual Geometry::CVector3D* GetPointPosition(const char* name) const = 0;
+    virtual Geometry::CVector3D* GetPointPosition(const WCHAR* name) const = 0;
     virtual void ResetPoints() = 0;
-    virtual BOOL ResetPoint(const char* name) = 0;
+    virtual BOOL ResetPoint(const WCHAR* name) = 0;
     virtual BOOL Load(const WCHAR* path) = 0;
     virtual void Release() = 0;
     virtual BOOL Save(const WCHAR* path) = 0;
-    virtual BOOL SetPointTracking(const char* name, const Tracking::IPoint* point) = 0;
+    virtual BOOL SetPointTracking(const WCHAR* name, const Tracking::IPoint* point) = 0;
     virtual BOOL SetAreaLength(const Geometry::CVector3D* length) = 0;
     virtual BOOL SetAreaStart(const Geometry::CVector3D* start) = 0;
     virtual BOOL SetRotationTranslation(const Geometry::CRotation3D* rotation,
                                         const Geometry::CVector3D* translation) = 0;
     virtual Geometry::CVector3D* IntersectPlaneZ(const Tracking::IPoint* point, double z) const = 0;
-    virtual Tracking::IPoint* GetPredictedPoint(const char* name) const = 0;
+    virtual Tracking::IPoint* GetPredictedPoint(const WCHAR* name) const = 0;
 
 protected:
     // Calibrations are destroyed through Release.

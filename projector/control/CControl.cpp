@@ -5,6 +5,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinVersion.h"
+#include "projector/calibration/CObject3D.h"
 #include "projector/device/CProjector.h"
 #include "projector/projection/CProjection.h"
 
@@ -99,9 +100,12 @@ Geometry::Model::IObject3D* CControl::CreateObject3D(const WCHAR* name) {
 }
 
 Calibration::IObject3D* CControl::CreateCalibrationObject() {
-    // Calibration objects come with the calibration model.
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return nullptr;
+    try {
+        return new Calibration::CObject3D();
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
 }
 
 IProjection* CControl::CreateProjection() {

@@ -4,6 +4,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinBase.h"
 #include "platform/win32/WinError.h"
+#include "projector/calibration/CalibrationPoints.h"
 #include "projector/device/BusHold.h"
 #include "projector/device/NewCopy.h"
 #include "projector/device/TrackingFrame.h"
@@ -252,9 +253,15 @@ BOOL CProjector::Project(Projector::ITrajectory* trajectory, DWORD) {
     return Fail(trajectory == nullptr ? ERROR_INVALID_PARAMETER : ERROR_NOT_SUPPORTED);
 }
 
-Projector::ICalibration* CProjector::CreateCalibration(Projector::Calibration::IObject3D*) {
-    Fail(ERROR_NOT_SUPPORTED);
-    return nullptr;
+Projector::ICalibration* CProjector::CreateCalibration(Projector::Calibration::IObject3D* object) {
+    // The deflection limit of the parameter set, or the usual limit when none can be read.
+    float maxAngle = Projector::Calibration::kDefaultMaxAngle;
+    Projector::IParameter* parameter = object != nullptr ? GetParameter() : nullptr;
+    if (parameter != nullptr) {
+        maxAngle = static_cast<float>(parameter->GetLimit());
+        parameter->Release();
+    }
+    return Projector::Calibration::CreateCalibration(object, this, maxAngle);
 }
 
 Projector::ITrajectory* CProjector::CreateTrajectory(BOOL, DWORD) {

@@ -1,5 +1,6 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinError.h"
+#include "projector/calibration/IObject3D.h"
 #include "projector/control/CControl.h"
 #include "projector/device/tests/ProjectorFixture.h"
 #include "projector/projection/IProjection.h"
@@ -102,8 +103,10 @@ TEST(ControlModelTest, ObjectsAndVersion) {
     EXPECT_TRUE(projection->AddLine(0, 0, 0, 1, 0, 0, 0x00FF00));
     EXPECT_EQ(projection->GetCount(), 1u);
     projection->Release();
-    SetLastError(0);
-    EXPECT_EQ(control.CreateCalibrationObject(), nullptr);
+    Calibration::IObject3D* object = control.CreateCalibrationObject(); // an empty calibration object
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetTargetCount(), 0u);
+    object->Release();
 }
 
 } // namespace
