@@ -1,9 +1,11 @@
 // The calibration fit on the plate's four corners and on 8, 20, 50 and 200 targets drawn on the
 // plate and in a 2000 x 1000 x 1000 mm box, angles from the sample pose with 0.002 degree noise.
-// Timed: the whole fit, the refinement alone from the estimate, and the peer, Eigen's
-// Levenberg-Marquardt on the same residuals from the same estimate, with tolerances 0 (it then runs
-// to the same machine-precision end as the refinement) and, for information, its defaults.
-// Goals: refinement at most 1.0 x the peer for 20 targets and more; the whole fit at most 1.5 x.
+// Timed: the whole CalculateRotationTranslation (angles stored in the calibration's records), the refinement
+// alone from the estimate, and the peer, Eigen's Levenberg-Marquardt on the same residuals from the same
+// estimate, with tolerances 0 (it then runs to the same machine-precision end as the refinement) and, for
+// information, its defaults. Goals: refinement at most 1.0 x the peer for 20 targets and more; the whole fit
+// at most 1.5 x.
+#include "projector/calibration/CCalibration.h"
 #include "projector/calibration/pose/FitPose.h"
 #include "projector/calibration/pose/Refine.h"
 #include "projector/calibration/pose/tests/EigenRefinePeer.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -31,7 +34,24 @@ struct Case {
     int targets;
     std::vector<MeasuredPoint> points;
     PoseFit estimate;
+    std::shared_ptr<CCalibration> calibration;
 };
+
+struct Release {
+    void operator()(CCalibration* calibration) const { calibration->Release(); }
+};
+
+// A calibration whose records hold the points' angles.
+std::shared_ptr<CCalibration> calibrationOf(const std::vector<MeasuredPoint>& points) {
+    std::vector<Calibration::CTarget> targets(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        targets[k].position = points[k].world;
+        targets[k].name[0] = u'T';
+        StoreAngles(targets[k].tracking, points[k].phi, points[k].theta);
+    }
+    return std::shared_ptr<CCalibration>(new CCalibration(std::move(targets), nullptr, 42.0f, 20000.0),
+                                         Release());
+}
 
 enum Kind { kFit, kRefine, kPeer, kPeerDefault };
 const char* const kKindNames[] = {"fit", "refine", "peer", "peer_default"};
@@ -43,15 +63,16 @@ std::map<std::string, int> g_runs[4];
 std::vector<Case> makeCases() {
     const Measurement measurement{SampleRotation(), SampleTranslation(), kDegree, kDegree, kNoise, 1};
     std::vector<Case> cases;
-    cases.push_back({"plate4", 4, Measure(Plate4(), measurement), PoseFit()});
+    cases.push_back({"plate4", 4, Measure(Plate4(), measurement), PoseFit(), nullptr});
     for (const int count : {8, 20, 50, 200}) {
         for (const bool box : {false, true}) {
             const std::vector<Geometry::CVector3D> targets = RandomTargets(count, box ? 1000.0 : 0.0, count);
             cases.push_back({std::string(box ? "box" : "plate") + std::to_string(count), count,
-                             Measure(targets, measurement), PoseFit()});
+                             Measure(targets, measurement), PoseFit(), nullptr});
         }
     }
     for (Case& c : cases) {
+        c.calibration = calibrationOf(c.points);
         c.estimate = DefaultFit();
         FitAccount account;
         EstimatePose(c.estimate, c.points.data(), c.targets, account);
@@ -62,12 +83,17 @@ std::vector<Case> makeCases() {
 void run(benchmark::State& state, const Case& c, Kind kind) {
     EigenRefinePeer peer(c.points, kDegree, kDegree);
     for (auto _ : state) {
-        PoseFit fit = kind == kFit ? DefaultFit() : c.estimate;
+        PoseFit fit = c.estimate;
         FitAccount account;
+        if (kind == kFit) {
+            const PoseFit start = DefaultFit();
+            c.calibration->SetPose(start.rotation, start.translation);
+            c.calibration->SetResiduals(0.0, 0.0);
+        }
         const auto start = std::chrono::steady_clock::now();
         switch (kind) {
         case kFit:
-            benchmark::DoNotOptimize(FitPose(fit, c.points.data(), c.targets, account));
+            benchmark::DoNotOptimize(c.calibration->CalculateRotationTranslation());
             break;
         case kRefine:
             benchmark::DoNotOptimize(Refine(fit, c.points.data(), c.targets, account));

@@ -67,6 +67,21 @@ std::vector<MeasuredPoint> Measure(const std::vector<Geometry::CVector3D>& targe
     return points;
 }
 
+void StoreAngles(Tracking::CPoint& record, double phi, double theta) {
+    BYTE* data = record.GetData();
+    const auto store = [data](int wordByte, int fractionByte, double degrees) {
+        const long n = std::lround(degrees * 65536.0 / 90.0 * 256.0);
+        const long word = static_cast<long>(std::floor((n + 128) / 256.0));
+        const auto bits = static_cast<WORD>(static_cast<SHORT>(word));
+        data[wordByte] = static_cast<BYTE>(bits >> 8);
+        data[wordByte + 1] = static_cast<BYTE>(bits);
+        data[fractionByte] = static_cast<BYTE>(static_cast<signed char>(n - 256 * word));
+    };
+    store(1, 5, phi);
+    store(3, 6, theta);
+    record.SetStatus(0x0D);
+}
+
 PoseFit DefaultFit() {
     PoseFit fit;
     fit.translation = {0.0, 0.0, -2000.0};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "projector/calibration/pose/PoseFit.h"
+#include "projector/tracking/CPoint.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,10 @@ struct Measurement {
 // The angles the projector reports, kept as a tracking record keeps them: in 1/256 of a 90/65536
 // degree angle word, read back as float.
 std::vector<MeasuredPoint> Measure(const std::vector<Geometry::CVector3D>& targets, const Measurement& m);
+
+// Stores device angles as a found record (status 0x0D): the nearest 1/256 of an angle word, as word
+// and signed fraction byte.
+void StoreAngles(Tracking::CPoint& record, double phi, double theta);
 
 // A calibration's defaults: identity, t = (0, 0, -2000), pi/180 per device degree.
 PoseFit DefaultFit();
