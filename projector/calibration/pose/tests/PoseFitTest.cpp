@@ -83,7 +83,11 @@ TEST(FitPoseTest, TheSamplesGiveThePoseBack) {
         std::vector<CVector3D> targets;
         FitEstimate estimate;
     };
-    const Case cases[] = {{"plate4", Plate4(), FitEstimate::Planar}, {"box8", Box8(), FitEstimate::Spatial}};
+    // Five targets give the spatial estimate fewer rows than parameters: its minimum-norm solution.
+    const std::vector<CVector3D> box = Box8();
+    const Case cases[] = {{"plate4", Plate4(), FitEstimate::Planar},
+                          {"box8", box, FitEstimate::Spatial},
+                          {"five in space", {box.begin(), box.begin() + 5}, FitEstimate::Spatial}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<MeasuredPoint> points = Measure(c.targets, sampleMeasurement());
