@@ -1,6 +1,7 @@
 #include "platform/win32/LastError.h"
 #include "projector/calibration/pose/FitPose.h"
 #include "projector/calibration/pose/PoseEstimators.h"
+#include "projector/calibration/pose/PoseMath.h"
 #include "projector/calibration/pose/Refine.h"
 #include "projector/calibration/pose/tests/EigenRefinePeer.h"
 #include "projector/calibration/pose/tests/SyntheticTargets.h"
@@ -180,6 +181,49 @@ TEST(FitPoseTest, DegenerateSetsAreRefusedAndChangeNothing) {
     FitAccount account;
     EXPECT_FALSE(FitPose(fit, points.data(), 8, account));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(FitPoseTest, ExtremeFiniteValuesEndInBoundedTime) {
+    const auto scaled = [](double worldScale, double phiScale) {
+        std::vector<MeasuredPoint> points = Measure(Box8(), sampleMeasurement());
+        for (MeasuredPoint& p : points) {
+            p.world = p.world * worldScale;
+            p.phi *= phiScale;
+        }
+        return points;
+    };
+    // Distances that overflow, or all within 0.5 mm of the centroid: refused.
+    for (const double worldScale : {1e300, 1e-300}) {
+        SCOPED_TRACE(worldScale);
+        const std::vector<MeasuredPoint> points = scaled(worldScale, 1.0);
+        PoseFit fit = DefaultFit();
+        const PoseFit before = fit;
+        FitAccount account;
+        SetLastError(0);
+        EXPECT_FALSE(FitPose(fit, points.data(), 8, account));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+        EXPECT_TRUE(sameBits(fit, before));
+    }
+    // A huge box: the pose scaled alike.
+    {
+        const std::vector<MeasuredPoint> points = scaled(1e100, 1.0);
+        PoseFit fit = DefaultFit();
+        FitAccount account;
+        ASSERT_TRUE(FitPose(fit, points.data(), 8, account));
+        EXPECT_LT(largestDifference(fit.rotation.angles(), SampleRotation().angles()), 1e-4 * kDegree);
+        EXPECT_LT(largestDifference(fit.translation * 1e-100, SampleTranslation()), 0.01);
+    }
+    // Angles of 1e300 degrees: no pose fits them, the fit still ends with a finite pose.
+    for (const double worldScale : {1.0, 1e100}) {
+        SCOPED_TRACE(worldScale);
+        const std::vector<MeasuredPoint> points = scaled(worldScale, 1e300);
+        PoseFit fit = DefaultFit();
+        FitAccount account;
+        FitPose(fit, points.data(), 8, account);
+        EXPECT_LE(account.solverCalls, 1001);
+        EXPECT_TRUE(IsFinite(fit.translation) && IsFinite(fit.rotation.row(0)) &&
+                    IsFinite(fit.rotation.row(2)));
+    }
 }
 
 TEST(RefineTest, ADistanceOfZeroFailsAndKeepsTheEstimate) {
