@@ -168,6 +168,53 @@ TEST(LevenbergMarquardtTest, FixedParametersBetweenFittedOnesGetZeroRowsAndColum
     EXPECT_GT(fit.covar(2, 2), 0.0);
 }
 
+// f = exp(-a0) against 0: every step improves, so lambda only shrinks.
+class EverImprovingModel final : public LevenbergMarquardtModel {
+public:
+    void SetParameters(const double* a) override { m_a0 = a[0]; }
+    double Evaluate(int /*row*/, double* derivatives) override {
+        const double f = std::exp(-m_a0);
+        if (derivatives != nullptr) {
+            for (int l = 0; l < kParameters; ++l) {
+                derivatives[l] = 0.0;
+            }
+            derivatives[0] = -f;
+        }
+        return f;
+    }
+
+private:
+    double m_a0 = 0.0;
+};
+
+TEST(LevenbergMarquardtTest, ImprovingStepsUnderflowLambdaToZero) {
+    EverImprovingModel model;
+    LevenbergMarquardtState state;
+    const double y = 0.0;
+    const double sig = 1.0;
+    double a[kParameters] = {};
+    const int ia[kParameters] = {1};
+    RowMatrix covar(kParameters, kParameters);
+    RowMatrix alpha(kParameters, kParameters);
+    double chiSquare = 0.0;
+    double lambda = -1.0;
+    // The loop of a fit: a lambda of 0 must end it, or the next step would be taken for the
+    // finishing one.
+    int steps = 0;
+    do {
+        ASSERT_TRUE(LevenbergMarquardtStep(state, model, &y, &sig, 1, a, ia, covar.rows(), alpha.rows(),
+                                           &chiSquare, &lambda));
+        ++steps;
+    } while (lambda > 0.0 && lambda < 1e7 && steps < 1000);
+    EXPECT_EQ(lambda, 0.0);
+    EXPECT_LT(steps, 400);
+    EXPECT_TRUE(state.IsActive());
+    EXPECT_GT(chiSquare, 0.0);
+    ASSERT_TRUE(LevenbergMarquardtStep(state, model, &y, &sig, 1, a, ia, covar.rows(), alpha.rows(),
+                                       &chiSquare, &lambda));
+    EXPECT_FALSE(state.IsActive());
+}
+
 TEST(LevenbergMarquardtTest, AStepWithoutAnInitialisedStateIsRefused) {
     Fit fit({4.0, 0.5, 1.5});
     for (const double lambda : {0.001, 0.0}) {
