@@ -65,6 +65,10 @@ std::vector<StatusPart> statusPartsOf(HWND dialog) {
         const std::u16string cls = classOf(child);
         if (detail::NamesEqual(cls, u"msctls_progress32")) {
             parts.push_back({StatusPartKind::Progress, progressOf(child)});
+        } else if (detail::NamesEqual(cls, u"Edit") &&
+                   (GetWindowLongW(child, GWL_STYLE) & ES_PASSWORD) != 0) {
+            parts.push_back({StatusPartKind::Text,
+                             std::string(static_cast<std::size_t>(GetWindowTextLengthW(child)), '*')});
         } else if (detail::NamesEqual(cls, u"Static") || detail::NamesEqual(cls, u"Edit")) {
             parts.push_back({StatusPartKind::Text, textOf(child)});
         }
