@@ -6,6 +6,8 @@
 #include "platform/win32/TextConversion.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 namespace Sim::User {
 namespace {
@@ -42,6 +44,15 @@ void pressKey(HWND dialog, WPARAM key) {
     const HWND focus = GetFocus();
     PostMessageW(focus != nullptr && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog, WM_KEYDOWN,
                  key, 0);
+}
+
+// The parts one after another (appended, not added: g++ 12 misreads chains of string additions).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
 }
 
 // The page being shown when the dialog is a sheet, else null.
@@ -112,7 +123,7 @@ void ScriptedUser::act() {
 void ScriptedUser::closeAfterEnd(HWND dialog) {
     int& escapes = m_escapes[dialog];
     if (escapes == 0 && !m_failed) {
-        fault(0, "the script ended with \"" + textOf(dialog) + "\" open");
+        fault(0, joined({"the script ended with \"", textOf(dialog), "\" open"}));
     }
     if (escapes++ < kEscapesBeforeQuit) {
         pressKey(dialog, VK_ESCAPE);
@@ -157,7 +168,7 @@ bool ScriptedUser::perform(HWND dialog, const UserStep& step) {
     switch (step.kind) {
     case StepKind::Dialog:
         if (textOf(dialog) != step.text) {
-            fault(step.line, "\"" + textOf(dialog) + "\" is shown, not \"" + step.text + "\"");
+            fault(step.line, joined({"\"", textOf(dialog), "\" is shown, not \"", step.text, "\""}));
         }
         return false;
     case StepKind::Page:
@@ -172,7 +183,7 @@ bool ScriptedUser::perform(HWND dialog, const UserStep& step) {
                 return true;
             }
         }
-        fault(step.line, "no page \"" + step.text + "\"");
+        fault(step.line, joined({"no page \"", step.text, "\""}));
         return false;
     case StepKind::Select: {
         const HWND box = usableControl(dialog, step);
