@@ -18,6 +18,8 @@ Sim::Gateway::Scenario twoGateways() {
     return scenario;
 }
 
+const std::string kLongNameSteps = "expect 1041 text " + std::string(256, 'x');
+
 struct Row {
     const char* name;
     std::function<void(Sim::Gateway::Scenario&)> change;
@@ -42,6 +44,9 @@ TEST(AccessDialogTest, OpenIsEnabledOnlyForTheGatewaysPasswordByteForByte) {
          "type 1102 hall3\nexpect 1 disabled\ntype 1102 Other\nexpect 1 enabled\nselect 1042 0\nexpect 1 "
          "disabled"},
         {"device nodes changed", {}, "type 1102 hall3\ndevicechange\nexpect 1102 text \nexpect 1 disabled"},
+        {"a name of 256 characters without end",
+         [](Sim::Gateway::Scenario& s) { s.adapters[0].name = std::u16string(256, u'x'); },
+         kLongNameSteps.c_str()},
         {"counts above 10 are 10", [](Sim::Gateway::Scenario& s) { s.reportedAdapters = 12; },
          "select 1041 9\nexpect 1042 disabled\nselect 1041 0\nexpect 1042 enabled"},
     };

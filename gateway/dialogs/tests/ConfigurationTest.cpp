@@ -61,6 +61,12 @@ TEST(ConfigurationTest, WritesAndCommandsFollowWhatTheUserChanged) {
          },
          "expect 1041 selected -1\nok",
          {"100000"}},
+        {"a current baud code not usable on its bus: the first rate, written",
+         [](GatewaySpec& g) {
+             g.parameters[1001] = {{4}, false};
+         },
+         "page Quorix\nexpect 1042 selected 0\nok",
+         {"100000", "1001", "100001"}},
         {"no baud list, no baud code written",
          [](GatewaySpec& g) { g.fail.reads.insert(700); },
          "page Quorix\nexpect 1041 selected -1\nok",
@@ -88,6 +94,28 @@ TEST(ConfigurationTest, NameAndPasswordOfTwentyFiveCharactersStayOnAnUnchangedOk
                                                                 password + "\nexpect 1 enabled\nok\nok\n");
     EXPECT_TRUE(run.userSucceeded);
     EXPECT_EQ(run.changes, std::vector<std::string>{"100000"});
+}
+
+TEST(ConfigurationTest, EachBusListsTheRatesItCanUseWithItsCurrentRateSelected) {
+    // 57600 (entry 4) is usable on the first bus only; both buses run at 115200.
+    const ConfigurationRun run = RunConfiguration(
+        HallScenario(), std::string(kOpened) + "page Quorix\nexpect 1041 selected 4\n"
+                                               "expect 1041 text 115200\nexpect 1042 selected 3\n"
+                                               "expect 1042 text 115200\ncancel\n");
+    EXPECT_TRUE(run.userSucceeded);
+    EXPECT_TRUE(run.changes.empty());
+}
+
+TEST(ConfigurationTest, AnAccessDialogThatCannotBeMadeCountsAsCancelled) {
+    Sim::Gateway::SimulatedFramework framework(HallScenario());
+    framework.Install();
+    CControl control;
+    // The platform's own library holds no templates.
+    EXPECT_EQ(RunEthernetConfiguration(control,
+                                       tvx::ModuleFromAddress(reinterpret_cast<const void*>(&GetCursor)),
+                                       LANG_NEUTRAL, nullptr),
+              0);
+    EXPECT_EQ(framework.OpenObjects(), 0);
 }
 
 TEST(ConfigurationTest, ClampedValuesAreWrittenAsShown) {
@@ -119,6 +147,7 @@ TEST(ConfigurationTest, APageNeverShownReadsAndWritesNothing) {
         EXPECT_FALSE(run.Read(id)) << id;
     }
     EXPECT_TRUE(run.Read(1902)); // the Device page read to its end
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 }
 
 TEST(ConfigurationTest, TheGermanDialogsShowTheirCaptions) {
