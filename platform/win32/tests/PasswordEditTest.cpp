@@ -62,6 +62,15 @@ TEST_F(EditTest, ThePasswordIsReadByItsOwnerAndMaskedInTheStatusLine) {
     EXPECT_STREQ(text, "S3cret");
     ShowWindow(m_owner, SW_SHOW);
     EXPECT_EQ(tvx::DialogStatusLine(m_owner, 80), "[Login] ******");
+    // A page of a sheet shows its controls in its place.
+    const HWND page = CreateWindowExW(0, u"#32770", u"Page", WS_CHILD | WS_VISIBLE, 0, 30, 100, 50, m_owner,
+                                      reinterpret_cast<HMENU>(8), nullptr, nullptr);
+    ASSERT_NE(page, nullptr);
+    CreateWindowExW(0, u"Edit", u"PIN", WS_CHILD | WS_VISIBLE | ES_PASSWORD, 0, 0, 100, 20, page,
+                    reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    CreateWindowExW(0, u"Static", u"hidden", WS_CHILD, 0, 20, 100, 20, page, reinterpret_cast<HMENU>(10),
+                    nullptr, nullptr);
+    EXPECT_EQ(tvx::DialogStatusLine(m_owner, 80), "[Login] ****** ***");
 }
 
 TEST(CursorTest, SetCursorShowsOneAndGivesBackThePreviousOne) {
