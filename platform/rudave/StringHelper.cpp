@@ -6,7 +6,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 CString StringHelper::SetCSVItemsIntoRow(const CStringArray& items) {
     std::string row;
@@ -78,4 +83,137 @@ CString StringHelper::ExtractBasenameFromPath(const CString& path) {
         name.erase(dot);
     }
     return CString(std::move(name));
+}
+
+bool StringHelper::ExtractDirectoryAndFilenameFromPath(const CString& path, CString& directory,
+                                                       CString& filename) {
+    const std::string& text = path.str();
+    const std::size_t slash = text.find_last_of("\\/");
+    if (slash == std::string::npos || slash + 1 == text.size()) {
+        return false;
+    }
+    directory = CString(text.substr(0, slash + 1));
+    filename = CString(text.substr(slash + 1));
+    return true;
+}
+
+CString StringHelper::ReplaceCharacters(const CString& text, const CString& characters, char replacement) {
+    std::string out = text.str();
+    for (char& c : out) {
+        if (characters.str().find(c) != std::string::npos) {
+            c = replacement;
+        }
+    }
+    return CString(std::move(out));
+}
+
+CString StringHelper::PurifyFilename(const CString& text) {
+    constexpr std::size_t kMaxBytes = 200;
+    std::string name = ReplaceCharacters(text, "\\/:*?\"<>|", '_').str();
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            c = '_';
+        }
+    }
+    const auto trim = [&name] {
+        const std::size_t first = name.find_first_not_of(" .");
+        const std::size_t last = name.find_last_not_of(" .");
+        name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    };
+    trim();
+    if (name.size() > kMaxBytes) {
+        std::size_t cut = kMaxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut; // not inside a UTF-8 sequence
+        }
+        name.erase(cut);
+        trim();
+    }
+    return CString(std::move(name));
+}
+
+CString StringHelper::IncrementName(const CString& name) {
+    std::string text = name.str();
+    const std::size_t digitsStart = text.find_last_not_of("0123456789") + 1; // npos + 1 is 0
+    if (digitsStart == text.size()) {
+        return CString(text + "1");
+    }
+    std::size_t at = text.size();
+    while (at > digitsStart) {
+        --at;
+        if (text[at] != '9') {
+            ++text[at];
+            return CString(std::move(text));
+        }
+        text[at] = '0';
+    }
+    text.insert(digitsStart, 1, '1');
+    return CString(std::move(text));
+}
+
+double StringHelper::AdjustDoubleForRounding(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return std::strtod(text, nullptr);
+}
+
+namespace {
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// '*' matches any run, '?' one byte, others themselves without ASCII case; iterative with one
+// back-track point, so no pattern takes more than length × length steps.
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+} // namespace
+
+bool StringHelper::GetFilesInDirectory(const CString& directory, const CString& pattern,
+                                       CStringArray& names) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory.str(), error);
+    if (error) {
+        return false;
+    }
+    std::vector<std::string> found;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && matchesPattern(name, pattern.str())) {
+            found.push_back(std::move(name));
+        }
+    }
+    const auto blindLess = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
+    };
+    std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
+        return blindLess(a, b) || (!blindLess(b, a) && a < b);
+    });
+    for (std::string& name : found) {
+        names.Add(CString(std::move(name)));
+    }
+    return true;
 }

@@ -18,4 +18,21 @@ public:
     static bool ReadDouble(const CString& text, double& value);
     // The file name without folders ('\\' or '/') and without its last extension.
     static CString ExtractBasenameFromPath(const CString& path);
+    // Splits at the last '\\' or '/', which stays with the folder. False when there is none or the
+    // name after it is empty; the outputs are then unchanged.
+    static bool ExtractDirectoryAndFilenameFromPath(const CString& path, CString& directory,
+                                                    CString& filename);
+    // Every byte of the text that is one of the characters becomes the replacement.
+    static CString ReplaceCharacters(const CString& text, const CString& characters, char replacement);
+    // A file name from any text: \\ / : * ? " < > | and control characters become '_', blanks and
+    // dots are trimmed at both ends, and the name is at most 200 bytes, cut at a character's start.
+    static CString PurifyFilename(const CString& text);
+    // The next name of a series: trailing digits counted up ("P1" to "P2", "P9" to "P10",
+    // "P09" to "P10"), else "1" appended ("A" to "A1").
+    static CString IncrementName(const CString& name);
+    // The double that "%.10g" prints the value as.
+    static double AdjustDoubleForRounding(double value);
+    // The names, without folder, of the folder's files that match the pattern ('*' any run, '?' one
+    // byte; case-blind), sorted case-blind and then by bytes. False when the folder cannot be read.
+    static bool GetFilesInDirectory(const CString& directory, const CString& pattern, CStringArray& names);
 };

@@ -22,9 +22,7 @@ public:
         }
         RemoveAll();
         for (const T* element : other.m_elements) {
-            std::unique_ptr<T> copy(static_cast<T*>(element->GetRuntimeClass()->CreateObject()));
-            *copy = *element;
-            m_elements.push_back(copy.release());
+            AddCopy(*element);
         }
         return *this;
     }
@@ -39,6 +37,12 @@ public:
         m_elements.push_back(element);
         return m_elements.size() - 1;
     }
+    // Adds a copy created from the element's run-time class, then assigned.
+    std::size_t AddCopy(const T& element) {
+        std::unique_ptr<T> copy(static_cast<T*>(element.GetRuntimeClass()->CreateObject()));
+        *copy = element;
+        return Add(copy.release());
+    }
     // Takes ownership.
     void InsertAt(std::size_t i, T* element) {
         m_elements.insert(m_elements.begin() + static_cast<std::ptrdiff_t>(i), element);
@@ -48,6 +52,8 @@ public:
         delete m_elements.at(i);
         m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    // The same as RemoveAll: deletes every element and empties the array.
+    void DeleteAll() { RemoveAll(); }
     // Deletes every element and empties the array.
     void RemoveAll() {
         for (T* element : m_elements) {

@@ -2,9 +2,12 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/rudave/Angles.h"
+#include "platform/rudave/TVXTrace.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using rudave::kRadToDeg;
 using rudave::SinCosDeg;
@@ -143,6 +146,34 @@ Vector Transform::GetRotationDeltasAsAngleAxisDeg() const {
 
 double Transform::GetRotation() const {
     return GetRotationDeltasAsAngleAxisDeg().Length();
+}
+
+bool Transform::IsIdentity() const {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::fabs(M[r][c] - (r == c ? 1.0 : 0.0)) > 1e-9) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Transform::SetRotation(const Vector& column1, const Vector& column2, const Vector& column3) {
+    const Vector* columns[3] = {&column1, &column2, &column3};
+    for (int c = 0; c < 3; ++c) {
+        M[0][c] = columns[c]->x;
+        M[1][c] = columns[c]->y;
+        M[2][c] = columns[c]->z;
+    }
+}
+
+void Transform::Debug(const char* label) const {
+    for (const auto& row : M) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%f %f %f %f", row[0], row[1], row[2], row[3]);
+        TVXTrace::Write(std::string(label) + " " + line);
+    }
 }
 
 bool Transform::operator==(const Transform& o) const {

@@ -20,6 +20,8 @@ public:
     Transform(double rx, double ry, double rz, double x, double y, double z);
 
     void SetIdentity();
+    // The identity within 1e-9 in each element.
+    bool IsIdentity() const;
     Transform operator*(const Transform& b) const;
     // Maps a point (rotation and translation).
     Vector operator*(const Vector& point) const;
@@ -32,7 +34,15 @@ public:
     void SetTranslation(const Vector& t);
     // Sets the rotation from an angle triple; the translation stays.
     void SetRotation(const Vector& anglesDeg);
+    // Sets the rotation's columns; the translation stays.
+    void SetRotation(const Vector& column1, const Vector& column2, const Vector& column3);
+    // The frame's axes as the rotation's columns (the same as the column form of SetRotation).
+    void SetAxes(const Vector& x, const Vector& y, const Vector& z) { SetRotation(x, y, z); }
     void SetTranslationRotation(const Vector& t, const Vector& anglesDeg);
+    // Replaces the transform by its rigid inverse.
+    void Invert() { *this = !*this; }
+    // Writes the four rows to the trace sink, each as "%f %f %f %f" after the label.
+    void Debug(const char* label) const;
     // Ry in [-90, 90], Rx and Rz in (-180, 180]; at Ry = ±90 Rx is 0 and Rz takes the turn.
     void GetTranslationRotation(Vector& t, Vector& anglesDeg) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CStringArray.h"
+#include "platform/rudave/Angles.h"
 
 #include <cmath>
 
@@ -14,6 +15,21 @@ void Vector::Normalize() {
     if (length > 0.0) {
         *this *= 1.0 / length;
     }
+}
+
+bool Vector::operator==(const Vector& o) const {
+    constexpr double kTolerance = 1e-9;
+    return std::fabs(x - o.x) <= kTolerance && std::fabs(y - o.y) <= kTolerance &&
+           std::fabs(z - o.z) <= kTolerance;
+}
+
+double Vector::AngleBetween(const Vector& o) const {
+    const double sine = Cross(o).Length();
+    const double cosine = Dot(o);
+    if (sine == 0.0 && cosine == 0.0) {
+        return 0.0;
+    }
+    return std::atan2(sine, cosine) * rudave::kRadToDeg;
 }
 
 void Vector::GetAsStrings(CStringArray& out, bool) const {

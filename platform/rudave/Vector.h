@@ -31,7 +31,8 @@ public:
         return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
     }
     double Dot(const Vector& o) const { return x * o.x + y * o.y + z * o.z; }
-    bool operator==(const Vector& o) const { return x == o.x && y == o.y && z == o.z; }
+    // Equal within 1e-9 in each coordinate.
+    bool operator==(const Vector& o) const;
     bool operator!=(const Vector& o) const { return !(*this == o); }
 
     void Zero() { x = y = z = 0.0; }
@@ -39,6 +40,11 @@ public:
     double Length() const;
     // Scales to unit length; a zero vector stays zero.
     void Normalize();
+    void Scale(double factor) { *this *= factor; }
+    Vector Cross(const Vector& o) const { return *this ^ o; }
+    double Distance(const Vector& o) const { return (*this - o).Length(); }
+    // The angle to the other vector in degrees, 0..180; 0 when either is zero.
+    double AngleBetween(const Vector& o) const;
 
     // Appends x, y, z formatted with "%f". The flag is accepted for the callers and changes nothing.
     void GetAsStrings(CStringArray& out, bool withLabels = false) const;
