@@ -1,0 +1,36 @@
+// Ownership while a packet loads. The archive hands out an earlier object again for a
+// back-reference; an array that took it would give an object a second owner. While a ledger is
+// open on the thread, a container marks itself for as long as its record loads (that covers the
+// packet itself and every container above an element), and each element an array takes is entered
+// as owned. An element that is owned already or a container still loading is an archive error.
+// Without an open ledger nothing is checked.
+#pragma once
+
+class CObject;
+
+namespace tvx::hostlink {
+
+class LoadLedger {
+public:
+    LoadLedger();
+    ~LoadLedger();
+    LoadLedger(const LoadLedger&) = delete;
+    LoadLedger& operator=(const LoadLedger&) = delete;
+};
+
+// Marks a container while its record loads.
+class LoadingContainer {
+public:
+    explicit LoadingContainer(const CObject* container);
+    ~LoadingContainer();
+    LoadingContainer(const LoadingContainer&) = delete;
+    LoadingContainer& operator=(const LoadingContainer&) = delete;
+
+private:
+    const CObject* m_container;
+};
+
+// Enters an element an array takes; throws an archive error when it is owned or loading.
+void EnterLoaded(const CObject* object);
+
+} // namespace tvx::hostlink

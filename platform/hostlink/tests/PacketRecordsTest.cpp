@@ -1,0 +1,158 @@
+#include "platform/hostlink/LinkPackets.h"
+#include "platform/hostlink/ProjectorPackets.h"
+#include "platform/hostlink/ReportPackets.h"
+#include "platform/hostlink/WireProtocol.h"
+#include "platform/mfc/testing/ArchiveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tvx::test;
+using tvx::hostlink::DecodePacket;
+using tvx::hostlink::EncodeFrame;
+
+Bytes wide(std::u16string_view text) {
+    return B({0xFF, 0xFE, 0xFF, static_cast<int>(text.size())}) + Utf16le(text);
+}
+
+Bytes classHeader(std::string_view name) {
+    return B({0xFF, 0xFF, 0x00, 0x00, static_cast<int>(name.size()), 0x00}) + Ascii(name);
+}
+
+TEST(HostLinkFrames, GoldenBytes) {
+    OVIPProcessCompleted completed;
+    completed.code = 2;
+    EXPECT_EQ(EncodeFrame(7, completed), B({0x1F, 0, 0, 0, 0x07, 0, 0, 0}) +
+                                             classHeader("OVIPProcessCompleted") + B({0x00, 0x02, 0, 0, 0}));
+    const OVIPSignOn signOn(7, "Coll", 0, 48.0, "KST 1");
+    EXPECT_EQ(EncodeFrame(0, signOn), B({0x37, 0, 0, 0, 0, 0, 0, 0}) + classHeader("OVIPSignOn") +
+                                          B({0x00, 0x07, 0x00}) + wide(u"Coll") + B({0x00, 0x00}) +
+                                          B({0, 0, 0, 0, 0, 0, 0x48, 0x40}) + wide(u"KST 1"));
+    OVIPCloud cloud;
+    cloud.collection = "A";
+    cloud.cloudName = "C";
+    cloud.AddPoint({1.0, 0.0, -2.0, 9});
+    EXPECT_EQ(EncodeFrame(0, cloud), B({57, 0, 0, 0, 0, 0, 0, 0}) + classHeader("OVIPCloud") + B({0x00}) +
+                                         wide(u"A") + wide(u"C") + B({1, 0, 0, 0}) +
+                                         B({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}) + B({0, 0, 0, 0, 0, 0, 0, 0}) +
+                                         B({0, 0, 0, 0, 0, 0, 0, 0xC0}) + B({9}));
+}
+
+Bytes payloadOf(const CObject& packet) {
+    Bytes frame = EncodeFrame(0, packet);
+    return Bytes(frame.begin() + 8, frame.end());
+}
+
+// Every packet survives a round trip: decoding its payload and encoding again gives the same bytes.
+TEST(HostLinkFrames, EveryPacketRoundTrips) {
+    auto projector = std::make_unique<OVIPProjector>();
+    auto ply = std::make_unique<ProjectorPoints>();
+    ply->name = "Ply 1";
+    auto point = std::make_unique<ProjectorPointAndNormal>();
+    point->name = "P1";
+    point->position = {1, 2, 3};
+    point->SetNormal({0, 0, 1});
+    ply->points.Add(point.release());
+    projector->items.Add(ply.release());
+    auto item = std::make_unique<ProjectorCommandItem>();
+    item->name = "Show";
+    projector->items.Add(item.release());
+
+    auto cal = std::make_unique<OVIPProjectorCAL>();
+    auto tool = std::make_unique<ProjectorToolCal>();
+    tool->name = "T";
+    auto calPoint = std::make_unique<ProjectorToolCalPoint>();
+    calPoint->name = "1";
+    calPoint->flags = 3;
+    tool->points.Add(calPoint.release());
+    cal->AppendToolCals(tool.release());
+
+    auto group = std::make_unique<OVIPMeasGroup>();
+    group->items.push_back({"a", "G", {1, 2, 3}});
+    auto report = std::make_unique<OVIPInstReportItem>();
+    report->title = "Status";
+    report->lines.Add("one");
+    auto list = std::make_unique<OVIPNetworkElementList>();
+    list->elements.Add(new OVIPNetworkElement);
+    auto measurement = std::make_unique<OVIPMeasurement>();
+    measurement->data.Add(new OVIPMeasDataXYZ);
+    auto browse = std::make_unique<OVIPBrowseReply>();
+    browse->instruments.push_back({"h", "Echo", 0, 2, 154});
+    auto frame = std::make_unique<OVIPGeomFrame>();
+    frame->notes.Add("n");
+    frame->frame.SetTranslation({1, 2, 3});
+
+    std::vector<std::unique_ptr<CObject>> packets;
+    packets.push_back(std::move(projector));
+    packets.push_back(std::move(cal));
+    packets.push_back(std::move(group));
+    packets.push_back(std::move(report));
+    packets.push_back(std::move(list));
+    packets.push_back(std::move(measurement));
+    packets.push_back(std::move(browse));
+    packets.push_back(std::move(frame));
+    for (const char* name :
+         {"OVIPLogon", "OVIPLogonReply", "OVIPSocketReady", "OVIPInterfaceReady", "OVIPCommand",
+          "OVIPInstToWorking", "OVIPRemoveLastMeasurement", "OVIPInspectionNavigation", "OVIPImportFile",
+          "OVIPBrowseRequest", "OVIPNameListRequest", "OVIPNameListReply", "OVIPGroupTarget",
+          "OVIPScanPerimeter", "OVIPCloud"}) {
+        packets.emplace_back(CRuntimeClass::FromName(name)->CreateObject());
+    }
+    for (const auto& packet : packets) {
+        const Bytes payload = payloadOf(*packet);
+        std::string error;
+        const std::unique_ptr<CObject> decoded = DecodePacket(payload, error);
+        ASSERT_TRUE(decoded) << packet->GetRuntimeClass()->m_lpszClassName << ": " << error;
+        EXPECT_EQ(payloadOf(*decoded), payload) << packet->GetRuntimeClass()->m_lpszClassName;
+    }
+}
+
+TEST(HostLinkFrames, BadPayloadsAreRefused) {
+    const Bytes command = classHeader("OVIPCommand") + B({0x00}) + wide(u"Go");
+    struct Case {
+        const char* what;
+        Bytes payload;
+    };
+    const Case cases[] = {
+        {"unknown class", classHeader("OVIPNothing") + B({0x00})},
+        {"higher version", classHeader("OVIPCommand") + B({0x01}) + wide(u"Go")},
+        {"short record", Bytes(command.begin(), command.end() - 1)},
+        {"bytes after the record", command + B({0x00})},
+        {"null object", B({0x00, 0x00})},
+        {"empty", Bytes()},
+        {"cloud count beyond its bytes",
+         classHeader("OVIPCloud") + B({0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F})},
+        {"group count beyond its bytes", classHeader("OVIPMeasGroup") + B({0x00, 0xFF, 0xFF, 0xFF, 0xFF})},
+        // The projector's one item refers back to the projector itself (object index 2).
+        {"item owned twice", classHeader("OVIPProjector") + B({0x00, 0x01, 0x00, 0x02, 0x00})},
+        // A ply whose second point is its first again.
+        {"point owned twice",
+         classHeader("OVIPProjector") + B({0x00, 0x01, 0x00}) + classHeader("ProjectorPoints") +
+             B({0x00, 0x00, 0x02, 0x00}) + classHeader("ProjectorPointAndNormal") + B({0x00, 0x00}) +
+             Bytes(24, std::byte{0}) + B({0x00}) + Bytes(24, std::byte{0}) + B({0x06, 0x00})},
+        {"item of a foreign class in a tool list", classHeader("OVIPProjectorCAL") + B({0x00, 0x01, 0x00}) +
+                                                       classHeader("OVIPCommand") + B({0x00, 0x00})},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(DecodePacket(c.payload, error), nullptr) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(HostLinkFrames, BorrowedToolsAreNotDeletedByRemoveAll) {
+    ProjectorToolCal tool;
+    {
+        OVIPProjectorCAL cal;
+        cal.AppendToolCals(&tool);
+        cal.tools.RemoveAll();
+    }
+    EXPECT_EQ(tool.points.GetSize(), 0u);
+}
+
+} // namespace
