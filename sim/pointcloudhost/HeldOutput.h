@@ -5,7 +5,7 @@
 // work.
 #pragma once
 
-#include "sim/pointcloudhost/LoopbackSockets.h"
+#include "sim/common/LoopbackSockets.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Packets as bytes: what the simulated host sends and what it decodes from the program.
 #pragma once
 
-#include "sim/pointcloudhost/LoopbackSockets.h"
+#include "sim/common/LoopbackSockets.h"
 
 #include <memory>
 #include <string>

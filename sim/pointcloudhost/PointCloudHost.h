@@ -7,8 +7,8 @@
 // slow.
 #pragma once
 
-#include "sim/pointcloudhost/ChildProgram.h"
-#include "sim/pointcloudhost/LoopbackSockets.h"
+#include "sim/common/ChildProgram.h"
+#include "sim/common/LoopbackSockets.h"
 #include "sim/pointcloudhost/PacketCodec.h"
 
 #include <chrono>

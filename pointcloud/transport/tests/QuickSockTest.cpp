@@ -9,7 +9,7 @@
 #include "pointcloud/records/tvxE57QuickHeader.h"
 #include "pointcloud/records/tvxE57UserName.h"
 #include "pointcloud/transport/tvxE57QuickSock.h"
-#include "sim/pointcloudhost/LoopbackSockets.h"
+#include "sim/common/LoopbackSockets.h"
 
 #include <gtest/gtest.h>
 

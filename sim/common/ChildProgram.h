@@ -2,7 +2,7 @@
 // extra environment variables and its standard output and error sent to a file (or inherited).
 #pragma once
 
-#include "sim/pointcloudhost/LoopbackSockets.h"
+#include "sim/common/LoopbackSockets.h"
 
 #include <optional>
 #include <string>

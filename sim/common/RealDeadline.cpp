@@ -1,4 +1,4 @@
-#include "sim/pointcloudhost/RealDeadline.h"
+#include "sim/common/RealDeadline.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "sim/pointcloudhost/ChildProgram.h"
+#include "sim/common/ChildProgram.h"
 
-#include "sim/pointcloudhost/UniqueFd.h"
+#include "sim/common/UniqueFd.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,8 @@
 // Plain blocking sockets on 127.0.0.1 for the simulated host, every wait bounded by a timeout.
 #pragma once
 
-#include "sim/pointcloudhost/RealDeadline.h"
-#include "sim/pointcloudhost/UniqueFd.h"
+#include "sim/common/RealDeadline.h"
+#include "sim/common/UniqueFd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,8 @@ public:
     LoopbackPort();
 
     std::uint16_t Port() const { return m_port; }
+    // The listening descriptor, for a poll over it and other descriptors.
+    int Fd() const { return m_fd.Get(); }
     // With backlog 0 the system queues one connection and holds back the next ones.
     void Listen(int backlog = 5);
     // The next connection, or none after the timeout.

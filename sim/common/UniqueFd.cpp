@@ -1,4 +1,4 @@
-#include "sim/pointcloudhost/UniqueFd.h"
+#include "sim/common/UniqueFd.h"
 
 #include <unistd.h>
 

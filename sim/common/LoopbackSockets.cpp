@@ -1,4 +1,4 @@
-#include "sim/pointcloudhost/LoopbackSockets.h"
+#include "sim/common/LoopbackSockets.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -26,9 +26,9 @@ sockaddr_in loopback(std::uint16_t port) {
     return address;
 }
 
-// Waits for the events until the deadline; false when it passed.
+// Waits for the events until the deadline (looking at least once); false when it passed.
 bool waitFor(int fd, short events, const RealDeadline& deadline) {
-    while (!deadline.Passed()) {
+    do {
         pollfd p{fd, events, 0};
         const int ready = ::poll(&p, 1, deadline.LeftMs());
         if (ready > 0) {
@@ -37,7 +37,7 @@ bool waitFor(int fd, short events, const RealDeadline& deadline) {
         if (ready < 0 && errno != EINTR) {
             return false;
         }
-    }
+    } while (!deadline.Passed());
     return false;
 }
 
