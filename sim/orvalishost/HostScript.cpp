@@ -1,0 +1,230 @@
+#include "sim/orvalishost/HostScript.h"
+
+#include "platform/hostlink/LinkPackets.h"
+#include "platform/json/JsonObject.h"
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace tvx::sim {
+
+namespace {
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string hex(const std::vector<std::byte>& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const std::byte b : bytes) {
+        const auto v = std::to_integer<unsigned>(b);
+        out += digits[v >> 4];
+        out += digits[v & 15];
+    }
+    return out;
+}
+
+bool parseHex(const std::string& text, std::vector<std::byte>& bytes) {
+    std::string digits;
+    for (const char c : text) {
+        if (c != ' ') {
+            digits += c;
+        }
+    }
+    if (digits.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        char* end = nullptr;
+        const std::string pair = digits.substr(i, 2);
+        const unsigned long v = std::strtoul(pair.c_str(), &end, 16);
+        if (*end != '\0') {
+            return false;
+        }
+        bytes.push_back(static_cast<std::byte>(v));
+    }
+    return true;
+}
+
+// A command's text: as it stands, or a JSON string ("..." with \" \\ \n \t escapes).
+std::string commandText(const std::string& text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
+        return text;
+    }
+    std::string out;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '\\' && i + 2 < text.size()) {
+            const char e = text[++i];
+            out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::byte> withHeader(const std::vector<std::byte>& payload) {
+    std::vector<std::byte> frame;
+    const std::uint32_t words[2] = {static_cast<std::uint32_t>(payload.size()), 0};
+    for (const std::uint32_t word : words) {
+        for (int i = 0; i < 4; ++i) {
+            frame.push_back(static_cast<std::byte>(word >> (8 * i)));
+        }
+    }
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+} // namespace
+
+HostScript::HostScript(OrvalisHost& host, ChildProgram* child, Millis timeout, std::FILE* transcript)
+    : m_host(host), m_child(child), m_timeout(timeout), m_transcript(transcript), m_start(nowMs()) {}
+
+void HostScript::PrintEvent(const std::string& json) {
+    std::printf("%s\n", json.c_str());
+    std::fflush(stdout);
+    if (m_transcript != nullptr) {
+        std::fprintf(m_transcript, "%s\n", json.c_str());
+    }
+}
+
+void HostScript::Flush() {
+    const std::vector<HostFrame> frames = m_host.Frames();
+    for (; m_printed < frames.size(); ++m_printed) {
+        const HostFrame& frame = frames[m_printed];
+        JsonObject line(JsonObject::Spacing::Compact);
+        line.signedInteger("t", nowMs() - m_start);
+        if (frame.className.empty()) {
+            line.text("event", "malformed");
+        }
+        line.text("dir", frame.direction == HostFrame::Direction::received ? "recv" : "send")
+            .integer("req", frame.requestId)
+            .text("class", frame.className.c_str())
+            .text("bytes", hex(frame.bytes).c_str());
+        PrintEvent(line.close());
+    }
+    if (!m_closedPrinted && m_host.WaitForClosed(Millis(0))) {
+        m_closedPrinted = true;
+        PrintEvent(JsonObject(JsonObject::Spacing::Compact).text("event", "closed").close());
+    }
+}
+
+bool HostScript::expect(const std::string& className, Millis timeout) {
+    const std::optional<std::size_t> index = m_host.WaitForReceived(className, m_expectFrom, timeout);
+    if (index) {
+        m_expectFrom = *index + 1;
+    }
+    return index.has_value();
+}
+
+bool HostScript::Run(const std::string& line, bool& badLine) {
+    badLine = false;
+    std::istringstream in(line);
+    std::string step;
+    in >> step;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    const auto millis = [&](Millis fallback) {
+        return rest.empty() ? fallback : Millis(std::strtoll(rest.c_str(), nullptr, 10));
+    };
+    bool ok = true;
+    if (step == "logon") {
+        ok = m_host.WaitFor(
+            [](const std::vector<HostFrame>& frames) {
+                for (const HostFrame& frame : frames) {
+                    if (frame.direction == HostFrame::Direction::sent &&
+                        frame.className == "OVIPSocketReady") {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            m_timeout);
+    } else if (step == "signon") {
+        std::istringstream fields(rest);
+        unsigned id = 0, index = 0;
+        double value = 0.0;
+        std::string collection, name;
+        fields >> id >> collection >> index >> value >> std::ws;
+        std::getline(fields, name);
+        if (!fields && name.empty()) {
+            badLine = true;
+            return false;
+        }
+        ok = m_host.Send(OVIPSignOn(static_cast<WORD>(id), CString(collection), static_cast<WORD>(index),
+                                    value, CString(name))) != 0;
+    } else if (step == "command") {
+        OVIPCommand command;
+        command.command = CString(commandText(rest));
+        const std::uint32_t id = m_host.Send(command);
+        const std::optional<int> code = id != 0 ? m_host.WaitForCompleted(id, m_timeout) : std::nullopt;
+        Flush();
+        if (code) {
+            PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                           .text("event", "completed")
+                           .integer("req", id)
+                           .signedInteger("code", *code)
+                           .close());
+        }
+        ok = code.has_value();
+    } else if (step == "raw" || step == "raw-frame") {
+        std::vector<std::byte> bytes;
+        if (!parseHex(rest, bytes)) {
+            badLine = true;
+            return false;
+        }
+        ok = m_host.SendRaw(step == "raw" ? bytes : withHeader(bytes));
+    } else if (step == "expect") {
+        std::istringstream fields(rest);
+        std::string className;
+        long long ms = m_timeout.count();
+        fields >> className >> ms;
+        ok = expect(className, Millis(ms));
+    } else if (step == "expect-none") {
+        const std::size_t before = m_host.Frames().size();
+        std::this_thread::sleep_for(millis(Millis(0)));
+        const std::vector<HostFrame> frames = m_host.Frames();
+        for (std::size_t i = before; i < frames.size(); ++i) {
+            ok = ok && frames[i].direction != HostFrame::Direction::received;
+        }
+    } else if (step == "wait") {
+        std::this_thread::sleep_for(millis(Millis(0)));
+    } else if (step == "close") {
+        m_host.CloseConnection();
+        ok = m_host.WaitForClosed(m_timeout);
+    } else if (step == "wait-exit") {
+        const std::optional<int> status = m_child != nullptr ? m_child->WaitExit(m_timeout) : std::nullopt;
+        Flush();
+        if (status) {
+            PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                           .text("event", "exit")
+                           .signedInteger("code", *status)
+                           .close());
+        }
+        ok = status.has_value();
+    } else {
+        badLine = true;
+        return false;
+    }
+    Flush();
+    return ok;
+}
+
+void HostScript::PrintEnd(bool ok, int failedStep) {
+    Flush();
+    JsonObject end(JsonObject::Spacing::Compact);
+    end.text("event", "end").boolean("ok", ok);
+    if (failedStep > 0) {
+        end.signedInteger("failedStep", failedStep);
+    } else {
+        end.raw("failedStep", "null");
+    }
+    PrintEvent(end.close());
+}
+
+} // namespace tvx::sim
