@@ -90,7 +90,10 @@ int TextBox::FindNearestCorner(const CPoint& point, const CPoint& size, float* d
     int nearest = -1;
     for (const Corner& corner : corners) {
         const std::int64_t dx = corner.x - point.x, dy = corner.y - point.y;
-        const std::int64_t squared = dx * dx + dy * dy; // 64 bits: no overflow for any pixel pair
+        if (dx <= -1000 || dx >= 1000 || dy <= -1000 || dy >= 1000) {
+            continue; // at least 1,000,000 away; squaring would not fit 64 bits for far corners
+        }
+        const std::int64_t squared = dx * dx + dy * dy;
         if (squared < best) {
             best = squared;
             nearest = corner.number;
