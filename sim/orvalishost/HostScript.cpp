@@ -1,9 +1,13 @@
 #include "sim/orvalishost/HostScript.h"
 
 #include "platform/hostlink/LinkPackets.h"
+#include "platform/hostlink/ProjectorPackets.h"
 #include "platform/json/JsonObject.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -78,6 +82,53 @@ std::vector<std::byte> withHeader(const std::vector<std::byte>& payload) {
     }
     frame.insert(frame.end(), payload.begin(), payload.end());
     return frame;
+}
+
+Vector vectorOf(const nlohmann::json& value) {
+    return value.is_array() && value.size() == 3
+               ? Vector(value[0].get<double>(), value[1].get<double>(), value[2].get<double>())
+               : Vector();
+}
+
+// {"plies":[{"name":..,"points":[{"name":..,"position":[x,y,z],"normal":[x,y,z]}]}]}; the normal may
+// be left out. Throws nlohmann's errors on another form.
+std::unique_ptr<OVIPProjector> projectorOf(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text);
+    auto packet = std::make_unique<OVIPProjector>();
+    for (const nlohmann::json& plyJson : json.at("plies")) {
+        auto ply = std::make_unique<ProjectorPoints>();
+        ply->name = CString(plyJson.value("name", std::string()));
+        for (const nlohmann::json& pointJson : plyJson.value("points", nlohmann::json::array())) {
+            auto point = std::make_unique<ProjectorPointAndNormal>();
+            point->name = CString(pointJson.value("name", std::string()));
+            point->position = vectorOf(pointJson.value("position", nlohmann::json()));
+            if (pointJson.contains("normal")) {
+                point->SetNormal(vectorOf(pointJson.at("normal")));
+            }
+            ply->points.Add(point.release());
+        }
+        packet->items.Add(ply.release());
+    }
+    return packet;
+}
+
+// {"tools":[{"name":..,"points":[{"name":..,"position":[x,y,z],"flags":n}]}]}.
+std::unique_ptr<OVIPProjectorCAL> calibrationOf(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text);
+    auto packet = std::make_unique<OVIPProjectorCAL>();
+    for (const nlohmann::json& toolJson : json.at("tools")) {
+        auto tool = std::make_unique<ProjectorToolCal>();
+        tool->name = CString(toolJson.value("name", std::string()));
+        for (const nlohmann::json& pointJson : toolJson.value("points", nlohmann::json::array())) {
+            auto point = std::make_unique<ProjectorToolCalPoint>();
+            point->name = CString(pointJson.value("name", std::string()));
+            point->position = vectorOf(pointJson.value("position", nlohmann::json()));
+            point->flags = pointJson.value("flags", 0);
+            tool->points.Add(point.release());
+        }
+        packet->AppendToolCals(tool.release());
+    }
+    return packet;
 }
 
 } // namespace
@@ -158,10 +209,23 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
         }
         ok = m_host.Send(OVIPSignOn(static_cast<WORD>(id), CString(collection), static_cast<WORD>(index),
                                     value, CString(name))) != 0;
-    } else if (step == "command") {
-        OVIPCommand command;
-        command.command = CString(commandText(rest));
-        const std::uint32_t id = m_host.Send(command);
+    } else if (step == "command" || step == "projector" || step == "cal") {
+        std::unique_ptr<CObject> packet;
+        try {
+            if (step == "command") {
+                auto command = std::make_unique<OVIPCommand>();
+                command->command = CString(commandText(rest));
+                packet = std::move(command);
+            } else if (step == "projector") {
+                packet = projectorOf(rest);
+            } else {
+                packet = calibrationOf(rest);
+            }
+        } catch (const nlohmann::json::exception&) {
+            badLine = true;
+            return false;
+        }
+        const std::uint32_t id = m_host.Send(*packet);
         const std::optional<int> code = id != 0 ? m_host.WaitForCompleted(id, m_timeout) : std::nullopt;
         Flush();
         if (code) {

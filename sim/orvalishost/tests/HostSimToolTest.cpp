@@ -50,6 +50,8 @@ TEST(OrvalisHostSim, EchoScriptRunsToTheEnd) {
     EXPECT_TRUE(has(run, R"("dir":"send","req":0,"class":"OVIPSocketReady")"));
     EXPECT_TRUE(has(run, R"({"event":"completed","req":2,"code":2})"));
     EXPECT_TRUE(has(run, R"({"event":"completed","req":3,"code":3})"));
+    EXPECT_TRUE(has(run, R"({"event":"completed","req":5,"code":2})"));
+    EXPECT_TRUE(has(run, R"("dir":"recv","req":0,"class":"OVIPInstReportItem")"));
     EXPECT_TRUE(has(run, R"({"event":"closed"})"));
     EXPECT_TRUE(has(run, R"({"event":"exit","code":0})"));
     ASSERT_FALSE(run.lines.empty());
@@ -72,7 +74,8 @@ TEST(OrvalisHostSim, FailedStepsAndBadLines) {
     };
     const Case cases[] = {{"expect OVIPNothing 10", 1, R"({"event":"end","ok":false,"failedStep":1})"},
                           {"frobnicate", 2, R"({"event":"end","ok":false,"failedStep":1})"},
-                          {"raw 0G", 2, R"({"event":"end","ok":false,"failedStep":1})"}};
+                          {"raw 0G", 2, R"({"event":"end","ok":false,"failedStep":1})"},
+                          {"projector {\"plies\":3", 2, R"({"event":"end","ok":false,"failedStep":1})"}};
     for (const Case& c : cases) {
         const ToolRun run = runTool(std::string("--timeout 100 - <<'EOF'\n") + c.script + "\nEOF\n");
         EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode) << c.script;

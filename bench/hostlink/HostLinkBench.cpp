@@ -1,0 +1,184 @@
+// OVIPCloud (10,000 points) and OVIPProjector (100,000 named points) encoded into frames and
+// decoded again, against cereal's binary archive of the same data in the same run. The goal: the
+// cloud faster than cereal both ways, the projector within 1.5 times.
+#include "platform/hostlink/ProjectorPackets.h"
+#include "platform/hostlink/ReportPackets.h"
+#include "platform/hostlink/WireProtocol.h"
+
+#include <benchmark/benchmark.h>
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PlainPoint {
+    double x = 0, y = 0, z = 0;
+    unsigned char flag = 0;
+    template <class Archive> void serialize(Archive& ar) { ar(x, y, z, flag); }
+};
+
+struct PlainCloud {
+    std::string collection, name;
+    std::vector<PlainPoint> points;
+    template <class Archive> void serialize(Archive& ar) { ar(collection, name, points); }
+};
+
+struct PlainNamedPoint {
+    std::string name;
+    double position[3] = {}, normal[3] = {};
+    unsigned char hasNormal = 0;
+    template <class Archive> void serialize(Archive& ar) { ar(name, position, hasNormal, normal); }
+};
+
+struct PlainPly {
+    std::string name;
+    std::vector<PlainNamedPoint> points;
+    template <class Archive> void serialize(Archive& ar) { ar(name, points); }
+};
+
+constexpr int kCloudPoints = 10000;
+constexpr int kProjectorPoints = 100000;
+
+const OVIPCloud& Cloud() {
+    static const OVIPCloud cloud = [] {
+        OVIPCloud c;
+        c.collection = "A";
+        c.cloudName = "MetraCloud";
+        for (int i = 0; i < kCloudPoints; ++i) {
+            c.AddPoint({i * 0.5, i * 0.25, -i * 0.125, static_cast<BYTE>(i)});
+        }
+        return c;
+    }();
+    return cloud;
+}
+
+const PlainCloud& CerealCloud() {
+    static const PlainCloud cloud = [] {
+        PlainCloud c{"A", "MetraCloud", {}};
+        for (const OVIPCloudBlockPt& p : Cloud().points) {
+            c.points.push_back({p.x, p.y, p.z, p.flag});
+        }
+        return c;
+    }();
+    return cloud;
+}
+
+const OVIPProjector& Projector() {
+    static const std::unique_ptr<OVIPProjector> projector = [] {
+        auto p = std::make_unique<OVIPProjector>();
+        auto ply = std::make_unique<ProjectorPoints>();
+        ply->name = "Ply 1";
+        for (int i = 0; i < kProjectorPoints; ++i) {
+            auto point = std::make_unique<ProjectorPointAndNormal>();
+            point->name = CString("P" + std::to_string(i + 1));
+            point->position = {i * 0.5, i * 0.25, 1.0};
+            point->SetNormal({0, 0, 1});
+            ply->points.Add(point.release());
+        }
+        p->items.Add(ply.release());
+        return p;
+    }();
+    return *projector;
+}
+
+const PlainPly& CerealPly() {
+    static const PlainPly ply = [] {
+        PlainPly p{"Ply 1", {}};
+        for (int i = 0; i < kProjectorPoints; ++i) {
+            p.points.push_back({"P" + std::to_string(i + 1), {i * 0.5, i * 0.25, 1.0}, {0, 0, 1}, 1});
+        }
+        return p;
+    }();
+    return ply;
+}
+
+std::vector<std::byte> Payload(const CObject& packet) {
+    std::vector<std::byte> frame = tvx::hostlink::EncodeFrame(0, packet);
+    return {frame.begin() + tvx::hostlink::kFrameHeaderBytes, frame.end()};
+}
+
+void Encode(benchmark::State& state, const CObject& packet) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tvx::hostlink::EncodeFrame(0, packet));
+    }
+}
+
+void Decode(benchmark::State& state, const CObject& packet) {
+    const std::vector<std::byte> payload = Payload(packet);
+    for (auto _ : state) {
+        std::string error;
+        const auto decoded = tvx::hostlink::DecodePacket(payload, error);
+        if (!decoded) {
+            state.SkipWithError(error.c_str());
+        }
+    }
+}
+
+template <class T> void CerealEncode(benchmark::State& state, const T& data) {
+    for (auto _ : state) {
+        std::ostringstream out;
+        cereal::BinaryOutputArchive ar(out);
+        ar(data);
+        benchmark::DoNotOptimize(out.str());
+    }
+}
+
+template <class T> void CerealDecode(benchmark::State& state, const T& data) {
+    std::ostringstream out;
+    {
+        cereal::BinaryOutputArchive ar(out);
+        ar(data);
+    }
+    const std::string bytes = out.str();
+    for (auto _ : state) {
+        std::istringstream in(bytes);
+        cereal::BinaryInputArchive ar(in);
+        T back;
+        ar(back);
+        benchmark::DoNotOptimize(back);
+    }
+}
+
+void CloudEncode(benchmark::State& state) {
+    Encode(state, Cloud());
+}
+void CloudDecode(benchmark::State& state) {
+    Decode(state, Cloud());
+}
+void CloudCerealEncode(benchmark::State& state) {
+    CerealEncode(state, CerealCloud());
+}
+void CloudCerealDecode(benchmark::State& state) {
+    CerealDecode(state, CerealCloud());
+}
+void ProjectorEncode(benchmark::State& state) {
+    Encode(state, Projector());
+}
+void ProjectorDecode(benchmark::State& state) {
+    Decode(state, Projector());
+}
+void ProjectorCerealEncode(benchmark::State& state) {
+    CerealEncode(state, CerealPly());
+}
+void ProjectorCerealDecode(benchmark::State& state) {
+    CerealDecode(state, CerealPly());
+}
+
+BENCHMARK(CloudEncode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CloudCerealEncode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CloudDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CloudCerealDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProjectorEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectorCerealEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectorDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectorCerealDecode)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
