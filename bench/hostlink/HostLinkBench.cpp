@@ -10,6 +10,7 @@
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,6 +42,13 @@ struct PlainPly {
     std::vector<PlainNamedPoint> points;
     template <class Archive> void serialize(Archive& ar) { ar(name, points); }
 };
+
+// "P1", "P2", ...
+std::string PointName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%d", i + 1);
+    return name;
+}
 
 constexpr int kCloudPoints = 10000;
 constexpr int kProjectorPoints = 100000;
@@ -76,7 +84,7 @@ const OVIPProjector& Projector() {
         ply->name = "Ply 1";
         for (int i = 0; i < kProjectorPoints; ++i) {
             auto point = std::make_unique<ProjectorPointAndNormal>();
-            point->name = CString("P" + std::to_string(i + 1));
+            point->name = CString(PointName(i));
             point->position = {i * 0.5, i * 0.25, 1.0};
             point->SetNormal({0, 0, 1});
             ply->points.Add(point.release());
@@ -91,7 +99,7 @@ const PlainPly& CerealPly() {
     static const PlainPly ply = [] {
         PlainPly p{"Ply 1", {}};
         for (int i = 0; i < kProjectorPoints; ++i) {
-            p.points.push_back({"P" + std::to_string(i + 1), {i * 0.5, i * 0.25, 1.0}, {0, 0, 1}, 1});
+            p.points.push_back({PointName(i), {i * 0.5, i * 0.25, 1.0}, {0, 0, 1}, 1});
         }
         return p;
     }();

@@ -88,6 +88,9 @@ void OVIPCloud::Serialize(CArchive& ar) {
     for (std::size_t left = count; left > 0;) {
         const std::size_t n = std::min(kPointsPerChunk, left);
         ar.ReadExact(chunk, n * kPointBytes);
+        if (points.capacity() < points.size() + n) { // grows with the points that came, doubling
+            points.reserve(std::max(points.capacity() * 2, points.size() + n));
+        }
         for (std::size_t i = 0; i < n; ++i) {
             points.push_back(getPoint(chunk + i * kPointBytes));
         }

@@ -45,6 +45,18 @@ std::vector<std::byte> EncodeFrame(std::uint32_t requestId, const CObject& packe
     return frame;
 }
 
+std::vector<std::byte> FramePayload(std::uint32_t requestId, const std::vector<std::byte>& payload) {
+    std::vector<std::byte> frame;
+    frame.reserve(kFrameHeaderBytes + payload.size());
+    for (const std::uint32_t word : {static_cast<std::uint32_t>(payload.size()), requestId}) {
+        for (int i = 0; i < 4; ++i) {
+            frame.push_back(static_cast<std::byte>(word >> (8 * i)));
+        }
+    }
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
 std::unique_ptr<CObject> DecodePacket(const std::vector<std::byte>& payload, std::string& error) {
     CMemFile file(payload);
     try {

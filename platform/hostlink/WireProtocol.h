@@ -36,6 +36,9 @@ inline constexpr std::size_t kFrameHeaderBytes = 8;
 // The frame of one packet.
 std::vector<std::byte> EncodeFrame(std::uint32_t requestId, const CObject& packet);
 
+// The frame around a payload as it stands.
+std::vector<std::byte> FramePayload(std::uint32_t requestId, const std::vector<std::byte>& payload);
+
 // The packet of a payload; null with the reason when the payload is not exactly one known packet.
 std::unique_ptr<CObject> DecodePacket(const std::vector<std::byte>& payload, std::string& error);
 

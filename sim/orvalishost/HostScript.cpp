@@ -72,18 +72,6 @@ std::string commandText(const std::string& text) {
     return out;
 }
 
-std::vector<std::byte> withHeader(const std::vector<std::byte>& payload) {
-    std::vector<std::byte> frame;
-    const std::uint32_t words[2] = {static_cast<std::uint32_t>(payload.size()), 0};
-    for (const std::uint32_t word : words) {
-        for (int i = 0; i < 4; ++i) {
-            frame.push_back(static_cast<std::byte>(word >> (8 * i)));
-        }
-    }
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
-}
-
 Vector vectorOf(const nlohmann::json& value) {
     return value.is_array() && value.size() == 3
                ? Vector(value[0].get<double>(), value[1].get<double>(), value[2].get<double>())
@@ -242,7 +230,7 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
             badLine = true;
             return false;
         }
-        ok = m_host.SendRaw(step == "raw" ? bytes : withHeader(bytes));
+        ok = m_host.SendRaw(step == "raw" ? bytes : hostlink::FramePayload(0, bytes));
     } else if (step == "expect") {
         std::istringstream fields(rest);
         std::string className;

@@ -29,18 +29,6 @@ bool writeAll(int fd, const std::vector<std::byte>& bytes) {
     return true;
 }
 
-std::vector<std::byte> frameBytes(const hostlink::Frame& frame) {
-    std::vector<std::byte> bytes(hostlink::kFrameHeaderBytes);
-    const std::uint32_t words[2] = {static_cast<std::uint32_t>(frame.payload.size()), frame.requestId};
-    for (int w = 0; w < 2; ++w) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[static_cast<std::size_t>(w * 4 + i)] = static_cast<std::byte>(words[w] >> (8 * i));
-        }
-    }
-    bytes.insert(bytes.end(), frame.payload.begin(), frame.payload.end());
-    return bytes;
-}
-
 } // namespace
 
 OrvalisHost::OrvalisHost(HostConfig config) : m_config(std::move(config)) {
@@ -129,8 +117,8 @@ void OrvalisHost::handle(int fd, const hostlink::Frame& frame) {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_frames.push_back({HostFrame::Direction::received, frame.requestId,
-                            packet ? packet->GetRuntimeClass()->m_lpszClassName : "", frameBytes(frame),
-                            packet});
+                            packet ? packet->GetRuntimeClass()->m_lpszClassName : "",
+                            hostlink::FramePayload(frame.requestId, frame.payload), packet});
     }
     m_changed.notify_all();
     if (!packet) {

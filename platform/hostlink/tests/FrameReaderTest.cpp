@@ -1,3 +1,4 @@
+#include "platform/hostlink/TVXLanguageSupport.h"
 #include "platform/hostlink/WireProtocol.h"
 #include "platform/mfc/testing/ArchiveBytes.h"
 
@@ -45,6 +46,11 @@ TEST(FrameReader, ALengthAbove64MiBIsOversizedAndReservesNothing) {
         EXPECT_EQ(reader.Next(frame), c.result);
         EXPECT_EQ(reader.Buffered(), 8u);
     }
+}
+
+TEST(TVXLanguageSupport, TranslatesThroughTheLanguageObject) {
+    EXPECT_EQ(TVXLanguageSupport::Translate("Could not connect socket to Orvalis."),
+              "Could not connect socket to Orvalis.");
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "platform/hostlink/TVXLanguageSupport.h"
+
+#include "platform/rudave/TVXLang.h"
+
+CString TVXLanguageSupport::Translate(const CString& text) {
+    return TVXLang.Translate(text);
+}
