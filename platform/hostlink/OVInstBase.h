@@ -5,6 +5,7 @@
 // `OnHeartbeatStopped`, which marks the link down and posts the quit message.
 #pragma once
 
+#include "platform/hostlink/DockWrapper.h"
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/QuickSock.h"
@@ -14,8 +15,6 @@
 
 #include <cstdint>
 #include <vector>
-
-class DockWrapper;
 
 // The instrument the program stands for at the host.
 struct OVChosenInstrument {
@@ -73,8 +72,7 @@ public:
     int RemoveLastMeasurementInOV(bool remove);
     bool IsConnectedToOV() const { return m_connected; }
 
-    DockWrapper* GetDockWrapper() { return m_dockWrapper; }
-    void SetDockWrapper(DockWrapper* wrapper) { m_dockWrapper = wrapper; }
+    DockWrapper* GetDockWrapper() { return &m_dockWrapper; }
 
     // How long the logon replies are awaited, in milliseconds on the replaceable clock.
     void SetReplyTimeout(DWORD ms) { m_replyTimeoutMs = ms; }
@@ -102,5 +100,5 @@ private:
     DWORD m_replyTimeoutMs = 5000;
     bool m_connected = false;
     std::vector<std::uint32_t> m_requests;
-    DockWrapper* m_dockWrapper = nullptr;
+    DockWrapper m_dockWrapper;
 };
