@@ -19,6 +19,27 @@ void computeDeflectedLink(Segment& segment) {
     deflect(segment);
 }
 
+// The link's deflection: its moment times its flexibility, over the divisor. False when the link has
+// no flexibility (the deflection is zero then).
+bool computeDeflection(Segment& link, double divisor) {
+    link.deflection.Zero();
+    Vector flexibility;
+    link.GetCurrentFlexibilityValue(flexibility);
+    if (flexibility.IsZero()) {
+        return false;
+    }
+    link.deflection = {link.moment.x * flexibility.x / divisor, link.moment.y * flexibility.y / divisor,
+                       link.moment.z * flexibility.z / divisor};
+    return true;
+}
+
+// The next frame of a chain, normalised; out is neither factor, so the product goes straight into it.
+void chainInto(const Transform& __restrict soFar, const Transform& __restrict link,
+               Transform& __restrict out) {
+    out = soFar * link;
+    out.Normalize();
+}
+
 // Bit for bit the identity (no negative zeros).
 bool isExactIdentity(const Transform& transform) {
     static const Transform identity;
@@ -33,15 +54,25 @@ void Manipulator::ForwardKinematics() {
         return;
     }
     // When loaded, the base's deflected link and the robot links' undeflected ones are in place.
+    // Else every moment is zero.
     const bool linksInPlace = ComputeLoading();
-    ComputeDeflection();
+    if (linksInPlace) {
+        ComputeDeflection();
+    }
     // Every link first: the sines and cosines do not wait for the chained products.
     for (std::size_t i = 0; i < n; ++i) {
         Segment& segment = *segments[i];
-        if (!linksInPlace || i + 1 == n) {
-            computeDeflectedLink(segment);
-        } else if (i > 0) {
+        const bool robotLink = i > 0 && i + 1 < n;
+        if (!linksInPlace) {
+            if (robotLink && !computeDeflection(segment, toolLoad.deflectionDivisor)) {
+                segment.ComputeSegmentToPrevious();
+            } else {
+                computeDeflectedLink(segment);
+            }
+        } else if (robotLink) {
             deflect(segment);
+        } else if (i > 0) {
+            computeDeflectedLink(segment);
         }
     }
     const Transform identity;
@@ -55,14 +86,12 @@ void Manipulator::ForwardKinematics() {
     const Transform* inBaseSoFar = &identity;
     for (std::size_t i = 1; i < n; ++i) {
         Segment& segment = *segments[i];
-        segment.inBase = *inBaseSoFar * segment.toPrevious;
-        segment.inBase.Normalize();
+        chainInto(*inBaseSoFar, segment.toPrevious, segment.inBase);
         inBaseSoFar = &segment.inBase;
         if (partIsBase) {
             segment.inPart = segment.inBase;
         } else {
-            segment.inPart = *inPartSoFar * segment.toPrevious;
-            segment.inPart.Normalize();
+            chainInto(*inPartSoFar, segment.toPrevious, segment.inPart);
         }
         inPartSoFar = &segment.inPart;
     }
@@ -79,7 +108,7 @@ bool Manipulator::ComputeLoading() {
         Segment& link = *segments[i];
         link.moment.Zero();
         link.deflection.Zero();
-        loaded = loaded || link.originMass != 0.0 || link.cgMass != 0.0;
+        loaded |= (link.originMass != 0.0) | (link.cgMass != 0.0);
     }
     if (!loaded) {
         return false; // every moment is zero
@@ -135,18 +164,8 @@ bool Manipulator::ComputeLoading() {
 }
 
 void Manipulator::ComputeDeflection() {
-    const std::size_t n = segments.GetSize();
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        Segment& link = *segments[i];
-        link.deflection.Zero();
-        Vector flexibility;
-        link.GetCurrentFlexibilityValue(flexibility);
-        if (!flexibility.IsZero()) {
-            const double divisor = toolLoad.deflectionDivisor;
-            link.deflection = {link.moment.x * flexibility.x / divisor,
-                               link.moment.y * flexibility.y / divisor,
-                               link.moment.z * flexibility.z / divisor};
-        }
+    for (std::size_t i = 1; i + 1 < segments.GetSize(); ++i) {
+        computeDeflection(*segments[i], toolLoad.deflectionDivisor);
     }
 }
 
