@@ -40,6 +40,20 @@ void chainInto(const Transform& __restrict soFar, const Transform& __restrict li
     out.Normalize();
 }
 
+// The identity but perhaps for the signs of its zeros; the identity times it is then exactly the
+// identity (each sum of products has a +0 term, and +0 + -0 is +0).
+bool equalsIdentity(const Transform& transform) {
+    static const Transform identity;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!(transform.M[r][c] == identity.M[r][c])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Bit for bit the identity (no negative zeros).
 bool isExactIdentity(const Transform& transform) {
     static const Transform identity;
@@ -77,11 +91,16 @@ void Manipulator::ForwardKinematics() {
     }
     const Transform identity;
     Segment& base = *segments[0];
-    base.inPart = identity * base.toPrevious;
-    base.inPart.Normalize();
     // With the base frame exactly the identity, each frame in the part is the same product of the
     // same factors as the frame in the base.
-    const bool partIsBase = isExactIdentity(base.inPart);
+    bool partIsBase = equalsIdentity(base.toPrevious);
+    if (partIsBase) {
+        base.inPart = identity; // what the product and Normalize give for it
+    } else {
+        base.inPart = identity * base.toPrevious;
+        base.inPart.Normalize();
+        partIsBase = isExactIdentity(base.inPart);
+    }
     const Transform* inPartSoFar = &base.inPart;
     const Transform* inBaseSoFar = &identity;
     for (std::size_t i = 1; i < n; ++i) {
