@@ -68,7 +68,7 @@ void Manipulator::ForwardKinematics() {
         return;
     }
     // When loaded, the base's deflected link and the robot links' undeflected ones are in place.
-    // Else every moment is zero.
+    // Else every moment is zero, set in the link loop.
     const bool linksInPlace = ComputeLoading();
     if (linksInPlace) {
         ComputeDeflection();
@@ -78,10 +78,15 @@ void Manipulator::ForwardKinematics() {
         Segment& segment = *segments[i];
         const bool robotLink = i > 0 && i + 1 < n;
         if (!linksInPlace) {
-            if (robotLink && !computeDeflection(segment, toolLoad.deflectionDivisor)) {
-                segment.ComputeSegmentToPrevious();
-            } else {
+            if (!robotLink) {
                 computeDeflectedLink(segment);
+                continue;
+            }
+            segment.moment.Zero();
+            if (computeDeflection(segment, toolLoad.deflectionDivisor)) {
+                computeDeflectedLink(segment);
+            } else {
+                segment.ComputeSegmentToPrevious();
             }
         } else if (robotLink) {
             deflect(segment);
@@ -124,13 +129,11 @@ bool Manipulator::ComputeLoading() {
     const std::size_t n = segments.GetSize();
     bool loaded = toolLoad.mass != 0.0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        Segment& link = *segments[i];
-        link.moment.Zero();
-        link.deflection.Zero();
+        const Segment& link = *segments[i];
         loaded |= (link.originMass != 0.0) | (link.cgMass != 0.0);
     }
     if (!loaded) {
-        return false; // every moment is zero
+        return false;
     }
 
     // The undeflected chain, its links first.
