@@ -150,9 +150,10 @@ void Manipulator::GetJointValues(GenVec& values) const {
 bool Manipulator::SetJointValues(const GenVec& values) {
     const std::vector<double>& given = values.values();
     const std::size_t n = segments.GetSize();
+    const auto chain = segments.begin();
     std::size_t k = 0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        JointVariable& joint = segments[i]->joint;
+        JointVariable& joint = chain[i]->joint;
         if (!joint.IsVariable()) {
             continue;
         }

@@ -67,6 +67,7 @@ void Manipulator::ForwardKinematics() {
     if (n < 2) {
         return;
     }
+    const auto chain = segments.begin(); // the links stay; each is taken without a bounds check
     // When loaded, the base's deflected link and the robot links' undeflected ones are in place.
     // Else every moment is zero, set in the link loop.
     const bool linksInPlace = ComputeLoading();
@@ -75,7 +76,7 @@ void Manipulator::ForwardKinematics() {
     }
     // Every link first: the sines and cosines do not wait for the chained products.
     for (std::size_t i = 0; i < n; ++i) {
-        Segment& segment = *segments[i];
+        Segment& segment = *chain[i];
         const bool robotLink = i > 0 && i + 1 < n;
         if (!linksInPlace) {
             if (!robotLink) {
@@ -95,7 +96,7 @@ void Manipulator::ForwardKinematics() {
         }
     }
     const Transform identity;
-    Segment& base = *segments[0];
+    Segment& base = *chain[0];
     // With the base frame exactly the identity, each frame in the part is the same product of the
     // same factors as the frame in the base.
     bool partIsBase = equalsIdentity(base.toPrevious);
@@ -109,7 +110,7 @@ void Manipulator::ForwardKinematics() {
     const Transform* inPartSoFar = &base.inPart;
     const Transform* inBaseSoFar = &identity;
     for (std::size_t i = 1; i < n; ++i) {
-        Segment& segment = *segments[i];
+        Segment& segment = *chain[i];
         chainInto(*inBaseSoFar, segment.toPrevious, segment.inBase);
         inBaseSoFar = &segment.inBase;
         if (partIsBase) {
@@ -119,17 +120,18 @@ void Manipulator::ForwardKinematics() {
         }
         inPartSoFar = &segment.inPart;
     }
-    flangeInBase = segments[n - 2]->inBase;
-    toolInPart = segments[n - 1]->inPart;
-    toolInBase = segments[n - 1]->inBase;
-    baseInPart = segments[0]->inPart;
+    flangeInBase = chain[n - 2]->inBase;
+    toolInPart = chain[n - 1]->inPart;
+    toolInBase = chain[n - 1]->inBase;
+    baseInPart = chain[0]->inPart;
 }
 
 bool Manipulator::ComputeLoading() {
     const std::size_t n = segments.GetSize();
     bool loaded = toolLoad.mass != 0.0;
+    const auto chain = segments.begin();
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        const Segment& link = *segments[i];
+        const Segment& link = *chain[i];
         loaded |= (link.originMass != 0.0) | (link.cgMass != 0.0);
     }
     if (!loaded) {
