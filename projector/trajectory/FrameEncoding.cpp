@@ -93,13 +93,16 @@ void CTrajectory::EncodeNewer(unsigned a, unsigned b, BYTE r) {
     }
     const unsigned summed = i;
     // Records before the last have a successor whose eight bytes may be read.
-    for (; i + 1 < count; ++i) {
-        BYTE* record = records + i * PointRecord::kSize;
-        const std::uint64_t places =
-            PointRecord::EightBytes(record) ^ PointRecord::EightBytes(record + PointRecord::kSize);
-        if ((places & PointRecord::kPlaceBytes) == 0) {
-            record[5] = r;
-            ++standingPoints;
+    if (i + 1 < count) {
+        std::uint64_t current = PointRecord::EightBytes(records + i * PointRecord::kSize);
+        for (; i + 1 < count; ++i) {
+            BYTE* record = records + i * PointRecord::kSize;
+            const std::uint64_t next = PointRecord::EightBytes(record + PointRecord::kSize);
+            if (((current ^ next) & PointRecord::kPlaceBytes) == 0) {
+                record[5] = r;
+                ++standingPoints;
+            }
+            current = next;
         }
     }
     if (i < count && PointRecord::SamePlace(records + i * PointRecord::kSize, records)) {

@@ -41,7 +41,7 @@ public:
                 break;
             }
             const unsigned runEnd = RunEnd(runStart + 1);
-            if (!Removes(runStart, At(runStart))) {
+            if (!RemovesRun(runStart, runEnd)) {
                 KeepRun(runStart, runEnd - runStart);
             }
             r = runEnd;
@@ -144,6 +144,19 @@ private:
 
     unsigned Index(const BYTE* record) const {
         return static_cast<unsigned>(record - m_records) / PointRecord::kSize;
+    }
+
+    // Whether the records of the run from r to end (equal, r before the last) but its last are
+    // removed. Mostly the searches end at the last kept record and at the record after the run.
+    bool RemovesRun(unsigned r, unsigned end) {
+        const BYTE* i = At(r);
+        if (PointRecord::Flags(i) == 0) {
+            return false;
+        }
+        if (end + 1 < m_count && m_kept > 0 && !Same(At(m_kept - 1), i)) {
+            return Collapses(At(m_kept - 1), i, At(r + 1), At(end + 1));
+        }
+        return Removes(r, i);
     }
 
     // Whether record r (i), examined with the kept records before it and the untouched ones after,
