@@ -92,10 +92,10 @@ void CTrajectory::EncodeNewer(unsigned a, unsigned b, BYTE r) {
         }
     }
     const unsigned summed = i;
-    // Records before the last have a successor whose eight bytes may be read.
-    if (i + 1 < count) {
+    // Records before the last two have a successor whose eight bytes may be read.
+    if (i + 2 < count) {
         std::uint64_t current = PointRecord::EightBytes(records + i * PointRecord::kSize);
-        for (; i + 1 < count; ++i) {
+        for (; i + 2 < count; ++i) {
             BYTE* record = records + i * PointRecord::kSize;
             const std::uint64_t next = PointRecord::EightBytes(record + PointRecord::kSize);
             if (((current ^ next) & PointRecord::kPlaceBytes) == 0) {
@@ -105,9 +105,12 @@ void CTrajectory::EncodeNewer(unsigned a, unsigned b, BYTE r) {
             current = next;
         }
     }
-    if (i < count && PointRecord::SamePlace(records + i * PointRecord::kSize, records)) {
-        records[i * PointRecord::kSize + 5] = r;
-        ++standingPoints;
+    for (; i < count; ++i) {
+        BYTE* record = records + i * PointRecord::kSize;
+        if (PointRecord::SamePlace(record, successor(i))) {
+            record[5] = r;
+            ++standingPoints;
+        }
     }
     const unsigned standing = standingPoints * r;
     // Only a moving point makes the length non-zero, so k is formed only then.
