@@ -139,14 +139,30 @@ std::optional<std::string> MessageSink::NextFileDialogAnswer() {
     return answer;
 }
 
+void MessageSink::RecordFileDialog(FileDialogRecord record) {
+    const std::string line =
+        "[" + record.title + "] " + (record.answer ? *record.answer : std::string("cancel"));
+    {
+        std::lock_guard lock(m_mutex);
+        m_fileRecords.push_back(std::move(record));
+    }
+    WriteLine(line);
+}
+
 std::vector<MessageBoxRecord> MessageSink::Records() const {
     std::lock_guard lock(m_mutex);
     return m_records;
 }
 
+std::vector<FileDialogRecord> MessageSink::FileDialogRecords() const {
+    std::lock_guard lock(m_mutex);
+    return m_fileRecords;
+}
+
 void MessageSink::ClearRecords() {
     std::lock_guard lock(m_mutex);
     m_records.clear();
+    m_fileRecords.clear();
 }
 
 void MessageSink::SetStderrGuard(StderrGuard* guard) {
