@@ -129,6 +129,11 @@ void MessageSink::SetFileDialogAnswers(std::vector<std::optional<std::string>> a
     m_fileAnswers.assign(answers.begin(), answers.end());
 }
 
+void MessageSink::AddFileDialogAnswer(std::optional<std::string> answer) {
+    std::lock_guard lock(m_mutex);
+    m_fileAnswers.push_back(std::move(answer));
+}
+
 std::optional<std::string> MessageSink::NextFileDialogAnswer() {
     std::lock_guard lock(m_mutex);
     if (m_fileAnswers.empty()) {

@@ -49,6 +49,8 @@ public:
     void SetMessageBoxAnswers(std::vector<int> answers);
     // Replaces the script of file-dialog answers: a path, or nothing for "cancel".
     void SetFileDialogAnswers(std::vector<std::optional<std::string>> answers);
+    // Appends one answer to that script.
+    void AddFileDialogAnswer(std::optional<std::string> answer);
     // The next file-dialog answer; with the script empty, "cancel".
     std::optional<std::string> NextFileDialogAnswer();
 
