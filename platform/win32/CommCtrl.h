@@ -43,6 +43,7 @@ inline constexpr UINT STM_GETICON = 0x0171;
 inline constexpr WORD STN_CLICKED = 0;
 
 // Edits.
+inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
