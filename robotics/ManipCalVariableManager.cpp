@@ -19,6 +19,13 @@ void ManipCalVariableManager::Add(double& value, const CString& name, bool isAng
     variables.Add(variable.release());
 }
 
+void ManipCalVariableManager::Clear() {
+    variables.RemoveAll();
+    covariance.Clear();
+    correlation.Clear();
+    gradient.clear();
+}
+
 void ManipCalVariableManager::GetVariables(GenVec& values) const {
     values.SetSize(variables.GetSize());
     for (std::size_t i = 0; i < variables.GetSize(); ++i) {

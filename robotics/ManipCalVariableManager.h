@@ -3,7 +3,10 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
+#include "platform/rudave/TVXMatrix.h"
 #include "platform/rudave/TVXObArray.h"
+
+#include <vector>
 
 class GenVec;
 
@@ -30,6 +33,11 @@ public:
     void GetVariables(GenVec& values) const;
     // Writes as many values as both the list and the vector hold.
     void SetVariables(const GenVec& values);
+    // Deletes the entries and empties the covariance, correlation and gradient.
+    void Clear();
 
     TVXObArray<CalVarPointer> variables;
+    TVXMatrix covariance;
+    TVXMatrix correlation;
+    std::vector<double> gradient;
 };

@@ -11,9 +11,12 @@
 #include "robotics/ManipulatorDeflection.h"
 #include "robotics/Segment.h"
 
+class CStringArray;
 class ManipCalVariableManager;
+class ManipulatorInverseSolverParameters;
 class Segment6DOF;
 class TextFileContainer;
+class TVXMatrix;
 
 class Manipulator : public CObject {
     DECLARE_SERIAL(Manipulator)
@@ -62,6 +65,26 @@ public:
     void ForwardKinematics();
     void ForwardKinematicsWithFlangeOffset(const Transform& offset);
 
+    // What one inverse-kinematics call did.
+    struct InverseKinematicsResult {
+        bool analyticJacobian = false;
+        long evaluations = 0;
+        double positionError = 0.0;
+        double orientationError = 0.0;
+    };
+    // Puts the tool onto target (in the robot-base frame). On failure the start joints come back
+    // with fresh frames and messages may have lines appended.
+    bool InverseKinematics(const Transform& target, ManipulatorInverseSolverParameters& parameters,
+                           CStringArray& messages, InverseKinematicsResult* result = nullptr);
+    // 6 × active joints: the tool position and orientation in the base per degree of each joint.
+    void GetJacobianInBase(TVXMatrix& jacobian);
+    // Multiplies the orientation rows (after the third) by weight.
+    static void ApplyOrientationWeightToJacobian(TVXMatrix& jacobian, const double& weight);
+
+    // Counts every rebuild of the chain (copy, load, clear, base and tool added or removed), so that
+    // pointers into segments can be known stale.
+    unsigned long GetChainRebuildCount() const { return chainRebuilds; }
+
     void ExtractCalibrationVariables(int robotCalibrationMode, ManipCalVariableManager& manager);
     void CreateReport(TextFileContainer& container);
 
@@ -83,9 +106,13 @@ public:
 private:
     void AddBaseAndTool();
     void RemoveBaseAndTool();
-    void ComputeLoading();
+    // True when it ran: the moments, the base's link transform and the undeflected robot links are in
+    // place. False without any mass, the moments left as they were.
+    bool ComputeLoading();
     void ComputeDeflection();
     // The robot links (1 .. n-2) whose joints are variable, in chain order.
     std::vector<Segment*> ActiveJointSegments() const;
     Segment& SegmentAt(std::size_t index, const char* what) const;
+
+    unsigned long chainRebuilds = 0;
 };

@@ -3,8 +3,6 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/rudave/Transform.h"
-#include "robotics/JointVariable.h"
-
 #include <initializer_list>
 
 IMPLEMENT_SERIAL(DHVector, CObject, 0)
@@ -21,17 +19,6 @@ void serializeDoubles(CArchive& ar, std::initializer_list<double*> fields) {
             ar >> *field;
         }
     }
-}
-
-// The computed component value into the field the joint's code names, when the code is the
-// record's own.
-bool setComponent(const JointVariable& joint, std::initializer_list<std::pair<int, double*>> fields) {
-    for (const auto& [code, field] : fields) {
-        if (joint.component == code) {
-            return joint.ComputeComponentValue(*field);
-        }
-    }
-    return false;
 }
 
 void appendFormatted(CStringArray& out, std::initializer_list<double> values) {
@@ -72,25 +59,6 @@ void DHVector::Serialize(CArchive& ar) {
     serializeFlexibility(ar, version, 1, flexibility);
 }
 
-bool DHVector::SetJointComponentValue(const JointVariable& joint) {
-    return setComponent(
-        joint,
-        {{kComponentDHAlpha, &alpha}, {kComponentDHA, &a}, {kComponentDHD, &d}, {kComponentDHTheta, &theta}});
-}
-
-void DHVector::ComputeTransform(Transform& out) const {
-    out.SetDenavitHartenberg(alpha, a, d, theta);
-}
-
-DHVector& DHVector::operator+=(const DHVector& o) {
-    alpha += o.alpha;
-    a += o.a;
-    d += o.d;
-    theta += o.theta;
-    flexibility += o.flexibility;
-    return *this;
-}
-
 void DHVector::GetAsStrings(CStringArray& out) const {
     appendFormatted(out, {alpha, a, d, theta, flexibility.z, flexibility.x, flexibility.y});
 }
@@ -111,28 +79,6 @@ void HRVector::Serialize(CArchive& ar) {
     serializeFlexibility(ar, version, 0, flexibility);
 }
 
-bool HRVector::SetJointComponentValue(const JointVariable& joint) {
-    return setComponent(joint, {{kComponentHRAlpha, &alpha},
-                                {kComponentHRBeta, &beta},
-                                {kComponentHRL, &l},
-                                {kComponentHRM, &m},
-                                {kComponentHRTheta, &theta}});
-}
-
-void HRVector::ComputeTransform(Transform& out) const {
-    out.SetHayatiRoberts(alpha, beta, l, m, theta);
-}
-
-HRVector& HRVector::operator+=(const HRVector& o) {
-    alpha += o.alpha;
-    beta += o.beta;
-    l += o.l;
-    m += o.m;
-    theta += o.theta;
-    flexibility += o.flexibility;
-    return *this;
-}
-
 void HRVector::GetAsStrings(CStringArray& out) const {
     appendFormatted(out, {alpha, beta, l, m, theta, flexibility.z, flexibility.x, flexibility.y});
 }
@@ -146,25 +92,6 @@ void SixDOFVector::Serialize(CArchive& ar) {
     }
     translation.Serialize(ar);
     rotation.Serialize(ar);
-}
-
-bool SixDOFVector::SetJointComponentValue(const JointVariable& joint) {
-    return setComponent(joint, {{kComponentX, &translation.x},
-                                {kComponentY, &translation.y},
-                                {kComponentZ, &translation.z},
-                                {kComponentRx, &rotation.x},
-                                {kComponentRy, &rotation.y},
-                                {kComponentRz, &rotation.z}});
-}
-
-void SixDOFVector::ComputeTransform(Transform& out) const {
-    out.SetTranslationRotation(translation, rotation);
-}
-
-SixDOFVector& SixDOFVector::operator+=(const SixDOFVector& o) {
-    translation += o.translation;
-    rotation += o.rotation;
-    return *this;
 }
 
 void SixDOFVector::Set(const Transform& transform) {

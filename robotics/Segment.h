@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
+#include "platform/rudave/Angles.h"
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector.h"
 #include "robotics/JointVariable.h"
@@ -52,6 +53,10 @@ public:
     Vector centerOfMass;
     Vector moment;
     Vector deflection;
+
+protected:
+    // The sines and cosines of the link's angles as last computed (the kinds use up to three).
+    rudave::RememberedSinCos rememberedAngles[3];
 
 private:
     Manipulator* parent = nullptr;

@@ -16,14 +16,14 @@ namespace {
 
 // nominal + offsets, with the joint's value on the parameter its code names.
 template <class Record>
-void linkTransform(const Record& nominal, const Record& offsets, const JointVariable& joint, Transform& out) {
+Record linkParameters(const Record& nominal, const Record& offsets, const JointVariable& joint) {
     Record parameters = nominal;
     parameters += offsets;
     Record jointShare;
-    if (jointShare.SetJointComponentValue(joint)) {
+    if (joint.component != kComponentNone && jointShare.SetJointComponentValue(joint)) {
         parameters += jointShare;
     }
-    parameters.ComputeTransform(out);
+    return parameters;
 }
 
 // The flag record of a calibration mode (1 full, 2 partial, 3 custom), or nullptr.
@@ -128,7 +128,9 @@ bool SegmentDH::Properties(int&) {
 }
 
 void SegmentDH::ComputeSegmentToPrevious() {
-    linkTransform(nominal, offsets, joint, toPrevious);
+    const DHVector p = linkParameters(nominal, offsets, joint);
+    toPrevious.SetDenavitHartenberg(rememberedAngles[0].Of(p.alpha), p.a, p.d,
+                                    rememberedAngles[1].Of(p.theta));
 }
 
 void SegmentDH::ExtractVariables(int calibrationMode, ManipCalVariableManager& manager) {
@@ -199,7 +201,7 @@ bool SegmentHR::Properties(int&) {
 }
 
 void SegmentHR::ComputeSegmentToPrevious() {
-    linkTransform(nominal, offsets, joint, toPrevious);
+    linkParameters(nominal, offsets, joint).ComputeTransform(toPrevious);
 }
 
 void SegmentHR::ExtractVariables(int calibrationMode, ManipCalVariableManager& manager) {
@@ -263,7 +265,10 @@ bool Segment6DOF::Properties(int&) {
 }
 
 void Segment6DOF::ComputeSegmentToPrevious() {
-    linkTransform(nominal, offsets, joint, toPrevious);
+    const SixDOFVector p = linkParameters(nominal, offsets, joint);
+    toPrevious.SetRotation(rememberedAngles[0].Of(p.rotation.x), rememberedAngles[1].Of(p.rotation.y),
+                           rememberedAngles[2].Of(p.rotation.z));
+    toPrevious.SetTranslation(p.translation);
 }
 
 void Segment6DOF::ExtractVariables(int calibrationMode, ManipCalVariableManager& manager) {

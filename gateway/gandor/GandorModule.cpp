@@ -1,5 +1,6 @@
 // The gateway module: its one control object and the exports.
 #include "gateway/gandor/GandorModule.h"
+#include "gateway/dialogs/EthernetConfiguration.h"
 #include "gateway/gandor/Exports.h"
 
 namespace Gandor {
@@ -15,8 +16,10 @@ Quorix::Gateway::IEthernetControl* OpenEthernetControl() {
     return Gandor::IsAttached() ? &Gandor::Control() : nullptr;
 }
 
-int EthernetConfigurationDialog(WORD, HWND) {
-    // The access dialog and the configuration sheet are not part of the module yet, so no gateway is
-    // ever chosen.
-    return 0;
+int EthernetConfigurationDialog(WORD language, HWND parent) {
+    if (!Gandor::IsAttached()) {
+        return 0;
+    }
+    return Quorix::Gateway::Ethernet::RunEthernetConfiguration(
+        Gandor::Control(), Gandor::Control().GetModule(), language, parent);
 }

@@ -2,7 +2,33 @@
 
 #include "platform/mfc/CArchive.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+double DoubleArray::RMS() const {
+    double sum = 0.0;
+    for (const double v : m_values) {
+        sum += v * v;
+    }
+    return m_values.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(m_values.size()));
+}
+
+double DoubleArray::AverageAbs() const {
+    double sum = 0.0;
+    for (const double v : m_values) {
+        sum += std::abs(v);
+    }
+    return m_values.empty() ? 0.0 : sum / static_cast<double>(m_values.size());
+}
+
+double DoubleArray::AbsMax() const {
+    double largest = 0.0;
+    for (const double v : m_values) {
+        largest = std::max(largest, std::abs(v));
+    }
+    return largest;
+}
 
 void GenVec::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {

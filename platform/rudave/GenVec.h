@@ -39,6 +39,11 @@ public:
     }
     void RemoveAll() { m_values.clear(); }
 
+    // Root mean square, mean absolute value and largest absolute value; 0 when empty.
+    double RMS() const;
+    double AverageAbs() const;
+    double AbsMax() const;
+
 private:
     std::vector<double> m_values;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 CString StringHelper::SetCSVItemsIntoRow(const CStringArray& items) {
@@ -34,6 +36,28 @@ void StringHelper::GetCSVItems(const CString& row, CStringArray& items) {
         }
         start = comma + 1;
     }
+}
+
+bool StringHelper::ReadDouble(const CString& text, double& value) {
+    const std::string& s = text.str();
+    std::size_t at = s.find_first_not_of(" \t\r\n\v\f");
+    if (at == std::string::npos) {
+        return false;
+    }
+    const bool negative = s[at] == '-';
+    if (s[at] == '+' || negative) {
+        ++at;
+    }
+    if (at >= s.size() || s[at] == '+' || s[at] == '-') {
+        return false;
+    }
+    double read = 0.0;
+    const auto result = std::from_chars(s.data() + at, s.data() + s.size(), read);
+    if (result.ec != std::errc() || !std::isfinite(read)) {
+        return false;
+    }
+    value = negative ? -read : read;
+    return true;
 }
 
 bool StringHelper::NameCompare(const CString& a, const CString& b) {

@@ -13,6 +13,9 @@ public:
     static void GetCSVItems(const CString& row, CStringArray& items);
     // Equal but for ASCII case.
     static bool NameCompare(const CString& a, const CString& b);
+    // Reads a number as "%lf" does: leading blanks, an optional sign, the longest decimal prefix.
+    // False when there is none or it is infinite or not a number.
+    static bool ReadDouble(const CString& text, double& value);
     // The file name without folders ('\\' or '/') and without its last extension.
     static CString ExtractBasenameFromPath(const CString& path);
 };

@@ -4,6 +4,7 @@
 #include "platform/win32/TextConversion.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -31,6 +32,20 @@ void TextFileContainer::LoadFromBytes(std::string_view bytes) {
         m_lines.emplace_back(text.substr(start, end - start));
         start = next;
     }
+}
+
+bool TextFileContainer::LoadFromFile(const CString& path) {
+    m_lines.clear();
+    std::ifstream in(tvx::MapToLocalPath(path.str()), std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return false;
+    }
+    LoadFromBytes(bytes);
+    return true;
 }
 
 bool TextFileContainer::SaveToFile(const CString& path) const {

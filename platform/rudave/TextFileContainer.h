@@ -16,6 +16,8 @@ public:
     void Clear() { m_lines.clear(); }
 
     void LoadFromBytes(std::string_view bytes);
+    // Replaces the lines by the file's; false (and no lines) when it cannot be read.
+    bool LoadFromFile(const CString& path);
     // True when the file was written whole.
     bool SaveToFile(const CString& path) const;
 

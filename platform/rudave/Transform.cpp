@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 using rudave::kRadToDeg;
 using rudave::SinCosDeg;
@@ -45,85 +44,10 @@ double halfOpen(double deg) {
     return deg <= -180.0 ? 180.0 : deg + 0.0;
 }
 
-// True when the rotation's columns are unit and perpendicular to the rounding of doubles.
-bool isOrthonormal(const double (&m)[4][4]) {
-    constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
-    const auto dot = [&](int a, int b) { return m[0][a] * m[0][b] + m[1][a] * m[1][b] + m[2][a] * m[2][b]; };
-    return std::fabs(dot(0, 0) - 1.0) <= kRounding && std::fabs(dot(1, 1) - 1.0) <= kRounding &&
-           std::fabs(dot(2, 2) - 1.0) <= kRounding && std::fabs(dot(0, 1)) <= kRounding &&
-           std::fabs(dot(0, 2)) <= kRounding && std::fabs(dot(1, 2)) <= kRounding;
-}
-
 } // namespace
 
 Transform::Transform(double rx, double ry, double rz, double x, double y, double z) {
     SetTranslationRotation({x, y, z}, {rx, ry, rz});
-}
-
-void Transform::SetIdentity() {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            M[r][c] = r == c ? 1.0 : 0.0;
-        }
-    }
-}
-
-Transform Transform::operator*(const Transform& b) const {
-    Transform out;
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out.M[r][c] = M[r][0] * b.M[0][c] + M[r][1] * b.M[1][c] + M[r][2] * b.M[2][c];
-        }
-        out.M[r][3] += M[r][3];
-    }
-    return out;
-}
-
-Vector Transform::operator*(const Vector& p) const {
-    return MultiplyRot(p) + GetTranslation();
-}
-
-Vector Transform::MultiplyRot(const Vector& d) const {
-    return {M[0][0] * d.x + M[0][1] * d.y + M[0][2] * d.z, M[1][0] * d.x + M[1][1] * d.y + M[1][2] * d.z,
-            M[2][0] * d.x + M[2][1] * d.y + M[2][2] * d.z};
-}
-
-Transform Transform::operator!() const {
-    Transform out;
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            out.M[r][c] = M[c][r];
-        }
-    }
-    out.SetTranslation(Vector() - out.MultiplyRot(GetTranslation())); // 0 - 0 is +0, not -0
-    return out;
-}
-
-void Transform::SetTranslation(const Vector& t) {
-    M[0][3] = t.x;
-    M[1][3] = t.y;
-    M[2][3] = t.z;
-}
-
-void Transform::SetRotation(const Vector& a) {
-    double sx = 0, cx = 0, sy = 0, cy = 0, sz = 0, cz = 0;
-    SinCosDeg(a.x, sx, cx);
-    SinCosDeg(a.y, sy, cy);
-    SinCosDeg(a.z, sz, cz);
-    M[0][0] = cz * cy;
-    M[0][1] = cz * sy * sx - sz * cx;
-    M[0][2] = cz * sy * cx + sz * sx;
-    M[1][0] = sz * cy;
-    M[1][1] = sz * sy * sx + cz * cx;
-    M[1][2] = sz * sy * cx - cz * sx;
-    M[2][0] = -sy;
-    M[2][1] = cy * sx;
-    M[2][2] = cy * cx;
-}
-
-void Transform::SetTranslationRotation(const Vector& t, const Vector& anglesDeg) {
-    SetRotation(anglesDeg);
-    SetTranslation(t);
 }
 
 void Transform::GetTranslationRotation(Vector& t, Vector& a) const {
@@ -139,30 +63,15 @@ void Transform::GetTranslationRotation(Vector& t, Vector& a) const {
     }
 }
 
-void Transform::SetDenavitHartenberg(double alpha, double a, double d, double theta) {
-    double sa = 0, ca = 0, st = 0, ct = 0;
-    SinCosDeg(alpha, sa, ca);
-    SinCosDeg(theta, st, ct);
-    const double rows[3][4] = {
-        {ct, -st, 0.0, a}, {st * ca, ct * ca, -sa, -sa * d}, {st * sa, ct * sa, ca, ca * d}};
-    SetIdentity();
-    for (int r = 0; r < 3; ++r) {
-        std::copy(rows[r], rows[r] + 4, M[r]);
-    }
-}
-
 void Transform::SetHayatiRoberts(double alpha, double beta, double l, double m, double theta) {
     Transform zStep;
     zStep.SetDenavitHartenberg(0.0, 0.0, m, theta);
     *this = rotX(alpha) * rotY(beta) * translation(l, 0.0, 0.0) * zStep;
 }
 
-void Transform::Normalize() {
+void Transform::GramSchmidt() {
     double x[3] = {M[0][0], M[1][0], M[2][0]};
     double y[3] = {M[0][1], M[1][1], M[2][1]};
-    if (isOrthonormal(M)) {
-        return; // Gram-Schmidt would change the last bits at most
-    }
     const double xLength = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     if (xLength > 0.0) {
         const double inverse = 1.0 / xLength;

@@ -1,6 +1,16 @@
 #include "platform/rudave/VectorArrays.h"
 
 #include "platform/mfc/CArchive.h"
+#include "platform/rudave/StringHelper.h"
+
+int VectorNamedArray::FindIndex(const CString& name) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (StringHelper::NameCompare(m_entries[i].name, name)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
 void VectorNamedArray::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {

@@ -39,6 +39,8 @@ public:
         return m_entries.size() - 1;
     }
     void RemoveAll() { m_entries.clear(); }
+    // The index of the first entry whose name matches (StringHelper::NameCompare), or -1.
+    int FindIndex(const CString& name) const;
 
     // A negative count is an archive error; entries are kept as they arrive.
     void Serialize(CArchive& ar);

@@ -45,6 +45,9 @@ inline constexpr WORD STN_CLICKED = 0;
 // Edits.
 inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
+// A password edit: its owner reads the text; the terminal view shows one '*' per character, and the
+// text's storage is wiped when it is replaced and when the edit is destroyed.
+inline constexpr DWORD ES_PASSWORD = 0x0020;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr DWORD ES_NUMBER = 0x2000;
@@ -56,6 +59,8 @@ inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
 inline constexpr WORD EN_CHANGE = 0x0300;
+// Sent before EN_CHANGE whenever the text changed.
+inline constexpr WORD EN_UPDATE = 0x0400;
 inline constexpr WORD EN_MAXTEXT = 0x0501;
 
 // Progress bars.

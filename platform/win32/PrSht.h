@@ -86,6 +86,12 @@ inline constexpr UINT PSM_SETCURSEL = WM_USER + 101;
 inline constexpr UINT PSM_CHANGED = WM_USER + 104;
 inline constexpr UINT PSM_PRESSBUTTON = WM_USER + 113;
 inline constexpr UINT PSM_GETCURRENTPAGEHWND = WM_USER + 118;
+// The stand-in's own query, for drivers that would read the sheet's tabs (a headless sheet has no tab
+// strip): the caption of page wParam's template, pages not yet made included, into lParam, a
+// WCHAR[kPageTitleCapacity] buffer (cut and terminated). The result (DWLP_MSGRESULT) is TRUE for a
+// page with a readable template, else FALSE.
+inline constexpr UINT PSM_TVX_GETPAGETITLE = WM_USER + 200;
+inline constexpr int kPageTitleCapacity = 64;
 inline constexpr WPARAM PSBTN_APPLYNOW = 4;
 inline constexpr WPARAM PSBTN_OK = 1;
 inline constexpr WPARAM PSBTN_CANCEL = 5;

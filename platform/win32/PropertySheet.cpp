@@ -1,9 +1,12 @@
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/DialogTemplate.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/PrSht.h"
 #include "platform/win32/WinRes.h"
+#include "platform/win32/detail/DialogHooks.h"
 #include "platform/win32/detail/DialogManager.h"
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -90,6 +93,32 @@ LRESULT notifyPage(const Sheet& sheet, const Page& page, UINT code, LPARAM lPara
     return SendMessageW(page.hwnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+const void* pageTemplate(const PROPSHEETPAGEW& d) {
+    if ((d.dwFlags & PSP_DLGINDIRECT) != 0) {
+        return d.pResource;
+    }
+    const HRSRC resource = FindResourceW(d.hInstance, d.pszTemplate, RT_DIALOG);
+    return resource != nullptr ? LockResource(LoadResource(d.hInstance, resource)) : nullptr;
+}
+
+bool pageTitle(const Sheet& sheet, WPARAM index, LPWSTR buffer) {
+    if (index >= sheet.pages.size() || buffer == nullptr) {
+        return false;
+    }
+    const void* dialogTemplate = pageTemplate(sheet.pages[index].description);
+    if (dialogTemplate == nullptr) {
+        return false;
+    }
+    const std::size_t size = tvx::detail::KnownTemplateSize(dialogTemplate).value_or(0x10000);
+    const auto dlg = tvx::ParseDialogTemplate(std::span(static_cast<const std::byte*>(dialogTemplate), size));
+    if (!dlg) {
+        return false;
+    }
+    const std::size_t n = dlg->title.copy(buffer, kPageTitleCapacity - 1);
+    buffer[n] = u'\0';
+    return true;
+}
+
 bool createPage(Sheet& sheet, Page& page) {
     if (page.hwnd != nullptr || page.refused) {
         return page.hwnd != nullptr;
@@ -99,11 +128,7 @@ bool createPage(Sheet& sheet, Page& page) {
         return false;
     }
     const PROPSHEETPAGEW& d = page.description;
-    const void* dialogTemplate = d.pResource;
-    if ((d.dwFlags & PSP_DLGINDIRECT) == 0) {
-        const HRSRC resource = FindResourceW(d.hInstance, d.pszTemplate, RT_DIALOG);
-        dialogTemplate = resource != nullptr ? LockResource(LoadResource(d.hInstance, resource)) : nullptr;
-    }
+    const void* dialogTemplate = pageTemplate(d);
     if (dialogTemplate != nullptr) {
         page.hwnd = tvx::detail::CreateDialogWindow(d.hInstance, dialogTemplate, sheet.hwnd, d.pfnDlgProc,
                                                     reinterpret_cast<LPARAM>(&page.description), true);
@@ -198,6 +223,9 @@ INT_PTR CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return TRUE;
     case PSM_CHANGED:
         EnableWindow(GetDlgItem(hwnd, ID_APPLY_NOW), TRUE);
+        return TRUE;
+    case PSM_TVX_GETPAGETITLE:
+        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, pageTitle(*sheet, wParam, reinterpret_cast<LPWSTR>(lParam)));
         return TRUE;
     case PSM_GETCURRENTPAGEHWND:
         SetWindowLongPtrW(

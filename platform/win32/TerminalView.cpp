@@ -55,20 +55,32 @@ std::size_t terminalWidth() {
     return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
-std::vector<StatusPart> statusPartsOf(HWND dialog) {
-    std::vector<StatusPart> parts{{StatusPartKind::Caption, textOf(dialog)}};
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+// The texts and progress of the visible controls, in tab order; a child dialog (a page of a sheet)
+// adds its own controls in its place.
+void addControlParts(HWND parent, std::vector<StatusPart>& parts) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         // The controls' own visibility: the dialog itself is hidden once EndDialog has run.
         if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
             continue;
         }
         const std::u16string cls = classOf(child);
-        if (detail::NamesEqual(cls, u"msctls_progress32")) {
+        if (detail::NamesEqual(cls, u"#32770")) {
+            addControlParts(child, parts);
+        } else if (detail::NamesEqual(cls, u"msctls_progress32")) {
             parts.push_back({StatusPartKind::Progress, progressOf(child)});
+        } else if (detail::NamesEqual(cls, u"Edit") &&
+                   (GetWindowLongW(child, GWL_STYLE) & ES_PASSWORD) != 0) {
+            parts.push_back({StatusPartKind::Text,
+                             std::string(static_cast<std::size_t>(GetWindowTextLengthW(child)), '*')});
         } else if (detail::NamesEqual(cls, u"Static") || detail::NamesEqual(cls, u"Edit")) {
             parts.push_back({StatusPartKind::Text, textOf(child)});
         }
     }
+}
+
+std::vector<StatusPart> statusPartsOf(HWND dialog) {
+    std::vector<StatusPart> parts{{StatusPartKind::Caption, textOf(dialog)}};
+    addControlParts(dialog, parts);
     return parts;
 }
 

@@ -37,6 +37,15 @@ BOOL FreeResource(HGLOBAL data);
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int capacity);
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 
+// Cursors. Nothing is drawn: the cursor shown is kept per process, so that tests can read it.
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+// A system cursor (instance null) stands for its id; a module's cursor is its resource.
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+// Shows the cursor; the one shown before (null at the start).
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
 // nullptr gives the program's own module.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD capacity);

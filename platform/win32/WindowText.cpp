@@ -5,6 +5,7 @@
 #include "platform/win32/detail/Window.h"
 
 #include <algorithm>
+#include <string.h>
 
 using tvx::detail::WindowPtr;
 using tvx::detail::WindowTable;
@@ -39,10 +40,13 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int capacity) {
     const int length = GetWindowTextLengthW(hwnd);
     std::u16string wide(static_cast<std::size_t>(length) + 1, u'\0');
     wide.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, wide.data(), length + 1)));
-    const std::string narrow = tvx::Utf16ToCp1252(wide);
+    std::string narrow = tvx::Utf16ToCp1252(wide);
     const std::size_t n = std::min(narrow.size(), static_cast<std::size_t>(capacity - 1));
     std::copy_n(narrow.begin(), n, buffer);
     buffer[n] = '\0';
+    // The text may be a password edit's: the copies made on the way are wiped.
+    explicit_bzero(wide.data(), wide.size() * sizeof(char16_t));
+    explicit_bzero(narrow.data(), narrow.size());
     return static_cast<int>(n);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "projector/calibration/ICalibration.h"
+#include "projector/calibration/pose/PoseFit.h"
 #include "projector/tracking/CDevicePoint.h"
 #include "projector/tracking/CTarget.h"
 
@@ -87,6 +88,9 @@ public:
     bool ScalesFitted() const { return m_fitScaling != 0; }
     // The residuals as the fit stores them; GetMeanError and GetMaxError scale them by the PHI factor.
     void SetResiduals(double mean, double max);
+    // What the last CalculateRotationTranslation ran: its estimate, whether the refined pose was kept
+    // and the solver steps it made.
+    const FitAccount& LastFit() const { return m_lastFit; }
 
 private:
     struct ProjectorAngles {
@@ -119,6 +123,7 @@ private:
     Geometry::CVector3D m_areaLength;
     Geometry::CVector3D m_areaStart;
     int m_fitScaling = 0;
+    FitAccount m_lastFit;
 };
 
 } // namespace Quorix::Device::Projector

@@ -2,14 +2,50 @@
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinError.h"
+#include "projector/calibration/pose/FitPose.h"
+
+#include <memory>
+#include <new>
 
 namespace Quorix::Device::Projector {
 
-// The pose estimators and their refinement come with the numerical solvers; until then a fit with
-// enough measured points reports that it is not supported and leaves the pose as it is.
+// The measured points in point order, with the angles of their tracking records, go to the fit of
+// pose/FitPose.h, which works on a copy of the pose, scaling and residuals; the copy comes back
+// whatever the result (a refused fit leaves it unchanged).
 BOOL CCalibration::CalculateRotationTranslation() {
-    SetLastError(GetMeasuredPointCount() < 4 ? ERROR_INVALID_PARAMETER : ERROR_NOT_SUPPORTED);
-    return FALSE;
+    const unsigned count = GetMeasuredPointCount();
+    m_lastFit = FitAccount();
+    if (count < 4) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::unique_ptr<MeasuredPoint[]> measured(new (std::nothrow) MeasuredPoint[count]);
+    if (measured == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    unsigned k = 0;
+    for (const Calibration::CTarget& point : m_points) {
+        if (IsMeasured(point.tracking)) {
+            measured[k++] = {point.position, point.tracking.GetPhi(), point.tracking.GetTheta()};
+        }
+    }
+    PoseFit fit;
+    fit.rotation = m_rotation;
+    fit.translation = m_translation;
+    fit.scalePhi = m_scalePhi;
+    fit.scaleTheta = m_scaleTheta;
+    fit.scaling = m_fitScaling == 1;
+    fit.meanError = m_meanResidual;
+    fit.maxError = m_maxResidual;
+    const BOOL fitted = FitPose(fit, measured.get(), static_cast<int>(count), m_lastFit);
+    m_rotation = fit.rotation;
+    m_translation = fit.translation;
+    m_scalePhi = fit.scalePhi;
+    m_scaleTheta = fit.scaleTheta;
+    m_meanResidual = fit.meanError;
+    m_maxResidual = fit.maxError;
+    return fitted;
 }
 
 } // namespace Quorix::Device::Projector

@@ -8,14 +8,20 @@
 #include "projector/device/BusHold.h"
 #include "projector/device/NewCopy.h"
 #include "projector/device/TrackingFrame.h"
+#include "projector/projection/CProjection.h"
 #include "projector/records/CChecksumInfo.h"
 #include "projector/records/CStatus.h"
 #include "projector/records/CStatusEx.h"
 #include "projector/records/mainboard/CInfo.h"
 #include "projector/records/remote/CStatus.h"
 #include "projector/tracking/CPoint.h"
+#include "projector/trajectory/CTrajectory.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
+#include <numbers>
 
 namespace Quorix::Device {
 
@@ -38,7 +44,7 @@ constexpr DWORD kFirmwareDownloadDsp = 0x1000;
 
 // Firmware versions (x 100) at which the device's protocol changes.
 constexpr DWORD kLastPollingFirmware = 216;   // identification and some records poll status first
-constexpr DWORD kFirstExtendedFirmware = 213; // extended status, mainboard, watchdog
+constexpr DWORD kFirstExtendedFirmware = 213; // extended status, mainboard, watchdog, newer frames
 
 constexpr int kIdentificationPolls = 5;
 constexpr DWORD kNotReadyWaitMs = 50;
@@ -248,29 +254,92 @@ BOOL CProjector::SendFrame(std::span<const BYTE> frame) {
     return TRUE;
 }
 
-BOOL CProjector::Project(Projector::ITrajectory* trajectory, DWORD) {
-    // Trajectories are cloned, encoded and sent through SendFrame once the trajectory model exists.
-    return Fail(trajectory == nullptr ? ERROR_INVALID_PARAMETER : ERROR_NOT_SUPPORTED);
+// The copy is released on every path; a copy of another implementation cannot be encoded.
+BOOL CProjector::Project(Projector::ITrajectory* trajectory, DWORD timing) {
+    if (trajectory == nullptr) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    const auto release = [](Projector::ITrajectory* copy) { copy->Release(); };
+    const std::unique_ptr<Projector::ITrajectory, decltype(release)> copy(trajectory->CloneForProjection(),
+                                                                          release);
+    if (copy == nullptr) {
+        return FALSE;
+    }
+    if (copy->GetCount() == 0) {
+        return Stop();
+    }
+    auto* ours = dynamic_cast<Projector::CTrajectory*>(copy.get());
+    if (ours == nullptr || !ours->Encode(static_cast<BYTE>(timing))) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    return SendFrame(ours->Frame());
 }
 
 Projector::ICalibration* CProjector::CreateCalibration(Projector::Calibration::IObject3D* object) {
-    // The deflection limit of the parameter set, or the usual limit when none can be read.
-    float maxAngle = Projector::Calibration::kDefaultMaxAngle;
-    Projector::IParameter* parameter = object != nullptr ? GetParameter() : nullptr;
-    if (parameter != nullptr) {
-        maxAngle = static_cast<float>(parameter->GetLimit());
-        parameter->Release();
-    }
+    const float maxAngle = object != nullptr ? DeflectionLimit() : Projector::Calibration::kDefaultMaxAngle;
     return Projector::Calibration::CreateCalibration(object, this, maxAngle);
 }
 
-Projector::ITrajectory* CProjector::CreateTrajectory(BOOL, DWORD) {
-    Fail(ERROR_NOT_SUPPORTED);
-    return nullptr;
+// Below firmware 213 the older encoding is the only one; clip mode 1 needs the newer encoding.
+Projector::ITrajectory* CProjector::CreateTrajectory(BOOL olderEncoding, DWORD clipMode) {
+    const bool older = FirmwareVersion() < kFirstExtendedFirmware || olderEncoding != 0;
+    if (older && clipMode == 1) {
+        Fail(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return Projector::CTrajectory::Create(older, clipMode);
 }
 
-BOOL CProjector::ProjectText(float, float, float, WORD, const char*, float) {
-    return Fail(ERROR_NOT_SUPPORTED);
+float CProjector::DeflectionLimit() {
+    // The deflection limit of the parameter set, or the usual limit when none can be read.
+    float maxAngle = Projector::Calibration::kDefaultMaxAngle;
+    if (Projector::IParameter* parameter = GetParameter()) {
+        maxAngle = static_cast<float>(parameter->GetLimit());
+        parameter->Release();
+    }
+    return maxAngle;
+}
+
+// The mark is drawn in the plane z = t.z of a default calibration. Below firmware 213 the older
+// encoding is the only one and takes clip mode 0 (clip mode 1 would refuse it, and the mark would
+// never show); its timing 40 - 10 r is kept within 0 to 255.
+BOOL CProjector::ProjectText(float phi, float theta, float radius, DWORD colour, const char* text,
+                             float rotation) {
+    constexpr double kMarkDistance = 5000.0;
+    constexpr DWORD kNewerTiming = 70;
+    const auto releaseCalibration = [](Projector::ICalibration* calibration) { calibration->Release(); };
+    const std::unique_ptr<Projector::CCalibration, decltype(releaseCalibration)> calibration(
+        new (std::nothrow) Projector::CCalibration({}, this, DeflectionLimit(), kMarkDistance),
+        releaseCalibration);
+    if (calibration == nullptr) {
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    const double z = calibration->Translation().z;
+    const Geometry::CVector3D centre = calibration->AnglesToPlaneZ(phi, theta, z);
+    const double s = calibration->AnglesToPlaneZ(radius, 0.0, z).x;
+    Projector::CProjection projection;
+    projection.AddCircle(centre.x, centre.y, centre.z, s, 0.0, 0.0, colour, nullptr);
+    projection.AddLine(centre.x - s, centre.y, centre.z, centre.x + s, centre.y, centre.z, colour);
+    projection.AddLine(centre.x, centre.y - s, centre.z, centre.x, centre.y + s, centre.z, colour);
+    if (text != nullptr && text[0] != '\0') {
+        const Geometry::CRotation3D turn(Geometry::CVector3D(0.0, 0.0, 1.0),
+                                         rotation * std::numbers::pi / 180.0);
+        const Geometry::CVector3D at = centre + turn * Geometry::CVector3D(1.5 * s, -1.5 * s, 0.0);
+        projection.AddText(text, at.x, at.y, at.z, 0.75 * s, colour, nullptr, nullptr);
+    }
+    const bool older = FirmwareVersion() < kFirstExtendedFirmware;
+    const auto releaseTrajectory = [](Projector::ITrajectory* trajectory) { trajectory->Release(); };
+    const std::unique_ptr<Projector::ITrajectory, decltype(releaseTrajectory)> trajectory(
+        CreateTrajectory(FALSE, older ? 0 : 1), releaseTrajectory);
+    if (trajectory == nullptr || !trajectory->Build(&projection, calibration.get(), nullptr)) {
+        return FALSE;
+    }
+    DWORD timing = kNewerTiming;
+    if (trajectory->IsOlderEncoding()) {
+        const double slower = 40.0 - 10.0 * radius;
+        timing = slower > 0.0 ? static_cast<DWORD>(std::min(slower, 255.0)) : 0;
+    }
+    return Project(trajectory.get(), timing);
 }
 
 BOOL CProjector::Reset() {

@@ -58,7 +58,7 @@ public:
     Projector::IStatus* GetStatus() override;
     Projector::IStatusEx* GetStatusEx() override;
     Projector::Tracking::IPoint* GetTrackingPoint() override;
-    BOOL ProjectText(float phi, float theta, float radius, WORD colour, const char* text,
+    BOOL ProjectText(float phi, float theta, float radius, DWORD colour, const char* text,
                      float rotation) override;
     BOOL Project(Projector::ITrajectory* trajectory, DWORD timing) override;
     void Release() override { delete this; }
@@ -71,6 +71,8 @@ public:
 
 private:
     DWORD FirmwareVersion() const { return m_info.GetFirmwareVersion(); }
+    // The parameter set's deflection limit in degrees, 42 when no parameter set can be read.
+    float DeflectionLimit();
     BYTE BusAddress() const { return static_cast<BYTE>(m_address | 0x80); }
     enum class Readiness { Failed, NotReady, Ready };
 

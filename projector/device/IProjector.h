@@ -47,7 +47,9 @@ public:
     virtual Projector::IStatus* GetStatus() = 0;
     virtual Projector::IStatusEx* GetStatusEx() = 0;
     virtual Projector::Tracking::IPoint* GetTrackingPoint() = 0;
-    virtual BOOL ProjectText(float phi, float theta, float radius, WORD colour, const char* text,
+    // A target mark (circle and cross) at device angles (phi, theta) of the given radius, all in
+    // degrees, in the colour word 0xIIRRGGBB, with an optional label turned by rotation degrees.
+    virtual BOOL ProjectText(float phi, float theta, float radius, DWORD colour, const char* text,
                              float rotation) = 0;
     virtual BOOL Project(Projector::ITrajectory* trajectory, DWORD timing) = 0;
     virtual void Release() = 0;

@@ -56,6 +56,19 @@ void CProjection::Append(CProjectionPoint* primitive) {
     ++m_count;
 }
 
+void CProjection::DestroyNext(CProjectionPoint& primitive) {
+    CProjectionPoint* next = primitive.Next();
+    if (next == nullptr) {
+        return;
+    }
+    primitive.SetNext(next->Next());
+    if (m_last == next) {
+        m_last = &primitive;
+    }
+    --m_count;
+    delete next;
+}
+
 BOOL CProjection::AddLine(const CVector3D& start, const CVector3D& end, unsigned colour) {
     if (start == end) {
         return FALSE;

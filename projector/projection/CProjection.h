@@ -34,6 +34,10 @@ public:
 
     // The first primitive; walk on with CProjectionPoint::Next. Null when empty.
     const CProjectionPoint* First() const { return m_first; }
+    CProjectionPoint* First() { return m_first; }
+    // Unlinks and destroys the successor of primitive (one of this projection's), keeping the
+    // count and the end of the list right; nothing when it has none.
+    void DestroyNext(CProjectionPoint& primitive);
 
 private:
     BOOL AddLine(const Geometry::CVector3D& start, const Geometry::CVector3D& end, unsigned colour);

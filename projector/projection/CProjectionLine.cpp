@@ -35,4 +35,10 @@ BOOL CProjectionLine::GetEnd(Geometry::CVector3D& out) const {
     return TRUE;
 }
 
+void CProjectionLine::SetEnd(const Geometry::CVector3D& end) {
+    if (Geometry::CVector3D* points = MutablePoints()) {
+        points[1] = end;
+    }
+}
+
 } // namespace Quorix::Device::Projector

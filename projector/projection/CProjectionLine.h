@@ -13,6 +13,8 @@ public:
     void Reverse() override;
     BOOL GetStart(Geometry::CVector3D& out) const override;
     BOOL GetEnd(Geometry::CVector3D& out) const override;
+    // Moves the end point (the path builder that joins lines does).
+    void SetEnd(const Geometry::CVector3D& end);
 };
 
 } // namespace Quorix::Device::Projector

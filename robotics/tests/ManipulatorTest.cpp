@@ -3,6 +3,8 @@
 #include "platform/rudave/Angles.h"
 #include "robotics/SegmentKinds.h"
 
+#include "robotics/tests/KdlChain.h"
+
 #include <gtest/gtest.h>
 #include <kdl/chain.hpp>
 #include <kdl/chainfksolverpos_recursive.hpp>
@@ -25,27 +27,6 @@ void expectNear(const Transform& a, const Transform& b, double tolerance) {
             EXPECT_NEAR(a.M[r][c], b.M[r][c], tolerance) << r << "," << c;
         }
     }
-}
-
-// The default robot's links as a KDL chain: each revolute joint turns before its own theta and d,
-// followed by the next link's alpha and a.
-KDL::Chain kdlChain(Manipulator& robot) {
-    KDL::Chain chain;
-    const auto link = [&](std::size_t i) -> const DHVector& {
-        return dynamic_cast<const SegmentDH&>(*robot.segments[i]).nominal;
-    };
-    const auto xStep = [](const DHVector& p) {
-        return KDL::Frame(KDL::Rotation::RotX(p.alpha * kDegToRad), KDL::Vector(p.a, 0, 0));
-    };
-    chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::None), xStep(link(1))));
-    for (std::size_t i = 1; i <= 6; ++i) {
-        KDL::Frame tip(KDL::Rotation::RotZ(link(i).theta * kDegToRad), KDL::Vector(0, 0, link(i).d));
-        if (i < 6) {
-            tip = tip * xStep(link(i + 1));
-        }
-        chain.addSegment(KDL::Segment(KDL::Joint(KDL::Joint::RotZ), tip));
-    }
-    return chain;
 }
 
 TEST(Manipulator, NewModelAnswersEmpty) {
@@ -195,6 +176,22 @@ TEST(Manipulator, ToolLoadMomentsAndDeflection) {
     robot.ForwardKinematics();
     EXPECT_DOUBLE_EQ(elbow.deflection.z, elbow.moment.z * 5 / 100000);
     EXPECT_NE(elbow.deflection.z, 0.0);
+}
+
+TEST(Manipulator, BaseDeflectionTurnsTheBaseOnceLoadedOrNot) {
+    Transform turned;
+    turned.SetRotation({0.2, 0, -0.1});
+    for (const double mass : {0.0, 10.0}) {
+        Manipulator robot = defaultRobot();
+        ManipulatorDeflection load;
+        load.mass = mass;
+        robot.SetToolLoad(load);
+        robot.GetBase().deflection = {0.2, 0, -0.1};
+        robot.SetJointValues(GenVec{10, 20, -30, 40, 50, 60});
+        robot.ForwardKinematics();
+        expectNear(robot.baseInPart, turned, 1e-15);
+        expectNear(robot.toolInPart, turned * robot.toolInBase, 1e-9);
+    }
 }
 
 TEST(Manipulator, GravityFollowsTheCurrentBaseFromTheFirstRun) {

@@ -55,6 +55,7 @@ public:
         return m_framework.openPort(m_adapter, m_spec, portId, baudRate);
     }
     void Release() override {
+        m_framework.record(FrameworkCall::Kind::ReleaseGateway, m_spec.addressLow, m_spec.addressHigh);
         --m_framework.m_openObjects;
         delete this;
     }
@@ -75,16 +76,22 @@ public:
 
     DWORD EnumerateGateways(Quorix::Record* records, DWORD max) override {
         const AdapterSpec& spec = m_framework.m_scenario.adapters[m_index];
-        return enumerate(spec.gateways, spec.reportedGateways, records, max, [](const GatewaySpec& gateway) {
-            return recordOf(gateway.addressLow, gateway.addressHigh, gateway.name);
-        });
+        const DWORD count =
+            enumerate(spec.gateways, spec.reportedGateways, records, max, [](const GatewaySpec& gateway) {
+                return recordOf(gateway.addressLow, gateway.addressHigh, gateway.name);
+            });
+        m_framework.record(FrameworkCall::Kind::EnumerateGateways, spec.idLow, spec.idHigh, count);
+        return count;
     }
     Quorix::IGateway* OpenGateway(DWORD addressLow, DWORD addressHigh) override {
         const GatewaySpec* gateway = m_framework.findGateway(m_index, addressLow, addressHigh);
+        m_framework.record(FrameworkCall::Kind::OpenGateway, addressLow, addressHigh, 0, gateway != nullptr);
         return gateway != nullptr ? new Gateway(m_framework, m_index, *gateway) : nullptr;
     }
     DWORD GetType() override { return m_framework.m_scenario.adapters[m_index].type; }
     void Release() override {
+        const AdapterSpec& spec = m_framework.m_scenario.adapters[m_index];
+        m_framework.record(FrameworkCall::Kind::ReleaseAdapter, spec.idLow, spec.idHigh);
         --m_framework.m_openObjects;
         delete this;
     }
@@ -127,19 +134,28 @@ DWORD SimulatedFramework::EnumerateAdapters(DWORD type, Quorix::Record* records,
     std::vector<AdapterSpec> ofType;
     std::copy_if(m_scenario.adapters.begin(), m_scenario.adapters.end(), std::back_inserter(ofType),
                  [type](const AdapterSpec& adapter) { return adapter.type == type; });
-    return enumerate(ofType, m_scenario.reportedAdapters, records, max, [](const AdapterSpec& adapter) {
-        return recordOf(adapter.idLow, adapter.idHigh, adapter.name);
-    });
+    const DWORD count =
+        enumerate(ofType, m_scenario.reportedAdapters, records, max, [](const AdapterSpec& adapter) {
+            return recordOf(adapter.idLow, adapter.idHigh, adapter.name);
+        });
+    record(FrameworkCall::Kind::EnumerateAdapters, 0, 0, count);
+    return count;
 }
 
 Quorix::IAdapter* SimulatedFramework::OpenAdapter(DWORD type, DWORD idLow, DWORD idHigh) {
     for (std::size_t i = 0; i < m_scenario.adapters.size(); ++i) {
         const AdapterSpec& adapter = m_scenario.adapters[i];
         if (adapter.idLow == idLow && adapter.idHigh == idHigh && adapter.type == type) {
+            record(FrameworkCall::Kind::OpenAdapter, idLow, idHigh, 0, adapter.opens);
             return adapter.opens ? new Adapter(*this, i) : nullptr;
         }
     }
+    record(FrameworkCall::Kind::OpenAdapter, idLow, idHigh, 0, false);
     return nullptr;
+}
+
+void SimulatedFramework::record(FrameworkCall::Kind kind, DWORD low, DWORD high, DWORD count, bool ok) {
+    m_frameworkCalls.push_back(FrameworkCall{kind, m_calls.size(), low, high, count, ok});
 }
 
 GatewaySpec* SimulatedFramework::findGateway(std::size_t adapter, DWORD addressLow, DWORD addressHigh) {

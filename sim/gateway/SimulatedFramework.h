@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/quorix/QuorixControl.h"
+#include "sim/gateway/FrameworkCall.h"
 #include "sim/gateway/ParameterCall.h"
 #include "sim/gateway/Scenario.h"
 
@@ -30,6 +31,8 @@ public:
     Quorix::IAdapter* OpenAdapter(DWORD type, DWORD idLow, DWORD idHigh) override;
 
     const std::vector<ParameterCall>& Calls() const { return m_calls; }
+    // Enumerations, opens and releases, each with its place among the parameter calls.
+    const std::vector<FrameworkCall>& FrameworkCalls() const { return m_frameworkCalls; }
     const Scenario& State() const { return m_scenario; }
     // Objects opened and not yet released.
     int OpenObjects() const { return m_openObjects; }
@@ -44,12 +47,14 @@ private:
     BOOL write(std::size_t adapter, DWORD addressLow, DWORD addressHigh, DWORD id, const BYTE* buffer,
                DWORD size);
     Quorix::Port::IPort* openPort(std::size_t adapter, const GatewaySpec& gateway, DWORD portId, DWORD baud);
+    void record(FrameworkCall::Kind kind, DWORD low, DWORD high, DWORD count = 0, bool ok = true);
     // Whether the call about to be recorded fails by its position.
     bool failsAtThisPosition(const GatewaySpec* gateway) const;
 
     Scenario m_scenario;
     std::map<DWORD, Quorix::Port::IPort*> m_ports;
     std::vector<ParameterCall> m_calls;
+    std::vector<FrameworkCall> m_frameworkCalls;
     int m_openObjects = 0;
     bool m_installed = false;
 };

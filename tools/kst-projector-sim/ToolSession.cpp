@@ -120,9 +120,9 @@ bool ToolSession::Run(const std::string& command) {
         {"sim", &ToolSession::Simulation},
     };
     static const std::set<std::string> library{
-        "detect",   "open",      "close",     "info",     "status", "status-ex", "remote",
-        "tracking", "mainboard", "checksums", "table",    "dump",   "track",     "track-poll",
-        "stop",     "reset",     "watchdog",  "firmware", "frame",  "version",
+        "detect",    "open",      "close", "info",    "status",     "status-ex",  "remote", "tracking",
+        "mainboard", "checksums", "table", "dump",    "track",      "track-poll", "stop",   "reset",
+        "watchdog",  "firmware",  "frame", "version", "trajectory", "text",
     };
     const auto handler = handlers.find(words[0]);
     if (handler == handlers.end() && !library.contains(words[0])) {

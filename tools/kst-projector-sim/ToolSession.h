@@ -50,6 +50,10 @@ private:
     Outcome Track(const Words& words);
     Outcome TrackPoll(const Words& words);
     Outcome Device(const Words& words);
+    // The trajectory commands (ToolSessionTrajectory.cpp).
+    Outcome Trajectory(const Words& words);
+    Outcome Text(const Words& words);
+    bool NewerEncodingPossible() const;
     Outcome ParameterGet();
     Outcome ParameterWrite();
     void CloseProjector();

@@ -181,6 +181,12 @@ Outcome ToolSession::Device(const Words& words) {
         Expect(words, 2, 2, "firmware FILE");
         return Succeeded(projector.UpdateFirmware(tvx::Utf8ToUtf16(words[1]).c_str()));
     }
+    if (what == "trajectory") {
+        return Trajectory(words);
+    }
+    if (what == "text") {
+        return Text(words);
+    }
     if (what == "frame") {
         Expect(words, 2, 2, "frame HEX");
         return Succeeded(dynamic_cast<CProjector&>(projector).SendFrame(ParseHex(words[1])));

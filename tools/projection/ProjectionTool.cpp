@@ -10,7 +10,11 @@
 #include "tools/projection/NumberList.h"
 #include "tools/projection/PrimitiveJson.h"
 #include "tools/projection/ProjectionSvg.h"
+#include "tools/projection/TrajectorySession.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -26,11 +30,18 @@ using Geometry::CVector3D;
 using Quorix::Device::Projector::CProjection;
 
 constexpr const char* kUsage =
-    "usage: projection [INPUT | SETTING]... [--svg OUT]\n"
+    "usage: projection [INPUT | SETTING]... [--svg OUT] [--trajectory] [--frames] [--device-svg OUT]\n"
     "  inputs:   FILE | --text TEXT | --line X1,Y1,Z1,X2,Y2,Z2 | --circle X,Y,Z,R[,START,SWEEP]\n"
     "            | --ellipse X,Y,Z,A,B,START,SWEEP | --rectangle X,Y,Z,W,H | --glyphs\n"
+    "  trajectory inputs: --build[=FILE] | --point PHI,THETA | --move PHI,THETA (device degrees; a\n"
+    "            move starts at the last point) | --load-trajectory FILE | --clear-trajectory\n"
+    "            (--trajectory without any of them builds once at the end)\n"
     "  settings: --colour 0xIIRRGGBB | --height H | --at X,Y,Z | --angles A,B,C | --layer L | --group G\n"
-    "            (for the inputs after them; those after the last input are the starting values)\n";
+    "            | --encoding newer|older | --clip 0|1 | --timing R | --max-angle A | --projection-length L\n"
+    "            | --calibration FILE | --pose A,B,C,X,Y,Z\n"
+    "            (for the inputs after them; those after the last input are the starting values;\n"
+    "            encoding and clip mode are fixed at the first trajectory input, the calibration\n"
+    "            settings at its first use)\n";
 
 // The first and last byte of the glyph table drawn by --glyphs, and its columns.
 constexpr int kFirstGlyph = 0x2B;
@@ -45,11 +56,12 @@ struct Settings {
     std::optional<CRotation3D> rotation;
     std::optional<std::u16string> layer;
     std::optional<std::u16string> group;
+    TrajectorySettings trajectory;
 
     const CRotation3D* Rotation() const { return rotation ? &*rotation : nullptr; }
 };
 
-enum class Op { File, Text, Line, Circle, Ellipse, Rectangle, Glyphs };
+enum class Op { File, Text, Line, Circle, Ellipse, Rectangle, Glyphs, Build, Point, Move, Load, Clear };
 
 struct Input {
     Op op;
@@ -63,6 +75,10 @@ struct Command {
     const char* svg = nullptr;
     Settings finalSettings;         // the settings after the last argument
     std::size_t afterLastInput = 0; // index of the first argument after the last input
+    bool trajectory = false;
+    bool frames = false;
+    const char* deviceSvg = nullptr;
+    bool trajectoryInputs = false;
 };
 
 // The numbers each op takes, and its name in the records.
@@ -81,7 +97,29 @@ const OpRow kOps[] = {
     {"--ellipse", Op::Ellipse, "ellipse", {7}},
     {"--rectangle", Op::Rectangle, "rectangle", {5}},
     {"--glyphs", Op::Glyphs, "glyphs", {}},
+    {"--point", Op::Point, "point", {2}},
+    {"--move", Op::Move, "move", {2}},
 };
+
+// The trajectory inputs and their operations.
+struct TrajectoryRow {
+    Op op;
+    TrajectoryOp trajectoryOp;
+};
+constexpr TrajectoryRow kTrajectoryOps[] = {{Op::Build, TrajectoryOp::Build},
+                                            {Op::Point, TrajectoryOp::Point},
+                                            {Op::Move, TrajectoryOp::Move},
+                                            {Op::Load, TrajectoryOp::Load},
+                                            {Op::Clear, TrajectoryOp::Clear}};
+
+const TrajectoryRow* TrajectoryRowOf(Op op) {
+    for (const TrajectoryRow& row : kTrajectoryOps) {
+        if (row.op == op) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 const OpRow& RowOf(Op op) {
     for (const OpRow& row : kOps) {
@@ -109,9 +147,20 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             command.afterLastInput = i + 1;
             continue;
         }
-        if (option == "--glyphs") {
-            command.inputs.push_back({Op::Glyphs, {}, {}, settings});
+        if (option == "--glyphs" || option == "--clear-trajectory" || option == "--build" ||
+            option.starts_with("--build=")) {
+            const Op op = option == "--glyphs"             ? Op::Glyphs
+                          : option == "--clear-trajectory" ? Op::Clear
+                                                           : Op::Build;
+            const std::string file =
+                op == Op::Build && option.size() > 8 ? std::string(option.substr(8)) : "";
+            command.inputs.push_back({op, file, {}, settings});
             command.afterLastInput = i + 1;
+            command.trajectoryInputs |= op != Op::Glyphs;
+            continue;
+        }
+        if (option == "--trajectory" || option == "--frames") {
+            (option == "--trajectory" ? command.trajectory : command.frames) = true;
             continue;
         }
         if (i + 1 == arguments.size()) {
@@ -122,7 +171,11 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
         for (const OpRow& r : kOps) {
             row = r.option == option ? &r : row;
         }
-        if (row != nullptr && row->op == Op::Text) {
+        if (option == "--load-trajectory") {
+            command.inputs.push_back({Op::Load, std::string(value), {}, settings});
+            command.afterLastInput = i + 1;
+            command.trajectoryInputs = true;
+        } else if (row != nullptr && row->op == Op::Text) {
             command.inputs.push_back({Op::Text, std::string(value), {}, settings});
             command.afterLastInput = i + 1;
         } else if (row != nullptr) {
@@ -132,6 +185,7 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             }
             command.inputs.push_back({row->op, {}, *numbers, settings});
             command.afterLastInput = i + 1;
+            command.trajectoryInputs |= TrajectoryRowOf(row->op) != nullptr;
         } else if (option == "--colour") {
             const auto colour = ParseColour(value);
             if (!colour) {
@@ -159,8 +213,45 @@ std::optional<Command> ParseFrom(std::span<const char* const> arguments, const S
             settings.layer = tvx::Utf8ToUtf16(value);
         } else if (option == "--group") {
             settings.group = tvx::Utf8ToUtf16(value);
+        } else if (option == "--encoding") {
+            if (value != "newer" && value != "older") {
+                return bad("--encoding takes newer or older");
+            }
+            settings.trajectory.olderEncoding = value == "older";
+        } else if (option == "--clip") {
+            if (value != "0" && value != "1") {
+                return bad("--clip takes 0 or 1");
+            }
+            settings.trajectory.clipMode = value == "1" ? 1 : 0;
+        } else if (option == "--timing") {
+            const auto timing = ParseNumber(value);
+            if (!timing || *timing < 0 || *timing > 255 || *timing != std::trunc(*timing)) {
+                return bad("--timing takes a whole number from 0 to 255");
+            }
+            settings.trajectory.timing = static_cast<BYTE>(*timing);
+        } else if (option == "--max-angle" || option == "--projection-length") {
+            const auto number = ParseNumber(value);
+            if (!number) {
+                return bad(std::string(option) + " takes a number");
+            }
+            if (option == "--max-angle") {
+                settings.trajectory.maxAngle = static_cast<float>(std::clamp(*number, -1e30, 1e30));
+            } else {
+                settings.trajectory.projectionLength = *number;
+            }
+        } else if (option == "--calibration") {
+            settings.trajectory.calibrationFile = std::string(value);
+        } else if (option == "--pose") {
+            const auto numbers = ParseNumbers(value, {6});
+            if (!numbers) {
+                return bad("--pose takes six numbers");
+            }
+            const auto& n = *numbers;
+            settings.trajectory.pose = std::array<double, 6>{n[0], n[1], n[2], n[3], n[4], n[5]};
         } else if (option == "--svg") {
             command.svg = arguments[i];
+        } else if (option == "--device-svg") {
+            command.deviceSvg = arguments[i];
         } else {
             return bad("unknown option " + std::string(option));
         }
@@ -183,10 +274,15 @@ std::optional<Command> Parse(std::span<const char* const> arguments, std::ostrea
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+    Runner(std::ostream& out, std::ostream& err)
+        : m_out(out), m_err(err), m_trajectory(m_projection, out, err) {}
 
     // Adds one input and prints its records; false when it gave 0 or no reader took the file.
     bool Add(const Input& input) {
+        if (const TrajectoryRow* row = TrajectoryRowOf(input.op)) {
+            return m_trajectory.Add(row->trajectoryOp, input.text, input.numbers, input.settings.colour,
+                                    input.settings.trajectory);
+        }
         const Settings& s = input.settings;
         const std::vector<double>& n = input.numbers;
         const unsigned before = m_projection.GetCount();
@@ -225,6 +321,12 @@ public:
             result = AddGlyphs(s);
             Finish(record, result, before);
             break;
+        case Op::Build:
+        case Op::Point:
+        case Op::Move:
+        case Op::Load:
+        case Op::Clear:
+            break;
         }
         m_out << record.close() << '\n';
         return result != FALSE;
@@ -240,6 +342,20 @@ public:
                      .integer("count", m_projection.GetCount())
                      .close()
               << '\n';
+    }
+
+    // --trajectory without trajectory inputs builds the projection once (before its primitives are
+    // printed, so that they show it after the build).
+    bool BuildAtEnd(const Command& command) {
+        if (!command.trajectory || command.trajectoryInputs) {
+            return true;
+        }
+        return m_trajectory.Add(TrajectoryOp::Build, {}, {}, 0, command.finalSettings.trajectory);
+    }
+
+    bool FinishTrajectory(const Command& command, bool& pictureWritten) {
+        return m_trajectory.Finish(command.trajectory, command.frames, command.deviceSvg,
+                                   command.finalSettings.trajectory, pictureWritten);
     }
 
     bool WriteSvg(const char* path) {
@@ -320,6 +436,7 @@ private:
     std::ostream& m_err;
     CProjection m_projection;
     std::vector<CellLabel> m_labels;
+    TrajectorySession m_trajectory;
 };
 
 } // namespace
@@ -334,8 +451,11 @@ int Run(std::span<const char* const> arguments, std::ostream& out, std::ostream&
     for (const Input& input : command->inputs) {
         allAdded &= runner.Add(input);
     }
+    allAdded &= runner.BuildAtEnd(*command);
     runner.PrintPrimitives();
-    if (command->svg != nullptr && !runner.WriteSvg(command->svg)) {
+    bool pictureWritten = true;
+    allAdded &= runner.FinishTrajectory(*command, pictureWritten);
+    if ((command->svg != nullptr && !runner.WriteSvg(command->svg)) || !pictureWritten) {
         return 3;
     }
     return allAdded ? 0 : 1;

@@ -102,7 +102,8 @@ void Synth(const Options& options, std::ostream& out) {
     }
 }
 
-void Show(const Options& options, std::istream& in, std::ostream& out) {
+// show, and fit, which runs the calibration fit after the angles are stored. Returns the exit code.
+int Show(const Options& options, std::istream& in, std::ostream& out) {
     SetLastError(0);
     const auto object = LoadTargets(options);
     const Owned<CCalibration> made(
@@ -139,6 +140,12 @@ void Show(const Options& options, std::istream& in, std::ostream& out) {
             calibration.SetPointTracking(tvx::Utf8ToUtf16(line.name).c_str(), &record);
         }
     }
+    if (options.command == "fit") {
+        SetLastError(0);
+        report.fit = FitResult{calibration.CalculateRotationTranslation() != FALSE, {}};
+        report.lastError = GetLastError();
+        report.fit->account = calibration.LastFit();
+    }
     const auto save = [&report](const char* key, const std::string& path, auto&& write) {
         if (!path.empty()) {
             report.saved.emplace_back(key, write(tvx::Utf8ToUtf16(path)) != FALSE);
@@ -147,7 +154,9 @@ void Show(const Options& options, std::istream& in, std::ostream& out) {
     save("ini", options.saveIni, [&](const std::u16string& p) { return calibration.Save(p.c_str()); });
     save("object", options.saveObject, [&](const std::u16string& p) { return object->Save(p.c_str(), 0); });
     save("list", options.saveList, [&](const std::u16string& p) { return object->Save(p.c_str(), 1); });
-    report.lastError = GetLastError();
+    if (!report.fit) {
+        report.lastError = GetLastError();
+    }
     for (const auto& clip : options.clips) {
         report.clips.push_back(
             {Geometry::CVector3D(clip[0], clip[1], clip[2]), Geometry::CVector3D(clip[3], clip[4], clip[5])});
@@ -155,10 +164,11 @@ void Show(const Options& options, std::istream& in, std::ostream& out) {
     out << WriteReport(calibration, report) << '\n';
     if (!options.svg.empty()) {
         std::ofstream svg(options.svg, std::ios::binary);
-        if (!WriteCalibrationSvg(calibration, svg) || !svg.flush()) {
+        if (!WriteCalibrationSvg(calibration, report.fit.has_value(), svg) || !svg.flush()) {
             throw Failure("cannot write " + options.svg);
         }
     }
+    return report.fit && !report.fit->ok ? 1 : 0;
 }
 
 } // namespace
@@ -173,14 +183,13 @@ int Run(std::span<const char* const> arguments, std::istream& in, std::ostream& 
     try {
         if (options->command == "synth") {
             Synth(*options, out);
-        } else {
-            Show(*options, in, out);
+            return 0;
         }
+        return Show(*options, in, out);
     } catch (const Failure& failure) {
         err << "projector-calibrate: " << failure.message << '\n';
         return 2;
     }
-    return 0;
 }
 
 } // namespace CalibrateTool

@@ -72,10 +72,31 @@ tvx::JsonObject Clip(const CCalibration& calibration, const Segment& segment) {
     return json.raw("words_a", Words(wordsA)).raw("words_b", Words(wordsB));
 }
 
+// null before an estimate ran.
+std::string EstimateName(FitEstimate estimate) {
+    switch (estimate) {
+    case FitEstimate::Planar:
+        return "\"planar\"";
+    case FitEstimate::Spatial:
+        return "\"spatial\"";
+    case FitEstimate::PlanarAfterSpatial:
+        return "\"planar after spatial\"";
+    case FitEstimate::None:
+        break;
+    }
+    return "null";
+}
+
 } // namespace
 
 std::string WriteReport(const CCalibration& calibration, const Report& report) {
     tvx::JsonObject json;
+    if (report.fit) {
+        json.boolean("ok", report.fit->ok).integer("last_error", report.lastError);
+        json.raw("estimate", EstimateName(report.fit->account.estimate))
+            .boolean("refined", report.fit->account.refined)
+            .signedInteger("steps", report.fit->account.solverCalls);
+    }
     json.integer("points", calibration.GetPointCount())
         .integer("measured", calibration.GetMeasuredPointCount());
     json.number("max_angle", calibration.GetMaxAngle());
@@ -95,7 +116,10 @@ std::string WriteReport(const CCalibration& calibration, const Report& report) {
     const Owned<Geometry::CVector3D> length(calibration.GetAreaLength());
     Vector(json, "area_start", *start);
     Vector(json, "area_length", *length);
-    json.boolean("area_ok", report.areaOk).integer("last_error", report.lastError);
+    json.boolean("area_ok", report.areaOk);
+    if (!report.fit) {
+        json.integer("last_error", report.lastError);
+    }
     std::vector<tvx::JsonObject> targets;
     for (const Calibration::CTarget& point : calibration.Points()) {
         targets.push_back(Target(calibration, point));

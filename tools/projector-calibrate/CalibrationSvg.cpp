@@ -13,6 +13,7 @@ using namespace Quorix::Device::Projector;
 
 constexpr double kScale = 10.0; // pixels per device degree
 constexpr double kMargin = 5.0; // degrees around the area
+constexpr double kResidualScale = 100.0;
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -47,7 +48,7 @@ double Y(double theta) {
 
 } // namespace
 
-bool WriteCalibrationSvg(const CCalibration& calibration, std::ostream& out) {
+bool WriteCalibrationSvg(const CCalibration& calibration, bool residuals, std::ostream& out) {
     const std::unique_ptr<Geometry::CVector3D, void (*)(Geometry::CVector3D*)> start(
         calibration.GetAreaStart(), [](Geometry::CVector3D* v) { v->Release(); });
     const std::unique_ptr<Geometry::CVector3D, void (*)(Geometry::CVector3D*)> length(
@@ -59,6 +60,11 @@ bool WriteCalibrationSvg(const CCalibration& calibration, std::ostream& out) {
     out << tvx::FormatPrintf("<rect x=\"%.3f\" y=\"%.3f\" width=\"%.3f\" height=\"%.3f\" fill=\"none\" "
                              "stroke=\"gray\"/>\n",
                              X(start->x), Y(start->y + length->y), length->x * kScale, length->y * kScale);
+    if (residuals) {
+        out << tvx::FormatPrintf("<text x=\"%.3f\" y=\"%.3f\" font-size=\"12\">residuals (measured to "
+                                 "predicted) drawn %g times longer</text>\n",
+                                 X(left) + 6, Y(top) + 16, kResidualScale);
+    }
     for (const Calibration::CTarget& point : calibration.Points()) {
         double angles[2];
         calibration.WorldToAngles(point.position, angles);
@@ -71,10 +77,17 @@ bool WriteCalibrationSvg(const CCalibration& calibration, std::ostream& out) {
                 << "</text>\n";
         }
         if (CCalibration::IsMeasured(point.tracking)) {
-            const double x = X(point.tracking.GetPhi()), y = Y(point.tracking.GetTheta());
+            const double phi = point.tracking.GetPhi(), theta = point.tracking.GetTheta();
+            const double x = X(phi), y = Y(theta);
             out << tvx::FormatPrintf(
                 "<path d=\"M %.3f %.3f L %.3f %.3f M %.3f %.3f L %.3f %.3f\" stroke=\"red\"/>\n", x - 4,
                 y - 4, x + 4, y + 4, x - 4, y + 4, x + 4, y - 4);
+            if (residuals && std::isfinite(angles[0]) && std::isfinite(angles[1])) {
+                out << tvx::FormatPrintf("<line x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\" "
+                                         "stroke=\"green\"/>\n",
+                                         x, y, X(phi + kResidualScale * (angles[0] - phi)),
+                                         Y(theta + kResidualScale * (angles[1] - theta)));
+            }
         }
     }
     out << "</svg>\n";

@@ -8,6 +8,7 @@
 namespace CalibrateTool {
 namespace {
 
+// fit takes show's options.
 enum Command : unsigned { kSynth = 1, kShow = 2, kBoth = 3 };
 
 // Comma-separated finite numbers, exactly count of them.
@@ -112,13 +113,15 @@ const OptionRule kRules[] = {
 std::optional<Options> ParseOptions(std::span<const char* const> arguments, std::string& error) {
     Options options;
     if (arguments.empty()) {
-        error = "usage: projector-calibrate synth|show --targets FILE [options]";
+        error = "usage: projector-calibrate synth|show|fit --targets FILE [options]";
         return std::nullopt;
     }
     options.command = arguments[0];
-    const unsigned command = options.command == "synth" ? kSynth : options.command == "show" ? kShow : 0u;
+    const unsigned command = options.command == "synth"                              ? kSynth
+                             : options.command == "show" || options.command == "fit" ? kShow
+                                                                                     : 0u;
     if (command == 0) {
-        error = "unknown command \"" + options.command + "\" (synth or show)";
+        error = "unknown command \"" + options.command + "\" (synth, show or fit)";
         return std::nullopt;
     }
     for (std::size_t i = 1; i < arguments.size(); i += 2) {

@@ -1,4 +1,4 @@
-// The command line of projector-calibrate: a command (synth or show) and its options.
+// The command line of projector-calibrate: a command (synth, show or fit) and its options.
 #pragma once
 
 #include <array>
@@ -22,7 +22,7 @@ struct Options {
     std::array<double, 2> scaling{45.0, 45.0};
     double noise = 0.0;
     std::uint64_t seed = 1;
-    // show
+    // show and fit
     double maxAngle = 42.0;
     std::string calibrationIni;
     std::optional<Triple> areaStart;

@@ -1,4 +1,4 @@
-// build/bin/projector-calibrate synth|show --targets FILE [options]; see CalibrateTool.h.
+// build/bin/projector-calibrate synth|show|fit --targets FILE [options]; see CalibrateTool.h.
 #include "tools/projector-calibrate/CalibrateTool.h"
 
 #include <iostream>

@@ -1,8 +1,10 @@
-// build/bin/robot COMMAND [model options] ...: forward kinematics, the model as JSON, model files.
+// build/bin/robot COMMAND [model options] ...: forward and inverse kinematics, the Jacobian,
+// calibration, the model as JSON, model files.
 // Prints JSON Lines; a bad file or argument gives one line on standard error and exit status 1.
 #include "platform/rudave/GenVec.h"
 #include "platform/rudave/TVXSerialize.h"
 #include "robotics/Manipulator.h"
+#include "tools/robot/Commands.h"
 #include "tools/robot/ModelOptions.h"
 #include "tools/robot/RobotJson.h"
 #include "tools/robot/SideViews.h"
@@ -18,19 +20,13 @@ namespace {
 
 using RobotTool::ModelOptions;
 
-const char kUsage[] = "usage: robot fk|info|save [--model FILE] [--base X,Y,Z,RX,RY,RZ] [--tool ...] "
-                      "[--load KG,CX,CY,CZ] [--flex I:FX,FY,FZ] [--mass I:ORIGINKG,CGKG,CX,CY,CZ] "
-                      "[--limit I:LO,HI] [--gravity GX,GY,GZ] ...";
+const char kUsage[] =
+    "usage: robot fk|info|save|ik|jacobian|calibrate [--model FILE] [--base X,Y,Z,RX,RY,RZ] [--tool ...] "
+    "[--load KG,CX,CY,CZ] [--flex I:FX,FY,FZ] [--mass I:ORIGINKG,CGKG,CX,CY,CZ] "
+    "[--limit I:LO,HI] [--gravity GX,GY,GZ] ...";
 
 void print(const tvx::JsonObject& json) {
     std::puts(json.close().c_str());
-}
-
-std::string valueOf(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) {
-        throw std::runtime_error(args[i] + " needs a value");
-    }
-    return args[++i];
 }
 
 int forward(const std::vector<std::string>& args) {
@@ -43,7 +39,8 @@ int forward(const std::vector<std::string>& args) {
             continue;
         }
         if (args[i] == "--joints") {
-            const std::vector<double> values = RobotTool::ParseNumbers("--joints", valueOf(args, i), 0);
+            const std::vector<double> values =
+                RobotTool::ParseNumbers("--joints", RobotTool::ValueOf(args, i), 0);
             GenVec joints(values.size());
             for (std::size_t k = 0; k < values.size(); ++k) {
                 joints[k] = values[k];
@@ -52,7 +49,7 @@ int forward(const std::vector<std::string>& args) {
         } else if (args[i] == "--links") {
             links = true;
         } else if (args[i] == "--svg") {
-            svgPath = valueOf(args, i);
+            svgPath = RobotTool::ValueOf(args, i);
         } else {
             throw std::runtime_error("unknown argument " + args[i]);
         }
@@ -98,7 +95,7 @@ int save(const std::vector<std::string>& args) {
         if (args[i] != "--out") {
             throw std::runtime_error("unknown argument " + args[i]);
         }
-        out = valueOf(args, i);
+        out = RobotTool::ValueOf(args, i);
     }
     if (out.empty()) {
         throw std::runtime_error("save needs --out FILE");
@@ -132,6 +129,15 @@ int main(int argc, char** argv) {
         }
         if (args[0] == "save") {
             return save(args);
+        }
+        if (args[0] == "ik") {
+            return RobotTool::InverseCommand(args);
+        }
+        if (args[0] == "jacobian") {
+            return RobotTool::JacobianCommand(args);
+        }
+        if (args[0] == "calibrate") {
+            return RobotTool::CalibrateCommand(args);
         }
         throw std::runtime_error(kUsage);
     } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -40,6 +41,38 @@ TEST(StringHelper, SplitsJoinsAndNames) {
     EXPECT_EQ(StringHelper::ExtractBasenameFromPath("C:\\robots\\abb.v2.robot"), "abb.v2");
     EXPECT_EQ(StringHelper::ExtractBasenameFromPath("/tmp/r.robot"), "r");
     EXPECT_EQ(StringHelper::ExtractBasenameFromPath("plain"), "plain");
+}
+
+TEST(StringHelper, ReadsNumbersAsPercentLfDoes) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"12.5", true, 12.5}, {"  -3", true, -3.0}, {"+4e2", true, 400.0},
+                          {"7abc", true, 7.0},  {".5", true, 0.5},    {"", false, 0.0},
+                          {"x", false, 0.0},    {"--1", false, 0.0},  {"inf", false, 0.0},
+                          {"-nan", false, 0.0}, {"1e999", false, 0.0}};
+    for (const Case& c : cases) {
+        double value = 0.0;
+        EXPECT_EQ(StringHelper::ReadDouble(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(VectorArrays, NamedLookUpAndStatistics) {
+    VectorNamedArray named;
+    named.Add("Alpha", Vector(1, 2, 3));
+    named.Add("beta", Vector());
+    EXPECT_EQ(named.FindIndex("BETA"), 1);
+    EXPECT_EQ(named.FindIndex("gamma"), -1);
+    DoubleArray values;
+    EXPECT_EQ(values.RMS(), 0.0);
+    values.Add(3.0);
+    values.Add(-4.0);
+    EXPECT_DOUBLE_EQ(values.RMS(), std::sqrt(12.5));
+    EXPECT_DOUBLE_EQ(values.AverageAbs(), 3.5);
+    EXPECT_DOUBLE_EQ(values.AbsMax(), 4.0);
 }
 
 TEST(TextFileContainer, ReadsUtf8Or1252WithEitherLineEnd) {

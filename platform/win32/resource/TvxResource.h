@@ -53,6 +53,7 @@
 #define ES_LEFT 0x0L
 #define ES_CENTER 0x1L
 #define ES_MULTILINE 0x4L
+#define ES_PASSWORD 0x20L
 #define ES_AUTOHSCROLL 0x80L
 #define ES_READONLY 0x800L
 #define ES_NUMBER 0x2000L

@@ -135,8 +135,9 @@ TEST_F(CommonControlsTest, UpDownAsksTheParentAndUpdatesItsBuddy) {
     SendMessageW(item(IDC_SPIN), WM_LBUTTONDOWN, 0, MAKELPARAM(2, 1)); // upper half: one up
     EXPECT_EQ(SendMessageW(item(IDC_SPIN), UDM_GETPOS32, 0, 0), 6);
     EXPECT_EQ(text(IDC_BUDDY), u"6");
-    const std::vector<std::string> expected{"notify 3004 -722", "command 3003 768", "vscroll 4 6",
-                                            "vscroll 8 6"};
+    // The buddy's EN_UPDATE (1024), then its EN_CHANGE (768).
+    const std::vector<std::string> expected{"notify 3004 -722", "command 3003 1024", "command 3003 768",
+                                            "vscroll 4 6", "vscroll 8 6"};
     EXPECT_EQ(g_seen, expected);
     g_refuseSteps = true;
     SendMessageW(item(IDC_SPIN), WM_LBUTTONDOWN, 0, MAKELPARAM(2, 18)); // lower half, refused

@@ -11,6 +11,7 @@
 namespace {
 
 std::vector<std::string> g_events;
+std::vector<std::u16string> g_titles; // the pages' titles as the sheet tells them once it is made
 
 struct PageScript {
     int number = 0;
@@ -73,7 +74,7 @@ UINT CALLBACK pageCallback(HWND, UINT message, PROPSHEETPAGEW* description) {
     return 1;
 }
 
-int CALLBACK sheetCallback(HWND, UINT message, LPARAM lParam) {
+int CALLBACK sheetCallback(HWND window, UINT message, LPARAM lParam) {
     if (message == PSCB_PRECREATE) {
         // The frame is a plain template without title: its point size is the WORD at byte 24.
         auto* bytes = reinterpret_cast<unsigned char*>(lParam);
@@ -81,6 +82,14 @@ int CALLBACK sheetCallback(HWND, UINT message, LPARAM lParam) {
         bytes[24] = 9;
     } else if (message == PSCB_INITIALIZED) {
         g_events.push_back("sheet initialized");
+        g_titles.clear();
+        for (WPARAM page = 0; page < 3; ++page) {
+            WCHAR title[kPageTitleCapacity] = u"-";
+            g_titles.push_back(
+                SendMessageW(window, PSM_TVX_GETPAGETITLE, page, reinterpret_cast<LPARAM>(title)) != 0
+                    ? title
+                    : u"none");
+        }
     }
     return 0;
 }
@@ -130,6 +139,8 @@ TEST(PropertySheetTest, CancelResetsOnlyTheCreatedPages) {
         "page 0 reset",  "page 0 release",    "page 1 release",
     };
     EXPECT_EQ(g_events, expected);
+    // Page 1 was never made; its title is still read from its template.
+    EXPECT_EQ(g_titles, (std::vector<std::u16string>{u"Form", u"Status", u"none"}));
 }
 
 TEST(PropertySheetTest, APageThatRefusesToBeLeftStays) {

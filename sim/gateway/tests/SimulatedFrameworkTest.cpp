@@ -64,6 +64,18 @@ TEST(SimulatedFrameworkTest, EnumeratesAdaptersOfTheTypeAndGatewaysIntoRecords) 
     EXPECT_EQ(framework.OpenObjects(), 1);
     adapter->Release();
     EXPECT_EQ(framework.OpenObjects(), 0);
+    std::vector<std::string> lines;
+    for (const FrameworkCall& call : framework.FrameworkCalls()) {
+        lines.push_back(FrameworkCallLine(call));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"({"call":"enumerateAdapters","count":1})",
+                         R"({"call":"enumerateAdapters","count":1})",
+                         R"({"call":"openAdapter","id":"0x900000009","ok":false})",
+                         R"({"call":"openAdapter","id":"0x100000001","ok":true})",
+                         R"({"call":"enumerateGateways","id":"0x100000001","count":1})",
+                         R"({"call":"releaseAdapter","id":"0x100000001"})",
+                     }));
 }
 
 TEST(SimulatedFrameworkTest, ReadsStoredBytesAndRecordsEveryCall) {

@@ -314,3 +314,39 @@ TEST_F(KstProjectorSimParameterTest, ParameterDump) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KstProjectorSimLibraryTest, TrajectoryFilesAndTextMarks) {
+    const auto file = std::filesystem::temp_directory_path() / "tvx-kst-projector-sim-trajectory.txt";
+    std::ofstream(file, std::ios::binary) << "C:0,0,0,0,0,-2000\r\nL:-50,0,0,50,0,0,0F00FF00\r\n";
+    const ToolRun run =
+        RunTool({"--device", "3:216", "--device", "4:212", "open 3", "trajectory " + file.string(),
+                 "sim frame 3", "close", "open 4", "trajectory " + file.string() + " timing=40",
+                 "text 0 0 0.5 0x0FFF0000 0 A1", "close"});
+    std::filesystem::remove(file);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> results = run.Events("result");
+    ASSERT_EQ(results.size(), 8u);
+    EXPECT_EQ(Field(results[1], "count"), "4");
+    EXPECT_EQ(Field(results[1], "projected"), "true");
+    // Newer encoding: the two doubled ends, then the closing move.
+    EXPECT_EQ(Field(results[2], "count"), "6");
+    EXPECT_EQ(Field(results[2], "frameCommand"), "49");
+    const std::vector<std::string> points = run.Events("point");
+    ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(Field(points[0], "phi"), "-1042");
+    EXPECT_EQ(Field(points[5], "flags"), "0");
+    // Older encoding at 212: the line with its ramps and the closing move.
+    EXPECT_EQ(Field(results[5], "older"), "true");
+    EXPECT_EQ(Field(results[5], "count"), "27");
+    EXPECT_EQ(Field(results[6], "ok"), "true");
+    EXPECT_TRUE(run.Events("violation").empty());
+
+    const ToolRun refused = RunTool({"--device", "4:212", "open 4", "trajectory missing.txt clip=1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(Field(refused.Events("result")[1], "lastError"), "87");
+    EXPECT_EQ(RunTool({"--device", "4:212", "open 4", "text 0 0"}).exitCode, 2);
+}
+
+} // namespace

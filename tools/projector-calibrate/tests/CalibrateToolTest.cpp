@@ -131,10 +131,70 @@ TEST(CalibrateTool, ShowReportsClipsSavesAndPicture) {
     EXPECT_NE(reloaded.out.find("\"area_start\": [-40, -40, 0]"), std::string::npos) << reloaded.out;
 }
 
+// The leading fields of a fit's line and the pose it found.
+struct FitLine {
+    std::string lead;
+    std::vector<double> angles, translation;
+};
+
+std::vector<double> NumbersAfter(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\"" + key + "\": [");
+    std::istringstream in(text.substr(at + key.size() + 5));
+    std::vector<double> values(3);
+    char separator = 0;
+    in >> values[0] >> separator >> values[1] >> separator >> values[2];
+    return values;
+}
+
+FitLine Fit(const char* sample, const std::string& angles) {
+    const Result fit = RunTool({"fit", "--targets", Sample(sample), "--angles", "-"}, angles);
+    return {std::to_string(fit.code) + " " + fit.out.substr(0, fit.out.find(", \"points\"")),
+            NumbersAfter(fit.out, "angles_deg"), NumbersAfter(fit.out, "translation")};
+}
+
+TEST(CalibrateTool, FitFindsThePoseTheAnglesWereMadeAt) {
+    for (const char* sample : {"plate4.txt", "box8.txt"}) {
+        const FitLine fit = Fit(sample, RunTool(With({"synth", "--targets", Sample(sample)}, kPose)).out);
+        const std::string estimate = sample == std::string("box8.txt") ? "spatial" : "planar";
+        const std::string expected =
+            "0 {\"ok\": true, \"last_error\": 0, \"estimate\": \"" + estimate + "\", \"refined\": true";
+        EXPECT_EQ(fit.lead.substr(0, expected.size()), expected);
+        const double angles[] = {10, -5, 3}, translation[] = {-1000, -500, -3000};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(fit.angles[i], angles[i], 1e-4) << sample;
+            EXPECT_NEAR(fit.translation[i], translation[i], 0.01) << sample;
+        }
+    }
+    // Three measured targets are too few: exit 1, last error 87, no estimate.
+    const std::vector<std::string> lines =
+        Lines(RunTool(With({"synth", "--targets", Sample("box8.txt")}, kPose)).out);
+    const FitLine few = Fit("box8.txt", lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+    EXPECT_EQ(few.lead, "1 {\"ok\": false, \"last_error\": 87, \"estimate\": null, \"refined\": false, "
+                        "\"steps\": 0");
+}
+
+TEST(CalibrateTool, FitPictureDrawsTheResidualsLonger) {
+    TempFolder folder;
+    const std::string svg = folder.path("fit.svg");
+    const Result synth = RunTool(With({"synth", "--targets", Sample("box8.txt"), "--noise", "0.01"}, kPose));
+    const Result fit =
+        RunTool({"fit", "--targets", Sample("box8.txt"), "--angles", "-", "--svg", svg}, synth.out);
+    ASSERT_EQ(fit.code, 0) << fit.err;
+    std::ifstream picture(svg);
+    const std::string text((std::istreambuf_iterator<char>(picture)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("drawn 100 times longer</text>"), std::string::npos);
+    std::size_t residuals = 0;
+    for (std::size_t at = text.find("<line"); at != std::string::npos; at = text.find("<line", at + 1)) {
+        ++residuals;
+    }
+    EXPECT_EQ(residuals, 8u);
+}
+
 TEST(CalibrateTool, BadOptionsAndInputExitWith2) {
     const std::vector<std::vector<std::string>> cases = {
         {},
-        {"fit", "--targets", Sample("plate4.txt")},
+        {"fit", "--targets", Sample("plate4.txt"), "--seed", "1"},
+        {"fix", "--targets", Sample("plate4.txt")},
         {"show"},
         {"show", "--targets", Sample("plate4.txt"), "--noise", "1"},
         {"synth", "--targets", Sample("plate4.txt"), "--angles-deg", "1,2"},

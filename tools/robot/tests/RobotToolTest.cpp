@@ -103,10 +103,103 @@ TEST(RobotTool, OptionsChangeTheModel) {
     EXPECT_NE(info.out.find("\"lowerLimit\": -10"), std::string::npos);
 }
 
+TEST(RobotTool, InverseKinematicsAndJacobian) {
+    const ToolRun reached =
+        runTool("ik --target 1393.371866,245.689054,1274.517079,-25.122072,-59.002082,72.502233");
+    ASSERT_EQ(reached.exitCode, 0);
+    EXPECT_NE(reached.out.find("\"ok\": true"), std::string::npos);
+    EXPECT_NE(reached.out.find("\"jacobian\": \"analytic\""), std::string::npos);
+    const std::vector<double> t = triple(reached.out, "toolInBase", "t");
+    EXPECT_NEAR(t[0], 1393.371866, 0.1);
+    EXPECT_NEAR(t[2], 1274.517079, 0.1);
+
+    const ToolRun unreachable = runTool("ik --target 4000,0,1500,180,-70,180");
+    ASSERT_EQ(unreachable.exitCode, 0);
+    EXPECT_NE(unreachable.out.find("\"ok\": false"), std::string::npos);
+    EXPECT_NE(unreachable.out.find("\"messages\": [\"No Inverse Kinematic Solution found.\", "
+                                   "\"Position: error = 1227.882, tolerance = 0.100 FAILED\", "
+                                   "\"Orientation: error = "),
+              std::string::npos)
+        << unreachable.out;
+    const ToolRun weighted =
+        runTool("ik --weights 1,1,1 --start 5,25,-25,45,45,65 "
+                "--target 1393.371866,245.689054,1274.517079,-25.122072,-59.002082,72.502233");
+    EXPECT_NE(weighted.out.find("\"jacobian\": \"numeric\""), std::string::npos);
+
+    const ToolRun jacobian = runTool("jacobian --joints 0,0,0,0,0,0");
+    ASSERT_EQ(jacobian.exitCode, 0);
+    EXPECT_TRUE(jacobian.out.starts_with("{\"joints\": [0, 0, 0, 0, 0, 0], \"jacobian\": [["));
+    EXPECT_NE(jacobian.out.find("[0, -1, -1, 0, 1, 0]"), std::string::npos) << jacobian.out;
+}
+
+// The number after "key": in the text from position at on.
+double numberAfter(const std::string& text, const std::string& key, std::size_t at = 0) {
+    at = text.find("\"" + key + "\": ", at);
+    return std::stod(text.substr(at + key.size() + 4));
+}
+
+TEST(RobotTool, CalibrationRecoversAKnownBase) {
+    // Positions (inches) of the tool of a robot whose base stands at a known frame.
+    const std::string jointFile = tempPath("joints.csv"), positionFile = tempPath("positions.csv");
+    std::ofstream joints(jointFile), positions(positionFile);
+    for (int i = 0; i < 10; ++i) {
+        const std::string set = std::to_string(i * 7 - 30) + "," + std::to_string(i * 3) + "," +
+                                std::to_string(10 - i * 4) + "," + std::to_string(i * 11) + "," +
+                                std::to_string(20 + i * 5) + "," + std::to_string(-i * 9);
+        const ToolRun fk = runTool("fk --base 1,2,3,0.1,0.2,0.3 --tool 0,0,200,0,0,0 --joints " + set);
+        const std::vector<double> t = triple(fk.out, "toolInPart", "t");
+        char line[200];
+        std::snprintf(line, sizeof line, "P%d,%.17g,%.17g,%.17g\n", i, t[0] / 25.4, t[1] / 25.4, t[2] / 25.4);
+        positions << line;
+        joints << "P" << i << "," << set << "\n";
+    }
+    joints.close();
+    positions.close();
+    const std::string archive = tempPath("calibration.cal");
+    const ToolRun run =
+        runTool("calibrate --tool 0,0,200,0,0,0 --robot-mode Fixed --tool-mode Fixed --joint-file " +
+                jointFile + " --position-file " + positionFile + " --archive " + archive + " --poses");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\"ok\": true"), std::string::npos) << run.out;
+    EXPECT_EQ(numberAfter(run.out, "poses"), 10);
+    EXPECT_EQ(numberAfter(run.out, "equations"), 30);
+    EXPECT_GT(numberAfter(run.out, "rms", run.out.find("\"start\"")), 1.0);
+    EXPECT_LT(numberAfter(run.out, "rms", run.out.find("\"position\"")), 1e-6);
+    const char* names[] = {"[ Base ]:X",  "[ Base ]:Y",  "[ Base ]:Z",
+                           "[ Base ]:Rx", "[ Base ]:Ry", "[ Base ]:Rz"};
+    const double expected[] = {1, 2, 3, 0.1, 0.2, 0.3};
+    for (int k = 0; k < 6; ++k) {
+        const std::size_t at = run.out.find(std::string("\"name\": \"") + names[k] + "\"");
+        ASSERT_NE(at, std::string::npos) << names[k];
+        EXPECT_NEAR(numberAfter(run.out, "value", at), expected[k], 1e-6) << names[k];
+        EXPECT_NE(run.out.find("\"sigma\"", at), std::string::npos);
+    }
+    EXPECT_NE(run.out.find("\"residual\""), std::string::npos);
+
+    const ToolRun again = runTool("calibrate --load-archive " + archive + " --no-solve");
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_LT(numberAfter(again.out, "rms", again.out.find("\"start\"")), 1e-6);
+    EXPECT_NE(again.out.find("\"ok\": false"), std::string::npos);
+
+    const ToolRun pattern = runTool(
+        "calibrate --tool 0,0,200,0,0,0 --robot-mode Full --tool-mode Fixed --vary 2:Theta,A --hooke-jeeves "
+        "--joint-file " +
+        jointFile + " --position-file " + positionFile);
+    ASSERT_EQ(pattern.exitCode, 0);
+    EXPECT_NE(pattern.out.find("\"name\": \"Shoulder:A\""), std::string::npos);
+    EXPECT_EQ(pattern.out.find("\"sigma\""), std::string::npos);
+    for (const std::string& path : {jointFile, positionFile, archive}) {
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
     for (const char* arguments :
          {"", "fk", "fk --joints 1,x", "fk --flex 0:1,1,1 --joints 0",
-          "fk --model /nonexistent.robot --joints 0", "info --mass 99:1,1,0,0,0", "save"}) {
+          "fk --model /nonexistent.robot --joints 0", "info --mass 99:1,1,0,0,0", "save", "ik",
+          "ik --target 1,2,3", "ik --target 1,2,3,4,5,6 --start 1,2", "jacobian --joints 1,2", "calibrate",
+          "calibrate --load-archive /nonexistent.cal",
+          "calibrate --joint-file /nonexistent --position-file /nonexistent"}) {
         EXPECT_EQ(runTool(arguments).exitCode, 1) << arguments;
     }
 }

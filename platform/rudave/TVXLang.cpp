@@ -1,0 +1,3 @@
+#include "platform/rudave/TVXLang.h"
+
+TVXLanguage TVXLang;

@@ -1,0 +1,117 @@
+#include "projector/calibration/pose/RefineModel.h"
+
+#include "geometry/math/CRotation3D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorix::Device::Projector {
+namespace {
+
+using Solvers::kParameters;
+
+double valueAt(const MeasuredPoint* points, const double* a, int row) {
+    RefineModel model(points, row / 2 + 1);
+    model.SetParameters(a);
+    return model.Evaluate(row, nullptr);
+}
+
+TEST(RefineModelTest, DerivativesMatchCentralDifferences) {
+    // Points in front of and behind the projector, left and right, above and below, so that u, v and
+    // w take both signs.
+    const MeasuredPoint points[] = {
+        {{100.0, 200.0, 0.0}, 1.5, -2.5},
+        {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
+        {{2500.0, -800.0, 9000.0}, 20.0, 4.0},
+        {{-1200.0, -2500.0, -7000.0}, -12.0, -30.0},
+    };
+    struct Parameters {
+        double values[6];
+    };
+    const Parameters cases[] = {
+        {{0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0}},
+        {{-2.4, 1.1, -2.9, -0.8, 0.45, 1.0 / 2500.0}},
+    };
+    // Bit 0: some w below 0, bit 1: some w above 0.
+    int signs = 0;
+    for (const Parameters& c : cases) {
+        double a[kParameters] = {};
+        std::copy(c.values, c.values + 6, a);
+        a[RefineModel::kPhiFactor] = 57.3;
+        a[RefineModel::kThetaFactor] = 56.9;
+        for (int row = 0; row < 8; ++row) {
+            SCOPED_TRACE(row);
+            RefineModel model(points, 4);
+            model.SetParameters(a);
+            double derivatives[kParameters];
+            const double value = model.Evaluate(row, derivatives);
+            EXPECT_EQ(value, model.Evaluate(row, nullptr));
+            for (int l = 0; l < kParameters; ++l) {
+                const double h = 1e-6 * std::max(std::fabs(a[l]), 1e-2) * (l == 5 ? 1e-2 : 1.0);
+                double up[kParameters];
+                double down[kParameters];
+                std::copy(a, a + kParameters, up);
+                std::copy(a, a + kParameters, down);
+                up[l] += h;
+                down[l] -= h;
+                const double numeric = (valueAt(points, up, row) - valueAt(points, down, row)) / (2.0 * h);
+                EXPECT_NEAR(derivatives[l], numeric, 1e-6 * std::max(1.0, std::fabs(numeric))) << "a" << l;
+            }
+        }
+        // Both signs of w = a5 (R2 . p) + 1 occur.
+        const Geometry::CRotation3D r(a[0], a[1], a[2]);
+        for (const MeasuredPoint& p : points) {
+            const Geometry::CVector3D q = r * p.world;
+            signs |= a[5] * q.z + 1.0 < 0.0 ? 1 : 2;
+        }
+    }
+    EXPECT_EQ(signs, 3);
+}
+
+TEST(RefineModelTest, RowsAlternateThetaAndPhi) {
+    const MeasuredPoint points[] = {{{0.0, 0.0, 0.0}, 2.0, -3.0}};
+    double a[kParameters] = {};
+    a[3] = -0.1;
+    a[4] = 0.2;
+    a[5] = -1.0 / 3000.0;
+    a[RefineModel::kPhiFactor] = 10.0;
+    a[RefineModel::kThetaFactor] = 20.0;
+    RefineModel model(points, 1);
+    model.SetParameters(a);
+    // At the origin u = a3, v = a4 and w = 1.
+    EXPECT_DOUBLE_EQ(model.Evaluate(0, nullptr), 20.0 * std::atan(-0.2) + 3.0);
+    EXPECT_DOUBLE_EQ(model.Evaluate(1, nullptr), 10.0 * std::atan(0.1) - 2.0);
+}
+
+TEST(RefineModelTest, AnglesKeptFromThePreviousPassGiveTheSameBits) {
+    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5}, {{-900.0, 1500.0, 400.0}, -3.0, 7.0}};
+    double angles[4];
+    RefineModel cached(points, 2, angles);
+    RefineModel plain(points, 2);
+    double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
+    a[RefineModel::kPhiFactor] = 57.3;
+    a[RefineModel::kThetaFactor] = 56.9;
+    // A value pass, a pass with derivatives at the same parameters (taking the kept angles), then
+    // one at other parameters.
+    for (const double a1 : {-0.09, -0.09, 0.4}) {
+        a[1] = a1;
+        for (const bool withDerivatives : {false, true}) {
+            cached.SetParameters(a);
+            plain.SetParameters(a);
+            for (int row = 0; row < 4; ++row) {
+                double d1[kParameters];
+                double d2[kParameters];
+                EXPECT_EQ(cached.Evaluate(row, withDerivatives ? d1 : nullptr),
+                          plain.Evaluate(row, withDerivatives ? d2 : nullptr));
+                for (int l = 0; withDerivatives && l < kParameters; ++l) {
+                    EXPECT_EQ(d1[l], d2[l]);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Quorix::Device::Projector

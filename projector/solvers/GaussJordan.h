@@ -1,0 +1,26 @@
+// Gauss-Jordan elimination with full pivoting on row-pointer matrices.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+namespace Quorix::Device::Projector::Solvers {
+
+// Work storage of one elimination of up to kMaxOrder unknowns, so that a solver can run it without
+// allocating.
+struct GaussJordanWork {
+    static constexpr int kMaxOrder = 16;
+    int pivotColumns[kMaxOrder];
+    int pivotRows[kMaxOrder];
+    int used[kMaxOrder];
+};
+
+// Replaces the order x order matrix a by its inverse and the order x columns matrix b by the
+// solution of a * x = b. The pivot is the largest remaining magnitude, the last one found on ties
+// (rows, then columns). FALSE with last error 1003 when a pivot is 0 or no pivot can be found
+// (entries that are not numbers), 8 when the work arrays cannot be allocated, 87 for an order below 1.
+BOOL GaussJordan(double** a, int order, double** b, int columns);
+
+// The same with the caller's work storage; order must not exceed GaussJordanWork::kMaxOrder.
+BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork& work);
+
+} // namespace Quorix::Device::Projector::Solvers

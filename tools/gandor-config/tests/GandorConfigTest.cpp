@@ -1,0 +1,115 @@
+#include "tools/gandor-config/ConfigOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace GandorConfig {
+namespace {
+
+struct Output {
+    std::vector<std::string> lines;
+    int exitCode = -1;
+};
+
+Output runTool(const std::string& arguments) {
+    const std::string command = GANDOR_CONFIG " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    Output output;
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::string line;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+        if (c == '\n') {
+            output.lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    const int status = pclose(pipe);
+    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+const std::string kHall = "--scenario sim/gateway/scenarios/hall.json ";
+
+TEST(GandorConfigTest, OnlyTheModeIsWrittenAndTheGatewayReboots) {
+    const Output output = runTool(kHall + "--script sim/gateway/scenarios/change-mode.txt");
+    EXPECT_EQ(output.lines, (std::vector<std::string>{
+                                R"({"event":"dialog","caption":"Open ethernet gateway"})",
+                                R"({"event":"expect","line":3,"ok":true})",
+                                R"({"event":"expect","line":5,"ok":true})",
+                                R"({"event":"dialog","caption":"Ethernet Gateway Configuration"})",
+                                R"({"event":"page","caption":"Device"})",
+                                R"({"event":"expect","line":8,"ok":true})",
+                                R"({"call":"command","id":100000,"ok":true})",
+                                R"({"call":"write","id":102,"size":1,"index":null,"ok":true,"hex":"03"})",
+                                R"({"call":"command","id":100001,"ok":true})",
+                                R"({"call":"command","id":100000,"ok":true})",
+                                R"({"call":"command","id":8000,"ok":true})",
+                                R"({"event":"end","result":1})",
+                            }));
+    EXPECT_EQ(output.exitCode, 0);
+}
+
+TEST(GandorConfigTest, ResultAndExitFollowTheRun) {
+    struct Case {
+        std::string arguments;
+        std::string lastLine;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {kHall + "--script sim/gateway/scenarios/wrong-password.txt", R"({"event":"end","result":0})", 0},
+        {kHall + "--script sim/gateway/scenarios/quorix-timer.txt", R"({"event":"end","result":1})", 0},
+        // The German caption is not the script's.
+        {kHall + "--script sim/gateway/scenarios/change-mode.txt --language 7",
+         R"({"event":"end","result":0})", 1},
+        {kHall + "--script sim/gateway/scenarios/hall.json",
+         R"({"error":"sim/gateway/scenarios/hall.json: line 1: unknown step \"{\""})", 2},
+        {kHall + "--script missing.txt", R"({"error":"missing.txt: cannot be read"})", 2},
+        {kHall + "--script sim/gateway/scenarios/change-mode.txt --language 9", "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Output output = runTool(c.arguments);
+        EXPECT_EQ(output.lines.empty() ? "" : output.lines.back(), c.lastLine);
+        EXPECT_EQ(output.exitCode, c.exitCode);
+    }
+}
+
+TEST(GandorConfigTest, ThePasswordNeverShowsEvenWithEveryCallPrinted) {
+    const Output output =
+        runTool(kHall + "--script sim/gateway/scenarios/change-mode.txt --reads --framework");
+    int secrets = 0;
+    for (const std::string& line : output.lines) {
+        EXPECT_EQ(line.find("hall3"), std::string::npos) << line;
+        EXPECT_EQ(line.find("68616c6c33"), std::string::npos) << line; // "hall3" in hex
+        secrets += line.find(R"("id":1700)") != std::string::npos &&
+                   line.find(R"("secret":true)") != std::string::npos;
+    }
+    EXPECT_EQ(secrets, 2); // read by the access dialog and by the Device page
+    EXPECT_EQ(output.lines.front(), R"({"call":"enumerateAdapters","count":1})");
+    EXPECT_EQ(output.exitCode, 0);
+}
+
+TEST(ConfigOptionsTest, FlagsAndValuesAreReadStrictly) {
+    const char* const good[] = {"gandor-config", "--reads",    "--scenario", "s.json",     "--script",
+                                "x.txt",         "--language", "7",          "--framework"};
+    const std::optional<Options> options = ReadOptions(9, good);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->language, 7);
+    EXPECT_TRUE(options->reads);
+    EXPECT_TRUE(options->framework);
+    const char* const noScript[] = {"gandor-config", "--scenario", "s.json"};
+    EXPECT_FALSE(ReadOptions(3, noScript));
+    const char* const dangling[] = {"gandor-config", "--scenario", "s.json", "--script"};
+    EXPECT_FALSE(ReadOptions(4, dangling));
+}
+
+} // namespace
+} // namespace GandorConfig
