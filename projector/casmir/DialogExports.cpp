@@ -7,6 +7,7 @@
 #include "projector/dialogs/CModalDialog.h"
 #include "projector/dialogs/calibration/CDialogObjectProperties.h"
 #include "projector/dialogs/calibration/CDialogObjectReferencePlane.h"
+#include "projector/dialogs/calibration/CDialogPerform.h"
 #include "projector/dialogs/calibration/CDialogProjectionArea.h"
 #include "projector/dialogs/calibration/CDialogProperties.h"
 #include "projector/dialogs/calibration/CalibrationDialogIds.h"
@@ -50,8 +51,9 @@ INT_PTR ProjectorCalibrationAreaDialog(ICalibration* calibration, LANGID languag
                                                      calibration);
 }
 
-INT_PTR ProjectorCalibrationDialog(ICalibration*, WORD language, HWND parent) {
-    return RunDialog<Calibration::CDialogPerform>(language, parent);
+INT_PTR ProjectorCalibrationDialog(ICalibration* calibration, WORD language, HWND parent) {
+    return RunOn<Calibration::CDialogPerform>(IDD_CALIBRATION_PERFORM, language, parent, calibration,
+                                              language);
 }
 
 INT_PTR ProjectorCalibrationPropertiesDialog(ICalibration* calibration, BOOL edit, LANGID language,

@@ -26,8 +26,4 @@ public:
 using CDialogConfiguration = CModalDialog<104>;
 using CDialogOpen = CModalDialog<134>;
 
-namespace Calibration {
-using CDialogPerform = CModalDialog<142>;
-} // namespace Calibration
-
 } // namespace Quorix::Device::Projector

@@ -22,6 +22,7 @@ struct DialogCase {
     const char* english;
     const char* german;
     std::function<INT_PTR(LANGID)> run;
+    bool closesOnOk = true; // the perform dialog has no "OK": it ends only by closing or acceptance
 };
 
 TEST(DialogExportsTest, EachDialogOpensInBothLanguagesAndEndsAsChosen) {
@@ -41,7 +42,7 @@ TEST(DialogExportsTest, EachDialogOpensInBothLanguagesAndEndsAsChosen) {
         {"Projection area", "Projektionsbereich",
          [&](LANGID l) { return ProjectorCalibrationAreaDialog(calibration, l, nullptr); }},
         {"Projector device calibration", "Projektorgerätekalibrierung",
-         [](LANGID l) { return ProjectorCalibrationDialog(nullptr, l, nullptr); }},
+         [](LANGID l) { return ProjectorCalibrationDialog(nullptr, l, nullptr); }, false},
         {"Calibration", "Kalibrierung",
          [&](LANGID l) { return ProjectorCalibrationPropertiesDialog(calibration, TRUE, l, nullptr); }},
         {"Projector device configuration", "Projektorgerätekonfiguration",
@@ -52,7 +53,7 @@ TEST(DialogExportsTest, EachDialogOpensInBothLanguagesAndEndsAsChosen) {
     tvx::driver::ModalDriver driver;
     for (const DialogCase& c : cases) {
         for (const auto& [language, caption, button, end] :
-             {std::tuple{LANGID{0}, c.english, IDOK, INT_PTR{1}},
+             {std::tuple{LANGID{0}, c.english, c.closesOnOk ? IDOK : IDCANCEL, INT_PTR{c.closesOnOk ? 1 : 0}},
               std::tuple{LANGID{7}, c.german, IDCANCEL, INT_PTR{0}}}) {
             std::string shown;
             driver.OnNext(static_cast<WORD>(button), [&](HWND dialog) { shown = WindowText(dialog); });
