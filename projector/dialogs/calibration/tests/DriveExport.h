@@ -21,9 +21,11 @@ struct Driven {
     std::vector<std::string> errors; // "step: error" of each failed step
 };
 
-inline Driven DriveExport(std::vector<tvx::DialogDriver::Step> steps, const std::function<INT_PTR()>& run) {
-    tvx::ManualClock clock(1000);
-    const tvx::ScopedClock scoped(clock);
+// With a clock of the caller's (installed by the caller), else on a clock of its own.
+inline Driven DriveExport(std::vector<tvx::DialogDriver::Step> steps, const std::function<INT_PTR()>& run,
+                          tvx::ManualClock* callersClock = nullptr) {
+    tvx::ManualClock ownClock(1000);
+    const tvx::ScopedClock scoped(callersClock != nullptr ? *callersClock : ownClock);
     tvx::MessageSink::Instance().ClearRecords();
     Driven out;
     {
