@@ -24,8 +24,13 @@ std::u16string className(HWND hwnd) {
 std::string rectJson(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
-    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-           ", " + std::to_string(r.bottom) + "]";
+    std::string out = "[";
+    for (const LONG value : {r.left, r.top, r.right, r.bottom}) {
+        out += out.size() > 1 ? "," : "";
+        out += std::to_string(value);
+    }
+    out += ']';
+    return out;
 }
 
 std::string textsJson(const std::vector<std::u16string>& texts) {
@@ -131,7 +136,8 @@ void addListView(JsonObject& out, HWND list) {
         for (int c = 0; c < static_cast<int>(std::max<std::size_t>(columns.size(), 1)); ++c) {
             cells.push_back(cellText(list, r, c));
         }
-        rows += (r == 0 ? "" : ",") + textsJson(cells);
+        rows += r == 0 ? "" : ",";
+        rows += textsJson(cells);
     }
     out.raw("rows", rows + "]");
     out.signedInteger("top", SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
