@@ -129,7 +129,8 @@ void DialogDriver::reportPending() {
     if (!m_pending) {
         return;
     }
-    const Report done = *std::exchange(m_pending, std::nullopt);
+    Report done = *std::exchange(m_pending, std::nullopt);
+    done.timeMs = CurrentClock().NowMs(); // when the step's messages were handled
     if (m_reporter) {
         m_reporter(done);
     }

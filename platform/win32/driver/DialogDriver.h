@@ -41,7 +41,7 @@ public:
     struct Report {
         int step = 0; // 0 when the first dialog shows, then one per step
         std::string action;
-        std::uint64_t timeMs = 0; // on the clock of Clock.h
+        std::uint64_t timeMs = 0; // on the clock of Clock.h, once the step's messages were handled
         std::string error;
     };
     // Told once the messages of a step are handled (and for step 0 once the first dialog shows).

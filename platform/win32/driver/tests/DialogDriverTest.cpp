@@ -119,7 +119,7 @@ TEST_F(DialogDriverTest, StepsRunAsAPersonWouldAndReportWhatStoppedThem) {
         {3, "click 12", 1000, "control 12 is disabled"},
         {4, "type 13 x", 1000, "control 13 is read-only"},
         {5, "click 99", 1000, "control 99 does not exist"},
-        {6, "wait 120", 1000, ""},
+        {6, "wait 120", 1120, ""},
         {7, "select 15 1", 1120, ""},
         {8, "slide 17 30", 1120, ""},
         {9, "click 14", 1120, ""},
