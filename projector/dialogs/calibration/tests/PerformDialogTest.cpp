@@ -79,6 +79,16 @@ protected:
         return command;
     }
 
+    // Whether a frame starting with the byte went to the device.
+    bool sent(BYTE command) const {
+        for (const Sim::Projector::PortEvent& e : m_port.Events()) {
+            if (e.call && e.call->sent && !e.call->sent->empty() && e.call->sent->front() == command) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     tvx::ManualClock m_clock{1000};
     tvx::ScopedClock m_scope{m_clock};
     Sim::Projector::SimulatedPort m_port{m_clock};
@@ -149,6 +159,7 @@ TEST_P(PerformDialogTest, AFoundSearchIsStoredInTheRowSelectedWhenItStarted) {
                                      }),
                               DialogDriver::Line("cancel")});
     EXPECT_EQ(run.failures, 0);
+    EXPECT_EQ(sent(0x23), GetParam() >= 215); // the search start frame of the newer firmware
     // The caller's calibration is untouched: its records are still unmeasured.
     Tracking::IPoint* record = m_calibration->GetPointTracking(u"P1");
     ASSERT_NE(record, nullptr);
@@ -188,6 +199,30 @@ TEST_P(PerformDialogTest, AcceptingTheResultsFitsTheCallersCalibration) {
          DialogDriver::Line("@0 click 1031"), DialogDriver::Line("ok")});
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(run.errors, std::vector<std::string>{"@0 click 1031: the dialog is disabled"});
+}
+
+TEST_P(PerformDialogTest, F10StoresTheAimAsValid) {
+    const Driven run =
+        drive({DialogDriver::Line("click 1081"), DialogDriver::Line("select 1201 3"),
+               DialogDriver::Line("click 1040"),
+               Expect("stored",
+                      [](tvx::driver::PersonActions& d) {
+                          EXPECT_EQ(cell(d.Dialog(), 3, 7), u"04");
+                          EXPECT_EQ(cell(d.Dialog(), 3, 1), u"0.0000");
+                          EXPECT_EQ(cell(d.Dialog(), 3, 6), u"0.50");
+                          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d.Dialog(), 1031))); // one point: no fit
+                      }),
+               DialogDriver::Line("key delete 1201"),
+               Expect("reset",
+                      [](tvx::driver::PersonActions& d) {
+                          EXPECT_EQ(cell(d.Dialog(), 3, 1), u"N/A");
+                          EXPECT_EQ(cell(d.Dialog(), 3, 2), u"N/A");
+                          EXPECT_EQ(cell(d.Dialog(), 3, 6), u"1.000");
+                          EXPECT_EQ(cell(d.Dialog(), 3, 7), u"00");
+                      }),
+               DialogDriver::Line("cancel")});
+    EXPECT_EQ(run.failures, 0);
+    EXPECT_EQ(run.result, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, PerformDialogTest, ::testing::Values(215u, 212u));
