@@ -59,8 +59,15 @@ void TargetList::SetCell(int row, int column, std::u16string_view text) {
 }
 
 std::u16string TargetList::Cell(int row, int column) {
-    WCHAR buffer[kTextCapacity] = {};
-    return GetItemText(row, column, buffer) ? std::u16string(buffer) : std::u16string();
+    // Whole target names (up to 255 characters), so that every row finds its point by name.
+    WCHAR buffer[kCellCapacity] = {};
+    LVITEMW item;
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = kCellCapacity;
+    const LRESULT n =
+        SendMessageW(GetHwnd(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return std::u16string(buffer, static_cast<std::size_t>(n));
 }
 
 int TargetList::Selected() const {

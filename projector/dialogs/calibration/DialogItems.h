@@ -22,6 +22,9 @@ struct ListColumn {
 
 class TargetList : public System::User::CWindowListView {
 public:
+    // A cell holds a whole target name and its terminator.
+    static constexpr int kCellCapacity = 256;
+
     using CWindowListView::CWindowListView;
 
     // Full-row selection and the columns, all right-aligned.

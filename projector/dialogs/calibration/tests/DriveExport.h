@@ -4,6 +4,7 @@
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/driver/DialogStateJson.h"
 
