@@ -225,6 +225,44 @@ TEST_P(PerformDialogTest, F10StoresTheAimAsValid) {
     EXPECT_EQ(run.result, 0);
 }
 
+TEST_P(PerformDialogTest, ARunTracksEachTargetAsOftenAsChosenAndAcceptanceStoresTheRecords) {
+    ASSERT_TRUE(m_port.Set(kAddress, "searchPolls", 3));
+    ASSERT_TRUE(m_port.Target(kAddress, 0.25, -0.125));
+    std::vector<DialogDriver::Step> steps{DialogDriver::Line("click 1081"),
+                                          DialogDriver::Line("slide 1077 3")};
+    for (int row = 0; row < 4; ++row) { // four targets stored at the aim with F10
+        steps.push_back(DialogDriver::Line("select 1201 " + std::to_string(row)));
+        steps.push_back(DialogDriver::Line("click 1040"));
+    }
+    for (const char* line : {"click 1082", "click 1082", "click 1031", "wait 30000"}) {
+        steps.push_back(DialogDriver::Line(line));
+    }
+    steps.push_back(Expect("results shown", [](tvx::driver::PersonActions& d) {
+        std::u16string caption(64, u'\0');
+        caption.resize(static_cast<std::size_t>(GetWindowTextW(d.Dialog(), caption.data(), 64)));
+        EXPECT_EQ(caption, u"Calibration");
+    }));
+    steps.push_back(DialogDriver::Line("ok"));
+    const Driven run = drive(std::move(steps));
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.failures, 0) << (run.errors.empty() ? "" : run.errors.front());
+    unsigned searches = 0;
+    for (const Sim::Projector::PortEvent& e : m_port.Events()) {
+        searches += e.call && e.call->sent && !e.call->sent->empty() && e.call->sent->front() == 0x23 ? 1 : 0;
+    }
+    if (GetParam() >= 215) {
+        EXPECT_EQ(searches, 6u * 3u); // every row three times; the last two find nothing
+    }
+    for (const char16_t* name : {u"P1", u"P4"}) {
+        Tracking::IPoint* record = m_calibration->GetPointTracking(name);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetStatus() & 0x0D, 0x0D) << int{record->GetStatus()};
+        EXPECT_NEAR(record->GetPhi(), 0.25, 0.01);
+        EXPECT_NEAR(record->GetTheta(), -0.125, 0.01);
+        record->Release();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Firmware, PerformDialogTest, ::testing::Values(215u, 212u));
 
 } // namespace
