@@ -46,9 +46,56 @@ void rotateColumns(double** m, int rows, int i, int j, double c, double s) {
     }
 }
 
+// A plane rotation's cosine and sine.
+struct Rotation {
+    double c;
+    double s;
+};
+
+// Rotations of columns (first + n, first + n + 1) of the rows x ? matrix m by rotations[n] for
+// n = 0 .. count - 1 in order, each row taking all of them in turn.
+void rotateColumnRuns(double** m, int rows, int first, const Rotation* rotations, int count) {
+    for (int r = 0; r < rows; ++r) {
+        double* const row = m[r] + first;
+        for (int n = 0; n < count; ++n) {
+            const double y = row[n];
+            const double z = row[n + 1];
+            row[n] = y * rotations[n].c + z * rotations[n].s;
+            row[n + 1] = z * rotations[n].c - y * rotations[n].s;
+        }
+    }
+}
+
+// sums[j] = the sum over rows k = from .. rows - 1, in that order, of a[k][i] * a[k][j], for the
+// columns j = first .. columns - 1 (one pass over the rows for all of them).
+void columnProducts(double* const* a, int i, int from, int rows, int first, int columns, double* sums) {
+    for (int j = first; j < columns; ++j) {
+        sums[j] = 0.0;
+    }
+    for (int k = from; k < rows; ++k) {
+        const double* const row = a[k];
+        for (int j = first; j < columns; ++j) {
+            sums[j] += row[i] * row[j];
+        }
+    }
+}
+
+// a[k][j] += factors[j] * a[k][i] for rows k = from .. rows - 1 and columns j = first .. columns - 1,
+// column i outside them.
+void addColumnMultiples(double* const* a, int i, int from, int rows, int first, int columns,
+                        const double* factors) {
+    for (int k = from; k < rows; ++k) {
+        double* const row = a[k];
+        for (int j = first; j < columns; ++j) {
+            row[j] += factors[j] * row[i];
+        }
+    }
+}
+
 // Householder reduction to bidiagonal form: w the diagonal, e the superdiagonal (e[0] = 0); the
-// Householder vectors stay in a. Returns the norm estimate max(|w[i]| + |e[i]|).
-double bidiagonalise(double** a, int rows, int columns, double* w, double* e) {
+// Householder vectors stay in a; sums is work storage of columns doubles. Returns the norm estimate
+// max(|w[i]| + |e[i]|).
+double bidiagonalise(double** a, int rows, int columns, double* w, double* e, double* sums) {
     double g = 0.0;
     double scale = 0.0;
     double norm = 0.0;
@@ -71,16 +118,11 @@ double bidiagonalise(double** a, int rows, int columns, double* w, double* e) {
                 g = -withSignOf(std::sqrt(s), f);
                 const double h = f * g - s;
                 a[i][i] = f - g;
+                columnProducts(a, i, i, rows, l, columns, sums);
                 for (int j = l; j < columns; ++j) {
-                    double sum = 0.0;
-                    for (int k = i; k < rows; ++k) {
-                        sum += a[k][i] * a[k][j];
-                    }
-                    const double factor = sum / h;
-                    for (int k = i; k < rows; ++k) {
-                        a[k][j] += factor * a[k][i];
-                    }
+                    sums[j] /= h;
                 }
+                addColumnMultiples(a, i, i, rows, l, columns, sums);
                 for (int k = i; k < rows; ++k) {
                     a[k][i] *= scale;
                 }
@@ -157,8 +199,9 @@ void accumulateRight(double** a, int columns, const double* e, double** v) {
     }
 }
 
-// U in place of a from the left-hand Householder vectors in its columns.
-void accumulateLeft(double** a, int rows, int columns, const double* w) {
+// U in place of a from the left-hand Householder vectors in its columns; sums is work storage of
+// columns doubles.
+void accumulateLeft(double** a, int rows, int columns, const double* w, double* sums) {
     for (int i = std::min(rows, columns) - 1; i >= 0; --i) {
         const int l = i + 1;
         double g = w[i];
@@ -167,16 +210,11 @@ void accumulateLeft(double** a, int rows, int columns, const double* w) {
         }
         if (g != 0.0) {
             g = 1.0 / g;
+            columnProducts(a, i, l, rows, l, columns, sums);
             for (int j = l; j < columns; ++j) {
-                double s = 0.0;
-                for (int k = l; k < rows; ++k) {
-                    s += a[k][i] * a[k][j];
-                }
-                const double f = (s / a[i][i]) * g;
-                for (int k = i; k < rows; ++k) {
-                    a[k][j] += f * a[k][i];
-                }
+                sums[j] = (sums[j] / a[i][i]) * g;
             }
+            addColumnMultiples(a, i, i, rows, l, columns, sums);
             for (int j = i; j < rows; ++j) {
                 a[j][i] *= g;
             }
@@ -191,7 +229,8 @@ void accumulateLeft(double** a, int rows, int columns, const double* w) {
 
 // Implicit-shift QR on the bidiagonal (w, e) until every superdiagonal element of singular value k
 // is negligible; false when the kMaxTests-th test still finds no split.
-bool diagonalise(double** a, int rows, int columns, double* w, double* e, double** v, double norm) {
+bool diagonalise(double** a, int rows, int columns, double* w, double* e, double** v, double norm,
+                 Rotation* vRotations, Rotation* uRotations) {
     const double negligible = kNegligible * norm;
     for (int k = columns - 1; k >= 0; --k) {
         for (int test = 1;; ++test) {
@@ -268,7 +307,7 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                 g = g * c - x * s;
                 h = y * s;
                 y *= c;
-                rotateColumns(v, columns, j, i, c, s);
+                vRotations[j - l] = {c, s};
                 z = hypotenuse(f, h);
                 w[j] = z;
                 if (z != 0.0) {
@@ -278,8 +317,11 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                 }
                 f = c * g + s * y;
                 x = c * y - s * g;
-                rotateColumns(a, rows, j, i, c, s);
+                uRotations[j - l] = {c, s};
             }
+            // Each row of V and U takes the sweep's rotations in order, as whole columns would.
+            rotateColumnRuns(v, columns, l, vRotations, k - l);
+            rotateColumnRuns(a, rows, l, uRotations, k - l);
             e[l] = 0.0;
             e[k] = f;
             w[k] = x;
@@ -295,15 +337,20 @@ BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::unique_ptr<double[]> e(new (std::nothrow) double[static_cast<std::size_t>(columns)]);
-    if (e == nullptr) {
+    // e (columns doubles), the column sums (columns) and the rotations of one sweep, for V and U.
+    const auto size = static_cast<std::size_t>(columns);
+    const std::unique_ptr<double[]> work(new (std::nothrow) double[2 * size]);
+    const std::unique_ptr<Rotation[]> rotations(new (std::nothrow) Rotation[2 * size]);
+    if (work == nullptr || rotations == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    const double norm = bidiagonalise(a, rows, columns, w, e.get());
-    accumulateRight(a, columns, e.get(), v);
-    accumulateLeft(a, rows, columns, w);
-    if (!diagonalise(a, rows, columns, w, e.get(), v, norm)) {
+    double* const e = work.get();
+    double* const sums = e + size;
+    const double norm = bidiagonalise(a, rows, columns, w, e, sums);
+    accumulateRight(a, columns, e, v);
+    accumulateLeft(a, rows, columns, w, sums);
+    if (!diagonalise(a, rows, columns, w, e, v, norm, rotations.get(), rotations.get() + size)) {
         SetLastError(ERROR_CAN_NOT_COMPLETE);
         return FALSE;
     }
