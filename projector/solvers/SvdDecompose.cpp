@@ -46,56 +46,9 @@ void rotateColumns(double** m, int rows, int i, int j, double c, double s) {
     }
 }
 
-// A plane rotation's cosine and sine.
-struct Rotation {
-    double c;
-    double s;
-};
-
-// Rotations of columns (first + n, first + n + 1) of the rows x ? matrix m by rotations[n] for
-// n = 0 .. count - 1 in order, each row taking all of them in turn.
-void rotateColumnRuns(double** m, int rows, int first, const Rotation* rotations, int count) {
-    for (int r = 0; r < rows; ++r) {
-        double* const row = m[r] + first;
-        for (int n = 0; n < count; ++n) {
-            const double y = row[n];
-            const double z = row[n + 1];
-            row[n] = y * rotations[n].c + z * rotations[n].s;
-            row[n + 1] = z * rotations[n].c - y * rotations[n].s;
-        }
-    }
-}
-
-// sums[j] = the sum over rows k = from .. rows - 1, in that order, of a[k][i] * a[k][j], for the
-// columns j = first .. columns - 1 (one pass over the rows for all of them).
-void columnProducts(double* const* a, int i, int from, int rows, int first, int columns, double* sums) {
-    for (int j = first; j < columns; ++j) {
-        sums[j] = 0.0;
-    }
-    for (int k = from; k < rows; ++k) {
-        const double* const row = a[k];
-        for (int j = first; j < columns; ++j) {
-            sums[j] += row[i] * row[j];
-        }
-    }
-}
-
-// a[k][j] += factors[j] * a[k][i] for rows k = from .. rows - 1 and columns j = first .. columns - 1,
-// column i outside them.
-void addColumnMultiples(double* const* a, int i, int from, int rows, int first, int columns,
-                        const double* factors) {
-    for (int k = from; k < rows; ++k) {
-        double* const row = a[k];
-        for (int j = first; j < columns; ++j) {
-            row[j] += factors[j] * row[i];
-        }
-    }
-}
-
 // Householder reduction to bidiagonal form: w the diagonal, e the superdiagonal (e[0] = 0); the
-// Householder vectors stay in a; sums is work storage of columns doubles. Returns the norm estimate
-// max(|w[i]| + |e[i]|).
-double bidiagonalise(double** a, int rows, int columns, double* w, double* e, double* sums) {
+// Householder vectors stay in a. Returns the norm estimate max(|w[i]| + |e[i]|).
+double bidiagonalise(double** a, int rows, int columns, double* w, double* e) {
     double g = 0.0;
     double scale = 0.0;
     double norm = 0.0;
@@ -118,11 +71,16 @@ double bidiagonalise(double** a, int rows, int columns, double* w, double* e, do
                 g = -withSignOf(std::sqrt(s), f);
                 const double h = f * g - s;
                 a[i][i] = f - g;
-                columnProducts(a, i, i, rows, l, columns, sums);
                 for (int j = l; j < columns; ++j) {
-                    sums[j] /= h;
+                    double sum = 0.0;
+                    for (int k = i; k < rows; ++k) {
+                        sum += a[k][i] * a[k][j];
+                    }
+                    const double factor = sum / h;
+                    for (int k = i; k < rows; ++k) {
+                        a[k][j] += factor * a[k][i];
+                    }
                 }
-                addColumnMultiples(a, i, i, rows, l, columns, sums);
                 for (int k = i; k < rows; ++k) {
                     a[k][i] *= scale;
                 }
@@ -199,9 +157,8 @@ void accumulateRight(double** a, int columns, const double* e, double** v) {
     }
 }
 
-// U in place of a from the left-hand Householder vectors in its columns; sums is work storage of
-// columns doubles.
-void accumulateLeft(double** a, int rows, int columns, const double* w, double* sums) {
+// U in place of a from the left-hand Householder vectors in its columns.
+void accumulateLeft(double** a, int rows, int columns, const double* w) {
     for (int i = std::min(rows, columns) - 1; i >= 0; --i) {
         const int l = i + 1;
         double g = w[i];
@@ -210,11 +167,16 @@ void accumulateLeft(double** a, int rows, int columns, const double* w, double* 
         }
         if (g != 0.0) {
             g = 1.0 / g;
-            columnProducts(a, i, l, rows, l, columns, sums);
             for (int j = l; j < columns; ++j) {
-                sums[j] = (sums[j] / a[i][i]) * g;
+                double s = 0.0;
+                for (int k = l; k < rows; ++k) {
+                    s += a[k][i] * a[k][j];
+                }
+                const double f = (s / a[i][i]) * g;
+                for (int k = i; k < rows; ++k) {
+                    a[k][j] += f * a[k][i];
+                }
             }
-            addColumnMultiples(a, i, i, rows, l, columns, sums);
             for (int j = i; j < rows; ++j) {
                 a[j][i] *= g;
             }
@@ -229,8 +191,7 @@ void accumulateLeft(double** a, int rows, int columns, const double* w, double* 
 
 // Implicit-shift QR on the bidiagonal (w, e) until every superdiagonal element of singular value k
 // is negligible; false when the kMaxTests-th test still finds no split.
-bool diagonalise(double** a, int rows, int columns, double* w, double* e, double** v, double norm,
-                 Rotation* vRotations, Rotation* uRotations) {
+bool diagonalise(double** a, int rows, int columns, double* w, double* e, double** v, double norm) {
     const double negligible = kNegligible * norm;
     for (int k = columns - 1; k >= 0; --k) {
         for (int test = 1;; ++test) {
@@ -307,7 +268,7 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                 g = g * c - x * s;
                 h = y * s;
                 y *= c;
-                vRotations[j - l] = {c, s};
+                rotateColumns(v, columns, j, i, c, s);
                 z = hypotenuse(f, h);
                 w[j] = z;
                 if (z != 0.0) {
@@ -317,11 +278,8 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                 }
                 f = c * g + s * y;
                 x = c * y - s * g;
-                uRotations[j - l] = {c, s};
+                rotateColumns(a, rows, j, i, c, s);
             }
-            // Each row of V and U takes the sweep's rotations in order, as whole columns would.
-            rotateColumnRuns(v, columns, l, vRotations, k - l);
-            rotateColumnRuns(a, rows, l, uRotations, k - l);
             e[l] = 0.0;
             e[k] = f;
             w[k] = x;
@@ -337,20 +295,15 @@ BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    // e (columns doubles), the column sums (columns) and the rotations of one sweep, for V and U.
-    const auto size = static_cast<std::size_t>(columns);
-    const std::unique_ptr<double[]> work(new (std::nothrow) double[2 * size]);
-    const std::unique_ptr<Rotation[]> rotations(new (std::nothrow) Rotation[2 * size]);
-    if (work == nullptr || rotations == nullptr) {
+    const std::unique_ptr<double[]> e(new (std::nothrow) double[static_cast<std::size_t>(columns)]);
+    if (e == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    double* const e = work.get();
-    double* const sums = e + size;
-    const double norm = bidiagonalise(a, rows, columns, w, e, sums);
-    accumulateRight(a, columns, e, v);
-    accumulateLeft(a, rows, columns, w, sums);
-    if (!diagonalise(a, rows, columns, w, e, v, norm, rotations.get(), rotations.get() + size)) {
+    const double norm = bidiagonalise(a, rows, columns, w, e.get());
+    accumulateRight(a, columns, e.get(), v);
+    accumulateLeft(a, rows, columns, w);
+    if (!diagonalise(a, rows, columns, w, e.get(), v, norm)) {
         SetLastError(ERROR_CAN_NOT_COMPLETE);
         return FALSE;
     }
