@@ -1,0 +1,95 @@
+#include "platform/rudave/PointBestFitMatrix.h"
+
+#include <Eigen/Dense>
+
+#include <cmath>
+
+namespace {
+
+Eigen::Vector3d toEigen(const Vector& v) {
+    return {v.x, v.y, v.z};
+}
+
+bool finite(const Vector& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+void PointBestFitMatrix::ClearPs() {
+    m_pairs.clear();
+    m_residuals.clear();
+    m_transform.SetIdentity();
+}
+
+void PointBestFitMatrix::AddPoint(const Vector& p1, const Vector& p2, const Vector& weights) {
+    m_pairs.push_back({p1, p2, (weights.x + weights.y + weights.z) / 3.0});
+}
+
+int PointBestFitMatrix::Solve() {
+    m_transform.SetIdentity();
+    m_residuals.clear();
+    double total = 0.0;
+    Eigen::Vector3d centre1 = Eigen::Vector3d::Zero();
+    Eigen::Vector3d centre2 = Eigen::Vector3d::Zero();
+    int weighted = 0;
+    for (const Pair& pair : m_pairs) {
+        if (!finite(pair.p1) || !finite(pair.p2) || !std::isfinite(pair.weight)) {
+            return 0;
+        }
+        if (pair.weight > 0.0) {
+            ++weighted;
+            total += pair.weight;
+            centre1 += pair.weight * toEigen(pair.p1);
+            centre2 += pair.weight * toEigen(pair.p2);
+        }
+    }
+    if (weighted < 3 || !std::isfinite(total)) {
+        return 0;
+    }
+    centre1 /= total;
+    centre2 /= total;
+
+    // Cross-covariance of the centred pairs; its singular values tell whether the points span a plane.
+    Eigen::Matrix3d cross = Eigen::Matrix3d::Zero();
+    Eigen::Matrix3d spread = Eigen::Matrix3d::Zero();
+    for (const Pair& pair : m_pairs) {
+        if (pair.weight > 0.0) {
+            const Eigen::Vector3d q2 = toEigen(pair.p2) - centre2;
+            cross += pair.weight * q2 * (toEigen(pair.p1) - centre1).transpose();
+            spread += pair.weight * q2 * q2.transpose();
+        }
+    }
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> shape(spread, Eigen::EigenvaluesOnly);
+    const Eigen::Vector3d extents = shape.eigenvalues(); // ascending
+    if (!extents.allFinite() || !(extents(2) > 0.0) || extents(1) <= 1e-12 * extents(2)) {
+        return 0;
+    }
+    const Eigen::JacobiSVD<Eigen::Matrix3d> svd(cross, Eigen::ComputeFullU | Eigen::ComputeFullV);
+    Eigen::Matrix3d sign = Eigen::Matrix3d::Identity();
+    if ((svd.matrixV() * svd.matrixU().transpose()).determinant() < 0.0) {
+        sign(2, 2) = -1.0;
+    }
+    const Eigen::Matrix3d rotation = svd.matrixV() * sign * svd.matrixU().transpose();
+    const Eigen::Vector3d translation = centre1 - rotation * centre2;
+    if (!rotation.allFinite() || !translation.allFinite()) {
+        return 0;
+    }
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            m_transform.M[r][c] = rotation(r, c);
+        }
+        m_transform.M[r][3] = translation(r);
+    }
+    for (const Pair& pair : m_pairs) {
+        m_residuals.push_back((m_transform * pair.p2 - pair.p1).Length());
+    }
+    return 1;
+}
+
+void PointBestFitMatrix::GetResiduals(DoubleArray& residuals) const {
+    residuals.RemoveAll();
+    for (double r : m_residuals) {
+        residuals.Add(r);
+    }
+}
