@@ -39,6 +39,7 @@ void JobAggregator::RunJobsAndWaitTillComplete(int, int, TVXProgress*, ProgressC
                     job->Run();
                 } catch (...) {
                     failure = std::current_exception();
+                    StopNow = true; // the others end too, so that the failure can be reported
                 }
             });
         }

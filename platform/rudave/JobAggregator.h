@@ -42,7 +42,8 @@ public:
     // Opens the status window with the title; opening clears StopNow.
     void PopStatusDialog(const CString& title, bool modal);
     // Runs every job's Run on a thread of its own and returns when all have returned. An exception
-    // that left a Run is rethrown here, after every job has returned (the first job's first). The
+    // that left a Run sets StopNow, so that the other jobs end, and is rethrown here after every job
+    // has returned (the first job's first). The
     // priority, progress window and callback are accepted for the callers; threads keep the
     // process's priority.
     void RunJobsAndWaitTillComplete(int flags, int priority, TVXProgress* progress = nullptr,

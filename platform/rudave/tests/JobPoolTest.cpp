@@ -115,16 +115,15 @@ TEST_F(JobPool, TheAbortHookEndsEndlessJobsAndTheNextWindowClearsTheFlag) {
     EXPECT_EQ(reports.back().text, "working");
 }
 
-TEST_F(JobPool, AnExceptionOfARunIsRethrownAfterEveryJobReturned) {
+TEST_F(JobPool, AnExceptionOfARunStopsTheOthersAndIsRethrownAfterEveryJobReturned) {
     const ScopedProgressAbortHook quiet(nullptr);
     JobAggregator jobs;
-    jobs.AddJob(new CountingJob(200));
+    jobs.AddJob(new EndlessJob);
     jobs.AddJob(new FailingJob);
-    jobs.AddJob(new CountingJob(300));
+    jobs.AddJob(new EndlessJob);
     jobs.PopStatusDialog("Failing", false);
     EXPECT_THROW(jobs.RunJobsAndWaitTillComplete(0, 2), std::invalid_argument);
-    EXPECT_EQ(static_cast<CountingJob*>(jobs.GetAt(0))->count, 200);
-    EXPECT_EQ(static_cast<CountingJob*>(jobs.GetAt(2))->count, 300);
+    EXPECT_TRUE(StopNow);
 }
 
 TEST_F(JobPool, TheRandomGeneratorServesThreadsOneDrawAtATime) {
