@@ -18,8 +18,8 @@ bool finite(const Vector& v) {
 
 void PointBestFitMatrix::ClearPs() {
     m_pairs.clear();
-    m_residuals.clear();
     m_transform.SetIdentity();
+    m_solved = false;
 }
 
 void PointBestFitMatrix::AddPoint(const Vector& p1, const Vector& p2, const Vector& weights) {
@@ -28,7 +28,7 @@ void PointBestFitMatrix::AddPoint(const Vector& p1, const Vector& p2, const Vect
 
 int PointBestFitMatrix::Solve() {
     m_transform.SetIdentity();
-    m_residuals.clear();
+    m_solved = false;
     double total = 0.0;
     Eigen::Vector3d centre1 = Eigen::Vector3d::Zero();
     Eigen::Vector3d centre2 = Eigen::Vector3d::Zero();
@@ -50,22 +50,18 @@ int PointBestFitMatrix::Solve() {
     centre1 /= total;
     centre2 /= total;
 
-    // Cross-covariance of the centred pairs; its singular values tell whether the points span a plane.
+    // Cross-covariance of the centred pairs: below rank two, the points do not fix a rotation.
     Eigen::Matrix3d cross = Eigen::Matrix3d::Zero();
-    Eigen::Matrix3d spread = Eigen::Matrix3d::Zero();
     for (const Pair& pair : m_pairs) {
         if (pair.weight > 0.0) {
-            const Eigen::Vector3d q2 = toEigen(pair.p2) - centre2;
-            cross += pair.weight * q2 * (toEigen(pair.p1) - centre1).transpose();
-            spread += pair.weight * q2 * q2.transpose();
+            cross += pair.weight * (toEigen(pair.p2) - centre2) * (toEigen(pair.p1) - centre1).transpose();
         }
     }
-    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> shape(spread, Eigen::EigenvaluesOnly);
-    const Eigen::Vector3d extents = shape.eigenvalues(); // ascending
-    if (!extents.allFinite() || !(extents(2) > 0.0) || extents(1) <= 1e-12 * extents(2)) {
+    const Eigen::JacobiSVD<Eigen::Matrix3d> svd(cross, Eigen::ComputeFullU | Eigen::ComputeFullV);
+    const Eigen::Vector3d extents = svd.singularValues(); // descending
+    if (!extents.allFinite() || !(extents(0) > 0.0) || extents(1) <= 1e-12 * extents(0)) {
         return 0;
     }
-    const Eigen::JacobiSVD<Eigen::Matrix3d> svd(cross, Eigen::ComputeFullU | Eigen::ComputeFullV);
     Eigen::Matrix3d sign = Eigen::Matrix3d::Identity();
     if ((svd.matrixV() * svd.matrixU().transpose()).determinant() < 0.0) {
         sign(2, 2) = -1.0;
@@ -81,15 +77,16 @@ int PointBestFitMatrix::Solve() {
         }
         m_transform.M[r][3] = translation(r);
     }
-    for (const Pair& pair : m_pairs) {
-        m_residuals.push_back((m_transform * pair.p2 - pair.p1).Length());
-    }
+    m_solved = true;
     return 1;
 }
 
 void PointBestFitMatrix::GetResiduals(DoubleArray& residuals) const {
     residuals.RemoveAll();
-    for (double r : m_residuals) {
-        residuals.Add(r);
+    if (!m_solved) {
+        return;
+    }
+    for (const Pair& pair : m_pairs) {
+        residuals.Add((m_transform * pair.p2 - pair.p1).Length());
     }
 }

@@ -21,9 +21,11 @@ public:
     std::size_t GetNumPoints() const { return m_pairs.size(); }
 
     // 1 when fitted; 0 (transform identity, no residuals) with fewer than three pairs of positive
-    // weight, when the centred points do not span a plane, or on input that is not finite.
+    // weight, when the centred points do not span a plane (their cross-covariance has rank below
+    // two), or on input that is not finite.
     int Solve();
     const Transform& GetTransform() const { return m_transform; }
+    // |T·p2 - p1| of every pair added, in order; none before a successful Solve.
     void GetResiduals(DoubleArray& residuals) const;
 
 private:
@@ -35,7 +37,7 @@ private:
 
     std::vector<Pair> m_pairs;
     Transform m_transform;
-    std::vector<double> m_residuals;
+    bool m_solved = false;
     OptimizationParameters m_parameters;
     bool m_optionFlag = false;
 };

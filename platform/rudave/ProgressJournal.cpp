@@ -21,6 +21,9 @@ void ProgressJournal::Record(ProgressReport report) {
         count = m_sinceTitle;
         Echo(report);
         m_reports.push_back(report);
+        if (m_reports.size() > kKeptReports) {
+            m_reports.pop_front();
+        }
         hook = m_hook;
     }
     // Outside the lock: a hook may look at the journal.
@@ -52,7 +55,7 @@ void ProgressJournal::Echo(const ProgressReport& report) {
 
 std::vector<ProgressReport> ProgressJournal::Reports() const {
     const std::lock_guard<std::mutex> hold(m_lock);
-    return m_reports;
+    return {m_reports.begin(), m_reports.end()};
 }
 
 void ProgressJournal::Clear() {

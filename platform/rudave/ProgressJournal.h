@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,6 +27,9 @@ using ProgressAbortHook = std::function<bool(const ProgressReport& report, std::
 
 class ProgressJournal {
 public:
+    // The journal keeps the latest reports only: an endless search reports without end.
+    static constexpr std::size_t kKeptReports = 100000;
+
     static ProgressJournal& Instance();
 
     // Thread-safe. A title starts a new count for the hook.
@@ -39,7 +43,7 @@ private:
     void Echo(const ProgressReport& report);
 
     mutable std::mutex m_lock;
-    std::vector<ProgressReport> m_reports;
+    std::deque<ProgressReport> m_reports;
     ProgressAbortHook m_hook;
     std::size_t m_sinceTitle = 0;
     bool m_echo = true;

@@ -22,7 +22,7 @@ namespace {
 
 using tvx::JsonObject;
 
-extern "C" void stopOnInterrupt(int) {
+void stopOnInterrupt(int) {
     StopNow = true;
 }
 

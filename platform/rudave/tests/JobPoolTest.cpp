@@ -126,6 +126,18 @@ TEST_F(JobPool, AnExceptionOfARunStopsTheOthersAndIsRethrownAfterEveryJobReturne
     EXPECT_TRUE(StopNow);
 }
 
+TEST_F(JobPool, TheJournalKeepsTheLatestReports) {
+    const ScopedProgressAbortHook quiet(nullptr);
+    ProgressJournal& journal = ProgressJournal::Instance();
+    for (std::size_t i = 0; i <= ProgressJournal::kKeptReports; ++i) {
+        journal.Record({ProgressReport::Kind::progress, 0, 0, static_cast<int>(i), "r"});
+    }
+    const std::vector<ProgressReport> reports = journal.Reports();
+    ASSERT_EQ(reports.size(), ProgressJournal::kKeptReports);
+    EXPECT_EQ(reports.front().position, 1);
+    journal.Clear();
+}
+
 TEST_F(JobPool, TheRandomGeneratorServesThreadsOneDrawAtATime) {
     RandomDataGenerator shared;
     RandomDataGenerator alone;
