@@ -197,12 +197,16 @@ TEST(RobotTool, CalibrationRecoversAKnownBase) {
 // Joint and position files (inches) of the default robot with a 50, 30, 200 tool: each pose's
 // joints turned by `turn` before the robot measured it; names from `names`.
 struct DataFiles {
-    std::string joints = tempPath("search-joints.csv");
-    std::string positions = tempPath("search-positions.csv");
+    // Each test its own files: ctest runs the tests side by side.
+    explicit DataFiles(const std::string& test)
+        : joints(tempPath((test + "-joints.csv").c_str())),
+          positions(tempPath((test + "-positions.csv").c_str())) {}
     ~DataFiles() {
         std::filesystem::remove(joints);
         std::filesystem::remove(positions);
     }
+    std::string joints;
+    std::string positions;
 };
 
 void writeData(const DataFiles& files, int count, const char* base, const double (&offset)[6],
@@ -226,7 +230,7 @@ void writeData(const DataFiles& files, int count, const char* base, const double
 }
 
 TEST(RobotTool, DiscoverFindsPlantedOffsetsAndStopsWhenAsked) {
-    const DataFiles files;
+    const DataFiles files("discover");
     const double offset[6] = {0, 90, 0, -90, 0, 180};
     const bool minus[6] = {false, true, false, false, true, false};
     writeData(files, 5, "0,0,0,0,0,0", offset, minus);
@@ -247,7 +251,7 @@ TEST(RobotTool, DiscoverFindsPlantedOffsetsAndStopsWhenAsked) {
 }
 
 TEST(RobotTool, KickoutRunsUntilItsTimeIsUp) {
-    const DataFiles files;
+    const DataFiles files("kickout");
     const double offset[6] = {};
     const bool minus[6] = {};
     writeData(files, 8, "1,2,3,0.1,0.2,0.3", offset, minus, "0,0,200");
