@@ -16,5 +16,6 @@ int JacobianCommand(const std::vector<std::string>& args);
 int CalibrateCommand(const std::vector<std::string>& args);
 int DiscoverCommand(const std::vector<std::string>& args);
 int KickoutCommand(const std::vector<std::string>& args);
+int DialogCommand(const std::vector<std::string>& args);
 
 } // namespace RobotTool

@@ -20,10 +20,11 @@ namespace {
 
 using RobotTool::ModelOptions;
 
-const char kUsage[] = "usage: robot fk|info|save|ik|jacobian|calibrate|discover|kickout [--model FILE] "
-                      "[--base X,Y,Z,RX,RY,RZ] [--tool ...] "
-                      "[--load KG,CX,CY,CZ] [--flex I:FX,FY,FZ] [--mass I:ORIGINKG,CGKG,CX,CY,CZ] "
-                      "[--limit I:LO,HI] [--gravity GX,GY,GZ] ...";
+const char kUsage[] =
+    "usage: robot fk|info|save|ik|jacobian|calibrate|discover|kickout|dialog [--model FILE] "
+    "[--base X,Y,Z,RX,RY,RZ] [--tool ...] "
+    "[--load KG,CX,CY,CZ] [--flex I:FX,FY,FZ] [--mass I:ORIGINKG,CGKG,CX,CY,CZ] "
+    "[--limit I:LO,HI] [--gravity GX,GY,GZ] ...";
 
 void print(const tvx::JsonObject& json) {
     std::puts(json.close().c_str());
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
         }
         if (args[0] == "kickout") {
             return RobotTool::KickoutCommand(args);
+        }
+        if (args[0] == "dialog") {
+            return RobotTool::DialogCommand(args);
         }
         throw std::runtime_error(kUsage);
     } catch (const std::exception& error) {

@@ -334,6 +334,31 @@ TEST(RobotTool, CalibrationWithTipsBaseFitOutliersReportAndCoverage) {
     }
 }
 
+TEST(RobotTool, DialogListsTheTemplateOfTheLibrary) {
+    const ToolRun run = runTool("dialog 1001");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(
+        run.out.rfind(
+            "{\"dialog\": 1001, \"caption\": \"Manipulator Segment Properties - Denavit-Hartenberg\"}\n", 0),
+        0u);
+    const struct {
+        int id;
+        const char* control;
+    } controls[] = {{1068, "\"class\": \"Edit\""}, {1007, "\"text\": \"None\""},
+                    {1055, "\"text\": \"Theta\""}, {1020, "\"text\": \"Enable\""},
+                    {1023, "\"text\": \"Zero\""},  {1070, "\"text\": \"Previous\""},
+                    {1071, "\"text\": \"Next\""},  {1051, "\"class\": \"Button\""},
+                    {1047, "\"class\": \"Edit\""}, {1080, "\"class\": \"Edit\""}};
+    for (const auto& c : controls) {
+        const std::string line = "{\"id\": " + std::to_string(c.id) + ", ";
+        const std::size_t at = run.out.find(line);
+        ASSERT_NE(at, std::string::npos) << c.id;
+        EXPECT_NE(run.out.substr(at, run.out.find('\n', at) - at).find(c.control), std::string::npos) << c.id;
+    }
+    EXPECT_NE(runTool("dialog 1000").out.find("\"text\": \"Invert\""), std::string::npos);
+    EXPECT_EQ(runTool("dialog 1003").exitCode, 1);
+}
+
 TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
     for (const char* arguments :
          {"", "fk", "fk --joints 1,x", "fk --flex 0:1,1,1 --joints 0",
