@@ -24,7 +24,8 @@ public:
     virtual Segment& operator=(const Segment& other);
     // Multiplies the centre of mass.
     virtual void Scale(const double& factor);
-    // Dialogs are not part of the headless engine: shows nothing, returns false.
+    // The modal property dialog of the kind; true when accepted (navigation -1, 0 or +1). The plain
+    // segment has none: false.
     virtual bool Properties(int& navigation);
     virtual void ComputeSegmentToPrevious();
     virtual void ExtractVariables(int calibrationMode, ManipCalVariableManager& manager);

@@ -5,6 +5,7 @@
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TextFileContainer.h"
 #include "robotics/ManipCalVariableManager.h"
+#include "robotics/dialogs/SegmentDialogs.h"
 
 #include <initializer_list>
 
@@ -123,8 +124,8 @@ void SegmentDH::Scale(const double& factor) {
     offsets.Scale(factor);
 }
 
-bool SegmentDH::Properties(int&) {
-    return false;
+bool SegmentDH::Properties(int& navigation) {
+    return EditSegmentProperties(*this, navigation);
 }
 
 void SegmentDH::ComputeSegmentToPrevious() {
@@ -196,8 +197,8 @@ void SegmentHR::Scale(const double& factor) {
     offsets.Scale(factor);
 }
 
-bool SegmentHR::Properties(int&) {
-    return false;
+bool SegmentHR::Properties(int& navigation) {
+    return EditSegmentProperties(*this, navigation);
 }
 
 void SegmentHR::ComputeSegmentToPrevious() {
@@ -260,8 +261,8 @@ void Segment6DOF::Scale(const double& factor) {
     offsets.Scale(factor);
 }
 
-bool Segment6DOF::Properties(int&) {
-    return false;
+bool Segment6DOF::Properties(int& navigation) {
+    return EditSegmentProperties(*this, navigation);
 }
 
 void Segment6DOF::ComputeSegmentToPrevious() {
