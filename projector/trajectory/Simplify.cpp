@@ -34,7 +34,7 @@ public:
         const unsigned last = m_count - 1;
         unsigned r = KeptInPlace();
         SetKept(r);
-        while (r < last) {
+        while ((r = BetweenTheEnds(r)) < last) {
             const unsigned runStart = NextRun(r);
             KeepDistinct(r, runStart);
             if (runStart == last) {
@@ -92,6 +92,77 @@ private:
             record = beyond;
         }
         return Index(record);
+    }
+
+    // The pass from record r on while both searches end at once: the kept record before each run
+    // differs from it and the record after the run is untouched and before the last. Each run is
+    // decided from the bytes of both. Returns the first record left to the general pass.
+    unsigned BetweenTheEnds(unsigned r) {
+        using PointRecord::kSize;
+        if (m_kept == 0) {
+            return r;
+        }
+        BYTE* kept = At(m_kept);
+        BYTE* keptRun = nullptr;
+        const BYTE* record = At(r);
+        // Eight bytes are read from a record only before the last.
+        const BYTE* const last = At(m_count - 1);
+        std::uint64_t previous = EightBytes(kept - kSize) & kSameBytes;
+        while (record + kSize < last) {
+            const std::uint64_t current = EightBytes(record) & kSameBytes;
+            if (current == previous) {
+                break;
+            }
+            const BYTE* end = record;
+            const BYTE* from = record;
+            if ((EightBytes(record + kSize) & kSameBytes) == current) {
+                std::uint64_t after = 0;
+                do {
+                    end += kSize;
+                    if (end + kSize >= last) {
+                        break;
+                    }
+                    after = EightBytes(end + kSize) & kSameBytes;
+                } while (after == current);
+                if (end + kSize >= last) {
+                    break;
+                }
+                if (RunCollapses(kept - kSize, record, end + kSize, previous, current, after)) {
+                    from = end;
+                }
+            }
+            const auto bytes = static_cast<std::size_t>(end + kSize - from);
+            if (kept != from) {
+                if (bytes == kSize) {
+                    std::memcpy(kept, from, kSize); // a slot before from
+                } else {
+                    std::memmove(kept, from, bytes);
+                }
+            }
+            keptRun = kept;
+            kept += bytes;
+            previous = current;
+            record = end + kSize;
+        }
+        m_kept = Index(kept);
+        if (keptRun != nullptr) {
+            m_lastKeptRunStart = Index(keptRun);
+        }
+        return Index(record);
+    }
+
+    // Whether the run of equal records from i, followed by k, is removed but its last record,
+    // given the five bytes of the kept record p before it (not the same as i), of i and of k.
+    static bool RunCollapses(const BYTE* p, const BYTE* i, const BYTE* k, std::uint64_t previous,
+                             std::uint64_t current, std::uint64_t after) {
+        using namespace PointRecord;
+        if (Flags(i) == 0 || ((previous ^ current) & kPlaceBytes) == 0 ||
+            ((after ^ current) & kPlaceBytes) == 0) {
+            return false;
+        }
+        const int x2 = Phi(k) - Phi(i);
+        const int y2 = Theta(k) - Theta(i);
+        return Apart(x2, y2) && DirectionsAgree(Phi(i) - Phi(p), Theta(i) - Theta(p), x2, y2);
     }
 
     // Whether the run of equal lit records from i, followed by k, is kept, given the five bytes of
