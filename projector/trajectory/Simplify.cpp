@@ -32,7 +32,8 @@ public:
     unsigned Run() {
         // Kept records go to slots at or before the one examined, so the untouched ones stay.
         const unsigned last = m_count - 1;
-        unsigned r = 0;
+        unsigned r = KeptInPlace();
+        SetKept(r);
         while ((r = BetweenTheEnds(r)) < last) {
             const unsigned runStart = NextRun(r);
             KeepDistinct(r, runStart);
@@ -60,6 +61,45 @@ public:
 
 private:
     BYTE* At(unsigned index) const { return m_records + index * PointRecord::kSize; }
+
+    // The first index at which a record may be removed; every record before it is kept. Until
+    // then nothing has moved, so the nearest distinct records are the neighbours of a run. Where a
+    // search would wrap around or reach the last record, the general pass takes over.
+    unsigned KeptInPlace() const {
+        if (m_count < 4) {
+            return 0;
+        }
+        // Records before stop have a successor whose eight bytes may be read.
+        const BYTE* const stop = At(m_count - 2);
+        const BYTE* record = m_records;
+        std::uint64_t current = EightBytes(record) & kSameBytes;
+        std::uint64_t previous = 0;
+        while (record < stop) {
+            const std::uint64_t next = EightBytes(record + PointRecord::kSize) & kSameBytes;
+            if (next != current) {
+                previous = current;
+                current = next;
+                record += PointRecord::kSize;
+                continue;
+            }
+            const BYTE* beyond = record + PointRecord::kSize;
+            std::uint64_t after = 0;
+            do {
+                if (beyond >= stop) {
+                    return Index(record);
+                }
+                after = EightBytes(beyond + PointRecord::kSize) & kSameBytes;
+                beyond += PointRecord::kSize;
+            } while (after == current);
+            if (PointRecord::Flags(record) != 0 && !KeptRun(record, beyond, previous, current, after)) {
+                return Index(record);
+            }
+            previous = current;
+            current = after;
+            record = beyond;
+        }
+        return Index(record);
+    }
 
     // The pass from record r on while both searches end at once: the kept record before each run
     // differs from it and the record after the run is untouched and before the last. Each run is
@@ -127,6 +167,36 @@ private:
         const int x2 = Phi(k) - Phi(i);
         const int y2 = Theta(k) - Theta(i);
         return Apart(x2, y2) && DirectionsAgree(Phi(i) - Phi(p), Theta(i) - Theta(p), x2, y2);
+    }
+
+    // Whether the run of equal lit records from i, followed by k, is kept, given the five bytes of
+    // the record before it (unless i is the first), of i and of k; false also where the search
+    // backwards would wrap onto a record equal to i.
+    bool KeptRun(const BYTE* i, const BYTE* k, std::uint64_t previous, std::uint64_t current,
+                 std::uint64_t after) const {
+        const bool first = i == m_records;
+        const BYTE* const p = first ? At(m_count - 1) : i - PointRecord::kSize;
+        if (first && Same(p, i)) {
+            return false;
+        }
+        const bool pHere = first ? PointRecord::SamePlace(p, i) : ((previous ^ current) & kPlaceBytes) == 0;
+        return pHere || ((after ^ current) & kPlaceBytes) == 0 || !Collapses(p, i, i + PointRecord::kSize, k);
+    }
+
+    // The state after keeping the first kept records in place.
+    void SetKept(unsigned kept) {
+        m_kept = kept;
+        if (kept == 0) {
+            return;
+        }
+        m_lastKeptRunStart = kept - 1;
+        while (m_lastKeptRunStart > 0 && Same(At(m_lastKeptRunStart - 1), At(kept - 1))) {
+            --m_lastKeptRunStart;
+        }
+        m_firstKeptRun = 1;
+        while (m_firstKeptRun < kept && Same(At(m_firstKeptRun), At(0))) {
+            ++m_firstKeptRun;
+        }
     }
 
     // The first index from r on (before the last) whose record equals its successor, else the
