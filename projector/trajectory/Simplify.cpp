@@ -34,17 +34,24 @@ public:
         const unsigned last = m_count - 1;
         unsigned r = KeptInPlace();
         SetKept(r);
-        while (r < last) {
+        while ((r = BetweenTheEnds(r)) < last) {
             const unsigned runStart = NextRun(r);
             KeepDistinct(r, runStart);
             if (runStart == last) {
                 break;
             }
             const unsigned runEnd = RunEnd(runStart + 1);
-            if (!RemovesRun(runStart, runEnd)) {
-                KeepRun(runStart, runEnd - runStart);
+            const bool removed = RemovesRun(runStart, runEnd);
+            if (runEnd == last) {
+                if (!removed) {
+                    KeepRun(runStart, runEnd - runStart);
+                }
+                break;
             }
-            r = runEnd;
+            // The run's last record differs from its successor and stays.
+            const unsigned from = removed ? runEnd : runStart;
+            KeepRun(from, runEnd + 1 - from);
+            r = runEnd + 1;
         }
         if (!Removes(last, At(last))) {
             KeepRun(last, 1);
@@ -92,6 +99,74 @@ private:
             record = beyond;
         }
         return Index(record);
+    }
+
+    // The pass from record r on while both searches end at once: the kept record before each run
+    // differs from it and the record after the run is untouched and before the last. Each run is
+    // decided from the bytes of both. Returns the first record left to the general pass.
+    unsigned BetweenTheEnds(unsigned r) {
+        using PointRecord::kSize;
+        const BYTE* record = At(r);
+        // Eight bytes are read from a record only before the last.
+        const BYTE* const last = At(m_count - 1);
+        if (m_kept == 0 || record + kSize >= last) {
+            return r;
+        }
+        BYTE* kept = At(m_kept);
+        BYTE* keptRun = nullptr;
+        std::uint64_t previous = EightBytes(kept - kSize) & kSameBytes;
+        std::uint64_t current = EightBytes(record) & kSameBytes;
+        while (record + kSize < last && current != previous) {
+            std::uint64_t after = EightBytes(record + kSize) & kSameBytes;
+            const BYTE* end = record;
+            const BYTE* from = record;
+            if (after == current) {
+                for (end += kSize; end + kSize < last; end += kSize) {
+                    after = EightBytes(end + kSize) & kSameBytes;
+                    if (after != current) {
+                        break;
+                    }
+                }
+                if (end + kSize >= last) {
+                    break;
+                }
+                if (RunCollapses(kept - kSize, record, end + kSize, previous, current, after)) {
+                    from = end;
+                }
+            }
+            const auto bytes = static_cast<std::size_t>(end + kSize - from);
+            if (kept != from) {
+                if (bytes == kSize) {
+                    std::memcpy(kept, from, kSize); // a slot before from
+                } else {
+                    std::memmove(kept, from, bytes);
+                }
+            }
+            keptRun = kept;
+            kept += bytes;
+            previous = current;
+            current = after;
+            record = end + kSize;
+        }
+        m_kept = Index(kept);
+        if (keptRun != nullptr) {
+            m_lastKeptRunStart = Index(keptRun);
+        }
+        return Index(record);
+    }
+
+    // Whether the run of equal records from i, followed by k, is removed but its last record,
+    // given the five bytes of the kept record p before it (not the same as i), of i and of k.
+    static bool RunCollapses(const BYTE* p, const BYTE* i, const BYTE* k, std::uint64_t previous,
+                             std::uint64_t current, std::uint64_t after) {
+        using namespace PointRecord;
+        if (Flags(i) == 0 || ((previous ^ current) & kPlaceBytes) == 0 ||
+            ((after ^ current) & kPlaceBytes) == 0) {
+            return false;
+        }
+        const int x2 = Phi(k) - Phi(i);
+        const int y2 = Theta(k) - Theta(i);
+        return Apart(x2, y2) && DirectionsAgree(Phi(i) - Phi(p), Theta(i) - Theta(p), x2, y2);
     }
 
     // Whether the run of equal lit records from i, followed by k, is kept, given the five bytes of
