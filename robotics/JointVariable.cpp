@@ -109,24 +109,12 @@ bool JointVariable::GetAnotherEncoderValue(int relativeIndex, double& value) con
     return parent != nullptr && parent->GetEncoderValue(relativeIndex, value);
 }
 
-bool JointVariable::ComputeComponentValue(double& value) const {
-    if (component == kComponentNone) {
-        return false;
-    }
-    double v = offset;
-    if (hasEncoder != 0) {
-        v = IsEncoderMinus() ? v - encoderValue : v + encoderValue;
-    }
+double JointVariable::WithCoupledEncoder(double v) const {
     double coupled = 0.0;
-    if (usingAnotherEncoder != 0 && GetAnotherEncoderValue(anotherEncoderIndex, coupled)) {
-        if (anotherEncoderMinus != 0) {
-            value = v - coupled;
-            return true;
-        }
-        v += coupled;
+    if (!GetAnotherEncoderValue(anotherEncoderIndex, coupled)) {
+        return v;
     }
-    value = v;
-    return true;
+    return anotherEncoderMinus != 0 ? v - coupled : v + coupled;
 }
 
 CString JointVariable::GetComponentString() const {

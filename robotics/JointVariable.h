@@ -72,9 +72,24 @@ public:
 
 private:
     bool GetAnotherEncoderValue(int relativeIndex, double& value) const;
+    // v with the coupled encoder's value added or taken away, when there is one.
+    double WithCoupledEncoder(double v) const;
 
     Segment* parent = nullptr;
 };
+
+// Runs for every variable link of forward kinematics, here so that it inlines.
+inline bool JointVariable::ComputeComponentValue(double& value) const {
+    if (component == kComponentNone) {
+        return false;
+    }
+    double v = offset;
+    if (hasEncoder != 0) {
+        v = IsEncoderMinus() ? v - encoderValue : v + encoderValue;
+    }
+    value = usingAnotherEncoder != 0 ? WithCoupledEncoder(v) : v;
+    return true;
+}
 
 // True for the angular component codes (4, 5, 6, 7, 10, 11, 12, 15).
 bool IsAngularComponent(int component);

@@ -1,6 +1,8 @@
 // What the library does when it is loaded: its serial classes enter the class registry through
-// their class records (built as the library's statics are), and socket support is started.
+// their class records (built as the library's statics are), socket support is started, and the
+// one random generator is made.
 #include "platform/mfc/CAsyncSocket.h"
+#include "robotics/LibraryRandom.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,4 +20,10 @@ struct LibraryEntry {
 
 const LibraryEntry entry;
 
+RandomDataGenerator generator;
+
 } // namespace
+
+RandomDataGenerator& LibraryRandom() {
+    return generator;
+}

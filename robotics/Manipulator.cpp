@@ -148,18 +148,21 @@ void Manipulator::GetJointValues(GenVec& values) const {
 }
 
 bool Manipulator::SetJointValues(const GenVec& values) {
+    const std::vector<double>& given = values.values();
+    const std::size_t n = segments.GetSize();
+    const auto chain = segments.begin();
     std::size_t k = 0;
-    for (std::size_t i = 1; i + 1 < segments.GetSize(); ++i) {
-        JointVariable& joint = segments[i]->joint;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        JointVariable& joint = chain[i]->joint;
         if (!joint.IsVariable()) {
             continue;
         }
-        if (k >= values.GetSize()) {
+        if (k >= given.size()) {
             return false;
         }
-        joint.encoderValue = values[k++];
+        joint.encoderValue = given[k++];
     }
-    return values.GetSize() == k;
+    return given.size() == k;
 }
 
 void Manipulator::GetJointLimits(GenVec& lower, GenVec& upper) const {

@@ -106,7 +106,8 @@ public:
 private:
     void AddBaseAndTool();
     void RemoveBaseAndTool();
-    // True when it ran: the base's link transform and the undeflected robot links are in place.
+    // True when it ran: the moments, the base's link transform and the undeflected robot links are in
+    // place. False without any mass, the moments left as they were.
     bool ComputeLoading();
     void ComputeDeflection();
     // The robot links (1 .. n-2) whose joints are variable, in chain order.

@@ -15,6 +15,7 @@
 #include "robotics/ManipCalPose.h"
 #include "robotics/ManipCalVariableManager.h"
 #include "robotics/Manipulator.h"
+#include "robotics/ManipulatorOffsetTable.h"
 
 #include <memory>
 
@@ -69,6 +70,21 @@ public:
     bool LoadTVXDataFiles(const CString& jointFile, const CString& positionFile);
     void PushNominalsIntoPoses(CString& message);
     void PullMeasuredValuesFromPoses();
+    // Appends the report; always true.
+    bool CreateReport(TextFileContainer& text, const Transform& reportFrame);
+
+    // Analysis around the solve.
+    // Random values for the variables of the last run (none when the chain was rebuilt since).
+    void PerturbCalibrationVariables(const double& lengthRange, const double& angleRange);
+    bool CheckTolerance() const { return positionMax <= maxTolerance && positionAverage <= avgTolerance; }
+    bool UnCheckWorstOutlier(CString& message);
+    void GetResultsString(CString& text) const;
+    // A failed fit puts the base back as it was, evaluates the poses again and returns false.
+    bool BestFitToolTipsToNominals();
+    bool BuildOffsetTransformTableFromConsecutivePoints(ManipulatorOffsetTable& table) const;
+    double EvaluatePoseCoverageComponent(const GenVec& poseJoints, const GenVec& candidate,
+                                         const GenVec& weights) const;
+    double EvaluatePoseCoverage(const GenVec& candidate, const GenVec& weights) const;
 
     std::unique_ptr<Manipulator> manipulator;
     ManipCalVariableManager variables;

@@ -19,6 +19,41 @@ void computeDeflectedLink(Segment& segment) {
     deflect(segment);
 }
 
+// The link's deflection: its moment times its flexibility, over the divisor. False when the link has
+// no flexibility (the deflection is zero then).
+bool computeDeflection(Segment& link, double divisor) {
+    link.deflection.Zero();
+    Vector flexibility;
+    link.GetCurrentFlexibilityValue(flexibility);
+    if (flexibility.IsZero()) {
+        return false;
+    }
+    link.deflection = {link.moment.x * flexibility.x / divisor, link.moment.y * flexibility.y / divisor,
+                       link.moment.z * flexibility.z / divisor};
+    return true;
+}
+
+// The next frame of a chain, normalised; out is neither factor, so the product goes straight into it.
+void chainInto(const Transform& __restrict soFar, const Transform& __restrict link,
+               Transform& __restrict out) {
+    out = soFar * link;
+    out.Normalize();
+}
+
+// The identity but perhaps for the signs of its zeros; the identity times it is then exactly the
+// identity (each sum of products has a +0 term, and +0 + -0 is +0).
+bool equalsIdentity(const Transform& transform) {
+    static const Transform identity;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (!(transform.M[r][c] == identity.M[r][c])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Bit for bit the identity (no negative zeros).
 bool isExactIdentity(const Transform& transform) {
     static const Transform identity;
@@ -32,57 +67,75 @@ void Manipulator::ForwardKinematics() {
     if (n < 2) {
         return;
     }
+    const auto chain = segments.begin(); // the links stay; each is taken without a bounds check
     // When loaded, the base's deflected link and the robot links' undeflected ones are in place.
+    // Else every moment is zero, set in the link loop.
     const bool linksInPlace = ComputeLoading();
-    ComputeDeflection();
+    if (linksInPlace) {
+        ComputeDeflection();
+    }
     // Every link first: the sines and cosines do not wait for the chained products.
     for (std::size_t i = 0; i < n; ++i) {
-        Segment& segment = *segments[i];
-        if (!linksInPlace || i + 1 == n) {
-            computeDeflectedLink(segment);
-        } else if (i > 0) {
+        Segment& segment = *chain[i];
+        const bool robotLink = i > 0 && i + 1 < n;
+        if (!linksInPlace) {
+            if (!robotLink) {
+                computeDeflectedLink(segment);
+                continue;
+            }
+            segment.moment.Zero();
+            if (computeDeflection(segment, toolLoad.deflectionDivisor)) {
+                computeDeflectedLink(segment);
+            } else {
+                segment.ComputeSegmentToPrevious();
+            }
+        } else if (robotLink) {
             deflect(segment);
+        } else if (i > 0) {
+            computeDeflectedLink(segment);
         }
     }
     const Transform identity;
-    Segment& base = *segments[0];
-    base.inPart = identity * base.toPrevious;
-    base.inPart.Normalize();
+    Segment& base = *chain[0];
     // With the base frame exactly the identity, each frame in the part is the same product of the
     // same factors as the frame in the base.
-    const bool partIsBase = isExactIdentity(base.inPart);
+    bool partIsBase = equalsIdentity(base.toPrevious);
+    if (partIsBase) {
+        base.inPart = identity; // what the product and Normalize give for it
+    } else {
+        base.inPart = identity * base.toPrevious;
+        base.inPart.Normalize();
+        partIsBase = isExactIdentity(base.inPart);
+    }
     const Transform* inPartSoFar = &base.inPart;
     const Transform* inBaseSoFar = &identity;
     for (std::size_t i = 1; i < n; ++i) {
-        Segment& segment = *segments[i];
-        segment.inBase = *inBaseSoFar * segment.toPrevious;
-        segment.inBase.Normalize();
+        Segment& segment = *chain[i];
+        chainInto(*inBaseSoFar, segment.toPrevious, segment.inBase);
         inBaseSoFar = &segment.inBase;
         if (partIsBase) {
             segment.inPart = segment.inBase;
         } else {
-            segment.inPart = *inPartSoFar * segment.toPrevious;
-            segment.inPart.Normalize();
+            chainInto(*inPartSoFar, segment.toPrevious, segment.inPart);
         }
         inPartSoFar = &segment.inPart;
     }
-    flangeInBase = segments[n - 2]->inBase;
-    toolInPart = segments[n - 1]->inPart;
-    toolInBase = segments[n - 1]->inBase;
-    baseInPart = segments[0]->inPart;
+    flangeInBase = chain[n - 2]->inBase;
+    toolInPart = chain[n - 1]->inPart;
+    toolInBase = chain[n - 1]->inBase;
+    baseInPart = chain[0]->inPart;
 }
 
 bool Manipulator::ComputeLoading() {
     const std::size_t n = segments.GetSize();
     bool loaded = toolLoad.mass != 0.0;
+    const auto chain = segments.begin();
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        Segment& link = *segments[i];
-        link.moment.Zero();
-        link.deflection.Zero();
-        loaded = loaded || link.originMass != 0.0 || link.cgMass != 0.0;
+        const Segment& link = *chain[i];
+        loaded |= (link.originMass != 0.0) | (link.cgMass != 0.0);
     }
     if (!loaded) {
-        return false; // every moment is zero
+        return false;
     }
 
     // The undeflected chain, its links first.
@@ -135,18 +188,8 @@ bool Manipulator::ComputeLoading() {
 }
 
 void Manipulator::ComputeDeflection() {
-    const std::size_t n = segments.GetSize();
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        Segment& link = *segments[i];
-        link.deflection.Zero();
-        Vector flexibility;
-        link.GetCurrentFlexibilityValue(flexibility);
-        if (!flexibility.IsZero()) {
-            const double divisor = toolLoad.deflectionDivisor;
-            link.deflection = {link.moment.x * flexibility.x / divisor,
-                               link.moment.y * flexibility.y / divisor,
-                               link.moment.z * flexibility.z / divisor};
-        }
+    for (std::size_t i = 1; i + 1 < segments.GetSize(); ++i) {
+        computeDeflection(*segments[i], toolLoad.deflectionDivisor);
     }
 }
 

@@ -3,8 +3,6 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/rudave/Transform.h"
-#include "robotics/JointVariable.h"
-
 #include <initializer_list>
 
 IMPLEMENT_SERIAL(DHVector, CObject, 0)
@@ -21,17 +19,6 @@ void serializeDoubles(CArchive& ar, std::initializer_list<double*> fields) {
             ar >> *field;
         }
     }
-}
-
-// The computed component value into the field the joint's code names, when the code is the
-// record's own.
-bool setComponent(const JointVariable& joint, std::initializer_list<std::pair<int, double*>> fields) {
-    for (const auto& [code, field] : fields) {
-        if (joint.component == code) {
-            return joint.ComputeComponentValue(*field);
-        }
-    }
-    return false;
 }
 
 void appendFormatted(CStringArray& out, std::initializer_list<double> values) {
@@ -72,12 +59,6 @@ void DHVector::Serialize(CArchive& ar) {
     serializeFlexibility(ar, version, 1, flexibility);
 }
 
-bool DHVector::SetJointComponentValue(const JointVariable& joint) {
-    return setComponent(
-        joint,
-        {{kComponentDHAlpha, &alpha}, {kComponentDHA, &a}, {kComponentDHD, &d}, {kComponentDHTheta, &theta}});
-}
-
 void DHVector::GetAsStrings(CStringArray& out) const {
     appendFormatted(out, {alpha, a, d, theta, flexibility.z, flexibility.x, flexibility.y});
 }
@@ -98,14 +79,6 @@ void HRVector::Serialize(CArchive& ar) {
     serializeFlexibility(ar, version, 0, flexibility);
 }
 
-bool HRVector::SetJointComponentValue(const JointVariable& joint) {
-    return setComponent(joint, {{kComponentHRAlpha, &alpha},
-                                {kComponentHRBeta, &beta},
-                                {kComponentHRL, &l},
-                                {kComponentHRM, &m},
-                                {kComponentHRTheta, &theta}});
-}
-
 void HRVector::GetAsStrings(CStringArray& out) const {
     appendFormatted(out, {alpha, beta, l, m, theta, flexibility.z, flexibility.x, flexibility.y});
 }
@@ -119,15 +92,6 @@ void SixDOFVector::Serialize(CArchive& ar) {
     }
     translation.Serialize(ar);
     rotation.Serialize(ar);
-}
-
-bool SixDOFVector::SetJointComponentValue(const JointVariable& joint) {
-    return setComponent(joint, {{kComponentX, &translation.x},
-                                {kComponentY, &translation.y},
-                                {kComponentZ, &translation.z},
-                                {kComponentRx, &rotation.x},
-                                {kComponentRy, &rotation.y},
-                                {kComponentRz, &rotation.z}});
 }
 
 void SixDOFVector::Set(const Transform& transform) {

@@ -4,9 +4,9 @@
 #include "platform/mfc/CObject.h"
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector.h"
+#include "robotics/JointVariable.h"
 
 class CStringArray;
-class JointVariable;
 
 // Denavit-Hartenberg link: alpha, a, d, theta (degrees, mm) and the flexibility.
 class DHVector : public CObject {
@@ -78,6 +78,23 @@ public:
 };
 
 // The arithmetic that forward kinematics runs for every link, here so that it inlines.
+// SetJointComponentValue: the computed component value into the field the joint's code names, when
+// the code is the record's own.
+
+inline bool DHVector::SetJointComponentValue(const JointVariable& joint) {
+    switch (joint.component) {
+    case kComponentDHAlpha:
+        return joint.ComputeComponentValue(alpha);
+    case kComponentDHA:
+        return joint.ComputeComponentValue(a);
+    case kComponentDHD:
+        return joint.ComputeComponentValue(d);
+    case kComponentDHTheta:
+        return joint.ComputeComponentValue(theta);
+    default:
+        return false;
+    }
+}
 
 inline void DHVector::ComputeTransform(Transform& out) const {
     out.SetDenavitHartenberg(alpha, a, d, theta);
@@ -92,6 +109,23 @@ inline DHVector& DHVector::operator+=(const DHVector& o) {
     return *this;
 }
 
+inline bool HRVector::SetJointComponentValue(const JointVariable& joint) {
+    switch (joint.component) {
+    case kComponentHRAlpha:
+        return joint.ComputeComponentValue(alpha);
+    case kComponentHRBeta:
+        return joint.ComputeComponentValue(beta);
+    case kComponentHRL:
+        return joint.ComputeComponentValue(l);
+    case kComponentHRM:
+        return joint.ComputeComponentValue(m);
+    case kComponentHRTheta:
+        return joint.ComputeComponentValue(theta);
+    default:
+        return false;
+    }
+}
+
 inline void HRVector::ComputeTransform(Transform& out) const {
     out.SetHayatiRoberts(alpha, beta, l, m, theta);
 }
@@ -104,6 +138,25 @@ inline HRVector& HRVector::operator+=(const HRVector& o) {
     theta += o.theta;
     flexibility += o.flexibility;
     return *this;
+}
+
+inline bool SixDOFVector::SetJointComponentValue(const JointVariable& joint) {
+    switch (joint.component) {
+    case kComponentX:
+        return joint.ComputeComponentValue(translation.x);
+    case kComponentY:
+        return joint.ComputeComponentValue(translation.y);
+    case kComponentZ:
+        return joint.ComputeComponentValue(translation.z);
+    case kComponentRx:
+        return joint.ComputeComponentValue(rotation.x);
+    case kComponentRy:
+        return joint.ComputeComponentValue(rotation.y);
+    case kComponentRz:
+        return joint.ComputeComponentValue(rotation.z);
+    default:
+        return false;
+    }
 }
 
 inline void SixDOFVector::ComputeTransform(Transform& out) const {

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
+#include "platform/rudave/Angles.h"
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector.h"
 #include "robotics/JointVariable.h"
@@ -23,7 +24,8 @@ public:
     virtual Segment& operator=(const Segment& other);
     // Multiplies the centre of mass.
     virtual void Scale(const double& factor);
-    // Dialogs are not part of the headless engine: shows nothing, returns false.
+    // The modal property dialog of the kind; true when accepted (navigation -1, 0 or +1). The plain
+    // segment has none: false.
     virtual bool Properties(int& navigation);
     virtual void ComputeSegmentToPrevious();
     virtual void ExtractVariables(int calibrationMode, ManipCalVariableManager& manager);
@@ -52,6 +54,10 @@ public:
     Vector centerOfMass;
     Vector moment;
     Vector deflection;
+
+protected:
+    // The sines and cosines of the link's angles as last computed (the kinds use up to three).
+    rudave::RememberedSinCos rememberedAngles[3];
 
 private:
     Manipulator* parent = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TextFileContainer.h"
 #include "robotics/ManipCalVariableManager.h"
+#include "robotics/dialogs/SegmentDialogs.h"
 
 #include <initializer_list>
 
@@ -16,14 +17,14 @@ namespace {
 
 // nominal + offsets, with the joint's value on the parameter its code names.
 template <class Record>
-void linkTransform(const Record& nominal, const Record& offsets, const JointVariable& joint, Transform& out) {
+Record linkParameters(const Record& nominal, const Record& offsets, const JointVariable& joint) {
     Record parameters = nominal;
     parameters += offsets;
     Record jointShare;
     if (joint.component != kComponentNone && jointShare.SetJointComponentValue(joint)) {
         parameters += jointShare;
     }
-    parameters.ComputeTransform(out);
+    return parameters;
 }
 
 // The flag record of a calibration mode (1 full, 2 partial, 3 custom), or nullptr.
@@ -123,12 +124,14 @@ void SegmentDH::Scale(const double& factor) {
     offsets.Scale(factor);
 }
 
-bool SegmentDH::Properties(int&) {
-    return false;
+bool SegmentDH::Properties(int& navigation) {
+    return EditSegmentProperties(*this, navigation);
 }
 
 void SegmentDH::ComputeSegmentToPrevious() {
-    linkTransform(nominal, offsets, joint, toPrevious);
+    const DHVector p = linkParameters(nominal, offsets, joint);
+    toPrevious.SetDenavitHartenberg(rememberedAngles[0].Of(p.alpha), p.a, p.d,
+                                    rememberedAngles[1].Of(p.theta));
 }
 
 void SegmentDH::ExtractVariables(int calibrationMode, ManipCalVariableManager& manager) {
@@ -194,12 +197,12 @@ void SegmentHR::Scale(const double& factor) {
     offsets.Scale(factor);
 }
 
-bool SegmentHR::Properties(int&) {
-    return false;
+bool SegmentHR::Properties(int& navigation) {
+    return EditSegmentProperties(*this, navigation);
 }
 
 void SegmentHR::ComputeSegmentToPrevious() {
-    linkTransform(nominal, offsets, joint, toPrevious);
+    linkParameters(nominal, offsets, joint).ComputeTransform(toPrevious);
 }
 
 void SegmentHR::ExtractVariables(int calibrationMode, ManipCalVariableManager& manager) {
@@ -258,12 +261,15 @@ void Segment6DOF::Scale(const double& factor) {
     offsets.Scale(factor);
 }
 
-bool Segment6DOF::Properties(int&) {
-    return false;
+bool Segment6DOF::Properties(int& navigation) {
+    return EditSegmentProperties(*this, navigation);
 }
 
 void Segment6DOF::ComputeSegmentToPrevious() {
-    linkTransform(nominal, offsets, joint, toPrevious);
+    const SixDOFVector p = linkParameters(nominal, offsets, joint);
+    toPrevious.SetRotation(rememberedAngles[0].Of(p.rotation.x), rememberedAngles[1].Of(p.rotation.y),
+                           rememberedAngles[2].Of(p.rotation.z));
+    toPrevious.SetTranslation(p.translation);
 }
 
 void Segment6DOF::ExtractVariables(int calibrationMode, ManipCalVariableManager& manager) {

@@ -312,7 +312,7 @@ const CRuntimeClass* CArchive::readClassDescriptor() {
         throw CArchiveException(CArchiveException::badClass,
                                 "unknown class \"" + std::string(className) + "\"");
     }
-    if (cls->m_wSchema != schema) {
+    if (cls->m_wSchema != schema || cls->m_wSchema == 0xFFFF) {
         throw CArchiveException(CArchiveException::badSchema,
                                 std::string(className) + " with schema " + std::to_string(schema));
     }

@@ -74,6 +74,12 @@ public:                                                                         
         return RUNTIME_CLASS(cls);                                                                           \
     }
 
+// A class made by its factory (RUNTIME_CLASS(cls)->CreateObject()) but never read from an archive:
+// schema 0xFFFF, which an archive refuses.
+#define DECLARE_DYNCREATE(cls) DECLARE_SERIAL(cls)
+
+#define IMPLEMENT_DYNCREATE(cls, base) IMPLEMENT_SERIAL(cls, base, 0xFFFF)
+
 // The object as a cls, or nullptr when it is none.
 template <class T> T* DynamicDowncast(const CRuntimeClass* cls, CObject* object) {
     return object != nullptr && object->IsKindOf(cls) ? static_cast<T*>(object) : nullptr;

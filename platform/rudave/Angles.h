@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace rudave {
 
@@ -35,6 +36,27 @@ inline void SinCosDeg(double degrees, double& sine, double& cosine) {
     sine = std::sin(degrees * kDegToRad);
     cosine = std::cos(degrees * kDegToRad);
 }
+
+struct SinCos {
+    double sine = 0.0;
+    double cosine = 1.0;
+};
+
+// SinCosDeg of the angle asked for last, kept: the same angle again costs one comparison.
+class RememberedSinCos {
+public:
+    const SinCos& Of(double degrees) {
+        if (!(degrees == angle)) { // 0 and -0 have the same sine and cosine; a NaN never matches
+            SinCosDeg(degrees, value.sine, value.cosine);
+            angle = degrees;
+        }
+        return value;
+    }
+
+private:
+    double angle = std::numeric_limits<double>::quiet_NaN();
+    SinCos value;
+};
 
 } // namespace rudave
 

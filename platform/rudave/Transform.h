@@ -34,6 +34,8 @@ public:
     void SetTranslation(const Vector& t);
     // Sets the rotation from an angle triple; the translation stays.
     void SetRotation(const Vector& anglesDeg);
+    // The same from the sines and cosines of Rx, Ry and Rz.
+    void SetRotation(const rudave::SinCos& x, const rudave::SinCos& y, const rudave::SinCos& z);
     // Sets the rotation's columns; the translation stays.
     void SetRotation(const Vector& column1, const Vector& column2, const Vector& column3);
     // The frame's axes as the rotation's columns (the same as the column form of SetRotation).
@@ -48,6 +50,8 @@ public:
 
     // RotX(alpha)·TransX(a)·RotZ(theta)·TransZ(d) (the modified Denavit-Hartenberg form).
     void SetDenavitHartenberg(double alpha, double a, double d, double theta);
+    // The same from the sines and cosines of alpha and theta.
+    void SetDenavitHartenberg(const rudave::SinCos& alpha, double a, double d, const rudave::SinCos& theta);
     // RotX(alpha)·RotY(beta)·TransX(l)·RotZ(theta)·TransZ(m).
     void SetHayatiRoberts(double alpha, double beta, double l, double m, double theta);
 
@@ -123,10 +127,16 @@ inline void Transform::SetTranslation(const Vector& t) {
 }
 
 inline void Transform::SetRotation(const Vector& a) {
-    double sx = 0, cx = 0, sy = 0, cy = 0, sz = 0, cz = 0;
-    rudave::SinCosDeg(a.x, sx, cx);
-    rudave::SinCosDeg(a.y, sy, cy);
-    rudave::SinCosDeg(a.z, sz, cz);
+    rudave::SinCos x, y, z;
+    rudave::SinCosDeg(a.x, x.sine, x.cosine);
+    rudave::SinCosDeg(a.y, y.sine, y.cosine);
+    rudave::SinCosDeg(a.z, z.sine, z.cosine);
+    SetRotation(x, y, z);
+}
+
+inline void Transform::SetRotation(const rudave::SinCos& x, const rudave::SinCos& y,
+                                   const rudave::SinCos& z) {
+    const double sx = x.sine, cx = x.cosine, sy = y.sine, cy = y.cosine, sz = z.sine, cz = z.cosine;
     M[0][0] = cz * cy;
     M[0][1] = cz * sy * sx - sz * cx;
     M[0][2] = cz * sy * cx + sz * sx;
@@ -144,9 +154,15 @@ inline void Transform::SetTranslationRotation(const Vector& t, const Vector& ang
 }
 
 inline void Transform::SetDenavitHartenberg(double alpha, double a, double d, double theta) {
-    double sa = 0, ca = 0, st = 0, ct = 0;
-    rudave::SinCosDeg(alpha, sa, ca);
-    rudave::SinCosDeg(theta, st, ct);
+    rudave::SinCos alphaSinCos, thetaSinCos;
+    rudave::SinCosDeg(alpha, alphaSinCos.sine, alphaSinCos.cosine);
+    rudave::SinCosDeg(theta, thetaSinCos.sine, thetaSinCos.cosine);
+    SetDenavitHartenberg(alphaSinCos, a, d, thetaSinCos);
+}
+
+inline void Transform::SetDenavitHartenberg(const rudave::SinCos& alpha, double a, double d,
+                                            const rudave::SinCos& theta) {
+    const double sa = alpha.sine, ca = alpha.cosine, st = theta.sine, ct = theta.cosine;
     // Stored in pairs as the product loads them, so that the loads take the stored values at once.
     const rudave::DoublePair rows[4][2] = {{{ct, -st}, {0.0, a}},
                                            {{st * ca, ct * ca}, {-sa, -sa * d}},
@@ -175,13 +191,13 @@ inline bool Transform::IsOrthonormal() const {
     }
     const rudave::DoublePair deviations[3] = {sums[0] - rudave::SplatPair(1.0),
                                               sums[1] - rudave::DoublePair{1.0, 0.0}, sums[2]};
-    constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
-    for (const rudave::DoublePair& deviation : deviations) {
-        if (!(std::fabs(deviation[0]) <= kRounding && std::fabs(deviation[1]) <= kRounding)) {
-            return false;
-        }
-    }
-    return true;
+    // Both lanes of every deviation within the rounding (a NaN is not), tested all at once.
+    const rudave::DoublePair rounding = rudave::SplatPair(4.0 * std::numeric_limits<double>::epsilon());
+    const auto within = [&rounding](const rudave::DoublePair& deviation) {
+        return (deviation <= rounding) & (deviation >= -rounding);
+    };
+    const auto all = within(deviations[0]) & within(deviations[1]) & within(deviations[2]);
+    return (all[0] & all[1]) != 0;
 }
 
 inline void Transform::Normalize() {

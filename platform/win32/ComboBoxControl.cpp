@@ -1,6 +1,6 @@
 // The "ComboBox" class: items with one selection whose text is the window text. A person changes the
-// selection with the arrow keys (after a click has given the box the focus), which tells the parent
-// CBN_SELCHANGE; selecting by message does not.
+// selection with the arrow keys (after a click has given the box the focus) or picks an item from the
+// dropped list with the mouse, which tells the parent CBN_SELCHANGE; selecting by message does not.
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/detail/ControlState.h"
 #include "platform/win32/detail/ItemList.h"
@@ -21,6 +21,14 @@ void select(HWND hwnd, ComboBoxState& state, int index) {
     state.items.selection = state.items.Valid(index) ? index : -1;
     const std::u16string text = state.items.Valid(index) ? state.items.Text(index) : std::u16string();
     DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// A person's choice of an item: selected and told to the parent when it changes the selection.
+void pick(HWND hwnd, ComboBoxState& state, int index) {
+    if (state.items.Valid(index) && index != state.items.selection) {
+        select(hwnd, state, index);
+        NotifyParent(hwnd, CBN_SELCHANGE);
+    }
 }
 
 } // namespace
@@ -53,15 +61,18 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return found >= 0 ? found : CB_ERR;
     }
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
+        const int y = static_cast<SHORT>(HIWORD(lParam));
+        if (y >= kComboBoxLineHeight) {
+            pick(hwnd, *state, (y - kComboBoxLineHeight) / kListItemHeight);
+        }
         return 0;
+    }
     case WM_KEYDOWN: {
         const int step = wParam == VK_DOWN ? 1 : wParam == VK_UP ? -1 : 0;
-        const int next = state->items.selection + step;
-        if (step != 0 && state->items.Valid(next)) {
-            select(hwnd, *state, next);
-            NotifyParent(hwnd, CBN_SELCHANGE);
+        if (step != 0) {
+            pick(hwnd, *state, state->items.selection + step);
         }
         return 0;
     }

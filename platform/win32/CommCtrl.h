@@ -43,6 +43,7 @@ inline constexpr UINT STM_GETICON = 0x0171;
 inline constexpr WORD STN_CLICKED = 0;
 
 // Edits.
+inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 // A password edit: its owner reads the text; the terminal view shows one '*' per character, and the
 // text's storage is wiped when it is replaced and when the edit is destroyed.
@@ -94,6 +95,8 @@ inline constexpr WPARAM VK_LEFT = 0x25;
 inline constexpr WPARAM VK_UP = 0x26;
 inline constexpr WPARAM VK_RIGHT = 0x27;
 inline constexpr WPARAM VK_DOWN = 0x28;
+inline constexpr WPARAM VK_INSERT = 0x2D;
+inline constexpr WPARAM VK_DELETE = 0x2E;
 inline constexpr WORD SB_LINEUP = 0;
 inline constexpr WORD SB_LINEDOWN = 1;
 inline constexpr WORD SB_THUMBPOSITION = 4;
@@ -119,7 +122,11 @@ inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr WORD LBN_SELCHANGE = 1;
 
-// Combo boxes. A person picks with the arrow keys (CBN_SELCHANGE), as in a drop-down list.
+// Combo boxes. A person picks with the arrow keys (CBN_SELCHANGE), as in a drop-down list, or with
+// the mouse: a click at height y below the box's line of kComboBoxLineHeight picks item
+// (y - kComboBoxLineHeight) / kListItemHeight of the list that drops below it (CBN_SELCHANGE once,
+// when the selection changed).
+inline constexpr int kComboBoxLineHeight = 14;
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_SORT = 0x0100;
@@ -162,8 +169,13 @@ struct NMUPDOWN {
     int iDelta = 0;
 };
 
-// Trackbars. The arrow keys move by the line size and tell the parent WM_HSCROLL.
+// Trackbars. The arrow keys move by the line size and tell the parent WM_HSCROLL. The headless
+// channel has one virtual pixel per position: a drag grabs the thumb with the button down and lets it
+// go where the button comes up, at position x (clamped into the range), and tells the parent
+// TB_THUMBTRACK and TB_THUMBPOSITION with that position, then TB_ENDTRACK.
 #define TRACKBAR_CLASSW u"msctls_trackbar32"
+inline constexpr DWORD TBS_NOTICKS = 0x0010;
+inline constexpr DWORD TBS_TOOLTIPS = 0x0100;
 inline constexpr UINT TBM_GETPOS = WM_USER;
 inline constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
 inline constexpr UINT TBM_GETRANGEMAX = WM_USER + 2;
@@ -175,6 +187,8 @@ inline constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;
 inline constexpr UINT TBM_SETLINESIZE = WM_USER + 23;
 inline constexpr WORD TB_LINEUP = 0;
 inline constexpr WORD TB_LINEDOWN = 1;
+inline constexpr WORD TB_THUMBPOSITION = 4;
+inline constexpr WORD TB_THUMBTRACK = 5;
 inline constexpr WORD TB_ENDTRACK = 8;
 
 // IP address controls: four fields of 0..255, each blank until set or typed. Digits fill the
@@ -193,19 +207,29 @@ constexpr LPARAM MAKEIPADDRESS(BYTE b1, BYTE b2, BYTE b3, BYTE b4) {
 
 // List views (report view). A click at height y, below the 24-pixel header, picks row
 // (y - 24) / 17 after taking the focus; selection changes are told to the parent as LVN_ITEMCHANGING
-// (a nonzero answer refuses it) and LVN_ITEMCHANGED, a click also as NM_CLICK.
+// (a nonzero answer refuses it) and LVN_ITEMCHANGED, a click also as NM_CLICK. Rows below the
+// header are shown from the top row on, as many as the height holds; a click counts from the top
+// row. A key pressed in the list is told to the parent as LVN_KEYDOWN first; up and down then
+// select and focus the row above or below and scroll it into view.
 #define WC_LISTVIEWW u"SysListView32"
 inline constexpr int kListViewHeaderHeight = 24;
 inline constexpr int kListViewRowHeight = 17;
 inline constexpr DWORD LVS_REPORT = 0x0001;
 inline constexpr DWORD LVS_SINGLESEL = 0x0004;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+inline constexpr DWORD LVS_NOSORTHEADER = 0x8000;
+inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 inline constexpr UINT LVM_FIRST = 0x1000;
 inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 inline constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
 inline constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
 inline constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
+inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
+// Scrolls by lParam pixels down (up when negative), whole rows, keeping a top row within the list.
+inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
+inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
 inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
 inline constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
 inline constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
@@ -230,10 +254,13 @@ inline constexpr UINT LVCF_FMT = 0x0001;
 inline constexpr UINT LVCF_WIDTH = 0x0002;
 inline constexpr UINT LVCF_TEXT = 0x0004;
 inline constexpr UINT LVCF_SUBITEM = 0x0008;
+inline constexpr int LVCFMT_LEFT = 0x0000;
+inline constexpr int LVCFMT_RIGHT = 0x0001;
 inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 inline constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+inline constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
 
 struct LVITEMW {
     UINT mask = 0;
@@ -276,6 +303,12 @@ struct NMLISTVIEW {
     UINT uChanged = 0;
     POINT ptAction;
     LPARAM lParam = 0;
+};
+
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
 };
 
 struct NMITEMACTIVATE {

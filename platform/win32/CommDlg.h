@@ -1,6 +1,7 @@
 // The open and save file dialogs, answered like message boxes (MessageSink.h): the next scripted
 // answer, from SetFileDialogAnswers or TVX_FILEDIALOG_ANSWERS ("cancel" or a path); without one the
-// dialog is cancelled. Each dialog is written to standard error as "[title] answer".
+// dialog is cancelled. Each dialog is recorded (MessageSink::FileDialogRecords) and written to
+// standard error as "[title] answer".
 #pragma once
 
 #include "platform/win32/WinUser.h"

@@ -3,20 +3,39 @@
 #include "platform/win32/TextConversion.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
 thread_local DWORD t_dialogError = 0;
 
-BOOL answer(OPENFILENAMEW* ofn, const char16_t* defaultTitle) {
+// The entries of a filter: strings one after the other, ended by an empty one.
+std::vector<std::string> filterEntries(LPCWSTR filter) {
+    std::vector<std::string> entries;
+    for (LPCWSTR entry = filter; entry != nullptr && *entry != u'\0';) {
+        const std::u16string text(entry);
+        entries.push_back(tvx::Utf16ToUtf8(text));
+        entry += text.size() + 1;
+    }
+    return entries;
+}
+
+BOOL answer(OPENFILENAMEW* ofn, const char* kind, const char16_t* defaultTitle) {
     t_dialogError = 0;
     if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) {
         return FALSE;
     }
     tvx::MessageSink& sink = tvx::MessageSink::Instance();
     const std::optional<std::string> path = sink.NextFileDialogAnswer();
-    const std::string title = tvx::Utf16ToUtf8(ofn->lpstrTitle != nullptr ? ofn->lpstrTitle : defaultTitle);
-    sink.WriteLine("[" + title + "] " + (path ? *path : std::string("cancel")));
+    tvx::FileDialogRecord record;
+    record.kind = kind;
+    record.title = tvx::Utf16ToUtf8(ofn->lpstrTitle != nullptr ? ofn->lpstrTitle : defaultTitle);
+    record.filter = filterEntries(ofn->lpstrFilter);
+    record.owner = ofn->hwndOwner;
+    record.flags = ofn->Flags;
+    record.answer = path;
+    sink.RecordFileDialog(std::move(record));
     if (!path) {
         return FALSE;
     }
@@ -38,11 +57,11 @@ BOOL answer(OPENFILENAMEW* ofn, const char16_t* defaultTitle) {
 } // namespace
 
 BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) {
-    return answer(ofn, u"Open");
+    return answer(ofn, "open", u"Open");
 }
 
 BOOL GetSaveFileNameW(OPENFILENAMEW* ofn) {
-    return answer(ofn, u"Save As");
+    return answer(ofn, "save", u"Save As");
 }
 
 DWORD CommDlgExtendedError() {

@@ -1,5 +1,6 @@
 // The list view in report view: columns, rows of texts (one per column) with a pointer-sized value
-// and a state (selected, focused). See CommCtrl.h for clicks and notifications.
+// and a state (selected, focused), shown from a top row on. See CommCtrl.h for clicks, keys and
+// notifications.
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/detail/ControlState.h"
 #include "platform/win32/detail/WindowClass.h"
@@ -27,9 +28,36 @@ struct ListViewState : ControlState {
     std::vector<Column> columns;
     std::vector<Row> rows;
     DWORD extendedStyle = 0;
+    int top = 0;
 
     bool valid(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
+    int count() const { return static_cast<int>(rows.size()); }
 };
+
+// The rows the height below the header holds, at least one.
+int rowsPerPage(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return std::max(1, (client.bottom - client.top - kListViewHeaderHeight) / kListViewRowHeight);
+}
+
+// Keeps a top row that shows a full page where the rows allow it.
+void setTop(HWND hwnd, ListViewState& state, int top) {
+    state.top = std::clamp(top, 0, std::max(0, state.count() - rowsPerPage(hwnd)));
+}
+
+bool ensureVisible(HWND hwnd, ListViewState& state, int row) {
+    if (!state.valid(row)) {
+        return false;
+    }
+    const int page = rowsPerPage(hwnd);
+    if (row < state.top) {
+        setTop(hwnd, state, row);
+    } else if (row >= state.top + page) {
+        setTop(hwnd, state, row - page + 1);
+    }
+    return true;
+}
 
 int copyText(const std::u16string& text, LPWSTR buffer, int capacity) {
     if (buffer == nullptr || capacity <= 0) {
@@ -149,7 +177,8 @@ std::u16string textOf(const ListViewState& state, int rowIndex, int column) {
 void click(HWND hwnd, ListViewState& state, LPARAM position) {
     SetFocus(hwnd);
     const int y = static_cast<SHORT>(HIWORD(position));
-    const int row = y >= kListViewHeaderHeight ? (y - kListViewHeaderHeight) / kListViewRowHeight : -1;
+    const int row =
+        y >= kListViewHeaderHeight ? state.top + (y - kListViewHeaderHeight) / kListViewRowHeight : -1;
     if (state.valid(row)) {
         for (int i = 0; i < static_cast<int>(state.rows.size()); ++i) {
             if (i != row) {
@@ -164,6 +193,23 @@ void click(HWND hwnd, ListViewState& state, LPARAM position) {
     info.ptAction = POINT{static_cast<SHORT>(LOWORD(position)), y};
     SendMessageW(GetParent(hwnd), WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID(hwnd)),
                  reinterpret_cast<LPARAM>(&info));
+}
+
+// A key pressed in the list: the parent hears of it first; up and down then move the selection.
+void keyDown(HWND hwnd, ListViewState& state, WPARAM key) {
+    NMLVKEYDOWN info;
+    info.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), LVN_KEYDOWN};
+    info.wVKey = static_cast<WORD>(key);
+    SendMessageW(GetParent(hwnd), WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID(hwnd)),
+                 reinterpret_cast<LPARAM>(&info));
+    const int step = key == VK_DOWN ? 1 : key == VK_UP ? -1 : 0;
+    if (step == 0 || state.rows.empty()) {
+        return;
+    }
+    const int focused = nextItem(state, -1, LVNI_FOCUSED);
+    const int target = focused < 0 ? 0 : std::clamp(focused + step, 0, state.count() - 1);
+    setState(hwnd, state, target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ensureVisible(hwnd, state, target);
 }
 
 } // namespace
@@ -280,10 +326,21 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
         state->rows.erase(state->rows.begin() + index);
+        setTop(hwnd, *state, state->top);
         return TRUE;
     case LVM_DELETEALLITEMS:
         state->rows.clear();
+        state->top = 0;
         return TRUE;
+    case LVM_ENSUREVISIBLE:
+        return ensureVisible(hwnd, *state, index) ? TRUE : FALSE;
+    case LVM_SCROLL:
+        setTop(hwnd, *state, state->top + static_cast<int>(lParam) / kListViewRowHeight);
+        return TRUE;
+    case LVM_GETTOPINDEX:
+        return state->top;
+    case LVM_GETCOUNTPERPAGE:
+        return rowsPerPage(hwnd);
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         const DWORD previous = state->extendedStyle;
         const DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
@@ -294,6 +351,9 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(state->extendedStyle);
     case WM_LBUTTONDOWN:
         click(hwnd, *state, lParam);
+        return 0;
+    case WM_KEYDOWN:
+        keyDown(hwnd, *state, wParam);
         return 0;
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -129,6 +129,11 @@ void MessageSink::SetFileDialogAnswers(std::vector<std::optional<std::string>> a
     m_fileAnswers.assign(answers.begin(), answers.end());
 }
 
+void MessageSink::AddFileDialogAnswer(std::optional<std::string> answer) {
+    std::lock_guard lock(m_mutex);
+    m_fileAnswers.push_back(std::move(answer));
+}
+
 std::optional<std::string> MessageSink::NextFileDialogAnswer() {
     std::lock_guard lock(m_mutex);
     if (m_fileAnswers.empty()) {
@@ -139,14 +144,30 @@ std::optional<std::string> MessageSink::NextFileDialogAnswer() {
     return answer;
 }
 
+void MessageSink::RecordFileDialog(FileDialogRecord record) {
+    const std::string line =
+        "[" + record.title + "] " + (record.answer ? *record.answer : std::string("cancel"));
+    {
+        std::lock_guard lock(m_mutex);
+        m_fileRecords.push_back(std::move(record));
+    }
+    WriteLine(line);
+}
+
 std::vector<MessageBoxRecord> MessageSink::Records() const {
     std::lock_guard lock(m_mutex);
     return m_records;
 }
 
+std::vector<FileDialogRecord> MessageSink::FileDialogRecords() const {
+    std::lock_guard lock(m_mutex);
+    return m_fileRecords;
+}
+
 void MessageSink::ClearRecords() {
     std::lock_guard lock(m_mutex);
     m_records.clear();
+    m_fileRecords.clear();
 }
 
 void MessageSink::SetStderrGuard(StderrGuard* guard) {

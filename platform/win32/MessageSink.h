@@ -2,7 +2,7 @@
 // standard error as "[caption] text"; nothing ever waits for a person. Answers come from a script:
 // tests set it with SetMessageBoxAnswers, a program takes it from TVX_MSGBOX_ANSWERS (names such as
 // "yes,no,ok", used in order); without an answer the box's default button is taken. File dialogs
-// are answered the same way from TVX_FILEDIALOG_ANSWERS (paths, or "cancel").
+// are answered the same way from TVX_FILEDIALOG_ANSWERS (paths, or "cancel") and recorded likewise.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -20,6 +20,15 @@ struct MessageBoxRecord {
     std::string text;    // UTF-8
     UINT type = 0;
     int answer = 0;
+};
+
+struct FileDialogRecord {
+    std::string kind;                // "open" or "save"
+    std::string title;               // UTF-8, the platform's title when none was given
+    std::vector<std::string> filter; // the filter's entries in order (description, pattern, ...), UTF-8
+    HWND owner = nullptr;
+    DWORD flags = 0;
+    std::optional<std::string> answer; // the chosen path, nothing when cancelled
 };
 
 // Something that writes to standard error while a status line may be shown (the terminal view) gets
@@ -40,10 +49,17 @@ public:
     void SetMessageBoxAnswers(std::vector<int> answers);
     // Replaces the script of file-dialog answers: a path, or nothing for "cancel".
     void SetFileDialogAnswers(std::vector<std::optional<std::string>> answers);
+    // Appends one answer to that script.
+    void AddFileDialogAnswer(std::optional<std::string> answer);
     // The next file-dialog answer; with the script empty, "cancel".
     std::optional<std::string> NextFileDialogAnswer();
 
+    // Records a file dialog and writes it to standard error as "[title] answer".
+    void RecordFileDialog(FileDialogRecord record);
+
     std::vector<MessageBoxRecord> Records() const;
+    std::vector<FileDialogRecord> FileDialogRecords() const;
+    // Forgets the message boxes and the file dialogs shown so far.
     void ClearRecords();
 
     void SetStderrGuard(StderrGuard* guard);
@@ -62,6 +78,7 @@ private:
     std::deque<int> m_answers;
     std::deque<std::optional<std::string>> m_fileAnswers;
     std::vector<MessageBoxRecord> m_records;
+    std::vector<FileDialogRecord> m_fileRecords;
     StderrGuard* m_guard = nullptr;
 };
 

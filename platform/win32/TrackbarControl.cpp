@@ -1,5 +1,6 @@
 // The trackbar: a position in a range (0..100 at first). The arrow keys move it by the line size and
-// tell the parent WM_HSCROLL (TB_LINEUP or TB_LINEDOWN, then TB_ENDTRACK).
+// tell the parent WM_HSCROLL (TB_LINEUP or TB_LINEDOWN, then TB_ENDTRACK); a thumb drag lets the thumb
+// go at the button-up's x and tells TB_THUMBTRACK, TB_THUMBPOSITION, then TB_ENDTRACK.
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/detail/ControlState.h"
 #include "platform/win32/detail/WindowClass.h"
@@ -16,8 +17,15 @@ struct TrackbarState : ControlState {
     int lineSize = 1;
     int pageSize = 20;
 
+    bool dragging = false;
+
     void setPosition(int value) { position = std::clamp(value, minimum, std::max(minimum, maximum)); }
 };
+
+void tellParent(HWND hwnd, WORD code, int position) {
+    SendMessageW(GetParent(hwnd), WM_HSCROLL, MAKEWPARAM(code, static_cast<WORD>(position)),
+                 reinterpret_cast<LPARAM>(hwnd));
+}
 
 } // namespace
 
@@ -61,6 +69,16 @@ LRESULT TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
+        state->dragging = true;
+        return 0;
+    case WM_LBUTTONUP:
+        if (state->dragging) {
+            state->dragging = false;
+            state->setPosition(static_cast<SHORT>(LOWORD(lParam)));
+            tellParent(hwnd, TB_THUMBTRACK, state->position);
+            tellParent(hwnd, TB_THUMBPOSITION, state->position);
+            tellParent(hwnd, TB_ENDTRACK, 0);
+        }
         return 0;
     case WM_KEYDOWN: {
         const bool down = wParam == VK_RIGHT || wParam == VK_DOWN;
@@ -69,10 +87,8 @@ LRESULT TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         state->setPosition(state->position + (down ? state->lineSize : -state->lineSize));
-        const HWND parent = GetParent(hwnd);
-        SendMessageW(parent, WM_HSCROLL, MAKEWPARAM(down ? TB_LINEDOWN : TB_LINEUP, 0),
-                     reinterpret_cast<LPARAM>(hwnd));
-        SendMessageW(parent, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(hwnd));
+        tellParent(hwnd, down ? TB_LINEDOWN : TB_LINEUP, 0);
+        tellParent(hwnd, TB_ENDTRACK, 0);
         return 0;
     }
     default:

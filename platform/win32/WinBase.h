@@ -23,6 +23,23 @@ inline constexpr DWORD FILE_END = 2;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 inline constexpr DWORD WAIT_ABANDONED = 0x00000080;
 
+// What programs ask of the machine; only the processor count is filled (the hardware threads, at
+// least 1), every other field is 0.
+struct SYSTEM_INFO {
+    WORD wProcessorArchitecture = 0;
+    WORD wReserved = 0;
+    DWORD dwPageSize = 0;
+    LPVOID lpMinimumApplicationAddress = nullptr;
+    LPVOID lpMaximumApplicationAddress = nullptr;
+    DWORD_PTR dwActiveProcessorMask = 0;
+    DWORD dwNumberOfProcessors = 0;
+    DWORD dwProcessorType = 0;
+    DWORD dwAllocationGranularity = 0;
+    WORD wProcessorLevel = 0;
+    WORD wProcessorRevision = 0;
+};
+void GetSystemInfo(SYSTEM_INFO* info);
+
 struct SECURITY_ATTRIBUTES;
 struct OVERLAPPED;
 

@@ -26,12 +26,4 @@ public:
 using CDialogConfiguration = CModalDialog<104>;
 using CDialogOpen = CModalDialog<134>;
 
-namespace Calibration {
-using CDialogPerform = CModalDialog<142>;
-using CDialogProperties = CModalDialog<147>;
-using CDialogObjectProperties = CModalDialog<149>;
-using CDialogProjectionArea = CModalDialog<332>;
-using CDialogObjectReferencePlane = CModalDialog<334>;
-} // namespace Calibration
-
 } // namespace Quorix::Device::Projector

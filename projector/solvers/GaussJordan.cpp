@@ -23,9 +23,10 @@ BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns
             if (used[j] != 0) {
                 continue;
             }
+            const double* const candidates = a[j];
             for (int k = 0; k < order; ++k) {
-                if (used[k] == 0 && std::fabs(a[j][k]) >= largest) {
-                    largest = std::fabs(a[j][k]);
+                if (used[k] == 0 && std::fabs(candidates[k]) >= largest) {
+                    largest = std::fabs(candidates[k]);
                     row = j;
                     column = k;
                 }
@@ -48,29 +49,34 @@ BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns
         }
         pivotRows[i] = row;
         pivotColumns[i] = column;
-        if (a[column][column] == 0.0) {
+        // Rows are reached through their pointers once: stores to elements cannot move them.
+        double* const pivotRow = a[column];
+        double* const pivotRhs = b[column];
+        if (pivotRow[column] == 0.0) {
             SetLastError(ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
-        const double inverse = 1.0 / a[column][column];
-        a[column][column] = 1.0;
+        const double inverse = 1.0 / pivotRow[column];
+        pivotRow[column] = 1.0;
         for (int l = 0; l < order; ++l) {
-            a[column][l] *= inverse;
+            pivotRow[l] *= inverse;
         }
         for (int l = 0; l < columns; ++l) {
-            b[column][l] *= inverse;
+            pivotRhs[l] *= inverse;
         }
         for (int r = 0; r < order; ++r) {
             if (r == column) {
                 continue;
             }
-            const double factor = a[r][column];
-            a[r][column] = 0.0;
+            double* const target = a[r];
+            double* const rhs = b[r];
+            const double factor = target[column];
+            target[column] = 0.0;
             for (int l = 0; l < order; ++l) {
-                a[r][l] -= a[column][l] * factor;
+                target[l] -= pivotRow[l] * factor;
             }
             for (int l = 0; l < columns; ++l) {
-                b[r][l] -= b[column][l] * factor;
+                rhs[l] -= pivotRhs[l] * factor;
             }
         }
     }

@@ -60,31 +60,39 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
                       const double* a, const int* ia, double** alpha, double* beta, double* chiSquare) {
     int fitted[kParameters];
     const int count = fittedIndices(ia, fitted);
-    for (int j = 0; j < count; ++j) {
-        for (int k = 0; k <= j; ++k) {
-            alpha[j][k] = 0.0;
-        }
-        beta[j] = 0.0;
-    }
+    // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end;
+    // lower[j * (j + 1) / 2 + k] is alpha[j][k] for k <= j.
+    double lower[kParameters * (kParameters + 1) / 2] = {};
+    double gradient[kParameters] = {};
     double sum = 0.0;
     double derivatives[kParameters];
     model.SetParameters(a);
     for (int i = 0; i < rows; ++i) {
         const double dy = y[i] - model.Evaluate(i, derivatives);
         const double weight = 1.0 / (sig[i] * sig[i]);
+        double d[kParameters];
         for (int j = 0; j < count; ++j) {
-            const double wt = derivatives[fitted[j]] * weight;
+            d[j] = derivatives[fitted[j]];
+        }
+        double* row = lower;
+        for (int j = 0; j < count; ++j) {
+            const double wt = d[j] * weight;
             for (int k = 0; k <= j; ++k) {
-                alpha[j][k] += wt * derivatives[fitted[k]];
+                row[k] += wt * d[k];
             }
-            beta[j] += dy * wt;
+            row += j + 1;
+            gradient[j] += dy * wt;
         }
         sum += dy * dy * weight;
     }
-    for (int j = 1; j < count; ++j) {
-        for (int k = 0; k < j; ++k) {
-            alpha[k][j] = alpha[j][k];
+    const double* row = lower;
+    for (int j = 0; j < count; ++j) {
+        for (int k = 0; k <= j; ++k) {
+            alpha[j][k] = row[k];
+            alpha[k][j] = row[k];
         }
+        row += j + 1;
+        beta[j] = gradient[j];
     }
     *chiSquare = sum;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -66,42 +67,71 @@ void CTrajectory::EncodeOlder(BYTE r) {
     FinishFrame(TimeWord(m_count, r));
 }
 
-// Two passes over the closed path: the length with the standing points' durations, then the
-// moving points' durations. The square root of a float taken in double precision and rounded back
+// The standing points (no step to their successor) take r. The length is summed only while the
+// factor depends on it (up to 50 a; beyond it the factor is 1) unless the moving points' durations
+// need it whole, which only a standing sum below the budget tells; the moving points' durations
+// then take a second pass. The square root of a float taken in double precision and rounded back
 // is the correctly rounded float root, which std::sqrt of the float gives directly.
 void CTrajectory::EncodeNewer(unsigned a, unsigned b, BYTE r) {
-    const auto forEachStep = [this](auto visit) {
-        BYTE* record = MutableRecord(0);
-        for (WORD i = 1; i < m_count; ++i, record += PointRecord::kSize) {
-            visit(record, PointRecord::Step(record, record + PointRecord::kSize));
-        }
-        if (m_count > 0) {
-            visit(record, PointRecord::Step(record, MutableRecord(0)));
-        }
+    const unsigned count = m_count;
+    BYTE* const records = MutableRecord(0);
+    const auto successor = [records, count](unsigned i) {
+        return i + 1 < count ? records + (i + 1) * PointRecord::kSize : records;
     };
+    const DWORD lengthNeeded = a <= 0xFFFFFFFFu / kNewerFactor ? a * kNewerFactor : 0xFFFFFFFFu;
     DWORD length = 0;
-    unsigned standing = 0;
-    forEachStep([&](BYTE* record, unsigned step) {
+    unsigned standingPoints = 0;
+    unsigned i = 0;
+    for (; i < count && length <= lengthNeeded; ++i) {
+        BYTE* record = records + i * PointRecord::kSize;
+        const unsigned step = PointRecord::Step(record, successor(i));
         length += step;
         if (step == 0) {
             record[5] = r;
-            standing += r;
+            ++standingPoints;
         }
-    });
-    unsigned factor = kNewerFactor;
-    if (length > a) {
-        factor = std::max(a * kNewerFactor / length, 1u);
     }
+    const unsigned summed = i;
+    // Records before the last two have a successor whose eight bytes may be read.
+    if (i + 2 < count) {
+        std::uint64_t current = PointRecord::EightBytes(records + i * PointRecord::kSize);
+        for (; i + 2 < count; ++i) {
+            BYTE* record = records + i * PointRecord::kSize;
+            const std::uint64_t next = PointRecord::EightBytes(record + PointRecord::kSize);
+            if (((current ^ next) & PointRecord::kPlaceBytes) == 0) {
+                record[5] = r;
+                ++standingPoints;
+            }
+            current = next;
+        }
+    }
+    for (; i < count; ++i) {
+        BYTE* record = records + i * PointRecord::kSize;
+        if (PointRecord::SamePlace(record, successor(i))) {
+            record[5] = r;
+            ++standingPoints;
+        }
+    }
+    const unsigned standing = standingPoints * r;
     // Only a moving point makes the length non-zero, so k is formed only then.
     if (standing < kStandingBudget && length > 0) {
+        for (i = summed; i < count; ++i) {
+            length += PointRecord::Step(records + i * PointRecord::kSize, successor(i));
+        }
         const float k = std::max(1.0f / static_cast<float>(b + 1),
                                  static_cast<float>(kStandingBudget - standing) / static_cast<float>(length));
-        forEachStep([k](BYTE* record, unsigned step) {
+        for (i = 0; i < count; ++i) {
+            BYTE* record = records + i * PointRecord::kSize;
+            const unsigned step = PointRecord::Step(record, successor(i));
             if (step != 0) {
                 const float duration = std::trunc(std::sqrt(2.0f * k * static_cast<float>(step)));
                 record[5] = static_cast<BYTE>(std::clamp(duration, 1.0f, 255.0f));
             }
-        });
+        }
+    }
+    unsigned factor = kNewerFactor;
+    if (length > a) {
+        factor = std::max(a * kNewerFactor / length, 1u);
     }
     FinishFrame(TimeWord(m_count, factor));
 }

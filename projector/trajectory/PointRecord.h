@@ -5,6 +5,7 @@
 
 #include "platform/win32/WinTypes.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,5 +61,16 @@ inline unsigned Step(const BYTE* a, const BYTE* b) {
 inline bool SamePlace(const BYTE* a, const BYTE* b) {
     return a[0] == b[0] && a[1] == b[1] && a[3] == b[3] && a[4] == b[4];
 }
+
+// Eight bytes from a record on: the record and the first two bytes of the next one, which must
+// exist. Masked with kSameBytes they compare as Same, with kPlaceBytes as SamePlace.
+inline std::uint64_t EightBytes(const BYTE* record) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, record, sizeof bytes);
+    return bytes;
+}
+inline constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+inline constexpr std::uint64_t kSameBytes = kLittleEndian ? 0x000000FFFFFFFFFFull : 0xFFFFFFFFFF000000ull;
+inline constexpr std::uint64_t kPlaceBytes = kLittleEndian ? 0x000000FFFF00FFFFull : 0xFFFF00FFFF000000ull;
 
 } // namespace Quorix::Device::Projector::PointRecord

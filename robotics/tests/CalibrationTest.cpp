@@ -17,16 +17,6 @@ namespace {
 
 using namespace tvx::test;
 
-Bytes f64(double v) {
-    Bytes out(8);
-    std::memcpy(out.data(), &v, 8);
-    return out;
-}
-
-Bytes i32(int v) {
-    return B({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF});
-}
-
 Bytes zeros(std::size_t n) {
     return Bytes(n);
 }
@@ -94,7 +84,7 @@ TEST(ManipCalPose, CopiesOwnTheirToolLoadAndVersionZeroKeepsTheDefaults) {
     EXPECT_NE(copy.toolLoad.get(), pose.toolLoad.get());
 
     const Bytes version0 = B({0x00}) + B({0xFF, 0xFE, 0xFF, 0x02, 'P', 0, '1', 0}) + B({0x01, 0x01, 0x00}) +
-                           i32(1) + f64(12.5) + zeros(24) + f64(1) + f64(2) + f64(3) +
+                           I32(1) + F64(12.5) + zeros(24) + F64(1) + F64(2) + F64(3) +
                            zeros(2 * 128 + 3 * 24);
     ManipCalPose loaded;
     loaded.useOwnToolLoad = true;
@@ -298,13 +288,13 @@ TEST(ManipulatorCalibration, ArchiveRoundTripResavesTheSameBytes) {
 }
 
 TEST(ManipulatorCalibration, VersionZeroAndBadRecords) {
-    const Bytes head = B({0x00}) + i32(2) + i32(0) + i32(1) + kEmptyText + kEmptyText + i32(3) + f64(0.5) +
-                       B({0x00, 0x01, 0x00}) + zeros(6 * 8) + kEmptyText + i32(0) + i32(0) + zeros(3 * 8) +
+    const Bytes head = B({0x00}) + I32(2) + I32(0) + I32(1) + kEmptyText + kEmptyText + I32(3) + F64(0.5) +
+                       B({0x00, 0x01, 0x00}) + zeros(6 * 8) + kEmptyText + I32(0) + I32(0) + zeros(3 * 8) +
                        B({0x01});
     const Bytes tail =
-        i32(0) + i32(0) + zeros(128) + B({0x00}) + zeros(61) + B({0x00, 0x00, 0x00}) + B({0x00, 0x00, 0x00});
+        I32(0) + I32(0) + zeros(128) + B({0x00}) + zeros(61) + B({0x00, 0x00, 0x00}) + B({0x00, 0x00, 0x00});
     const Bytes onePose =
-        i32(1) + B({0x00}) + kEmptyText + B({0x01, 0x00, 0x00}) + i32(0) + zeros(2 * 24 + 2 * 128 + 3 * 24);
+        I32(1) + B({0x00}) + kEmptyText + B({0x01, 0x00, 0x00}) + I32(0) + zeros(2 * 24 + 2 * 128 + 3 * 24);
     ManipulatorCalibration loaded;
     loaded.useOffsetTable = true;
     Load(head + onePose + tail, [&](CArchive& ar) { loaded.Serialize(ar); });
@@ -317,10 +307,10 @@ TEST(ManipulatorCalibration, VersionZeroAndBadRecords) {
     EXPECT_EQ(loaded.poses.GetSize(), 1u);
     EXPECT_EQ(loaded.manipulator->segments.GetSize(), 0u);
 
-    EXPECT_EQ(LoadFailure(head + i32(-1) + tail, [&](CArchive& ar) { loaded.Serialize(ar); }),
+    EXPECT_EQ(LoadFailure(head + I32(-1) + tail, [&](CArchive& ar) { loaded.Serialize(ar); }),
               CArchiveException::genericException);
     ManipulatorCalibration truncated;
-    EXPECT_EQ(LoadFailure(head + i32(1000000) + onePose, [&](CArchive& ar) { truncated.Serialize(ar); }),
+    EXPECT_EQ(LoadFailure(head + I32(1000000) + onePose, [&](CArchive& ar) { truncated.Serialize(ar); }),
               CArchiveException::endOfFile);
     EXPECT_EQ(truncated.poses.GetSize(), 0u);
 }

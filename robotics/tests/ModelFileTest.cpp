@@ -15,16 +15,6 @@ namespace {
 
 using namespace tvx::test;
 
-Bytes f64(double v) {
-    Bytes out(8);
-    std::memcpy(out.data(), &v, 8);
-    return out;
-}
-
-Bytes i32(int v) {
-    return B({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF});
-}
-
 Bytes wide(std::u16string_view text) {
     return B({0xFF, 0xFE, 0xFF, static_cast<int>(text.size())}) + Utf16le(text);
 }
@@ -35,25 +25,25 @@ Bytes zeros(std::size_t n) {
 
 // A theta joint at encoder 5, offset 1, in the version's layout.
 Bytes joint(int version) {
-    Bytes out = B({version}) + i32(10) + f64(5) + f64(1) + i32(0) + i32(0) + i32(0) + i32(0);
+    Bytes out = B({version}) + I32(10) + F64(5) + F64(1) + I32(0) + I32(0) + I32(0) + I32(0);
     if (version >= 1) {
-        out = out + i32(1);
+        out = out + I32(1);
     }
     if (version >= 2) {
-        out = out + f64(-90) + f64(90);
+        out = out + F64(-90) + F64(90);
     }
     if (version >= 3) {
-        out = out + f64(0);
+        out = out + F64(0);
     }
     return out;
 }
 
 Bytes dhVector(int version, double a) {
-    Bytes out = B({version}) + f64(0) + f64(a) + f64(0) + f64(0);
+    Bytes out = B({version}) + F64(0) + F64(a) + F64(0) + F64(0);
     if (version == 1) {
-        out = out + f64(3.5);
+        out = out + F64(3.5);
     } else if (version >= 2) {
-        out = out + f64(0) + f64(0) + f64(3.5);
+        out = out + F64(0) + F64(0) + F64(3.5);
     }
     return out;
 }
@@ -70,7 +60,7 @@ struct SegmentLayout {
 Bytes dhSegment(const SegmentLayout& v) {
     Bytes out = B({v.segment}) + wide(u"L");
     if (v.segment >= 2) {
-        out = out + f64(1) + f64(2) + zeros(24);
+        out = out + F64(1) + F64(2) + zeros(24);
     }
     return out + joint(v.joint) + B({0}) + dhVector(v.vector, 100) + dhVector(v.vector, 0) +
            dhFlags(v.flags) + dhFlags(v.flags) + dhFlags(v.flags);
@@ -84,10 +74,10 @@ Bytes newClass(const char* name) {
 Bytes model(int version, const Bytes& array) {
     Bytes out = B({version});
     if (version >= 1) {
-        out = out + B({1}) + f64(3) + zeros(24);
+        out = out + B({1}) + F64(3) + zeros(24);
     }
     if (version >= 2) {
-        out = out + i32(1);
+        out = out + I32(1);
     }
     return out + array;
 }

@@ -1,6 +1,7 @@
 #include "tools/projection/ProjectionSvg.h"
 
 #include "projector/projection/CProjectionEllipse.h"
+#include "tools/common/XmlText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,29 +76,6 @@ std::string Number(double value) {
     return std::string(digits, result.ptr);
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 struct Box {
     double minX = std::numeric_limits<double>::infinity();
     double minY = std::numeric_limits<double>::infinity();
@@ -167,8 +145,8 @@ bool WriteProjectionSvg(const CProjection& projection, std::span<const CellLabel
     for (const CellLabel& label : labels) {
         out << "<text x=\"" << Number(label.position.x) << "\" y=\"" << Number(-label.position.y)
             << "\" font-size=\"" << Number(label.size)
-            << "\" font-family=\"monospace\" text-anchor=\"middle\" fill=\"#c0c0c0\">" << Escaped(label.text)
-            << "</text>\n";
+            << "\" font-family=\"monospace\" text-anchor=\"middle\" fill=\"#c0c0c0\">"
+            << tvx::XmlEscaped(label.text) << "</text>\n";
     }
     out << "</svg>\n";
     return static_cast<bool>(out.flush());

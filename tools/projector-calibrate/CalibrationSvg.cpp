@@ -2,6 +2,7 @@
 
 #include "platform/win32/PrintfFormat.h"
 #include "platform/win32/TextConversion.h"
+#include "tools/common/XmlText.h"
 
 #include <cmath>
 #include <memory>
@@ -14,29 +15,6 @@ using namespace Quorix::Device::Projector;
 constexpr double kScale = 10.0; // pixels per device degree
 constexpr double kMargin = 5.0; // degrees around the area
 constexpr double kResidualScale = 100.0;
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // SVG coordinates of a device angle pair: THETA grows upwards.
 double X(double phi) {
@@ -68,7 +46,7 @@ bool WriteCalibrationSvg(const CCalibration& calibration, bool residuals, std::o
     for (const Calibration::CTarget& point : calibration.Points()) {
         double angles[2];
         calibration.WorldToAngles(point.position, angles);
-        const std::string name = Escaped(tvx::Utf16ToUtf8(point.name.data()));
+        const std::string name = tvx::XmlEscaped(tvx::Utf16ToUtf8(point.name.data()));
         if (std::isfinite(angles[0]) && std::isfinite(angles[1])) {
             const double x = X(angles[0]), y = Y(angles[1]);
             out << tvx::FormatPrintf(

@@ -3,8 +3,10 @@
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXSerialize.h"
 #include "platform/rudave/TVXTrace.h"
+#include "platform/rudave/TextFileContainer.h"
 #include "robotics/ManipulatorCalibration.h"
 #include "robotics/SegmentKinds.h"
+#include "tools/robot/CalibrationOptions.h"
 #include "tools/robot/Commands.h"
 #include "tools/robot/ModelOptions.h"
 
@@ -33,69 +35,6 @@ int parseMode(const std::string& option, const std::string& value, std::initiali
         throw std::runtime_error(option + ": no mode \"" + value + "\"");
     }
     return static_cast<int>(number[0]);
-}
-
-struct NamedFlag {
-    const char* name;
-    bool* flag;
-};
-
-// Sets the Full flag of the segment's parameter of that name (Alpha, A, D, Theta, Fz, Fx, Fy, Beta,
-// L, M, X, Y, Z, Rx, Ry, Rz, as the segment's kind has them).
-void setFullFlag(Segment& segment, const std::string& parameter) {
-    std::vector<NamedFlag> flags;
-    std::vector<std::pair<const char*, int*>> sixDofFlags;
-    if (auto* dh = dynamic_cast<SegmentDH*>(&segment)) {
-        DHFlags& f = dh->fullFlags;
-        flags = {{"Alpha", &f.alpha}, {"A", &f.a},   {"D", &f.d},  {"Theta", &f.theta},
-                 {"Fz", &f.fz},       {"Fx", &f.fx}, {"Fy", &f.fy}};
-    } else if (auto* hr = dynamic_cast<SegmentHR*>(&segment)) {
-        HRFlags& f = hr->fullFlags;
-        flags = {{"Alpha", &f.alpha}, {"Beta", &f.beta},   {"L", &f.l},
-                 {"M", &f.m},         {"Theta", &f.theta}, {"Fz", &f.fz}};
-    } else if (auto* six = dynamic_cast<Segment6DOF*>(&segment)) {
-        SixDOFFlags& f = six->fullFlags;
-        sixDofFlags = {{"X", &f.x}, {"Y", &f.y}, {"Z", &f.z}, {"Rx", &f.rx}, {"Ry", &f.ry}, {"Rz", &f.rz}};
-    }
-    for (const NamedFlag& named : flags) {
-        if (StringHelper::NameCompare(named.name, parameter.c_str())) {
-            *named.flag = true;
-            return;
-        }
-    }
-    for (const auto& [name, flag] : sixDofFlags) {
-        if (StringHelper::NameCompare(name, parameter.c_str())) {
-            *flag = 1;
-            return;
-        }
-    }
-    throw std::runtime_error("--vary: segment \"" + segment.name.str() + "\" has no parameter " + parameter);
-}
-
-// "I:PARAM,PARAM,J:PARAM": each parameter belongs to the last index named.
-void vary(Manipulator& robot, const std::string& value) {
-    std::size_t index = 0;
-    bool haveIndex = false;
-    std::size_t start = 0;
-    while (start <= value.size()) {
-        const std::size_t comma = std::min(value.find(',', start), value.size());
-        std::string item = value.substr(start, comma - start);
-        const std::size_t colon = item.find(':');
-        if (colon != std::string::npos) {
-            const double i = ParseNumbers("--vary", item.substr(0, colon), 1)[0];
-            if (i < 0 || i != std::floor(i) || i >= static_cast<double>(robot.segments.GetSize())) {
-                throw std::runtime_error("--vary: no segment " + item.substr(0, colon));
-            }
-            index = static_cast<std::size_t>(i);
-            haveIndex = true;
-            item = item.substr(colon + 1);
-        }
-        if (!haveIndex) {
-            throw std::runtime_error("--vary: expected I:PARAM,...");
-        }
-        setFullFlag(*robot.segments[index], item);
-        start = comma + 1;
-    }
 }
 
 // A number with 17 digits, or "inf", "-inf", "nan" as texts.
@@ -170,7 +109,10 @@ int CalibrateCommand(const std::vector<std::string>& args) {
     ModelOptions options;
     std::string jointFile, positionFile, archiveIn, archiveOut, modelOut;
     std::vector<std::pair<std::string, std::string>> settings; // applied after loading, in order
-    bool hookeJeeves = false, solve = true, withPoses = false;
+    bool hookeJeeves = false, solve = true, withPoses = false, bestFitBase = false;
+    std::string tipFile, reportPath;
+    int dropRounds = 0;
+    std::vector<double> tolerance, reportFrame, coverage, coverageWeights;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (options.Take(args, i)) {
             continue;
@@ -195,6 +137,22 @@ int CalibrateCommand(const std::vector<std::string>& args) {
             solve = false;
         } else if (option == "--poses") {
             withPoses = true;
+        } else if (option == "--tip-file") {
+            tipFile = ValueOf(args, i);
+        } else if (option == "--best-fit-base") {
+            bestFitBase = true;
+        } else if (option == "--drop-outliers") {
+            dropRounds = ParseCount(option, ValueOf(args, i));
+        } else if (option == "--tolerance") {
+            tolerance = ParseNumbers(option, ValueOf(args, i), 2);
+        } else if (option == "--report") {
+            reportPath = ValueOf(args, i);
+        } else if (option == "--report-frame") {
+            reportFrame = ParseNumbers(option, ValueOf(args, i), 6);
+        } else if (option == "--coverage") {
+            coverage = ParseNumbers(option, ValueOf(args, i), 0);
+        } else if (option == "--coverage-weights") {
+            coverageWeights = ParseNumbers(option, ValueOf(args, i), 0);
         } else if (option == "--trace") {
             TVXTrace::SetSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         } else {
@@ -222,19 +180,47 @@ int CalibrateCommand(const std::vector<std::string>& args) {
         } else if (option == "--tool-mode") {
             calibration.toolCalMode = parseMode(option, value, {"Fixed", "6DOF", "XYZ Only"});
         } else if (option == "--vary") {
-            vary(*calibration.manipulator, value);
+            VaryFullFlags(*calibration.manipulator, value);
         } else {
             calibration.orientationWeight = ParseNumbers(option, value, 1)[0];
         }
     }
+    if (!tipFile.empty()) {
+        SetToolTips(calibration, tipFile); // the file import leaves every tip at zero
+    }
+    if (tolerance.size() == 2) {
+        calibration.avgTolerance = tolerance[0];
+        calibration.maxTolerance = tolerance[1];
+    }
     calibration.EvaluatePoses();
     const JsonObject start = positionJson(calibration);
+    JsonObject baseFit;
+    if (bestFitBase) {
+        const bool fitted = calibration.BestFitToolTipsToNominals();
+        const Segment6DOF& base = calibration.manipulator->GetBase();
+        baseFit.boolean("ok", fitted);
+        vectorJson(baseFit, "t", base.nominal.translation);
+        vectorJson(baseFit, "r", base.nominal.rotation);
+    }
     bool ok = false;
+    std::vector<std::string> eliminated;
     if (solve) {
         ok = calibration.RunCalibration(hookeJeeves, hookeJeeves);
+        CString message;
+        for (int round = 0; round < dropRounds && !calibration.CheckTolerance(); ++round) {
+            if (!calibration.UnCheckWorstOutlier(message)) {
+                break;
+            }
+            eliminated.push_back(message.str());
+            ok = calibration.RunCalibration(hookeJeeves, hookeJeeves);
+        }
     } else {
         calibration.equationCount = calibration.GetEquationCount();
     }
+    CString results;
+    calibration.GetResultsString(results);
+    ManipulatorOffsetTable offsets;
+    calibration.BuildOffsetTransformTableFromConsecutivePoints(offsets);
     if (!archiveOut.empty() && TVXSerialize::WriteUsingSerialize(archiveOut.c_str(), calibration) != 1) {
         throw std::runtime_error("cannot write " + archiveOut);
     }
@@ -255,8 +241,32 @@ int CalibrateCommand(const std::vector<std::string>& args) {
         .object("position", positionJson(calibration))
         .object("orientation", orientation)
         .raw("rangeOfMotion", numbersJson(calibration.rangeOfMotion.values()));
+    json.text("results", results.GetString())
+        .boolean("toleranceOk", calibration.CheckTolerance())
+        .raw("eliminated", TextsJson(eliminated))
+        .integer("offsetEntries", offsets.items.GetSize());
+    if (bestFitBase) {
+        json.object("baseFit", baseFit);
+    }
+    if (!coverage.empty()) {
+        std::vector<double> weights = coverageWeights;
+        weights.resize(coverage.size(), weights.empty() ? 1.0 : 0.0);
+        json.number("coverage", calibration.EvaluatePoseCoverage(ToGenVec(coverage), ToGenVec(weights)));
+    }
     if (withPoses) {
         json.objects("poses", posesJson(calibration));
+    }
+    if (!reportPath.empty()) {
+        Transform frame;
+        if (reportFrame.size() == 6) {
+            frame = Transform(reportFrame[3], reportFrame[4], reportFrame[5], reportFrame[0], reportFrame[1],
+                              reportFrame[2]);
+        }
+        TextFileContainer report;
+        calibration.CreateReport(report, frame);
+        if (!report.SaveToFile(reportPath.c_str())) {
+            throw std::runtime_error("cannot write " + reportPath);
+        }
     }
     std::puts(json.close().c_str());
     TVXTrace::SetSink({});

@@ -14,5 +14,8 @@ std::string ValueOf(const std::vector<std::string>& args, std::size_t& i);
 int InverseCommand(const std::vector<std::string>& args);
 int JacobianCommand(const std::vector<std::string>& args);
 int CalibrateCommand(const std::vector<std::string>& args);
+int DiscoverCommand(const std::vector<std::string>& args);
+int KickoutCommand(const std::vector<std::string>& args);
+int DialogCommand(const std::vector<std::string>& args);
 
 } // namespace RobotTool

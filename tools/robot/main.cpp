@@ -21,7 +21,8 @@ namespace {
 using RobotTool::ModelOptions;
 
 const char kUsage[] =
-    "usage: robot fk|info|save|ik|jacobian|calibrate [--model FILE] [--base X,Y,Z,RX,RY,RZ] [--tool ...] "
+    "usage: robot fk|info|save|ik|jacobian|calibrate|discover|kickout|dialog [--model FILE] "
+    "[--base X,Y,Z,RX,RY,RZ] [--tool ...] "
     "[--load KG,CX,CY,CZ] [--flex I:FX,FY,FZ] [--mass I:ORIGINKG,CGKG,CX,CY,CZ] "
     "[--limit I:LO,HI] [--gravity GX,GY,GZ] ...";
 
@@ -138,6 +139,15 @@ int main(int argc, char** argv) {
         }
         if (args[0] == "calibrate") {
             return RobotTool::CalibrateCommand(args);
+        }
+        if (args[0] == "discover") {
+            return RobotTool::DiscoverCommand(args);
+        }
+        if (args[0] == "kickout") {
+            return RobotTool::KickoutCommand(args);
+        }
+        if (args[0] == "dialog") {
+            return RobotTool::DialogCommand(args);
         }
         throw std::runtime_error(kUsage);
     } catch (const std::exception& error) {

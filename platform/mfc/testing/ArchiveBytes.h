@@ -4,6 +4,8 @@
 #include "platform/mfc/CArchive.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -37,6 +39,21 @@ inline Bytes Utf16le(std::u16string_view text) {
         out.push_back(static_cast<std::byte>(c >> 8));
     }
     return out;
+}
+
+template <class T> Bytes LittleEndian(T value) {
+    Bytes out(sizeof value);
+    std::memcpy(out.data(), &value, sizeof value); // the test machine is little-endian, as the archive
+    return out;
+}
+inline Bytes I32(std::int32_t v) {
+    return LittleEndian(v);
+}
+inline Bytes F32(float v) {
+    return LittleEndian(v);
+}
+inline Bytes F64(double v) {
+    return LittleEndian(v);
 }
 
 inline Bytes operator+(Bytes a, const Bytes& b) {

@@ -17,6 +17,11 @@ class OtherRecord : public CObject {
 };
 IMPLEMENT_SERIAL(OtherRecord, CObject, 0)
 
+class MadeRecord : public CObject {
+    DECLARE_DYNCREATE(MadeRecord)
+};
+IMPLEMENT_DYNCREATE(MadeRecord, CObject)
+
 const Bytes kTestRecordClass = B({0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00}) + Ascii("TestRecord");
 const Bytes kOtherRecordClass = B({0xFF, 0xFF, 0x00, 0x00, 0x0B, 0x00}) + Ascii("OtherRecord");
 
@@ -127,6 +132,16 @@ TEST(CArchiveObjects, RequestedClassIsChecked) {
         std::unique_ptr<CObject> object(ar.ReadObject(RUNTIME_CLASS(TestRecord)));
         EXPECT_NE(object, nullptr);
     });
+}
+
+TEST(CArchiveObjects, DynamicCreationMakesObjectsButNoArchiveReadsThem) {
+    std::unique_ptr<CObject> made(RUNTIME_CLASS(MadeRecord)->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(MadeRecord));
+    EXPECT_EQ(RUNTIME_CLASS(MadeRecord)->m_wSchema, 0xFFFFu);
+    const Bytes bytes = B({0xFF, 0xFF, 0xFF, 0xFF, 0x0A, 0x00}) + Ascii("MadeRecord");
+    EXPECT_EQ(LoadFailure(bytes, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(MadeRecord)); }),
+              CArchiveException::badSchema);
 }
 
 } // namespace

@@ -29,6 +29,9 @@ INT_PTR CALLBACK recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             entry += " row " + std::to_string(change->iItem) + " " + std::to_string(change->uOldState) +
                      "->" + std::to_string(change->uNewState);
         }
+        if (header->code == LVN_KEYDOWN) {
+            entry += " key " + std::to_string(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
+        }
         if (header->code == NM_CLICK) {
             entry += " row " + std::to_string(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
         }
@@ -105,6 +108,25 @@ TEST_F(CommonControlsTest, ComboBoxSelectionByKeysIsToldToTheParent) {
     EXPECT_EQ(g_seen, (std::vector<std::string>{"command 3002 1"}));
 }
 
+TEST_F(CommonControlsTest, ComboBoxMousePickTellsAChangeOnce) {
+    for (const char16_t* t : {u"0", u"90", u"180", u"270"}) {
+        SendMessageW(item(IDC_COMBO), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    }
+    SendMessageW(item(IDC_COMBO), CB_SETCURSEL, 0, 0);
+    const auto pickAt = [&](int row) {
+        SendMessageW(item(IDC_COMBO), WM_LBUTTONDOWN, 0,
+                     MAKELPARAM(5, kComboBoxLineHeight + row * kListItemHeight + 2));
+    };
+    pickAt(3);
+    EXPECT_EQ(text(IDC_COMBO), u"270");
+    EXPECT_EQ(GetFocus(), item(IDC_COMBO));
+    pickAt(3);                                                          // the same item: no change, no notice
+    pickAt(7);                                                          // below the last item: nothing
+    SendMessageW(item(IDC_COMBO), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 2)); // on the box's line: focus only
+    EXPECT_EQ(SendMessageW(item(IDC_COMBO), CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"command 3002 1"}));
+}
+
 TEST_F(CommonControlsTest, UpDownAsksTheParentAndUpdatesItsBuddy) {
     SendMessageW(item(IDC_SPIN), UDM_SETRANGE32, 0, 10);
     SendMessageW(item(IDC_SPIN), UDM_SETPOS32, 0, 5);
@@ -154,6 +176,90 @@ TEST_F(CommonControlsTest, TrackbarMovesByLinesOnArrowKeys) {
     SendMessageW(item(IDC_SLIDER), WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(SendMessageW(item(IDC_SLIDER), TBM_GETPOS, 0, 0), 10);
     EXPECT_EQ(g_seen, (std::vector<std::string>{"hscroll 1 0", "hscroll 8 0", "hscroll 1 0", "hscroll 8 0"}));
+}
+
+TEST_F(CommonControlsTest, TrackbarThumbDragTellsTrackPositionAndEnd) {
+    SendMessageW(item(IDC_SLIDER), TBM_SETRANGE, TRUE, MAKELPARAM(static_cast<WORD>(-50), 40));
+    struct Case {
+        int x;
+        int position;
+    };
+    for (const Case c : {Case{-20, -20}, Case{300, 40}, Case{-90, -50}}) {
+        g_seen.clear();
+        SendMessageW(item(IDC_SLIDER), WM_LBUTTONDOWN, 0, 0);
+        SendMessageW(item(IDC_SLIDER), WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(c.x), 3));
+        EXPECT_EQ(SendMessageW(item(IDC_SLIDER), TBM_GETPOS, 0, 0), c.position);
+        const std::string word = std::to_string(static_cast<WORD>(c.position));
+        EXPECT_EQ(g_seen,
+                  (std::vector<std::string>{"hscroll 5 " + word, "hscroll 4 " + word, "hscroll 8 0"}));
+    }
+    g_seen.clear();
+    SendMessageW(item(IDC_SLIDER), WM_LBUTTONUP, 0, MAKELPARAM(10, 3)); // no drag without a grab
+    EXPECT_TRUE(g_seen.empty());
+    EXPECT_EQ(GetFocus(), item(IDC_SLIDER));
+}
+
+TEST_F(CommonControlsTest, ListViewKeysScrollingAndTopRow) {
+    const HWND list = item(IDC_LISTVIEW);
+    LVCOLUMNW column;
+    column.mask = LVCF_TEXT | LVCF_FMT;
+    column.fmt = LVCFMT_RIGHT;
+    std::u16string title = u"Name";
+    column.pszText = title.data();
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    for (int r = 0; r < 12; ++r) {
+        std::u16string name = u"r" + std::u16string(1, static_cast<char16_t>(u'a' + r));
+        LVITEMW row;
+        row.mask = LVIF_TEXT;
+        row.iItem = r;
+        row.pszText = name.data();
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
+    }
+    RECT client{};
+    GetClientRect(list, &client);
+    const int page = (client.bottom - kListViewHeaderHeight) / kListViewRowHeight;
+    ASSERT_GE(page, 1);
+    ASSERT_LT(page, 12);
+    EXPECT_EQ(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0), page);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+
+    SendMessageW(list, LVM_SCROLL, 0, 3 * kListViewRowHeight);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 3);
+    SendMessageW(list, LVM_SCROLL, 0, 100 * kListViewRowHeight); // a full last page stays
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 12 - page);
+    SendMessageW(list, LVM_SCROLL, 0, -100 * kListViewRowHeight);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(SendMessageW(list, LVM_ENSUREVISIBLE, 11, FALSE));
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 12 - page);
+    EXPECT_TRUE(SendMessageW(list, LVM_ENSUREVISIBLE, 1, FALSE));
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 1);
+    EXPECT_FALSE(SendMessageW(list, LVM_ENSUREVISIBLE, 12, FALSE));
+
+    // A click counts from the top row; the keys follow, each told to the parent first.
+    SendMessageW(list, WM_LBUTTONDOWN, 0, MAKELPARAM(10, kListViewHeaderHeight + 5));
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+    SendMessageW(list, WM_KEYDOWN, VK_UP, 0);
+    SendMessageW(list, WM_KEYDOWN, VK_UP, 0); // at the first row already
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+    g_seen.clear();
+    SendMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+    for (int i = 0; i < page; ++i) {
+        SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), page);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 1);
+    ASSERT_GE(g_seen.size(), 4u);
+    EXPECT_EQ(g_seen[0], "notify 3006 -155 key 46");
+    EXPECT_EQ(g_seen[1], "notify 3006 -155 key 40");
+    EXPECT_EQ(g_seen[2], "notify 3006 -101 row 0 3->0");
+    EXPECT_EQ(g_seen[3], "notify 3006 -101 row 1 0->3");
+    LVCOLUMNW shown;
+    shown.mask = LVCF_FMT;
+    ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&shown)));
+    EXPECT_EQ(shown.fmt, LVCFMT_RIGHT);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0),
+              static_cast<LRESULT>(LVS_EX_FULLROWSELECT));
 }
 
 TEST_F(CommonControlsTest, ListViewColumnsItemsAndSelectionNotifications) {

@@ -39,8 +39,8 @@ bool isFiniteRotation(const Geometry::CMatrix3Dx3D& r) {
 
 BOOL Refine(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account) {
     const int rows = 2 * count;
-    // Targets 0, deviations 1 and the model's angles, one each per row.
-    const std::unique_ptr<double[]> data(new (std::nothrow) double[3 * static_cast<std::size_t>(rows)]);
+    // Targets 0 and deviations 1, one each per row, then the model's memo of 3 per row.
+    const std::unique_ptr<double[]> data(new (std::nothrow) double[5 * static_cast<std::size_t>(rows)]);
     if (data == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;

@@ -2,20 +2,43 @@
 
 #include "projector/calibration/pose/PoseMath.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 namespace Quorix::Device::Projector {
 
+namespace {
+
+// The angle of atan(-n / w) in [-pi/2, pi/2].
+double angleOf(double n, double w) {
+    return FoldedAngle(std::atan2(-n, w));
+}
+
+// The correction coefficients, whose derivatives are 0.
+constexpr int kCorrections[] = {7, 8, 9, 10, 11, 13, 14, 15};
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+} // namespace
+
+RefineModel::RefineModel(const MeasuredPoint* points, int count, double* memo)
+    : m_points(points), m_memo(memo) {
+    // Every entry starts as a true pair of inputs and their angle.
+    const double n = 0.0;
+    const double w = 1.0;
+    const double angle = angleOf(n, w);
+    for (int row = 0; memo != nullptr && row < 2 * count; ++row) {
+        memo[3 * row] = n;
+        memo[3 * row + 1] = w;
+        memo[3 * row + 2] = angle;
+    }
+}
+
 void RefineModel::SetParameters(const double* a) {
     m_a = a;
-    m_reuse = m_angles != nullptr && m_storedRows == m_rowCount &&
-              std::memcmp(a, m_parameters, sizeof m_parameters) == 0;
-    if (m_reuse) {
-        return;
-    }
-    std::memcpy(m_parameters, a, sizeof m_parameters);
-    m_storedRows = 0;
     const double s1 = std::sin(a[0]), c1 = std::cos(a[0]);
     const double s2 = std::sin(a[1]), c2 = std::cos(a[1]);
     const double s3 = std::sin(a[2]), c3 = std::cos(a[2]);
@@ -50,20 +73,21 @@ double RefineModel::Evaluate(int row, double* derivatives) {
     const double n = a[5] * rp + offset;
     const double w = a[5] * zp + 1.0;
     double angle = 0.0;
-    if (m_reuse) {
-        angle = m_angles[row];
+    if (m_memo == nullptr) {
+        angle = angleOf(n, w);
     } else {
-        angle = FoldedAngle(std::atan2(-n, w));
-        if (m_angles != nullptr && row == m_storedRows) {
-            m_angles[row] = angle;
-            ++m_storedRows;
+        double* const entry = m_memo + 3 * row;
+        if (sameBits(entry[0], n) && sameBits(entry[1], w)) {
+            angle = entry[2];
+        } else {
+            angle = angleOf(n, w);
+            entry[0] = n;
+            entry[1] = w;
+            entry[2] = angle;
         }
     }
     const double factor = a[factorIndex];
     if (derivatives != nullptr) {
-        for (int l = 0; l < Solvers::kParameters; ++l) {
-            derivatives[l] = 0.0;
-        }
         // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
         const double scale = factor / (n * n + w * w);
         for (int j = 0; j < 3; ++j) {
@@ -71,9 +95,16 @@ double RefineModel::Evaluate(int row, double* derivatives) {
             const double dw = a[5] * Dot(m_derivatives[j][2], p);
             derivatives[j] = scale * (n * dw - w * dn);
         }
-        derivatives[phiRow ? 3 : 4] = -scale * w;
+        const double offsetDerivative = -scale * w;
+        derivatives[3] = phiRow ? offsetDerivative : 0.0;
+        derivatives[4] = phiRow ? 0.0 : offsetDerivative;
         derivatives[5] = scale * (n * zp - w * rp);
-        derivatives[factorIndex] = angle;
+        // Each entry written once (a cleared block first costs more than the few stores).
+        for (const int l : kCorrections) {
+            derivatives[l] = 0.0;
+        }
+        derivatives[kPhiFactor] = phiRow ? angle : 0.0;
+        derivatives[kThetaFactor] = phiRow ? 0.0 : angle;
     }
     return factor * angle - measured;
 }

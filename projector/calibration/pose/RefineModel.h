@@ -15,10 +15,10 @@ public:
     static constexpr int kPhiFactor = 6;
     static constexpr int kThetaFactor = 12;
 
-    // angles, when given, holds 2 * count doubles: the angles of the last whole pass over the rows,
-    // which a pass at bit-identical parameters takes instead of computing them again.
-    RefineModel(const MeasuredPoint* points, int count, double* angles = nullptr)
-        : m_points(points), m_rowCount(2 * count), m_angles(angles) {}
+    // memo, when given, holds 3 doubles per row: the last u (PHI row) or v (THETA row) and w whose
+    // angle the row computed, and that angle, which the row takes again for bit-identical inputs
+    // instead of computing atan2 anew.
+    RefineModel(const MeasuredPoint* points, int count, double* memo = nullptr);
 
     // The rotation and its derivatives by a0 .. a2, once per set of parameters.
     void SetParameters(const double* a) override;
@@ -28,12 +28,7 @@ public:
 
 private:
     const MeasuredPoint* m_points;
-    int m_rowCount;
-    double* m_angles;
-    // Rows whose angles m_angles holds for m_parameters, counted from row 0.
-    int m_storedRows = 0;
-    bool m_reuse = false;
-    double m_parameters[Solvers::kParameters] = {};
+    double* m_memo;
     const double* m_a = nullptr;
     // rows[i] is row i of R; derivatives[j][i] row i of dR / da_j.
     Geometry::CVector3D m_rows[3];

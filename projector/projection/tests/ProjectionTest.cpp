@@ -1,4 +1,4 @@
-#include "projector/calibration/ICalibration.h"
+#include "projector/calibration/testing/NullCalibration.h"
 #include "projector/projection/CProjection.h"
 #include "projector/projection/CProjectionEllipse.h"
 #include "projector/projection/tests/ProjectionTestSupport.h"
@@ -190,37 +190,11 @@ TEST(ProjectionBuilder, ReleaseDestroysTheProjection) {
 }
 
 // A calibration that knows only its projector position.
-class PositionCalibration final : public ICalibration {
+class PositionCalibration final : public Testing::NullCalibration {
 public:
     explicit PositionCalibration(const CVector3D& position) : m_position(position) {}
 
-    BOOL CalculateRotationTranslation() override { return FALSE; }
-    ICalibration* Clone() const override { return nullptr; }
-    IProjector* GetProjector() const override { return nullptr; }
-    Tracking::IPoint* GetPointTracking(const WCHAR*) const override { return nullptr; }
     CVector3D* GetProjectorPosition() const override { return new CVector3D(m_position); }
-    double GetMaxError() const override { return 0; }
-    double GetMeanError() const override { return 0; }
-    const WCHAR* GetPoint(unsigned) const override { return nullptr; }
-    unsigned GetPointCount() const override { return 0; }
-    unsigned GetMeasuredPointCount() const override { return 0; }
-    float GetMaxAngle() const override { return 0; }
-    CVector3D* GetAreaLength() const override { return nullptr; }
-    CVector3D* GetAreaStart() const override { return nullptr; }
-    CRotation3D* GetRotation() const override { return nullptr; }
-    CVector3D* GetTranslation() const override { return nullptr; }
-    CVector3D* GetPointPosition(const WCHAR*) const override { return nullptr; }
-    void ResetPoints() override {}
-    BOOL ResetPoint(const WCHAR*) override { return FALSE; }
-    BOOL Load(const WCHAR*) override { return FALSE; }
-    void Release() override {}
-    BOOL Save(const WCHAR*) override { return FALSE; }
-    BOOL SetPointTracking(const WCHAR*, const Tracking::IPoint*) override { return FALSE; }
-    BOOL SetAreaLength(const CVector3D*) override { return FALSE; }
-    BOOL SetAreaStart(const CVector3D*) override { return FALSE; }
-    BOOL SetRotationTranslation(const CRotation3D*, const CVector3D*) override { return FALSE; }
-    CVector3D* IntersectPlaneZ(const Tracking::IPoint*, double) const override { return nullptr; }
-    Tracking::IPoint* GetPredictedPoint(const WCHAR*) const override { return nullptr; }
 
 private:
     CVector3D m_position;

@@ -1,6 +1,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/tests/TempFolder.h"
 #include "projector/calibration/CCalibration.h"
+#include "projector/calibration/testing/NullCalibration.h"
 #include "projector/projection/CProjection.h"
 #include "projector/projection/CProjectionLine.h"
 #include "projector/trajectory/tests/TrajectoryTestSupport.h"
@@ -13,36 +14,10 @@ namespace {
 using Geometry::CRotation3D;
 using Geometry::CVector3D;
 
-// A calibration of another implementation: every slot answers nothing.
-class ForeignCalibration final : public ICalibration {
+// A calibration of another implementation.
+class ForeignCalibration final : public Testing::NullCalibration {
 public:
-    BOOL CalculateRotationTranslation() override { return FALSE; }
-    ICalibration* Clone() const override { return nullptr; }
-    IProjector* GetProjector() const override { return nullptr; }
-    Tracking::IPoint* GetPointTracking(const WCHAR*) const override { return nullptr; }
-    CVector3D* GetProjectorPosition() const override { return nullptr; }
-    double GetMaxError() const override { return 0; }
-    double GetMeanError() const override { return 0; }
-    const WCHAR* GetPoint(unsigned) const override { return nullptr; }
-    unsigned GetPointCount() const override { return 0; }
-    unsigned GetMeasuredPointCount() const override { return 0; }
     float GetMaxAngle() const override { return 42; }
-    CVector3D* GetAreaLength() const override { return nullptr; }
-    CVector3D* GetAreaStart() const override { return nullptr; }
-    CRotation3D* GetRotation() const override { return nullptr; }
-    CVector3D* GetTranslation() const override { return nullptr; }
-    CVector3D* GetPointPosition(const WCHAR*) const override { return nullptr; }
-    void ResetPoints() override {}
-    BOOL ResetPoint(const WCHAR*) override { return FALSE; }
-    BOOL Load(const WCHAR*) override { return FALSE; }
-    void Release() override {}
-    BOOL Save(const WCHAR*) override { return FALSE; }
-    BOOL SetPointTracking(const WCHAR*, const Tracking::IPoint*) override { return FALSE; }
-    BOOL SetAreaLength(const CVector3D*) override { return FALSE; }
-    BOOL SetAreaStart(const CVector3D*) override { return FALSE; }
-    BOOL SetRotationTranslation(const CRotation3D*, const CVector3D*) override { return FALSE; }
-    CVector3D* IntersectPlaneZ(const Tracking::IPoint*, double) const override { return nullptr; }
-    Tracking::IPoint* GetPredictedPoint(const WCHAR*) const override { return nullptr; }
 };
 
 TEST(CalibrationSlotsTest, ForeignAndMissingCalibrationsAreRefused) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -193,13 +194,179 @@ TEST(RobotTool, CalibrationRecoversAKnownBase) {
     }
 }
 
+// Joint and position files (inches) of the default robot with a 50, 30, 200 tool: each pose's
+// joints turned by `turn` before the robot measured it; names from `names`.
+struct DataFiles {
+    // Each test its own files: ctest runs the tests side by side.
+    explicit DataFiles(const std::string& test)
+        : joints(tempPath((test + "-joints.csv").c_str())),
+          positions(tempPath((test + "-positions.csv").c_str())) {}
+    ~DataFiles() {
+        std::filesystem::remove(joints);
+        std::filesystem::remove(positions);
+    }
+    std::string joints;
+    std::string positions;
+};
+
+void writeData(const DataFiles& files, int count, const char* base, const double (&offset)[6],
+               const bool (&minus)[6], const char* tip = "50,30,200") {
+    std::ofstream joints(files.joints), positions(files.positions);
+    for (int i = 0; i < count; ++i) {
+        std::string encoders, measured;
+        for (int k = 0; k < 6; ++k) {
+            const double e = ((i * 37 + k * 53) % 90) - 45.0;
+            encoders += (k == 0 ? "" : ",") + std::to_string(e);
+            measured += (k == 0 ? "" : ",") + std::to_string(offset[k] + (minus[k] ? -e : e));
+        }
+        const ToolRun fk =
+            runTool(std::string("fk --base ") + base + " --tool " + tip + ",0,0,0 --joints " + measured);
+        const std::vector<double> t = triple(fk.out, "toolInPart", "t");
+        char line[200];
+        std::snprintf(line, sizeof line, "P%d,%.17g,%.17g,%.17g\n", i, t[0] / 25.4, t[1] / 25.4, t[2] / 25.4);
+        positions << line;
+        joints << "P" << i << "," << encoders << "\n";
+    }
+}
+
+TEST(RobotTool, DiscoverFindsPlantedOffsetsAndStopsWhenAsked) {
+    const DataFiles files("discover");
+    const double offset[6] = {0, 90, 0, -90, 0, 180};
+    const bool minus[6] = {false, true, false, false, true, false};
+    writeData(files, 5, "0,0,0,0,0,0", offset, minus);
+    const std::string data =
+        " --tool 50,30,200,0,0,0 --joint-file " + files.joints + " --position-file " + files.positions;
+    const ToolRun found = runTool("discover --rms --jobs 3" + data);
+    ASSERT_EQ(found.exitCode, 0);
+    EXPECT_LT(numberAfter(found.out, "bestRms"), 1e-6) << found.out;
+    EXPECT_EQ(numberAfter(found.out, "combinations"), 262144);
+    EXPECT_NE(found.out.find("\"aborted\": false"), std::string::npos);
+    EXPECT_NE(found.out.find("{\"name\": \"Shoulder\", \"offset\": 90, \"minus\": true}"), std::string::npos)
+        << found.out;
+
+    const ToolRun stopped = runTool("discover --mode recursive --seconds 0.001" + data);
+    ASSERT_EQ(stopped.exitCode, 0);
+    EXPECT_NE(stopped.out.find("\"aborted\": true"), std::string::npos) << stopped.out;
+    EXPECT_EQ(numberAfter(stopped.out, "combinations"), 1000); // the first message after the limit
+}
+
+TEST(RobotTool, KickoutRunsUntilItsTimeIsUp) {
+    const DataFiles files("kickout");
+    const double offset[6] = {};
+    const bool minus[6] = {};
+    writeData(files, 8, "1,2,3,0.1,0.2,0.3", offset, minus, "0,0,200");
+    const ToolRun run = runTool("kickout --seconds 0.5 --jobs 2 --seed 4 --tool 0,0,200,0,0,0 --joint-file " +
+                                files.joints + " --position-file " + files.positions);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_GE(numberAfter(run.out, "runs"), 4);
+    const double best = numberAfter(run.out, "bestRms"), average = numberAfter(run.out, "averageRms"),
+                 worst = numberAfter(run.out, "worstRms");
+    EXPECT_LE(best, average * (1 + 1e-12));
+    EXPECT_LE(average, worst * (1 + 1e-12));
+    EXPECT_LT(best, 1e-6);
+    EXPECT_NE(run.out.find("\"name\": \"[ Base ]:X\""), std::string::npos) << run.out;
+}
+
+TEST(RobotTool, CalibrationWithTipsBaseFitOutliersReportAndCoverage) {
+    // Three tips measured at each of four configurations of a robot whose base stands at 1, 2, 3;
+    // one more pose measured 5 mm off.
+    const std::string jointFile = tempPath("tips-joints.csv"), positionFile = tempPath("tips-positions.csv"),
+                      tipFile = tempPath("tips.csv"), reportFile = tempPath("report.csv");
+    std::ofstream joints(jointFile), positions(positionFile), tips(tipFile);
+    const char* tipList[] = {"0,0,200", "60,0,180", "0,70,190"};
+    const char* sets[] = {"0,10,-20,30,40,50", "-30,20,10,-40,60,10", "25,-10,30,15,-35,70",
+                          "50,5,-5,60,20,-30"};
+    int n = 0;
+    for (const char* set : sets) {
+        for (const char* tip : tipList) {
+            const ToolRun fk =
+                runTool(std::string("fk --base 1,2,3,0,0,0 --tool ") + tip + ",0,0,0 --joints " + set);
+            std::vector<double> t = triple(fk.out, "toolInPart", "t");
+            if (n == 11) {
+                t[2] += 5.0;
+            }
+            char line[200];
+            std::snprintf(line, sizeof line, "T%d,%.17g,%.17g,%.17g\n", n, t[0] / 25.4, t[1] / 25.4,
+                          t[2] / 25.4);
+            positions << line;
+            joints << "T" << n << "," << set << "\n";
+            tips << "T" << n << "," << tip << "\n";
+            ++n;
+        }
+    }
+    joints.close();
+    positions.close();
+    tips.close();
+    const ToolRun run = runTool(
+        "calibrate --robot-mode Fixed --base-mode 6DOF --tool-mode Fixed --best-fit-base --tip-file " +
+        tipFile + " --tolerance 0.001,0.001 --drop-outliers 3 --coverage 0,10,-20,30,40,60 --report " +
+        reportFile + " --joint-file " + jointFile + " --position-file " + positionFile);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("\"baseFit\": {\"ok\": true"), std::string::npos) << run.out;
+    const std::vector<double> base = triple(run.out, "baseFit", "t"); // the outlier pulls the fit a little
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(base[k], k + 1.0, 3.0);
+    }
+    EXPECT_NE(run.out.find("\"eliminated\": [\"Eliminated Outlier: T11   Error: "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"toleranceOk\": true"), std::string::npos) << run.out;
+    EXPECT_EQ(numberAfter(run.out, "offsetEntries"), 4);
+    EXPECT_NEAR(numberAfter(run.out, "coverage"), 10.0 / 6.0, 1e-12);
+    const std::size_t results = run.out.find("\"results\": \"RMS: ");
+    ASSERT_NE(results, std::string::npos);
+
+    // The report's fixed texts, and its figures as the JSON gives them.
+    std::ifstream in(reportFile);
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "XYZ Avg %f, RMS %f",
+                  numberAfter(run.out, "avg", run.out.find("\"position\"")),
+                  numberAfter(run.out, "rms", run.out.find("\"position\"")));
+    EXPECT_NE(report.find(expected), std::string::npos) << expected;
+    for (const char* text :
+         {"Base  DOF: 6DOF\n", "Robot DOF: Fixed\n", "Tool  DOF: Fixed\n", "Orgin Kg",
+          "Calibration Parameter,Offset,sqrt(Variance),Gradient,Sensitivity\n", "Offset 3,Max BFT Resid:,",
+          "Manipulator pose data\n", "0,T11,", "Offset Comp Residual Count,12\n"}) {
+        EXPECT_NE(report.find(text), std::string::npos) << text;
+    }
+    for (const std::string& path : {jointFile, positionFile, tipFile, reportFile}) {
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(RobotTool, DialogListsTheTemplateOfTheLibrary) {
+    const ToolRun run = runTool("dialog 1001");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(
+        run.out.rfind(
+            "{\"dialog\": 1001, \"caption\": \"Manipulator Segment Properties - Denavit-Hartenberg\"}\n", 0),
+        0u);
+    const struct {
+        int id;
+        const char* control;
+    } controls[] = {{1068, "\"class\": \"Edit\""}, {1007, "\"text\": \"None\""},
+                    {1055, "\"text\": \"Theta\""}, {1020, "\"text\": \"Enable\""},
+                    {1023, "\"text\": \"Zero\""},  {1070, "\"text\": \"Previous\""},
+                    {1071, "\"text\": \"Next\""},  {1051, "\"class\": \"Button\""},
+                    {1047, "\"class\": \"Edit\""}, {1080, "\"class\": \"Edit\""}};
+    for (const auto& c : controls) {
+        const std::string line = "{\"id\": " + std::to_string(c.id) + ", ";
+        const std::size_t at = run.out.find(line);
+        ASSERT_NE(at, std::string::npos) << c.id;
+        EXPECT_NE(run.out.substr(at, run.out.find('\n', at) - at).find(c.control), std::string::npos) << c.id;
+    }
+    EXPECT_NE(runTool("dialog 1000").out.find("\"text\": \"Invert\""), std::string::npos);
+    EXPECT_EQ(runTool("dialog 1003").exitCode, 1);
+}
+
 TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
     for (const char* arguments :
          {"", "fk", "fk --joints 1,x", "fk --flex 0:1,1,1 --joints 0",
           "fk --model /nonexistent.robot --joints 0", "info --mass 99:1,1,0,0,0", "save", "ik",
           "ik --target 1,2,3", "ik --target 1,2,3,4,5,6 --start 1,2", "jacobian --joints 1,2", "calibrate",
           "calibrate --load-archive /nonexistent.cal",
-          "calibrate --joint-file /nonexistent --position-file /nonexistent"}) {
+          "calibrate --joint-file /nonexistent --position-file /nonexistent", "discover", "kickout",
+          "discover --mode spiral", "kickout --jobs -1", "calibrate --drop-outliers 1.5"}) {
         EXPECT_EQ(runTool(arguments).exitCode, 1) << arguments;
     }
 }

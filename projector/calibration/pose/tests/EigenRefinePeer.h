@@ -47,8 +47,8 @@ public:
 private:
     struct Functor : Eigen::DenseFunctor<double> {
         Functor(const std::vector<MeasuredPoint>& points, double scalePhi, double scaleTheta)
-            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())),
-              model(points.data(), static_cast<int>(points.size())) {
+            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())), memo(6 * points.size()),
+              model(points.data(), static_cast<int>(points.size()), memo.data()) {
             a[RefineModel::kPhiFactor] = 1.0 / scalePhi;
             a[RefineModel::kThetaFactor] = 1.0 / scaleTheta;
         }
@@ -76,6 +76,9 @@ private:
             }
             return 0;
         }
+        // The refinement's memo of angles: the Jacobian at the parameters of the last values computes
+        // no atan2 either.
+        std::vector<double> memo;
         RefineModel model;
         double a[Solvers::kParameters] = {};
     };

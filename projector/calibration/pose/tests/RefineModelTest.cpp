@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Quorix::Device::Projector {
 namespace {
@@ -85,28 +87,33 @@ TEST(RefineModelTest, RowsAlternateThetaAndPhi) {
     EXPECT_DOUBLE_EQ(model.Evaluate(1, nullptr), 10.0 * std::atan(0.1) - 2.0);
 }
 
-TEST(RefineModelTest, AnglesKeptFromThePreviousPassGiveTheSameBits) {
+TEST(RefineModelTest, AnglesKeptForRepeatedInputsGiveTheSameBits) {
     const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5}, {{-900.0, 1500.0, 400.0}, -3.0, 7.0}};
-    double angles[4];
-    RefineModel cached(points, 2, angles);
+    double memo[3 * 4];
+    RefineModel kept(points, 2, memo);
     RefineModel plain(points, 2);
     double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
     a[RefineModel::kPhiFactor] = 57.3;
     a[RefineModel::kThetaFactor] = 56.9;
     // A value pass, a pass with derivatives at the same parameters (taking the kept angles), then
-    // one at other parameters.
-    for (const double a1 : {-0.09, -0.09, 0.4}) {
-        a[1] = a1;
+    // passes at other parameters: a3 alone leaves the THETA rows' inputs as they were.
+    const struct {
+        int index;
+        double value;
+    } changes[] = {{1, -0.09}, {1, -0.09}, {3, 0.25}, {3, -0.0}, {1, 0.4}};
+    for (const auto& change : changes) {
+        a[change.index] = change.value;
         for (const bool withDerivatives : {false, true}) {
-            cached.SetParameters(a);
+            kept.SetParameters(a);
             plain.SetParameters(a);
             for (int row = 0; row < 4; ++row) {
                 double d1[kParameters];
                 double d2[kParameters];
-                EXPECT_EQ(cached.Evaluate(row, withDerivatives ? d1 : nullptr),
-                          plain.Evaluate(row, withDerivatives ? d2 : nullptr));
+                const double value = kept.Evaluate(row, withDerivatives ? d1 : nullptr);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
+                          std::bit_cast<std::uint64_t>(plain.Evaluate(row, withDerivatives ? d2 : nullptr)));
                 for (int l = 0; withDerivatives && l < kParameters; ++l) {
-                    EXPECT_EQ(d1[l], d2[l]);
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(d1[l]), std::bit_cast<std::uint64_t>(d2[l]));
                 }
             }
         }

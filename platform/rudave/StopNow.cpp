@@ -1,0 +1,3 @@
+#include "platform/rudave/StopNow.h"
+
+std::atomic<bool> StopNow{false};

@@ -1,0 +1,23 @@
+#include "platform/rudave/TVXProgress.h"
+
+#include "platform/rudave/ProgressJournal.h"
+#include "platform/rudave/StopNow.h"
+#include "platform/win32/WinUser.h"
+
+void TVXProgress::Create(const CString& title) {
+    m_open = true;
+    StopNow = false;
+    tvx::ProgressJournal::Instance().Record({tvx::ProgressReport::Kind::title, -1, 0, 0, title.GetString()});
+}
+
+void TVXProgress::SetMsg(const CString& text) {
+    tvx::ProgressJournal::Instance().Record({tvx::ProgressReport::Kind::message, -1, 0, 0, text.GetString()});
+}
+
+void ProcessWaitingMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}

@@ -1,0 +1,24 @@
+// A progress window for work on the calling thread. Headless: its title and messages go to the
+// progress journal. Opening it clears StopNow: an abort belongs to the window the user saw.
+#pragma once
+
+#include "platform/mfc/CString.h"
+
+class TVXProgress {
+public:
+    TVXProgress() = default;
+    ~TVXProgress() { Kill(); }
+    TVXProgress(const TVXProgress&) = delete;
+    TVXProgress& operator=(const TVXProgress&) = delete;
+
+    void Create(const CString& title);
+    void SetMsg(const CString& text);
+    void Kill() { m_open = false; }
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+// Handles the calling thread's waiting window messages, as long work does to keep its windows alive.
+void ProcessWaitingMessages();

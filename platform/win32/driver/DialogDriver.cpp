@@ -1,0 +1,280 @@
+#include "platform/win32/driver/DialogDriver.h"
+
+#include "platform/win32/Clock.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <utility>
+
+namespace tvx {
+namespace {
+
+constexpr long kLongestWaitMs = 600000;
+
+thread_local DialogDriver* t_waiting = nullptr;
+
+// The words of a line; `rest` receives the text after the first `keep` words, as it stands.
+std::vector<std::string> splitWords(std::string_view line, std::size_t keep, std::string& rest) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
+            ++at;
+        }
+        if (at == line.size()) {
+            break;
+        }
+        if (words.size() == keep) {
+            rest = std::string(line.substr(at));
+            while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) {
+                rest.pop_back();
+            }
+        }
+        const std::size_t end = line.find_first_of(" \t\r\n", at);
+        words.emplace_back(
+            line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+        at = end == std::string_view::npos ? line.size() : end;
+    }
+    return words;
+}
+
+bool toInt(const std::string& text, long& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+} // namespace
+
+DialogDriver::DialogDriver(Source source, Reporter reporter)
+    : m_source(std::move(source)), m_reporter(std::move(reporter)) {
+    detail::AddModalObserver(this);
+}
+
+DialogDriver::~DialogDriver() {
+    detail::RemoveModalObserver(this);
+    if (m_waitTimer != 0) {
+        KillTimer(nullptr, m_waitTimer);
+        t_waiting = nullptr;
+    }
+}
+
+DialogDriver::Source DialogDriver::FromSteps(std::vector<Step> steps) {
+    auto next = std::make_shared<std::size_t>(0);
+    auto list = std::make_shared<std::vector<Step>>(std::move(steps));
+    return [next, list]() -> std::optional<Step> {
+        if (*next >= list->size()) {
+            return std::nullopt;
+        }
+        return (*list)[(*next)++];
+    };
+}
+
+void DialogDriver::AddVerb(const std::string& name, Verb verb) {
+    m_verbs[name] = std::move(verb);
+}
+
+void DialogDriver::Shown(HWND dialog) {
+    m_dialogs.push_back(dialog);
+    if (!m_started) {
+        m_started = true;
+        m_pending = Report{0, "", CurrentClock().NowMs(), ""};
+    }
+    kick();
+}
+
+void DialogDriver::Closed(HWND dialog) {
+    std::erase(m_dialogs, dialog);
+    std::erase(m_escaped, dialog);
+    if (m_dialogs.empty()) {
+        reportPending(); // the step that closed the last dialog
+    }
+}
+
+// Makes the innermost loop look at its queue once more, so that the driver is asked again.
+void DialogDriver::kick() {
+    if (!m_dialogs.empty()) {
+        PostMessageW(m_dialogs.back(), WM_NULL, 0, 0);
+    }
+}
+
+bool DialogDriver::settled() {
+    m_checking = true;
+    MSG msg;
+    const bool waiting = PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+    m_checking = false;
+    return !waiting;
+}
+
+void DialogDriver::Activity() {
+    if (m_checking || m_dialogs.empty() || m_waitTimer != 0) {
+        return;
+    }
+    if (!m_running.empty() && m_running.back() >= m_dialogs.size()) {
+        return; // a step is still running in this dialog
+    }
+    if (!IsWindowVisible(m_dialogs.back()) || !settled()) {
+        return; // an ended dialog, or messages still to handle
+    }
+    reportPending();
+    runNext();
+}
+
+void DialogDriver::reportPending() {
+    if (!m_pending) {
+        return;
+    }
+    Report done = *std::exchange(m_pending, std::nullopt);
+    done.timeMs = CurrentClock().NowMs(); // when the step's messages were handled
+    if (m_reporter) {
+        m_reporter(done);
+    }
+}
+
+void DialogDriver::runNext() {
+    std::optional<Step> step;
+    if (!m_finished) {
+        step = m_source();
+        m_finished = !step.has_value();
+    }
+    if (!step) {
+        finishUp();
+        return;
+    }
+    const int number = ++m_step;
+    m_pending = Report{number, step->line, CurrentClock().NowMs(), ""};
+    m_running.push_back(m_dialogs.size());
+    std::string error;
+    if (step->action) {
+        driver::PersonActions dialog(m_dialogs.back());
+        error = step->action(dialog);
+    } else {
+        error = runLine(step->line);
+    }
+    m_running.pop_back();
+    if (!error.empty()) {
+        ++m_failures;
+        if (m_pending && m_pending->step == number) {
+            m_pending->error = error;
+        }
+    }
+    kick();
+}
+
+void DialogDriver::finishUp() {
+    if (m_dialogs.empty()) {
+        return;
+    }
+    const HWND innermost = m_dialogs.back();
+    if (std::find(m_escaped.begin(), m_escaped.end(), innermost) == m_escaped.end()) {
+        m_escaped.push_back(innermost);
+        PostMessageW(innermost, WM_KEYDOWN, VK_ESCAPE, 1);
+    } else if (!m_quitPosted) {
+        m_quitPosted = true;
+        PostQuitMessage(0);
+    }
+}
+
+void DialogDriver::waitEnded(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (t_waiting != nullptr) {
+        t_waiting->m_waitTimer = 0;
+        t_waiting->kick();
+        t_waiting = nullptr;
+    }
+}
+
+std::string DialogDriver::runLine(const std::string& line) {
+    std::string_view text = line;
+    std::size_t index = m_dialogs.size() - 1;
+    if (!text.empty() && text.front() == '@') {
+        const std::size_t blank = text.find_first_of(" \t");
+        long n = -1;
+        if (blank == std::string_view::npos || !toInt(std::string(text.substr(1, blank - 1)), n)) {
+            return "bad dialog number";
+        }
+        if (n < 0 || static_cast<std::size_t>(n) >= m_dialogs.size()) {
+            return "dialog " + std::to_string(n) + " is not open";
+        }
+        index = static_cast<std::size_t>(n);
+        text = text.substr(blank + 1);
+    }
+    std::string rest;
+    std::vector<std::string> words = splitWords(text, 2, rest);
+    if (words.empty()) {
+        return "empty step";
+    }
+    if (words.size() > 2 && (words[0] == "type")) {
+        words.resize(2);
+        words.push_back(rest);
+    }
+    if (words.size() > 1 && words[0] == "file") {
+        std::string path;
+        splitWords(text, 1, path);
+        words = {"file", path};
+    }
+    driver::PersonActions dialog(m_dialogs[index]);
+    return runWords(dialog, words);
+}
+
+std::string DialogDriver::runWords(driver::PersonActions& dialog, const std::vector<std::string>& words) {
+    const std::string& verb = words[0];
+    const auto number = [&](std::size_t at, long& value) {
+        return at < words.size() && toInt(words[at], value);
+    };
+    const auto count = [&](std::size_t n) { return words.size() == n; };
+    long id = 0;
+    long value = 0;
+    if (verb == "click" && count(2) && number(1, id)) {
+        return dialog.Click(static_cast<int>(id));
+    }
+    if (verb == "type" && words.size() >= 2 && words.size() <= 3 && number(1, id)) {
+        return dialog.Type(static_cast<int>(id), Utf8ToUtf16(words.size() == 3 ? words[2] : std::string()));
+    }
+    if (verb == "tab" && count(1)) {
+        return dialog.Key(VK_TAB);
+    }
+    WPARAM key = 0;
+    if (verb == "key" && (count(2) || (count(3) && number(2, id))) && driver::KeyFromName(words[1], key)) {
+        return dialog.Key(key, static_cast<int>(id));
+    }
+    if (verb == "select" && count(3) && number(1, id) && number(2, value)) {
+        return dialog.Select(static_cast<int>(id), static_cast<int>(std::clamp(value, -1L, 1L << 30)));
+    }
+    if (verb == "slide" && count(3) && number(1, id) && number(2, value)) {
+        return dialog.Slide(static_cast<int>(id), static_cast<int>(std::clamp(value, -32768L, 32767L)));
+    }
+    if (verb == "spin" && count(3) && number(1, id) && (words[2] == "up" || words[2] == "down")) {
+        return dialog.Spin(static_cast<int>(id), words[2] == "up");
+    }
+    if (count(1) && (verb == "ok" || verb == "cancel" || verb == "close")) {
+        return verb == "ok" ? dialog.Ok() : verb == "cancel" ? dialog.Cancel() : dialog.Close();
+    }
+    if (verb == "wait" && count(2) && number(1, value)) {
+        if (value < 0 || value > kLongestWaitMs) {
+            return "a wait lasts 0 to 600000 ms";
+        }
+        if (value > 0) {
+            t_waiting = this;
+            m_waitTimer = SetTimer(nullptr, 0, static_cast<UINT>(value), &DialogDriver::waitEnded);
+        }
+        return {};
+    }
+    if (verb == "file" && count(2) && !words[1].empty()) {
+        MessageSink::Instance().AddFileDialogAnswer(
+            words[1] == "cancel" ? std::nullopt : std::optional<std::string>(words[1]));
+        return {};
+    }
+    const auto own = m_verbs.find(verb);
+    if (own != m_verbs.end()) {
+        return own->second(std::vector<std::string>(words.begin() + 1, words.end()));
+    }
+    return "not understood: " + verb;
+}
+
+} // namespace tvx

@@ -1,0 +1,101 @@
+// Runs a person's steps in the thread's modal dialogs. The driver follows the dialogs as they open
+// and close (through the modal-observer hook) and runs its steps from inside their loops, one at a
+// time: after a step, every message it posted (and every message those post) is handled before the
+// next step runs, and when a step opens a nested dialog, the next steps act in that one.
+//
+// A step is a script line or a callable. Script lines (words separated by blanks):
+//   click ID | type ID TEXT | tab | key return|escape|delete|insert|up|down|left|right [ID]
+//   select ID N | slide ID POS | spin ID up|down | ok | cancel | close
+//   wait MS (virtual milliseconds, at most 600000) | file PATH|cancel
+// and the verbs a user adds. "@N " before a line acts in the N-th open dialog (0 the outermost),
+// else in the innermost. `wait` arms a timer of its own: the dialogs' timers run in order up to it.
+// A step that a person could not do (control missing, hidden or disabled, dialog disabled,
+// read-only edit) fails with a reason. When the steps run out, the innermost open dialog gets Escape,
+// one after the other; a dialog that stays open then ends every loop with a quit message.
+#pragma once
+
+#include "platform/win32/detail/DialogHooks.h"
+#include "platform/win32/driver/PersonActions.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvx {
+
+class DialogDriver final : public detail::ModalObserver {
+public:
+    // Acts on the innermost dialog; returns what stopped it, or an empty text.
+    using Callable = std::function<std::string(driver::PersonActions& dialog)>;
+    struct Step {
+        std::string line; // the script line, or a name for a callable
+        Callable action;  // empty for a script line
+    };
+    // The next step, or nothing when there are no more.
+    using Source = std::function<std::optional<Step>()>;
+    // A verb of the user's: the words after it; returns what stopped it, or an empty text.
+    using Verb = std::function<std::string(const std::vector<std::string>& words)>;
+    struct Report {
+        int step = 0; // 0 when the first dialog shows, then one per step
+        std::string action;
+        std::uint64_t timeMs = 0; // on the clock of Clock.h, once the step's messages were handled
+        std::string error;
+    };
+    // Told once the messages of a step are handled (and for step 0 once the first dialog shows).
+    using Reporter = std::function<void(const Report& report)>;
+
+    DialogDriver(Source source, Reporter reporter = {});
+    ~DialogDriver() override;
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    // A source over a fixed list of steps.
+    static Source FromSteps(std::vector<Step> steps);
+    static Step Line(std::string line) { return Step{std::move(line), {}}; }
+    static Step Do(std::string name, Callable action) { return Step{std::move(name), std::move(action)}; }
+
+    void AddVerb(const std::string& name, Verb verb);
+
+    // The open modal dialogs, outermost first.
+    const std::vector<HWND>& Dialogs() const { return m_dialogs; }
+    // How many steps failed.
+    int Failures() const { return m_failures; }
+    // Whether every step ran.
+    bool Finished() const { return m_finished; }
+
+    void Shown(HWND dialog) override;
+    void Activity() override;
+    void Closed(HWND dialog) override;
+
+private:
+    static void waitEnded(HWND, UINT, UINT_PTR id, DWORD);
+
+    bool settled();
+    void kick();
+    void runNext();
+    void finishUp();
+    std::string runLine(const std::string& line);
+    std::string runWords(driver::PersonActions& dialog, const std::vector<std::string>& words);
+    void reportPending();
+
+    Source m_source;
+    Reporter m_reporter;
+    std::map<std::string, Verb> m_verbs;
+    std::vector<HWND> m_dialogs;
+    std::vector<std::size_t> m_running; // the dialog count at each step still on the stack
+    std::vector<HWND> m_escaped;
+    bool m_checking = false;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_quitPosted = false;
+    UINT_PTR m_waitTimer = 0;
+    // The step whose messages are still being handled, reported once they are.
+    std::optional<Report> m_pending;
+    int m_step = 0;
+    int m_failures = 0;
+};
+
+} // namespace tvx

@@ -1,0 +1,211 @@
+#include "platform/win32/driver/DialogStateJson.h"
+
+#include "platform/json/JsonObject.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/WinUser.h"
+
+#include <string_view>
+#include <vector>
+
+namespace tvx {
+namespace {
+
+std::u16string windowText(HWND hwnd) {
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::u16string className(HWND hwnd) {
+    WCHAR name[64];
+    return std::u16string(name, static_cast<std::size_t>(GetClassNameW(hwnd, name, 64)));
+}
+
+std::string rectJson(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    std::string out = "[";
+    for (const LONG value : {r.left, r.top, r.right, r.bottom}) {
+        out += out.size() > 1 ? "," : "";
+        out += std::to_string(value);
+    }
+    out += ']';
+    return out;
+}
+
+std::string textsJson(const std::vector<std::u16string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += i == 0 ? "" : ",";
+        AppendJsonText(out, texts[i]);
+    }
+    return out + "]";
+}
+
+const char* buttonKind(DWORD style) {
+    switch (style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+        return "checkbox";
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return "radio";
+    case BS_GROUPBOX:
+        return "group";
+    default:
+        return "button";
+    }
+}
+
+const char* kindOf(std::u16string_view cls, DWORD style) {
+    struct Entry {
+        std::u16string_view cls;
+        const char* kind;
+    };
+    static constexpr Entry kKinds[] = {{u"Edit", "edit"},
+                                       {u"Static", "static"},
+                                       {u"ComboBox", "combo"},
+                                       {u"ListBox", "list"},
+                                       {u"SysListView32", "listview"},
+                                       {u"msctls_trackbar32", "trackbar"},
+                                       {u"msctls_updown32", "updown"},
+                                       {u"msctls_progress32", "progress"},
+                                       {u"SysIPAddress32", "ipaddress"}};
+    if (cls == u"Button") {
+        return buttonKind(style);
+    }
+    for (const Entry& e : kKinds) {
+        if (e.cls == cls) {
+            return e.kind;
+        }
+    }
+    return "other";
+}
+
+std::u16string itemText(HWND control, UINT lengthMessage, UINT textMessage, int index) {
+    const LRESULT length = SendMessageW(control, lengthMessage, static_cast<WPARAM>(index), 0);
+    std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, u'\0');
+    SendMessageW(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    return text;
+}
+
+void addItems(JsonObject& out, HWND control, bool combo) {
+    const UINT countMessage = combo ? CB_GETCOUNT : LB_GETCOUNT;
+    std::vector<std::u16string> items;
+    const int n = static_cast<int>(SendMessageW(control, countMessage, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        items.push_back(combo ? itemText(control, CB_GETLBTEXTLEN, CB_GETLBTEXT, i)
+                              : itemText(control, LB_GETTEXTLEN, LB_GETTEXT, i));
+    }
+    out.raw("items", textsJson(items));
+    out.signedInteger("selected", SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+}
+
+std::u16string cellText(HWND list, int row, int column) {
+    WCHAR buffer[512];
+    LVITEMW item;
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 512;
+    const LRESULT n =
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return std::u16string(buffer, static_cast<std::size_t>(n));
+}
+
+void addListView(JsonObject& out, HWND list) {
+    std::vector<std::u16string> columns;
+    for (int c = 0;; ++c) {
+        WCHAR buffer[256];
+        LVCOLUMNW column;
+        column.mask = LVCF_TEXT;
+        column.pszText = buffer;
+        column.cchTextMax = 256;
+        if (!SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column))) {
+            break;
+        }
+        columns.emplace_back(buffer);
+    }
+    out.raw("columns", textsJson(columns));
+    std::string rows = "[";
+    const int n = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int r = 0; r < n; ++r) {
+        std::vector<std::u16string> cells;
+        for (int c = 0; c < static_cast<int>(std::max<std::size_t>(columns.size(), 1)); ++c) {
+            cells.push_back(cellText(list, r, c));
+        }
+        rows += r == 0 ? "" : ",";
+        rows += textsJson(cells);
+    }
+    out.raw("rows", rows + "]");
+    out.signedInteger("top", SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    out.signedInteger("selected",
+                      SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void addRange(JsonObject& out, HWND control, std::string_view kind) {
+    if (kind == "trackbar") {
+        out.signedInteger("min", SendMessageW(control, TBM_GETRANGEMIN, 0, 0));
+        out.signedInteger("max", SendMessageW(control, TBM_GETRANGEMAX, 0, 0));
+        out.signedInteger("pos", SendMessageW(control, TBM_GETPOS, 0, 0));
+        return;
+    }
+    if (kind == "updown") {
+        int lower = 0;
+        int upper = 0;
+        SendMessageW(control, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                     reinterpret_cast<LPARAM>(&upper));
+        out.signedInteger("min", lower);
+        out.signedInteger("max", upper);
+        out.signedInteger("pos", SendMessageW(control, UDM_GETPOS32, 0, 0));
+        return;
+    }
+    out.signedInteger("pos", SendMessageW(control, PBM_GETPOS, 0, 0));
+}
+
+JsonObject controlJson(HWND control) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    const std::string_view kind = kindOf(className(control), style);
+    JsonObject out(JsonObject::Spacing::Compact);
+    out.signedInteger("id", GetDlgCtrlID(control));
+    out.text("kind", std::string(kind).c_str());
+    out.text("text", windowText(control).c_str());
+    out.boolean("enabled", IsWindowEnabled(control) != FALSE);
+    out.boolean("visible", IsWindowVisible(control) != FALSE);
+    out.raw("rect", rectJson(control));
+    if (kind == "checkbox" || kind == "radio") {
+        out.integer("checked", static_cast<std::uint64_t>(SendMessageW(control, BM_GETCHECK, 0, 0)));
+    } else if (kind == "button") {
+        out.boolean("pushed", (SendMessageW(control, BM_GETSTATE, 0, 0) & 0x4) != 0);
+    } else if (kind == "edit") {
+        out.boolean("readonly", (style & ES_READONLY) != 0);
+    } else if (kind == "combo" || kind == "list") {
+        addItems(out, control, kind == "combo");
+    } else if (kind == "listview") {
+        addListView(out, control);
+    } else if (kind == "trackbar" || kind == "updown" || kind == "progress") {
+        addRange(out, control, kind);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string DialogStateJson(HWND dialog) {
+    JsonObject out(JsonObject::Spacing::Compact);
+    out.text("caption", windowText(dialog).c_str());
+    out.boolean("enabled", IsWindowEnabled(dialog) != FALSE);
+    const HWND focus = GetFocus();
+    out.signedInteger("focus", focus != nullptr && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : -1);
+    out.raw("rect", rectJson(dialog));
+    std::vector<JsonObject> controls;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        controls.push_back(controlJson(child));
+    }
+    out.objects("controls", controls);
+    return out.close();
+}
+
+} // namespace tvx

@@ -1,0 +1,368 @@
+#include "tools/casmir-dialog/DialogSession.h"
+
+#include "geometry/math/CRotation3D.h"
+#include "platform/json/JsonObject.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogStateJson.h"
+#include "projector/calibration/ICalibration.h"
+#include "projector/calibration/IObject3D.h"
+#include "projector/casmir/Exports.h"
+#include "projector/control/IProjectorControl.h"
+#include "projector/device/IProjector.h"
+#include "projector/tracking/IPoint.h"
+#include "sim/projector/SimulatedPort.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <numbers>
+
+namespace CasmirDialog {
+namespace {
+
+using namespace Quorix::Device;
+using namespace Quorix::Device::Projector;
+
+constexpr BYTE kAddress = 1;
+constexpr double kTargets[6][3] = {{-300, -200, 0}, {300, -200, 0}, {300, 200, 0},
+                                   {-300, 200, 0},  {0, 0, 150},    {150, -100, 80}};
+
+std::string hex(const std::optional<std::vector<BYTE>>& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const BYTE b : bytes.value_or(std::vector<BYTE>())) {
+        out += out.empty() ? "" : " ";
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+    }
+    return out;
+}
+
+bool toNumber(const std::string& text, std::uint64_t& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+double component(const Geometry::IVector3D* v, int i) {
+    return v == nullptr ? 0.0 : i == 0 ? v->GetX() : i == 1 ? v->GetY() : v->GetZ();
+}
+
+// A returned vector as three numbers, released.
+std::string vectorJson(Geometry::IVector3D* v) {
+    std::string out = "[";
+    for (int i = 0; i < 3; ++i) {
+        out += i == 0 ? "" : ", ";
+        tvx::AppendJsonNumber(out, component(v, i));
+    }
+    if (v != nullptr) {
+        v->Release();
+    }
+    out += ']';
+    return out;
+}
+
+tvx::JsonObject calibrationJson(ICalibration& calibration) {
+    std::vector<tvx::JsonObject> points;
+    for (unsigned i = 0; i < calibration.GetPointCount(); ++i) {
+        const WCHAR* name = calibration.GetPoint(i);
+        Tracking::IPoint* record = name != nullptr ? calibration.GetPointTracking(name) : nullptr;
+        if (record == nullptr) {
+            continue;
+        }
+        tvx::JsonObject point;
+        point.text("name", name)
+            .number("phi", record->GetPhi())
+            .number("theta", record->GetTheta())
+            .number("radius", record->GetSearchRadius())
+            .integer("status", record->GetStatus());
+        points.push_back(point);
+        record->Release();
+    }
+    tvx::JsonObject out;
+    out.objects("points", points);
+    Geometry::CRotation3D* rotation = calibration.GetRotation();
+    std::string rows = "[";
+    for (int r = 0; rotation != nullptr && r < 3; ++r) {
+        rows += r == 0 ? "" : ", ";
+        rows += vectorJson(r == 0 ? rotation->GetRow0() : r == 1 ? rotation->GetRow1() : rotation->GetRow2());
+    }
+    rows += ']';
+    if (rotation != nullptr) {
+        rotation->Release();
+    }
+    out.raw("rotation", rows)
+        .raw("translation", vectorJson(calibration.GetTranslation()))
+        .number("mean_error", calibration.GetMeanError())
+        .number("max_error", calibration.GetMaxError())
+        .number("max_angle", calibration.GetMaxAngle())
+        .raw("area_start", vectorJson(calibration.GetAreaStart()))
+        .raw("area_length", vectorJson(calibration.GetAreaLength()));
+    return out;
+}
+
+tvx::JsonObject objectJson(Calibration::IObject3D& object) {
+    std::vector<tvx::JsonObject> targets;
+    for (unsigned i = 0; i < object.GetTargetCount(); ++i) {
+        tvx::JsonObject target;
+        target.text("name", object.GetTargetName(i)).raw("position", vectorJson(object.GetTargetPosition(i)));
+        targets.push_back(target);
+    }
+    tvx::JsonObject plane;
+    plane.raw("origin", vectorJson(object.GetPlaneVector(0)))
+        .raw("normal", vectorJson(object.GetPlaneVector(1)))
+        .raw("size", vectorJson(object.GetPlaneVector(2)));
+    tvx::JsonObject out;
+    out.objects("targets", targets).object("plane", plane);
+    return out;
+}
+
+// The export and the objects it works on.
+using Export = std::function<INT_PTR(ICalibration*, Calibration::IObject3D*, const Options&)>;
+
+const std::map<std::string, Export>& exports() {
+    static const std::map<std::string, Export> all{
+        {"ProjectorCalibrationDialog",
+         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
+             return ProjectorCalibrationDialog(c, o.language, nullptr);
+         }},
+        {"ProjectorCalibrationPropertiesDialog",
+         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
+             return ProjectorCalibrationPropertiesDialog(c, o.edit ? TRUE : FALSE, o.language, nullptr);
+         }},
+        {"ProjectorCalibrationAreaDialog",
+         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
+             return ProjectorCalibrationAreaDialog(c, o.language, nullptr);
+         }},
+        {"CalibrationObjectPropertiesDialog",
+         [](ICalibration*, Calibration::IObject3D* b, const Options& o) {
+             return CalibrationObjectPropertiesDialog(b, o.language, nullptr);
+         }},
+        {"CalibrationObjectReferencePlaneDialog",
+         [](ICalibration*, Calibration::IObject3D* b, const Options& o) {
+             return CalibrationObjectReferencePlaneDialog(b, o.language, nullptr);
+         }},
+    };
+    return all;
+}
+
+// Places the object's targets before the simulated projector at the pose.
+void placeTargets(Sim::Projector::SimulatedPort& port, ICalibration& calibration, const double (&pose)[6]) {
+    constexpr double kRadians = std::numbers::pi / 180.0;
+    const Geometry::CRotation3D rotation(pose[0] * kRadians, pose[1] * kRadians, pose[2] * kRadians);
+    Sim::Projector::Pose simPose;
+    for (int r = 0; r < 3; ++r) {
+        const Geometry::CVector3D& row = rotation.row(r);
+        const auto at = static_cast<std::size_t>(3 * r);
+        simPose.rotation[at] = row.x;
+        simPose.rotation[at + 1] = row.y;
+        simPose.rotation[at + 2] = row.z;
+    }
+    simPose.translation = {pose[3], pose[4], pose[5]};
+    port.SetPose(kAddress, simPose);
+    for (unsigned i = 0; i < calibration.GetPointCount(); ++i) {
+        Geometry::CVector3D* p = calibration.GetPointPosition(calibration.GetPoint(i));
+        if (p != nullptr) {
+            port.WorldTarget(kAddress, {p->x, p->y, p->z});
+            p->Release();
+        }
+    }
+}
+
+class Printer {
+public:
+    Printer(std::FILE* out, Sim::Projector::SimulatedPort& port, bool deviceLog)
+        : m_out(out), m_port(port), m_deviceLog(deviceLog) {}
+
+    void Step(const tvx::DialogDriver::Report& report, const std::vector<HWND>& dialogs) {
+        tvx::JsonObject line;
+        line.integer("step", static_cast<std::uint64_t>(report.step))
+            .text("action", report.action.c_str())
+            .integer("t", report.timeMs);
+        std::string states = "[";
+        for (const HWND dialog : dialogs) {
+            states += states.size() > 1 ? ", " : "";
+            states += tvx::DialogStateJson(dialog);
+        }
+        line.raw("dialogs", states + "]");
+        if (m_deviceLog) {
+            line.objects("device", deviceEvents());
+        } else {
+            m_port.TakeEvents();
+        }
+        line.objects("files", files());
+        if (!report.error.empty()) {
+            line.text("error", report.error.c_str());
+        }
+        Print(line);
+    }
+    void Print(const tvx::JsonObject& line) {
+        std::fprintf(m_out, "%s\n", line.close().c_str());
+        std::fflush(m_out);
+    }
+
+private:
+    std::vector<tvx::JsonObject> deviceEvents() {
+        std::vector<tvx::JsonObject> events;
+        for (const Sim::Projector::PortEvent& e : m_port.TakeEvents()) {
+            if (!e.call || (!e.call->sent && !e.call->data)) {
+                continue; // only the transactions with the device
+            }
+            tvx::JsonObject event(tvx::JsonObject::Spacing::Compact);
+            event.integer("t", e.t)
+                .text("op", e.call->call.c_str())
+                .text("frame", hex(e.call->sent ? e.call->sent : e.call->data).c_str())
+                .text("reply", hex(e.call->reply).c_str())
+                .boolean("ok", e.call->ok);
+            events.push_back(event);
+        }
+        return events;
+    }
+    std::vector<tvx::JsonObject> files() {
+        const std::vector<tvx::FileDialogRecord> all = tvx::MessageSink::Instance().FileDialogRecords();
+        std::vector<tvx::JsonObject> out;
+        for (; m_filesSeen < all.size(); ++m_filesSeen) {
+            const tvx::FileDialogRecord& r = all[m_filesSeen];
+            tvx::JsonObject file(tvx::JsonObject::Spacing::Compact);
+            file.text("kind", r.kind.c_str()).text("title", r.title.c_str());
+            file.text("answer", r.answer ? r.answer->c_str() : "cancel");
+            out.push_back(file);
+        }
+        return out;
+    }
+
+    std::FILE* m_out;
+    Sim::Projector::SimulatedPort& m_port;
+    bool m_deviceLog;
+    std::size_t m_filesSeen = 0;
+};
+
+// Script lines as they come, blank lines and "#" comments left out.
+tvx::DialogDriver::Source scriptSource(const std::optional<std::string>& script) {
+    std::shared_ptr<std::istream> in;
+    if (script && *script == "-") {
+        in = std::shared_ptr<std::istream>(&std::cin, [](std::istream*) {});
+    } else if (script) {
+        in = std::make_shared<std::ifstream>(*script);
+    }
+    return [in]() -> std::optional<tvx::DialogDriver::Step> {
+        std::string line;
+        while (in != nullptr && std::getline(*in, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (line.find_first_not_of(" \t") != std::string::npos &&
+                line[line.find_first_not_of(" \t")] != '#') {
+                return tvx::DialogDriver::Line(line);
+            }
+        }
+        return std::nullopt;
+    };
+}
+
+} // namespace
+
+int Run(const Options& options, std::FILE* out) {
+    const auto found = exports().find(options.exportName);
+    if (found == exports().end()) {
+        std::fprintf(stderr, "casmir-dialog: unknown export %s\n", options.exportName.c_str());
+        return 2;
+    }
+    tvx::ManualClock clock(0);
+    const tvx::ScopedClock scoped(clock);
+    Sim::Projector::SimulatedPort port(clock);
+    port.AddDevice(kAddress, options.firmware);
+    for (const auto& [setting, value] : options.device) {
+        if (!port.Set(kAddress, setting, value)) {
+            std::fprintf(stderr, "casmir-dialog: unknown device setting %s\n", setting.c_str());
+            return 2;
+        }
+    }
+    IProjectorControl* control = OpenProjectorControl();
+    IProjector* projector = control != nullptr ? control->Open(kAddress, &port) : nullptr;
+    Calibration::IObject3D* object = control != nullptr ? control->CreateCalibrationObject() : nullptr;
+    if (projector == nullptr || object == nullptr) {
+        std::fprintf(stderr, "casmir-dialog: the simulated projector did not open\n");
+        return 2;
+    }
+    if (options.objectFile) {
+        if (!object->Load(tvx::Utf8ToUtf16(*options.objectFile).c_str(), 0)) {
+            std::fprintf(stderr, "casmir-dialog: cannot load %s\n", options.objectFile->c_str());
+            return 2;
+        }
+    } else {
+        for (int i = 0; i < 6; ++i) {
+            const std::u16string name = u"P" + std::u16string(1, static_cast<char16_t>(u'1' + i));
+            object->AddTarget(name.c_str(), kTargets[i][0], kTargets[i][1], kTargets[i][2]);
+        }
+    }
+    ICalibration* calibration = projector->CreateCalibration(object);
+    if (calibration != nullptr && options.calibrationFile &&
+        !calibration->Load(tvx::Utf8ToUtf16(*options.calibrationFile).c_str())) {
+        std::fprintf(stderr, "casmir-dialog: cannot load %s\n", options.calibrationFile->c_str());
+        return 2;
+    }
+    if (calibration != nullptr) {
+        placeTargets(port, *calibration, options.pose);
+    }
+    port.TakeEvents();
+
+    Printer printer(out, port, options.deviceLog);
+    tvx::DialogDriver* running = nullptr;
+    tvx::DialogDriver driver(scriptSource(options.script), [&](const tvx::DialogDriver::Report& report) {
+        printer.Step(report, running != nullptr ? running->Dialogs() : std::vector<HWND>());
+    });
+    running = &driver;
+    driver.AddVerb("remote", [&](const std::vector<std::string>& words) -> std::string {
+        std::uint64_t key = 0;
+        std::uint64_t focus = 0;
+        std::uint64_t count = 1;
+        if (words.size() < 2 || words.size() > 3 || !toNumber(words[0], key) || !toNumber(words[1], focus) ||
+            (words.size() == 3 && !toNumber(words[2], count)) || key > 255 || focus > 255 || count > 100000) {
+            return "remote KEY FOCUS [N]";
+        }
+        return port.Key(kAddress, static_cast<BYTE>(key), static_cast<BYTE>(focus),
+                        static_cast<unsigned>(count))
+                   ? std::string()
+                   : std::string("the remote report was refused");
+    });
+    driver.AddVerb("device", [&](const std::vector<std::string>& words) -> std::string {
+        std::uint64_t value = 0;
+        if (words.size() != 2 || !toNumber(words[1], value)) {
+            return "device SETTING VALUE";
+        }
+        return port.Set(kAddress, words[0], value) ? std::string() : "unknown setting " + words[0];
+    });
+    const INT_PTR result = found->second(calibration, object, options);
+    running = nullptr;
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+
+    tvx::JsonObject end;
+    end.text("event", "end").signedInteger("result", result);
+    const bool objectExport = options.exportName.rfind("CalibrationObject", 0) == 0;
+    if (objectExport) {
+        end.object("object", objectJson(*object));
+    } else if (calibration != nullptr) {
+        end.object("calibration", calibrationJson(*calibration));
+    }
+    printer.Print(end);
+    if (options.saveObject) {
+        object->Save(tvx::Utf8ToUtf16(*options.saveObject).c_str(), 0);
+    }
+    if (options.saveCalibration && calibration != nullptr) {
+        calibration->Save(tvx::Utf8ToUtf16(*options.saveCalibration).c_str());
+    }
+    if (calibration != nullptr) {
+        calibration->Release();
+    }
+    object->Release();
+    projector->Release();
+    return driver.Failures() > 0 ? 1 : 0;
+}
+
+} // namespace CasmirDialog

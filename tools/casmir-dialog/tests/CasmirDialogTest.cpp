@@ -1,0 +1,70 @@
+#include "platform/win32/tests/TempFolder.h"
+#include "tools/casmir-dialog/DialogSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> runTool(const std::vector<std::string>& arguments, const std::string& script,
+                                 int& exitCode) {
+    TempFolder folder;
+    const std::string path = folder.path("script.txt");
+    std::ofstream(path) << script;
+    std::vector<std::string> all = arguments;
+    all.push_back(path);
+    std::string error;
+    const std::optional<CasmirDialog::Options> options = CasmirDialog::ParseOptions(all, error);
+    EXPECT_TRUE(options.has_value()) << error;
+    std::FILE* out = std::tmpfile();
+    exitCode = options ? CasmirDialog::Run(*options, out) : 2;
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buffer[1 << 16];
+    std::string line;
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    std::fclose(out);
+    return lines;
+}
+
+TEST(CasmirDialogTest, AHeldRemoteKeyMovesTheFigureAsTheReadmeShows) {
+    int exitCode = -1;
+    const std::vector<std::string> lines = runTool(
+        {"ProjectorCalibrationDialog"}, "click 1081\nremote 6 6 5\nremote 254 6\nwait 400\n", exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 6u); // step 0, four steps, the end
+    const std::string& afterWait = lines[4];
+    EXPECT_NE(afterWait.find(R"("step": 4, "action": "wait 400", "t": 400)"), std::string::npos) << afterWait;
+    EXPECT_NE(afterWait.find(R"({"id":1101,"kind":"edit","text":"5.0000")"), std::string::npos);
+    EXPECT_NE(afterWait.find(R"("op":"Transact","frame":"31 )"), std::string::npos); // the figure's frames
+    EXPECT_EQ(lines[5].rfind(R"({"event": "end", "result": 0, "calibration": {"points": [{"name": "P1")", 0),
+              0u)
+        << lines[5];
+}
+
+TEST(CasmirDialogTest, AStepAPersonCouldNotDoFailsTheRun) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        runTool({"CalibrationObjectReferencePlaneDialog", "--language", "7"}, "click 4711\nok\n", exitCode);
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[1].find(R"("error": "control 4711 does not exist")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[3].find(R"("result": 1, "object": {"targets": [{"name": "P1")"), std::string::npos)
+        << lines[3];
+    std::string error;
+    EXPECT_FALSE(CasmirDialog::ParseOptions({"X", "--pose", "1 2"}, error).has_value());
+    EXPECT_FALSE(CasmirDialog::ParseOptions({"X", "--language", "9"}, error).has_value());
+}
+
+} // namespace
