@@ -14,6 +14,14 @@ void TVXProgress::SetMsg(const CString& text) {
     tvx::ProgressJournal::Instance().Record({tvx::ProgressReport::Kind::message, -1, 0, 0, text.GetString()});
 }
 
+void TVXProgress::Update(int position, int total) {
+    tvx::ProgressJournal::Instance().Record({tvx::ProgressReport::Kind::progress, -1, total, position, {}});
+}
+
+bool TVXProgress::Cancelled() const {
+    return StopNow.load();
+}
+
 void ProcessWaitingMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

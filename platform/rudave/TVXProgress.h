@@ -13,6 +13,10 @@ public:
 
     void Create(const CString& title);
     void SetMsg(const CString& text);
+    // The bar at position of total steps (the instrument programs count 20).
+    void Update(int position, int total = 20);
+    // True once the window's abort was pressed (StopNow).
+    bool Cancelled() const;
     void Kill() { m_open = false; }
     bool IsOpen() const { return m_open; }
 

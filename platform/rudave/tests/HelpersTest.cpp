@@ -1,8 +1,11 @@
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/testing/ArchiveBytes.h"
+#include "platform/rudave/ProgressJournal.h"
 #include "platform/rudave/SerializeLOGFONT.h"
+#include "platform/rudave/StopNow.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXObArray.h"
+#include "platform/rudave/TVXProgress.h"
 #include "platform/rudave/TVXTrace.h"
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector2D.h"
@@ -164,6 +167,26 @@ TEST(StringHelperNames, FilesInDirectoryMatchCaseBlindAndSort) {
     EXPECT_EQ(got, (std::vector<std::string>{"a.txt", "a1.txt", "B.txt", "b.TXT"}));
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(StringHelper::GetFilesInDirectory(folder.string(), "*", names));
+}
+
+TEST(TVXProgressSteps, UpdatesOfTwentyAndCancel) {
+    tvx::ProgressJournal::Instance().Clear();
+    TVXProgress progress;
+    progress.Create("Connecting to Projector...");
+    EXPECT_FALSE(progress.Cancelled());
+    progress.Update(5);
+    progress.Update(3, 7);
+    const std::vector<tvx::ProgressReport> reports = tvx::ProgressJournal::Instance().Reports();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[1].kind, tvx::ProgressReport::Kind::progress);
+    EXPECT_EQ(reports[1].position, 5);
+    EXPECT_EQ(reports[1].total, 20);
+    EXPECT_EQ(reports[2].total, 7);
+    StopNow = true;
+    EXPECT_TRUE(progress.Cancelled());
+    progress.Kill();
+    StopNow = false;
+    tvx::ProgressJournal::Instance().Clear();
 }
 
 } // namespace
