@@ -92,39 +92,47 @@ void discoveryScaling() {
                 big.combinationsEvaluated, static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
-std::vector<Vector> bestFitPoints() {
+// 40 points and their images under a known transform. Both fits below take the same pairs and
+// produce the transform: the fit stores the pairs and solves; umeyama gets them as two 3xN matrices.
+// Residuals are not part of Solve (GetResiduals computes them on request), so neither side counts them.
+struct BestFitPairs {
+    std::vector<Vector> from;
+    std::vector<Vector> to;
+};
+
+BestFitPairs bestFitPairs() {
     std::mt19937_64 random(9);
     std::uniform_real_distribution<double> coordinate(-500.0, 500.0);
-    std::vector<Vector> points;
+    const Transform known(3, -20, 40, 100, 50, -30);
+    BestFitPairs pairs;
     for (int i = 0; i < 40; ++i) {
-        points.emplace_back(coordinate(random), coordinate(random), coordinate(random));
+        pairs.from.emplace_back(coordinate(random), coordinate(random), coordinate(random));
+        pairs.to.push_back(known * pairs.from.back());
     }
-    return points;
+    return pairs;
 }
 
 void BM_PointBestFitMatrix(benchmark::State& state) {
-    const std::vector<Vector> points = bestFitPoints();
-    const Transform known(3, -20, 40, 100, 50, -30);
+    const BestFitPairs pairs = bestFitPairs();
     for (auto _ : state) {
         PointBestFitMatrix fit;
-        for (const Vector& p : points) {
-            fit.AddPoint(known * p, p, {1, 1, 1});
+        for (std::size_t i = 0; i < pairs.from.size(); ++i) {
+            fit.AddPoint(pairs.to[i], pairs.from[i], {1, 1, 1});
         }
         benchmark::DoNotOptimize(fit.Solve());
+        benchmark::DoNotOptimize(fit.GetTransform());
     }
 }
 BENCHMARK(BM_PointBestFitMatrix);
 
 void BM_EigenUmeyama(benchmark::State& state) {
-    const std::vector<Vector> points = bestFitPoints();
-    const Transform known(3, -20, 40, 100, 50, -30);
+    const BestFitPairs pairs = bestFitPairs();
     for (auto _ : state) {
-        Eigen::Matrix3Xd from(3, points.size());
-        Eigen::Matrix3Xd to(3, points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const Vector q = known * points[i];
-            from.col(static_cast<Eigen::Index>(i)) << points[i].x, points[i].y, points[i].z;
-            to.col(static_cast<Eigen::Index>(i)) << q.x, q.y, q.z;
+        Eigen::Matrix3Xd from(3, pairs.from.size());
+        Eigen::Matrix3Xd to(3, pairs.from.size());
+        for (std::size_t i = 0; i < pairs.from.size(); ++i) {
+            from.col(static_cast<Eigen::Index>(i)) << pairs.from[i].x, pairs.from[i].y, pairs.from[i].z;
+            to.col(static_cast<Eigen::Index>(i)) << pairs.to[i].x, pairs.to[i].y, pairs.to[i].z;
         }
         benchmark::DoNotOptimize(Eigen::umeyama(from, to, false));
     }
