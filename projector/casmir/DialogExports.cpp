@@ -11,6 +11,7 @@
 #include "projector/dialogs/calibration/CDialogProjectionArea.h"
 #include "projector/dialogs/calibration/CDialogProperties.h"
 #include "projector/dialogs/calibration/CalibrationDialogIds.h"
+#include "projector/dialogs/device/CDialogConfiguration.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ INT_PTR ProjectorCalibrationPropertiesDialog(ICalibration* calibration, BOOL edi
                                                  edit);
 }
 
-INT_PTR ProjectorConfigurationDialog(Quorix::Device::IProjector*, LANGID language, HWND parent) {
-    return RunDialog<CDialogConfiguration>(language, parent);
+INT_PTR ProjectorConfigurationDialog(Quorix::Device::IProjector* projector, LANGID language, HWND parent) {
+    return RunOn<CDialogConfiguration>(104, language, parent, projector);
 }
 
 INT_PTR ProjectorOpenDialog(Quorix::Port::IPort*, DeviceRecord*, DWORD, LANGID language, HWND parent) {

@@ -23,7 +23,6 @@ public:
     }
 };
 
-using CDialogConfiguration = CModalDialog<104>;
 using CDialogOpen = CModalDialog<134>;
 
 } // namespace Quorix::Device::Projector
