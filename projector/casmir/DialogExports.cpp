@@ -1,10 +1,8 @@
 // The dialog exports: each runs its dialog modally in the caller's language with the caller's parent
-// and returns its end value (0 when the library failed to attach). The dialogs still without their
-// own behaviour have the shared one.
+// and returns its end value (0 when the library failed to attach).
 #include "geometry/system/CExecutable.h"
 #include "projector/casmir/CasmirModule.h"
 #include "projector/casmir/Exports.h"
-#include "projector/dialogs/CModalDialog.h"
 #include "projector/dialogs/calibration/CDialogObjectProperties.h"
 #include "projector/dialogs/calibration/CDialogObjectReferencePlane.h"
 #include "projector/dialogs/calibration/CDialogPerform.h"
@@ -12,16 +10,9 @@
 #include "projector/dialogs/calibration/CDialogProperties.h"
 #include "projector/dialogs/calibration/CalibrationDialogIds.h"
 #include "projector/dialogs/device/CDialogConfiguration.h"
+#include "projector/dialogs/device/CDialogOpen.h"
 
 namespace {
-
-template <class Dialog> INT_PTR RunDialog(LANGID language, HWND parent) {
-    if (!Casmir::IsAttached()) {
-        return 0;
-    }
-    Dialog dialog;
-    return dialog.Run(language, parent);
-}
 
 // Runs a dialog made for the caller's object on its template.
 template <class Dialog, class... Arguments>
@@ -67,6 +58,7 @@ INT_PTR ProjectorConfigurationDialog(Quorix::Device::IProjector* projector, LANG
     return RunOn<CDialogConfiguration>(104, language, parent, projector);
 }
 
-INT_PTR ProjectorOpenDialog(Quorix::Port::IPort*, DeviceRecord*, DWORD, LANGID language, HWND parent) {
-    return RunDialog<CDialogOpen>(language, parent);
+INT_PTR ProjectorOpenDialog(Quorix::Port::IPort* port, DeviceRecord* records, DWORD capacity, LANGID language,
+                            HWND parent) {
+    return RunOn<CDialogOpen>(134, language, parent, &Casmir::Control(), port, records, capacity);
 }

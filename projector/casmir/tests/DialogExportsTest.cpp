@@ -22,8 +22,8 @@ struct DialogCase {
     const char* english;
     const char* german;
     std::function<INT_PTR(LANGID)> run;
-    // The perform dialog has no "OK": it ends only by closing or acceptance; the configuration dialog
-    // ends with 0 without a projector.
+    // The perform dialog has no "OK": it ends only by closing or acceptance; without a projector the
+    // configuration dialog ends with 0, and the open dialog has nothing to choose.
     bool closesOnOk = true;
 };
 
@@ -50,7 +50,7 @@ TEST(DialogExportsTest, EachDialogOpensInBothLanguagesAndEndsAsChosen) {
         {"Projector device configuration", "Projektorgerätekonfiguration",
          [](LANGID l) { return ProjectorConfigurationDialog(nullptr, l, nullptr); }, false},
         {"Detect projector devices", "Suche Projektor-Geräte",
-         [](LANGID l) { return ProjectorOpenDialog(nullptr, nullptr, 0, l, nullptr); }},
+         [](LANGID l) { return ProjectorOpenDialog(nullptr, nullptr, 0, l, nullptr); }, false},
     };
     tvx::driver::ModalDriver driver;
     for (const DialogCase& c : cases) {
