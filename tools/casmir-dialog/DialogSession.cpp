@@ -121,30 +121,40 @@ tvx::JsonObject objectJson(Calibration::IObject3D& object) {
     return out;
 }
 
-// The export and the objects it works on.
-using Export = std::function<INT_PTR(ICalibration*, Calibration::IObject3D*, const Options&)>;
+// What an export works on.
+struct Subjects {
+    IProjector* projector;
+    ICalibration* calibration;
+    Calibration::IObject3D* object;
+};
+using Export = std::function<INT_PTR(const Subjects&, const Options&)>;
 
 const std::map<std::string, Export>& exports() {
     static const std::map<std::string, Export> all{
         {"ProjectorCalibrationDialog",
-         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
-             return ProjectorCalibrationDialog(c, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return ProjectorCalibrationDialog(s.calibration, o.language, nullptr);
          }},
         {"ProjectorCalibrationPropertiesDialog",
-         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
-             return ProjectorCalibrationPropertiesDialog(c, o.edit ? TRUE : FALSE, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return ProjectorCalibrationPropertiesDialog(s.calibration, o.edit ? TRUE : FALSE, o.language,
+                                                         nullptr);
          }},
         {"ProjectorCalibrationAreaDialog",
-         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
-             return ProjectorCalibrationAreaDialog(c, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return ProjectorCalibrationAreaDialog(s.calibration, o.language, nullptr);
          }},
         {"CalibrationObjectPropertiesDialog",
-         [](ICalibration*, Calibration::IObject3D* b, const Options& o) {
-             return CalibrationObjectPropertiesDialog(b, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return CalibrationObjectPropertiesDialog(s.object, o.language, nullptr);
          }},
         {"CalibrationObjectReferencePlaneDialog",
-         [](ICalibration*, Calibration::IObject3D* b, const Options& o) {
-             return CalibrationObjectReferencePlaneDialog(b, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return CalibrationObjectReferencePlaneDialog(s.object, o.language, nullptr);
+         }},
+        {"ProjectorConfigurationDialog",
+         [](const Subjects& s, const Options& o) {
+             return ProjectorConfigurationDialog(s.projector, o.language, nullptr);
          }},
     };
     return all;
@@ -337,7 +347,7 @@ int Run(const Options& options, std::FILE* out) {
         }
         return port.Set(kAddress, words[0], value) ? std::string() : "unknown setting " + words[0];
     });
-    const INT_PTR result = found->second(calibration, object, options);
+    const INT_PTR result = found->second(Subjects{projector, calibration, object}, options);
     running = nullptr;
     MSG quit;
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -347,7 +357,7 @@ int Run(const Options& options, std::FILE* out) {
     const bool objectExport = options.exportName.rfind("CalibrationObject", 0) == 0;
     if (objectExport) {
         end.object("object", objectJson(*object));
-    } else if (calibration != nullptr) {
+    } else if (calibration != nullptr && options.exportName.rfind("ProjectorCalibration", 0) == 0) {
         end.object("calibration", calibrationJson(*calibration));
     }
     printer.Print(end);

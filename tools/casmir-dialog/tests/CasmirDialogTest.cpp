@@ -67,4 +67,17 @@ TEST(CasmirDialogTest, AStepAPersonCouldNotDoFailsTheRun) {
     EXPECT_FALSE(CasmirDialog::ParseOptions({"X", "--language", "9"}, error).has_value());
 }
 
+TEST(CasmirDialogTest, TheConfigurationDialogStoresALowerIntensity) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        runTool({"ProjectorConfigurationDialog", "--firmware", "212"}, "spin 1007 down\nok\n", exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find(R"({"id":1021,"kind":"static","text":"Version: 2.12")"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(R"({"id":1102,"kind":"edit","text":"99")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(R"("op":"WriteMemory")"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], R"({"event": "end", "result": 1})");
+}
+
 } // namespace
