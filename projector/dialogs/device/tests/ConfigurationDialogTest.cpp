@@ -137,6 +137,7 @@ TEST_P(ConfigurationDialogTest, UpdateDownloadsWaitsAndShowsTheNewVersion) {
     std::ofstream(firmware, std::ios::binary) << "firmware image";
     ASSERT_TRUE(m_port.Set(kAddress, "postUpdateFirmware", 217));
     std::uint64_t clicked = 0;
+    HCURSOR duringUpload = nullptr;
     const Driven run = drive({DialogDriver::Line("file " + folder.path("missing.dsp")),
                               DialogDriver::Do("note the time",
                                                [&](tvx::driver::PersonActions&) {
@@ -150,7 +151,13 @@ TEST_P(ConfigurationDialogTest, UpdateDownloadsWaitsAndShowsTheNewVersion) {
                                          EXPECT_EQ(m_clock.NowMs(), clicked);
                                          EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
                                      }),
-                              DialogDriver::Line("file " + firmware), DialogDriver::Line("click 1031"),
+                              DialogDriver::Line("file " + firmware),
+                              DialogDriver::Do("watch the cursor",
+                                               [&](tvx::driver::PersonActions&) {
+                                                   m_port.OnNextCall([&] { duringUpload = GetCursor(); });
+                                                   return std::string();
+                                               }),
+                              DialogDriver::Line("click 1031"),
                               Expect("new version",
                                      [&](tvx::driver::PersonActions& dialog) {
                                          EXPECT_EQ(TextOf(dialog.Dialog(), 1021), u"Version: 2.17");
@@ -162,6 +169,7 @@ TEST_P(ConfigurationDialogTest, UpdateDownloadsWaitsAndShowsTheNewVersion) {
     EXPECT_EQ(run.failures, 0);
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(calls("DownloadFirmware"), 2);
+    EXPECT_EQ(duringUpload, LoadCursorW(nullptr, IDC_WAIT));
     const std::vector<tvx::FileDialogRecord> dialogs = tvx::MessageSink::Instance().FileDialogRecords();
     ASSERT_EQ(dialogs.size(), 3u);
     EXPECT_EQ(dialogs[0].kind, "open");
