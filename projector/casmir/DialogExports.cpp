@@ -1,26 +1,18 @@
 // The dialog exports: each runs its dialog modally in the caller's language with the caller's parent
-// and returns its end value (0 when the library failed to attach). The dialogs still without their
-// own behaviour have the shared one.
+// and returns its end value (0 when the library failed to attach).
 #include "geometry/system/CExecutable.h"
 #include "projector/casmir/CasmirModule.h"
 #include "projector/casmir/Exports.h"
-#include "projector/dialogs/CModalDialog.h"
 #include "projector/dialogs/calibration/CDialogObjectProperties.h"
 #include "projector/dialogs/calibration/CDialogObjectReferencePlane.h"
 #include "projector/dialogs/calibration/CDialogPerform.h"
 #include "projector/dialogs/calibration/CDialogProjectionArea.h"
 #include "projector/dialogs/calibration/CDialogProperties.h"
 #include "projector/dialogs/calibration/CalibrationDialogIds.h"
+#include "projector/dialogs/device/CDialogConfiguration.h"
+#include "projector/dialogs/device/CDialogOpen.h"
 
 namespace {
-
-template <class Dialog> INT_PTR RunDialog(LANGID language, HWND parent) {
-    if (!Casmir::IsAttached()) {
-        return 0;
-    }
-    Dialog dialog;
-    return dialog.Run(language, parent);
-}
 
 // Runs a dialog made for the caller's object on its template.
 template <class Dialog, class... Arguments>
@@ -62,10 +54,11 @@ INT_PTR ProjectorCalibrationPropertiesDialog(ICalibration* calibration, BOOL edi
                                                  edit);
 }
 
-INT_PTR ProjectorConfigurationDialog(Quorix::Device::IProjector*, LANGID language, HWND parent) {
-    return RunDialog<CDialogConfiguration>(language, parent);
+INT_PTR ProjectorConfigurationDialog(Quorix::Device::IProjector* projector, LANGID language, HWND parent) {
+    return RunOn<CDialogConfiguration>(104, language, parent, projector);
 }
 
-INT_PTR ProjectorOpenDialog(Quorix::Port::IPort*, DeviceRecord*, DWORD, LANGID language, HWND parent) {
-    return RunDialog<CDialogOpen>(language, parent);
+INT_PTR ProjectorOpenDialog(Quorix::Port::IPort* port, DeviceRecord* records, DWORD capacity, LANGID language,
+                            HWND parent) {
+    return RunOn<CDialogOpen>(134, language, parent, &Casmir::Control(), port, records, capacity);
 }

@@ -10,12 +10,14 @@
 #include "projector/calibration/ICalibration.h"
 #include "projector/calibration/IObject3D.h"
 #include "projector/casmir/Exports.h"
+#include "projector/control/DeviceRecord.h"
 #include "projector/control/IProjectorControl.h"
 #include "projector/device/IProjector.h"
 #include "projector/tracking/IPoint.h"
 #include "sim/projector/SimulatedPort.h"
 
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -28,7 +30,6 @@ namespace {
 using namespace Quorix::Device;
 using namespace Quorix::Device::Projector;
 
-constexpr BYTE kAddress = 1;
 constexpr double kTargets[6][3] = {{-300, -200, 0}, {300, -200, 0}, {300, 200, 0},
                                    {-300, 200, 0},  {0, 0, 150},    {150, -100, 80}};
 
@@ -121,37 +122,79 @@ tvx::JsonObject objectJson(Calibration::IObject3D& object) {
     return out;
 }
 
-// The export and the objects it works on.
-using Export = std::function<INT_PTR(ICalibration*, Calibration::IObject3D*, const Options&)>;
+// The records the open dialog wrote: the first `written` of them.
+std::vector<tvx::JsonObject> recordsJson(const std::vector<DeviceRecord>& records, INT_PTR written) {
+    std::vector<tvx::JsonObject> out;
+    for (std::size_t i = 0; i < records.size() && static_cast<INT_PTR>(i) < written; ++i) {
+        BYTE bytes[sizeof(DeviceRecord)];
+        std::memcpy(bytes, &records[i], sizeof(bytes));
+        std::string hex;
+        for (const BYTE b : bytes) {
+            static constexpr char kDigits[] = "0123456789ABCDEF";
+            hex += hex.empty() ? "" : " ";
+            hex += kDigits[b >> 4];
+            hex += kDigits[b & 0xF];
+        }
+        WCHAR serial[10] = {};
+        std::memcpy(serial, bytes + 3, 9 * sizeof(WCHAR));
+        tvx::JsonObject record;
+        record.integer("address", bytes[0])
+            .integer("firmware", static_cast<unsigned>(bytes[1] | (bytes[2] << 8)))
+            .text("serial", serial)
+            .text("bytes", hex.c_str());
+        out.push_back(record);
+    }
+    return out;
+}
+
+// What an export works on.
+struct Subjects {
+    Quorix::Port::IPort* port;
+    std::vector<DeviceRecord>& records;
+    IProjector* projector;
+    ICalibration* calibration;
+    Calibration::IObject3D* object;
+};
+using Export = std::function<INT_PTR(const Subjects&, const Options&)>;
 
 const std::map<std::string, Export>& exports() {
     static const std::map<std::string, Export> all{
         {"ProjectorCalibrationDialog",
-         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
-             return ProjectorCalibrationDialog(c, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return ProjectorCalibrationDialog(s.calibration, o.language, nullptr);
          }},
         {"ProjectorCalibrationPropertiesDialog",
-         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
-             return ProjectorCalibrationPropertiesDialog(c, o.edit ? TRUE : FALSE, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return ProjectorCalibrationPropertiesDialog(s.calibration, o.edit ? TRUE : FALSE, o.language,
+                                                         nullptr);
          }},
         {"ProjectorCalibrationAreaDialog",
-         [](ICalibration* c, Calibration::IObject3D*, const Options& o) {
-             return ProjectorCalibrationAreaDialog(c, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return ProjectorCalibrationAreaDialog(s.calibration, o.language, nullptr);
          }},
         {"CalibrationObjectPropertiesDialog",
-         [](ICalibration*, Calibration::IObject3D* b, const Options& o) {
-             return CalibrationObjectPropertiesDialog(b, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return CalibrationObjectPropertiesDialog(s.object, o.language, nullptr);
          }},
         {"CalibrationObjectReferencePlaneDialog",
-         [](ICalibration*, Calibration::IObject3D* b, const Options& o) {
-             return CalibrationObjectReferencePlaneDialog(b, o.language, nullptr);
+         [](const Subjects& s, const Options& o) {
+             return CalibrationObjectReferencePlaneDialog(s.object, o.language, nullptr);
+         }},
+        {"ProjectorOpenDialog",
+         [](const Subjects& s, const Options& o) {
+             return ProjectorOpenDialog(s.port, s.records.data(), o.capacity, o.language, nullptr);
+         }},
+        {"ProjectorConfigurationDialog",
+         [](const Subjects& s, const Options& o) {
+             return ProjectorConfigurationDialog(s.projector, o.language, nullptr);
          }},
     };
     return all;
 }
 
 // Places the object's targets before the simulated projector at the pose.
-void placeTargets(Sim::Projector::SimulatedPort& port, ICalibration& calibration, const double (&pose)[6]) {
+void placeTargets(Sim::Projector::SimulatedPort& port, BYTE address, ICalibration& calibration,
+                  const double (&pose)[6]) {
     constexpr double kRadians = std::numbers::pi / 180.0;
     const Geometry::CRotation3D rotation(pose[0] * kRadians, pose[1] * kRadians, pose[2] * kRadians);
     Sim::Projector::Pose simPose;
@@ -163,11 +206,11 @@ void placeTargets(Sim::Projector::SimulatedPort& port, ICalibration& calibration
         simPose.rotation[at + 2] = row.z;
     }
     simPose.translation = {pose[3], pose[4], pose[5]};
-    port.SetPose(kAddress, simPose);
+    port.SetPose(address, simPose);
     for (unsigned i = 0; i < calibration.GetPointCount(); ++i) {
         Geometry::CVector3D* p = calibration.GetPointPosition(calibration.GetPoint(i));
         if (p != nullptr) {
-            port.WorldTarget(kAddress, {p->x, p->y, p->z});
+            port.WorldTarget(address, {p->x, p->y, p->z});
             p->Release();
         }
     }
@@ -275,15 +318,18 @@ int Run(const Options& options, std::FILE* out) {
     tvx::ManualClock clock(0);
     const tvx::ScopedClock scoped(clock);
     Sim::Projector::SimulatedPort port(clock);
-    port.AddDevice(kAddress, options.firmware);
+    const BYTE address = options.devices.front();
+    for (const BYTE device : options.devices) {
+        port.AddDevice(device, options.firmware);
+    }
     for (const auto& [setting, value] : options.device) {
-        if (!port.Set(kAddress, setting, value)) {
+        if (!port.Set(address, setting, value)) {
             std::fprintf(stderr, "casmir-dialog: unknown device setting %s\n", setting.c_str());
             return 2;
         }
     }
     IProjectorControl* control = OpenProjectorControl();
-    IProjector* projector = control != nullptr ? control->Open(kAddress, &port) : nullptr;
+    IProjector* projector = control != nullptr ? control->Open(address, &port) : nullptr;
     Calibration::IObject3D* object = control != nullptr ? control->CreateCalibrationObject() : nullptr;
     if (projector == nullptr || object == nullptr) {
         std::fprintf(stderr, "casmir-dialog: the simulated projector did not open\n");
@@ -307,7 +353,7 @@ int Run(const Options& options, std::FILE* out) {
         return 2;
     }
     if (calibration != nullptr) {
-        placeTargets(port, *calibration, options.pose);
+        placeTargets(port, address, *calibration, options.pose);
     }
     port.TakeEvents();
 
@@ -325,7 +371,7 @@ int Run(const Options& options, std::FILE* out) {
             (words.size() == 3 && !toNumber(words[2], count)) || key > 255 || focus > 255 || count > 100000) {
             return "remote KEY FOCUS [N]";
         }
-        return port.Key(kAddress, static_cast<BYTE>(key), static_cast<BYTE>(focus),
+        return port.Key(address, static_cast<BYTE>(key), static_cast<BYTE>(focus),
                         static_cast<unsigned>(count))
                    ? std::string()
                    : std::string("the remote report was refused");
@@ -335,9 +381,10 @@ int Run(const Options& options, std::FILE* out) {
         if (words.size() != 2 || !toNumber(words[1], value)) {
             return "device SETTING VALUE";
         }
-        return port.Set(kAddress, words[0], value) ? std::string() : "unknown setting " + words[0];
+        return port.Set(address, words[0], value) ? std::string() : "unknown setting " + words[0];
     });
-    const INT_PTR result = found->second(calibration, object, options);
+    std::vector<DeviceRecord> records(options.capacity, DeviceRecord{});
+    const INT_PTR result = found->second(Subjects{&port, records, projector, calibration, object}, options);
     running = nullptr;
     MSG quit;
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -347,7 +394,9 @@ int Run(const Options& options, std::FILE* out) {
     const bool objectExport = options.exportName.rfind("CalibrationObject", 0) == 0;
     if (objectExport) {
         end.object("object", objectJson(*object));
-    } else if (calibration != nullptr) {
+    } else if (options.exportName == "ProjectorOpenDialog") {
+        end.objects("records", recordsJson(records, result));
+    } else if (calibration != nullptr && options.exportName.rfind("ProjectorCalibration", 0) == 0) {
         end.object("calibration", calibrationJson(*calibration));
     }
     printer.Print(end);

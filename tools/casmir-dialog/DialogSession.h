@@ -1,4 +1,4 @@
-// One casmir-dialog run: the simulated projector (address 1) behind the real projector class, the
+// One casmir-dialog run: the simulated projectors (the first opened) behind the real projector class, the
 // calibration object and calibration the export works on, and the JSON Lines of what happened.
 #pragma once
 
@@ -15,6 +15,8 @@ struct Options {
     std::string exportName;
     LANGID language = 0;
     unsigned firmware = 215;
+    std::vector<BYTE> devices{1}; // bus addresses of the simulated projectors; the first is opened
+    DWORD capacity = 4;           // device records handed to the open dialog
     std::optional<std::string> objectFile;
     std::optional<std::string> calibrationFile;
     double pose[6] = {0, 0, 0, 0, 0, -2500}; // degrees, mm

@@ -11,6 +11,21 @@ bool toUnsigned(const std::string& text, std::uint64_t& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Comma-separated bus addresses, each 1 to 127.
+bool toAddresses(const std::string& text, std::vector<BYTE>& addresses) {
+    addresses.clear();
+    std::istringstream items(text);
+    std::string item;
+    std::uint64_t address = 0;
+    while (std::getline(items, item, ',')) {
+        if (!toUnsigned(item, address) || address < 1 || address > 127) {
+            return false;
+        }
+        addresses.push_back(static_cast<BYTE>(address));
+    }
+    return !addresses.empty();
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -34,6 +49,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             ++i;
         } else if (a == "--firmware" && hasValue && toUnsigned(arguments[i + 1], number) && number <= 65535) {
             options.firmware = static_cast<unsigned>(number);
+            ++i;
+        } else if (a == "--devices" && hasValue && toAddresses(arguments[i + 1], options.devices)) {
+            ++i;
+        } else if (a == "--capacity" && hasValue && toUnsigned(arguments[i + 1], number) && number <= 4096) {
+            options.capacity = static_cast<DWORD>(number);
             ++i;
         } else if ((a == "--object" || a == "--calibration" || a == "--save-object" ||
                     a == "--save-calibration") &&

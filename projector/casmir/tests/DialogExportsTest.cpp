@@ -22,7 +22,9 @@ struct DialogCase {
     const char* english;
     const char* german;
     std::function<INT_PTR(LANGID)> run;
-    bool closesOnOk = true; // the perform dialog has no "OK": it ends only by closing or acceptance
+    // The perform dialog has no "OK": it ends only by closing or acceptance; without a projector the
+    // configuration dialog ends with 0, and the open dialog has nothing to choose.
+    bool closesOnOk = true;
 };
 
 TEST(DialogExportsTest, EachDialogOpensInBothLanguagesAndEndsAsChosen) {
@@ -46,9 +48,9 @@ TEST(DialogExportsTest, EachDialogOpensInBothLanguagesAndEndsAsChosen) {
         {"Calibration", "Kalibrierung",
          [&](LANGID l) { return ProjectorCalibrationPropertiesDialog(calibration, TRUE, l, nullptr); }},
         {"Projector device configuration", "Projektorgerätekonfiguration",
-         [](LANGID l) { return ProjectorConfigurationDialog(nullptr, l, nullptr); }},
+         [](LANGID l) { return ProjectorConfigurationDialog(nullptr, l, nullptr); }, false},
         {"Detect projector devices", "Suche Projektor-Geräte",
-         [](LANGID l) { return ProjectorOpenDialog(nullptr, nullptr, 0, l, nullptr); }},
+         [](LANGID l) { return ProjectorOpenDialog(nullptr, nullptr, 0, l, nullptr); }, false},
     };
     tvx::driver::ModalDriver driver;
     for (const DialogCase& c : cases) {

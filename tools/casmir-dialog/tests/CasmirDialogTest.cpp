@@ -67,4 +67,34 @@ TEST(CasmirDialogTest, AStepAPersonCouldNotDoFailsTheRun) {
     EXPECT_FALSE(CasmirDialog::ParseOptions({"X", "--language", "9"}, error).has_value());
 }
 
+TEST(CasmirDialogTest, TheConfigurationDialogStoresALowerIntensity) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        runTool({"ProjectorConfigurationDialog", "--firmware", "212"}, "spin 1007 down\nok\n", exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find(R"({"id":1021,"kind":"static","text":"Version: 2.12")"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(R"({"id":1102,"kind":"edit","text":"99")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(R"("op":"WriteMemory")"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], R"({"event": "end", "result": 1})");
+}
+
+TEST(CasmirDialogTest, TheOpenDialogWritesTheChosenRecord) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        runTool({"ProjectorOpenDialog", "--devices", "2,5", "--capacity", "2"}, "wait 2100\nok\n", exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 4u); // step 0, two steps, the end
+    EXPECT_NE(lines[3].find(
+                  R"("result": 1, "records": [{"address": 5, "firmware": 215, "serial": "KS000005", )"
+                  R"("bytes": "05 D7 00 4B 00 53 00 30 00 30 00 30 00 30 00 30 00 35 00 00 00 00 00"}]})"),
+              std::string::npos)
+        << lines[3];
+    std::string error;
+    for (const char* devices : {"", "0", "2,128", "2,,5", "x"}) {
+        EXPECT_FALSE(CasmirDialog::ParseOptions({"X", "--devices", devices}, error).has_value()) << devices;
+    }
+}
+
 } // namespace
