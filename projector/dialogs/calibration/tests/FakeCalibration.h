@@ -1,7 +1,7 @@
 // A calibration and tracking records with scripted values, for the dialogs' rules tested alone.
 #pragma once
 
-#include "projector/calibration/ICalibration.h"
+#include "projector/calibration/testing/NullCalibration.h"
 #include "projector/tracking/IPoint.h"
 
 #include <cmath>
@@ -65,44 +65,21 @@ struct FakeTarget {
 };
 
 // Answers the reads of the results file from its targets; everything else does nothing.
-class FakeCalibration final : public ICalibration {
+class FakeCalibration final : public Projector::Testing::NullCalibration {
 public:
     explicit FakeCalibration(std::vector<FakeTarget> targets) : m_targets(std::move(targets)) {}
     ~FakeCalibration() override = default;
 
-    BOOL CalculateRotationTranslation() override { return FALSE; }
-    ICalibration* Clone() const override { return nullptr; }
-    IProjector* GetProjector() const override { return nullptr; }
     Tracking::IPoint* GetPointTracking(const WCHAR* name) const override { return point(name, false); }
-    Geometry::CVector3D* GetProjectorPosition() const override { return nullptr; }
-    double GetMaxError() const override { return 0.0; }
-    double GetMeanError() const override { return 0.0; }
     const WCHAR* GetPoint(unsigned index) const override {
         return index < m_targets.size() ? m_targets[index].name.c_str() : nullptr;
     }
     unsigned GetPointCount() const override { return static_cast<unsigned>(m_targets.size()); }
-    unsigned GetMeasuredPointCount() const override { return 0; }
     float GetMaxAngle() const override { return 41.4F; }
-    Geometry::CVector3D* GetAreaLength() const override { return nullptr; }
-    Geometry::CVector3D* GetAreaStart() const override { return nullptr; }
-    Geometry::CRotation3D* GetRotation() const override { return nullptr; }
-    Geometry::CVector3D* GetTranslation() const override { return nullptr; }
     Geometry::CVector3D* GetPointPosition(const WCHAR* name) const override {
         const FakeTarget* t = find(name);
         return t != nullptr && t->position ? new Geometry::CVector3D(*t->position) : nullptr;
     }
-    void ResetPoints() override {}
-    BOOL ResetPoint(const WCHAR*) override { return FALSE; }
-    BOOL Load(const WCHAR*) override { return FALSE; }
-    void Release() override {}
-    BOOL Save(const WCHAR*) override { return FALSE; }
-    BOOL SetPointTracking(const WCHAR*, const Tracking::IPoint*) override { return FALSE; }
-    BOOL SetAreaLength(const Geometry::CVector3D*) override { return FALSE; }
-    BOOL SetAreaStart(const Geometry::CVector3D*) override { return FALSE; }
-    BOOL SetRotationTranslation(const Geometry::CRotation3D*, const Geometry::CVector3D*) override {
-        return FALSE;
-    }
-    Geometry::CVector3D* IntersectPlaneZ(const Tracking::IPoint*, double) const override { return nullptr; }
     Tracking::IPoint* GetPredictedPoint(const WCHAR* name) const override { return point(name, true); }
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/win32/WinRes.h"
 #include "projector/casmir/Exports.h"
 #include "projector/dialogs/calibration/CalibrationDialogIds.h"
+#include "projector/dialogs/testing/CasmirTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+using Quorix::Device::Projector::Testing::LoadCasmirTemplate;
+using Quorix::Device::Projector::Testing::TemplateItem;
 
 // One control of a template: id, class, English text and, when it differs, the German one.
 struct Item {
@@ -196,34 +200,12 @@ std::u16string upper(std::u16string_view text) {
     return out;
 }
 
-HMODULE casmir() {
-    return tvx::ModuleFromAddress(reinterpret_cast<const void*>(&OpenProjectorControl));
-}
-
-std::optional<tvx::DialogTemplate> load(int id, LANGID language) {
-    const HRSRC found = FindResourceExW(casmir(), RT_DIALOG, MAKEINTRESOURCEW(id), language);
-    if (found == nullptr) {
-        return std::nullopt;
-    }
-    const auto* bytes = static_cast<const std::byte*>(LockResource(LoadResource(casmir(), found)));
-    return tvx::ParseDialogTemplate(std::span(bytes, SizeofResource(casmir(), found)));
-}
-
-const tvx::DialogItemTemplate* itemOf(const tvx::DialogTemplate& t, int id) {
-    for (const tvx::DialogItemTemplate& item : t.items) {
-        if (static_cast<int>(static_cast<WORD>(item.id)) == static_cast<int>(static_cast<WORD>(id))) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
 TEST(CalibrationResourcesTest, EveryTemplateHasItsControlsAndTextsInEachLanguage) {
     for (const Template& expected : templates()) {
         for (const LANGID language : {LANGID{0}, LANGID{7}}) {
             SCOPED_TRACE(std::to_string(expected.id) + " in language " + std::to_string(language));
             const bool german = language == 7;
-            const std::optional<tvx::DialogTemplate> t = load(expected.id, language);
+            const std::optional<tvx::DialogTemplate> t = LoadCasmirTemplate(expected.id, language);
             if (german && expected.german == nullptr) {
                 EXPECT_FALSE(t.has_value());
                 continue;
@@ -273,24 +255,25 @@ TEST(CalibrationResourcesTest, StylesTheDialogsDependOn) {
     };
     for (const Style& s : styles) {
         for (const LANGID language : {LANGID{0}, LANGID{7}}) {
-            const std::optional<tvx::DialogTemplate> t = load(s.dialog, s.dialog == 146 ? 0 : language);
+            const std::optional<tvx::DialogTemplate> t =
+                LoadCasmirTemplate(s.dialog, s.dialog == 146 ? 0 : language);
             ASSERT_TRUE(t.has_value());
-            const tvx::DialogItemTemplate* item = itemOf(*t, s.id);
+            const tvx::DialogItemTemplate* item = TemplateItem(*t, s.id);
             ASSERT_NE(item, nullptr) << s.dialog << " " << s.id;
             EXPECT_EQ(item->style & s.set, s.set) << s.dialog << " " << s.id;
             EXPECT_EQ(item->style & s.clear, 0u) << s.dialog << " " << s.id;
         }
     }
-    const tvx::DialogTemplate area = *load(332, 7);
+    const tvx::DialogTemplate area = *LoadCasmirTemplate(332, 7);
     for (const int id : {1076, 1077, 1078, 1079, 1080, 1081}) {
-        const tvx::DialogItemTemplate* item = itemOf(area, id);
+        const tvx::DialogItemTemplate* item = TemplateItem(area, id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->style & (TBS_NOTICKS | TBS_TOOLTIPS), TBS_NOTICKS | TBS_TOOLTIPS);
     }
     // 1081 of the perform dialog is a plain check box (made automatic at run time), 1082 automatic.
-    const tvx::DialogTemplate perform = *load(142, 0);
-    EXPECT_EQ(itemOf(perform, 1081)->style & BS_TYPEMASK, BS_CHECKBOX);
-    EXPECT_EQ(itemOf(perform, 1082)->style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    const tvx::DialogTemplate perform = *LoadCasmirTemplate(142, 0);
+    EXPECT_EQ(TemplateItem(perform, 1081)->style & BS_TYPEMASK, BS_CHECKBOX);
+    EXPECT_EQ(TemplateItem(perform, 1082)->style & BS_TYPEMASK, BS_AUTOCHECKBOX);
     // Each up-down follows its edit, which it takes as its buddy.
     for (std::size_t i = 1; i < perform.items.size(); ++i) {
         if (perform.items[i].id == 1006 || perform.items[i].id == 1007) {

@@ -3,6 +3,7 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
 #include "projector/casmir/Exports.h"
+#include "projector/dialogs/testing/CasmirTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using Quorix::Device::Projector::Testing::LoadCasmirTemplate;
+using Quorix::Device::Projector::Testing::TemplateItem;
 
 // One control of a template: id, English text and, when it differs, the German one.
 struct Item {
@@ -80,28 +84,6 @@ const std::vector<Template>& templates() {
     return all;
 }
 
-HMODULE casmir() {
-    return tvx::ModuleFromAddress(reinterpret_cast<const void*>(&OpenProjectorControl));
-}
-
-std::optional<tvx::DialogTemplate> load(int id, LANGID language) {
-    const HRSRC found = FindResourceExW(casmir(), RT_DIALOG, MAKEINTRESOURCEW(id), language);
-    if (found == nullptr) {
-        return std::nullopt;
-    }
-    const auto* bytes = static_cast<const std::byte*>(LockResource(LoadResource(casmir(), found)));
-    return tvx::ParseDialogTemplate(std::span(bytes, SizeofResource(casmir(), found)));
-}
-
-const tvx::DialogItemTemplate* itemOf(const tvx::DialogTemplate& t, int id) {
-    for (const tvx::DialogItemTemplate& item : t.items) {
-        if (static_cast<WORD>(item.id) == static_cast<WORD>(id)) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
 TEST(DeviceResourcesTest, ConfigurationAndOpenTemplatesInEachLanguage) {
     for (const Template& expected : templates()) {
         std::vector<LANGID> languages{0};
@@ -109,7 +91,7 @@ TEST(DeviceResourcesTest, ConfigurationAndOpenTemplatesInEachLanguage) {
         for (const LANGID language : languages) {
             SCOPED_TRACE(std::to_string(expected.id) + " in language " + std::to_string(language));
             const bool german = language != 0;
-            const std::optional<tvx::DialogTemplate> t = load(expected.id, language);
+            const std::optional<tvx::DialogTemplate> t = LoadCasmirTemplate(expected.id, language);
             ASSERT_TRUE(t.has_value());
             EXPECT_EQ(tvx::Utf16ToUtf8(t->title), german ? expected.german : expected.english);
             ASSERT_EQ(t->items.size(), expected.items.size());
@@ -150,9 +132,9 @@ TEST(DeviceResourcesTest, StylesTheDialogsDependOn) {
     };
     for (const Style& s : styles) {
         for (const LANGID language : {LANGID{0}, LANGID{7}}) {
-            const std::optional<tvx::DialogTemplate> t = load(s.dialog, language);
+            const std::optional<tvx::DialogTemplate> t = LoadCasmirTemplate(s.dialog, language);
             ASSERT_TRUE(t.has_value());
-            const tvx::DialogItemTemplate* item = itemOf(*t, s.id);
+            const tvx::DialogItemTemplate* item = TemplateItem(*t, s.id);
             ASSERT_NE(item, nullptr) << s.dialog << " " << s.id;
             EXPECT_EQ(item->style & s.set, s.set) << s.dialog << " " << s.id;
             EXPECT_EQ(item->style & s.clear, 0u) << s.dialog << " " << s.id;
