@@ -3,6 +3,7 @@
 // then the objects; loading takes only objects of the element class, entered in the load ledger.
 #pragma once
 
+#include "platform/hostlink/FieldTrace.h"
 #include "platform/hostlink/LoadLedger.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CObject.h"
@@ -23,17 +24,22 @@ template <class T> const CRuntimeClass* ClassOf() {
     }
 }
 
-// Reads `count` objects of class T, handing each to `take` (which owns it from then on).
+// Reads `count` objects of class T, handing each to `take` (which owns it from then on). A field
+// trace notes them as one list.
 template <class T, class Take> void LoadOwnedObjects(CArchive& ar, DWORD count, Take take) {
     const CRuntimeClass* const cls = ClassOf<T>();
+    FieldTrace::BeginObjects();
     for (DWORD i = 0; i < count; ++i) {
+        FieldTrace::BeginObject();
         CObject* object = ar.ReadObject(cls);
         if (object == nullptr) {
             throw CArchiveException(CArchiveException::badIndex, "a null element");
         }
         EnterLoaded(object);
+        FieldTrace::EndObject(object);
         take(static_cast<T*>(object));
     }
+    FieldTrace::EndObjects();
 }
 
 template <class T> class PacketObjects {

@@ -1,5 +1,6 @@
 #include "platform/hostlink/ReportPackets.h"
 
+#include "platform/hostlink/FieldTrace.h"
 #include "platform/hostlink/LoadLedger.h"
 #include "platform/hostlink/PacketFields.h"
 
@@ -88,6 +89,7 @@ void OVIPCloud::Serialize(CArchive& ar) {
     for (std::size_t left = count; left > 0;) {
         const std::size_t n = std::min(kPointsPerChunk, left);
         ar.ReadExact(chunk, n * kPointBytes);
+        tvx::hostlink::FieldTrace::NoteBytes(chunk, n * kPointBytes);
         if (points.capacity() < points.size() + n) { // grows with the points that came, doubling
             points.reserve(std::max(points.capacity() * 2, points.size() + n));
         }

@@ -1,13 +1,17 @@
 #include "sim/orvalishost/HostScript.h"
 
+#include "platform/hostlink/FieldTrace.h"
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ProjectorPackets.h"
+#include "platform/hostlink/WireProtocol.h"
 #include "platform/json/JsonObject.h"
+#include "sim/orvalishost/PacketFromFields.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -119,6 +123,21 @@ std::unique_ptr<OVIPProjectorCAL> calibrationOf(const std::string& text) {
     return packet;
 }
 
+// The fields of a frame's packet (FieldTrace.h), or nothing for a frame that is no known packet.
+std::optional<std::string> fieldsOf(const HostFrame& frame) {
+    if (frame.className.empty() || frame.bytes.size() < hostlink::kFrameHeaderBytes) {
+        return std::nullopt;
+    }
+    const hostlink::FieldTrace trace;
+    std::string error;
+    const std::vector<std::byte> payload(frame.bytes.begin() + hostlink::kFrameHeaderBytes,
+                                         frame.bytes.end());
+    if (!hostlink::DecodePacket(payload, error)) {
+        return std::nullopt;
+    }
+    return trace.Json();
+}
+
 } // namespace
 
 HostScript::HostScript(OrvalisHost& host, ChildProgram* child, Millis timeout, std::FILE* transcript)
@@ -145,6 +164,9 @@ void HostScript::Flush() {
             .integer("req", frame.requestId)
             .text("class", frame.className.c_str())
             .text("bytes", hex(frame.bytes).c_str());
+        if (const std::optional<std::string> fields = fieldsOf(frame)) {
+            line.raw("fields", *fields);
+        }
         PrintEvent(line.close());
     }
     if (!m_closedPrinted && m_host.WaitForClosed(Millis(0))) {
@@ -224,6 +246,20 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                            .close());
         }
         ok = code.has_value();
+    } else if (step == "send") {
+        std::istringstream fields(rest);
+        std::string className;
+        fields >> className >> std::ws;
+        std::string json;
+        std::getline(fields, json);
+        std::string error;
+        const std::unique_ptr<CObject> packet = PacketFromFields(className, json, error);
+        if (!packet) {
+            std::fprintf(stderr, "send: %s\n", error.c_str());
+            badLine = true;
+            return false;
+        }
+        ok = m_host.Send(*packet) != 0;
     } else if (step == "raw" || step == "raw-frame") {
         std::vector<std::byte> bytes;
         if (!parseHex(rest, bytes)) {

@@ -66,16 +66,32 @@ TEST(OrvalisHostSim, ARefusedLogonAnsweredYesLogsOnTwice) {
     EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPLogon")"), 2);
 }
 
+TEST(OrvalisHostSim, SendBuildsAnyPacketFromTheFieldsItPrints) {
+    const ToolRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) +
+                                " -- - <<'EOF'\nlogon\nsend OVIPCommand [{\"CString\":\"Fail now\"}]\n"
+                                "expect OVIPProcessCompleted\nclose\nwait-exit\nEOF\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(has(run, R"("dir":"send","req":1,"class":"OVIPCommand","bytes":"2600000001000000)"));
+    EXPECT_TRUE(has(run, R"("fields":[{"CString":"Fail now"}]})"));
+    EXPECT_TRUE(has(run, R"("dir":"recv","req":1,"class":"OVIPProcessCompleted")"));
+    EXPECT_TRUE(has(run, R"("fields":[{"int":3}]})"));
+    EXPECT_TRUE(has(
+        run,
+        R"("class":"OVIPSocketReady","bytes":"1600000000000000FFFF00000F004F564950536F636B6574526561647900","fields":[]})"));
+}
+
 TEST(OrvalisHostSim, FailedStepsAndBadLines) {
     struct Case {
         const char* script;
         int exitCode;
         const char* end;
     };
-    const Case cases[] = {{"expect OVIPNothing 10", 1, R"({"event":"end","ok":false,"failedStep":1})"},
-                          {"frobnicate", 2, R"({"event":"end","ok":false,"failedStep":1})"},
-                          {"raw 0G", 2, R"({"event":"end","ok":false,"failedStep":1})"},
-                          {"projector {\"plies\":3", 2, R"({"event":"end","ok":false,"failedStep":1})"}};
+    const Case cases[] = {
+        {"expect OVIPNothing 10", 1, R"({"event":"end","ok":false,"failedStep":1})"},
+        {"frobnicate", 2, R"({"event":"end","ok":false,"failedStep":1})"},
+        {"raw 0G", 2, R"({"event":"end","ok":false,"failedStep":1})"},
+        {"projector {\"plies\":3", 2, R"({"event":"end","ok":false,"failedStep":1})"},
+        {"send OVIPCommand [{\"int\":1}]", 2, R"({"event":"end","ok":false,"failedStep":1})"}};
     for (const Case& c : cases) {
         const ToolRun run = runTool(std::string("--timeout 100 - <<'EOF'\n") + c.script + "\nEOF\n");
         EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode) << c.script;

@@ -1,0 +1,103 @@
+#include "platform/hostlink/FieldTrace.h"
+
+#include "platform/json/JsonObject.h"
+#include "platform/mfc/CObject.h"
+#include "platform/win32/TextConversion.h"
+
+namespace tvx::hostlink {
+
+namespace {
+
+thread_local FieldTrace* t_trace = nullptr;
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += (i > 0 ? "," : "") + items[i];
+    }
+    return out + ']';
+}
+
+} // namespace
+
+FieldTrace::FieldTrace() : m_levels(1), m_outer(t_trace) {
+    t_trace = this;
+}
+
+FieldTrace::~FieldTrace() {
+    t_trace = m_outer;
+}
+
+std::string FieldTrace::Json() const {
+    std::vector<std::string> items = m_levels.front().items;
+    if (m_levels.size() == 1 && !m_levels.front().hex.empty()) {
+        items.push_back("{\"bytes\":\"" + m_levels.front().hex + "\"}");
+    }
+    return joined(items);
+}
+
+bool FieldTrace::Active() {
+    return t_trace != nullptr;
+}
+
+void FieldTrace::closeBytes() {
+    Level& top = m_levels.back();
+    if (!top.hex.empty()) {
+        top.items.push_back("{\"bytes\":\"" + top.hex + "\"}");
+        top.hex.clear();
+    }
+}
+
+void FieldTrace::Note(std::string field) {
+    if (t_trace != nullptr) {
+        t_trace->closeBytes();
+        t_trace->m_levels.back().items.push_back(std::move(field));
+    }
+}
+
+void FieldTrace::NoteBytes(const void* data, std::size_t size) {
+    if (t_trace == nullptr) {
+        return;
+    }
+    static const char digits[] = "0123456789ABCDEF";
+    std::string& hex = t_trace->m_levels.back().hex;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 15];
+    }
+}
+
+void FieldTrace::BeginObjects() {
+    if (t_trace != nullptr) {
+        t_trace->closeBytes();
+        t_trace->m_levels.emplace_back();
+    }
+}
+
+void FieldTrace::BeginObject() {
+    BeginObjects();
+}
+
+void FieldTrace::EndObject(const CObject* object) {
+    if (t_trace == nullptr || t_trace->m_levels.size() < 2) {
+        return;
+    }
+    t_trace->closeBytes();
+    const std::string fields = joined(t_trace->m_levels.back().items);
+    t_trace->m_levels.pop_back();
+    std::string name;
+    AppendJsonText(name, Utf8ToUtf16(object->GetRuntimeClass()->m_lpszClassName));
+    t_trace->m_levels.back().items.push_back("{\"class\":" + name + ",\"fields\":" + fields + '}');
+}
+
+void FieldTrace::EndObjects() {
+    if (t_trace == nullptr || t_trace->m_levels.size() < 2) {
+        return;
+    }
+    const std::string objects = joined(t_trace->m_levels.back().items);
+    t_trace->m_levels.pop_back();
+    t_trace->m_levels.back().items.push_back("{\"objects\":" + objects + '}');
+}
+
+} // namespace tvx::hostlink
