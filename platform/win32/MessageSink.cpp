@@ -159,6 +159,20 @@ std::vector<MessageBoxRecord> MessageSink::Records() const {
     return m_records;
 }
 
+void MessageSink::RecordUrl(UrlRecord record) {
+    const std::string line = "[GotoURL] " + record.url;
+    {
+        std::lock_guard lock(m_mutex);
+        m_urlRecords.push_back(std::move(record));
+    }
+    WriteLine(line);
+}
+
+std::vector<UrlRecord> MessageSink::UrlRecords() const {
+    std::lock_guard lock(m_mutex);
+    return m_urlRecords;
+}
+
 std::vector<FileDialogRecord> MessageSink::FileDialogRecords() const {
     std::lock_guard lock(m_mutex);
     return m_fileRecords;
@@ -168,6 +182,7 @@ void MessageSink::ClearRecords() {
     std::lock_guard lock(m_mutex);
     m_records.clear();
     m_fileRecords.clear();
+    m_urlRecords.clear();
 }
 
 void MessageSink::SetStderrGuard(StderrGuard* guard) {

@@ -31,6 +31,12 @@ struct FileDialogRecord {
     std::optional<std::string> answer; // the chosen path, nothing when cancelled
 };
 
+// A page the program asked to show; nothing is opened.
+struct UrlRecord {
+    std::string url; // UTF-8
+    int showCommand = 0;
+};
+
 // Something that writes to standard error while a status line may be shown (the terminal view) gets
 // the chance to clear that line first.
 class StderrGuard {
@@ -57,9 +63,13 @@ public:
     // Records a file dialog and writes it to standard error as "[title] answer".
     void RecordFileDialog(FileDialogRecord record);
 
+    // Records a page to show and writes it to standard error as "[GotoURL] url".
+    void RecordUrl(UrlRecord record);
+
     std::vector<MessageBoxRecord> Records() const;
     std::vector<FileDialogRecord> FileDialogRecords() const;
-    // Forgets the message boxes and the file dialogs shown so far.
+    std::vector<UrlRecord> UrlRecords() const;
+    // Forgets the message boxes, the file dialogs and the pages shown so far.
     void ClearRecords();
 
     void SetStderrGuard(StderrGuard* guard);
@@ -79,6 +89,7 @@ private:
     std::deque<std::optional<std::string>> m_fileAnswers;
     std::vector<MessageBoxRecord> m_records;
     std::vector<FileDialogRecord> m_fileRecords;
+    std::vector<UrlRecord> m_urlRecords;
     StderrGuard* m_guard = nullptr;
 };
 
