@@ -10,10 +10,20 @@ namespace {
 
 thread_local FieldTrace* t_trace = nullptr;
 
+std::string bytesItem(const std::string& hex) {
+    std::string item = "{\"bytes\":\"";
+    item += hex;
+    item += "\"}";
+    return item;
+}
+
 std::string joined(const std::vector<std::string>& items) {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i) {
-        out += (i > 0 ? "," : "") + items[i];
+        if (i > 0) {
+            out += ',';
+        }
+        out += items[i];
     }
     return out + ']';
 }
@@ -31,7 +41,7 @@ FieldTrace::~FieldTrace() {
 std::string FieldTrace::Json() const {
     std::vector<std::string> items = m_levels.front().items;
     if (m_levels.size() == 1 && !m_levels.front().hex.empty()) {
-        items.push_back("{\"bytes\":\"" + m_levels.front().hex + "\"}");
+        items.push_back(bytesItem(m_levels.front().hex));
     }
     return joined(items);
 }
@@ -43,7 +53,7 @@ bool FieldTrace::Active() {
 void FieldTrace::closeBytes() {
     Level& top = m_levels.back();
     if (!top.hex.empty()) {
-        top.items.push_back("{\"bytes\":\"" + top.hex + "\"}");
+        top.items.push_back(bytesItem(top.hex));
         top.hex.clear();
     }
 }

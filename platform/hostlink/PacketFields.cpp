@@ -38,7 +38,12 @@ std::string jsonNumbers(std::span<const double> values) {
 // Notes a field just loaded as {"TYPE":value} while a trace is open; `value` writes its JSON.
 template <class Write> void trace(const CArchive& ar, const char* type, Write value) {
     if (ar.IsLoading() && FieldTrace::Active()) {
-        FieldTrace::Note(std::string("{\"") + type + "\":" + value() + '}');
+        std::string field = "{\"";
+        field += type;
+        field += "\":";
+        field += value();
+        field += '}';
+        FieldTrace::Note(std::move(field));
     }
 }
 
@@ -120,7 +125,10 @@ void SerializeField(CArchive& ar, CStringArray& value) {
     trace(ar, "CStringArray", [&] {
         std::string out = "[";
         for (const CString& text : value) {
-            out += (out.size() > 1 ? "," : "") + jsonText(text);
+            if (out.size() > 1) {
+                out += ',';
+            }
+            out += jsonText(text);
         }
         return out + ']';
     });
