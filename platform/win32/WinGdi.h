@@ -1,5 +1,5 @@
-// Fonts and device contexts, as far as dialogs need them: a fixed virtual screen of 96 pixels per
-// inch on which nothing is drawn.
+// Fonts, pens and device contexts, as far as dialogs and widgets need them: a fixed virtual screen of
+// 96 pixels per inch on which nothing is drawn (drawing is recorded by tvx::RecordingDc).
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -10,6 +10,14 @@ inline constexpr int LOGPIXELSY = 90;
 inline constexpr int kScreenDpi = 96;
 inline constexpr LONG FW_NORMAL = 400;
 inline constexpr LONG FW_BOLD = 700;
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_DOT = 2;
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+
+using COLORREF = DWORD;
+struct HPEN__;
+using HPEN = HPEN__*;
 
 struct LOGFONTW {
     LONG lfHeight = 0;
@@ -29,6 +37,7 @@ struct LOGFONTW {
 };
 
 HFONT CreateFontIndirectW(const LOGFONTW* font);
+HPEN CreatePen(int style, int width, COLORREF colour);
 // For a font: copies its LOGFONTW (at most size bytes) and returns the bytes copied; with a null
 // buffer returns sizeof(LOGFONTW). 0 for anything else.
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);

@@ -1,11 +1,15 @@
 #include "projector_apps/common/TextBox.h"
 
+#include "platform/mfc/Afx.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDC.h"
 #include "platform/rudave/SerializeLOGFONT.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 IMPLEMENT_SERIAL(TextBox, CObject, 0)
 
@@ -25,6 +29,15 @@ std::int64_t pixel(LONG size, double fraction) {
 LONG toLong(double value) {
     return static_cast<LONG>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
+
+int toInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// The box's pixels in a drawing area.
+struct PixelBox {
+    std::int64_t left, top, right, bottom;
+};
 
 } // namespace
 
@@ -136,4 +149,92 @@ void TextBox::SizeBox(int corner, CPoint delta, CPoint size) {
         TopLeft = topLeft;
         BottomRight = bottomRight;
     }
+}
+
+void TextBox::Draw(CDC* dc, const CRect& area, BYTE highlight) {
+    const LONG width = area.Width(), height = area.Height();
+    if (Visible == 0 || dc == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    dc->SetTextColor(TextColour);
+    dc->SetBkMode(TRANSPARENT);
+
+    CFont baseFont;
+    if (!baseFont.CreateFontIndirect(&Font)) {
+        AfxMessageBox("could not create font 1");
+        return;
+    }
+    CFont* const previousFont = dc->SelectObject(&baseFont);
+    std::vector<LONG> lineHeights;
+    std::int64_t widest = 0, summedHeight = 0;
+    for (const CString& line : Lines) {
+        const CSize extent = dc->GetTextExtent(line);
+        widest = std::max<std::int64_t>(widest, extent.cx);
+        summedHeight += extent.cy;
+        lineHeights.push_back(extent.cy);
+    }
+
+    PixelBox box{area.left + pixel(width, TopLeft.x), area.top + pixel(height, TopLeft.y),
+                 area.left + pixel(width, BottomRight.x), area.top + pixel(height, BottomRight.y)};
+    if (std::llabs(box.right - box.left) < 10) {
+        box.right = box.left + 10;
+        BottomRight.x = static_cast<double>(box.right - area.left) / width;
+    }
+    if (std::llabs(box.bottom - box.top) < 10) {
+        box.bottom = box.top + 10;
+        BottomRight.y = static_cast<double>(box.bottom - area.top) / height;
+    }
+
+    const float margin = static_cast<float>(height) * MarginFactor;
+    const auto inset = [margin](std::int64_t value, double sign) {
+        const double moved = static_cast<double>(value) + sign * static_cast<double>(margin);
+        return moved == moved ? static_cast<std::int64_t>(std::clamp(moved, -kPixelBound, kPixelBound))
+                              : value;
+    };
+    const PixelBox text{inset(box.left, 1), inset(box.top, 1), inset(box.right, -1), inset(box.bottom, -1)};
+
+    const int left = toInt(box.left), top = toInt(box.top), right = toInt(box.right),
+              bottom = toInt(box.bottom);
+    if (DrawFrame != 0 || highlight != 0) {
+        CPen pen;
+        if (!pen.CreatePen(highlight != 0 ? PS_DOT : PS_SOLID, 1, FrameColour)) {
+            AfxMessageBox("could not create pen!");
+            dc->SelectObject(previousFont);
+            return;
+        }
+        CPen* const previousPen = dc->SelectObject(&pen);
+        dc->MoveTo(left, top);
+        dc->LineTo(right, top);
+        dc->LineTo(right, bottom);
+        dc->LineTo(left, bottom);
+        dc->LineTo(left, top);
+        dc->SelectObject(previousPen);
+    }
+
+    if (UseAlertColour != 0 || FillBackground != 0) {
+        dc->FillSolidRect(left + 1, top + 1, toInt(std::llabs(box.right - box.left) - 1),
+                          toInt(std::llabs(box.bottom - box.top) - 1),
+                          UseAlertColour != 0 ? AlertColour : BackgroundColour);
+    }
+
+    const double scaleX =
+        widest == 0 ? 1.0 : static_cast<double>(text.right - text.left) / static_cast<double>(widest);
+    const double scaleY =
+        summedHeight == 0 ? 1.0
+                          : static_cast<double>(text.bottom - text.top) / static_cast<double>(summedHeight);
+    LOGFONTW scaled = Font;
+    scaled.lfHeight = toLong(static_cast<double>(Font.lfHeight) * std::trunc(std::min(scaleX, scaleY)));
+    CFont scaledFont;
+    if (!scaledFont.CreateFontIndirect(&scaled)) {
+        AfxMessageBox("could not create font 2");
+        dc->SelectObject(previousFont);
+        return;
+    }
+    dc->SelectObject(&scaledFont);
+    std::int64_t y = text.top;
+    for (std::size_t i = 0; i < Lines.GetSize(); ++i) {
+        dc->TextOut(toInt(text.left), toInt(y), Lines[i]);
+        y += lineHeights[i];
+    }
+    dc->SelectObject(previousFont);
 }

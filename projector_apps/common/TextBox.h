@@ -8,10 +8,13 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CPoint.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/rudave/Vector2D.h"
 #include "platform/win32/WinGdi.h"
+
+class CDC;
 
 class TextBox : public CObject {
     DECLARE_SERIAL(TextBox)
@@ -25,6 +28,10 @@ public:
     void Debug() const {}
     // Removes every line, then adds n empty ones.
     void SetLines(int n);
+    // Fills and frames the box inside the area and writes the lines scaled to fit it; an area without
+    // width or height draws nothing. A box narrower or lower than 10 pixels is drawn 10 pixels wide
+    // or high and its BottomRight moved to match. A highlighted box gets a dotted frame.
+    void Draw(CDC* dc, const CRect& area, BYTE highlight);
     // The corner whose squared pixel distance to the point is below 1,000,000 and strictly the
     // least (in the order 0, 1, 3, 2), or -1; the distance receives that squared distance.
     int FindNearestCorner(const CPoint& point, const CPoint& size, float* distance) const;
