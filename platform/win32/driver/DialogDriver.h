@@ -43,6 +43,7 @@ public:
         std::string action;
         std::uint64_t timeMs = 0; // on the clock of Clock.h, once the step's messages were handled
         std::string error;
+        std::vector<std::string> cursors; // the cursor changes while the step ran (CursorLog.h)
     };
     // Told once the messages of a step are handled (and for step 0 once the first dialog shows).
     using Reporter = std::function<void(const Report& report)>;

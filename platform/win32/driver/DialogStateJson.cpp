@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonObject.h"
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/PrSht.h"
 #include "platform/win32/WinUser.h"
 
 #include <string_view>
@@ -200,8 +201,29 @@ std::string DialogStateJson(HWND dialog) {
     const HWND focus = GetFocus();
     out.signedInteger("focus", focus != nullptr && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : -1);
     out.raw("rect", rectJson(dialog));
+    const auto page = reinterpret_cast<HWND>(SendMessageW(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
+    const bool sheet = page != nullptr && IsChild(dialog, page);
+    if (sheet) {
+        std::vector<std::u16string> titles;
+        for (WPARAM i = 0;; ++i) {
+            WCHAR title[kPageTitleCapacity] = {};
+            if (!SendMessageW(dialog, PSM_TVX_GETPAGETITLE, i, reinterpret_cast<LPARAM>(title))) {
+                break;
+            }
+            titles.emplace_back(title);
+        }
+        out.raw("pages", textsJson(titles));
+        out.signedInteger("page", SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
+    }
+    // A sheet's frame buttons, then the controls of its active page.
     std::vector<JsonObject> controls;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!sheet || SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(child), 0) < 0) {
+            controls.push_back(controlJson(child));
+        }
+    }
+    for (HWND child = sheet ? GetWindow(page, GW_CHILD) : nullptr; child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
         controls.push_back(controlJson(child));
     }
     out.objects("controls", controls);
