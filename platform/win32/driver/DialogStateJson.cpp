@@ -166,7 +166,21 @@ void addRange(JsonObject& out, HWND control, std::string_view kind) {
     out.signedInteger("pos", SendMessageW(control, PBM_GETPOS, 0, 0));
 }
 
-JsonObject controlJson(HWND control) {
+void addImage(JsonObject& out, HWND control, const ImageFile& imageFile) {
+    const auto image = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP size;
+    if (image == nullptr || GetObjectW(image, sizeof(size), &size) != sizeof(size)) {
+        return;
+    }
+    out.signedInteger("width", size.bmWidth);
+    out.signedInteger("height", size.bmHeight);
+    const std::string file = imageFile ? imageFile(control, GetParent(control), image) : std::string();
+    if (!file.empty()) {
+        out.text("file", file.c_str());
+    }
+}
+
+JsonObject controlJson(HWND control, const ImageFile& imageFile) {
     const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
     const std::string_view kind = kindOf(className(control), style);
     JsonObject out(JsonObject::Spacing::Compact);
@@ -188,13 +202,15 @@ JsonObject controlJson(HWND control) {
         addListView(out, control);
     } else if (kind == "trackbar" || kind == "updown" || kind == "progress") {
         addRange(out, control, kind);
+    } else if (kind == "static" && (style & SS_TYPEMASK) == SS_BITMAP) {
+        addImage(out, control, imageFile);
     }
     return out;
 }
 
 } // namespace
 
-std::string DialogStateJson(HWND dialog) {
+std::string DialogStateJson(HWND dialog, const ImageFile& imageFile) {
     JsonObject out(JsonObject::Spacing::Compact);
     out.text("caption", windowText(dialog).c_str());
     out.boolean("enabled", IsWindowEnabled(dialog) != FALSE);
@@ -219,12 +235,12 @@ std::string DialogStateJson(HWND dialog) {
     std::vector<JsonObject> controls;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!sheet || SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(child), 0) < 0) {
-            controls.push_back(controlJson(child));
+            controls.push_back(controlJson(child, imageFile));
         }
     }
     for (HWND child = sheet ? GetWindow(page, GW_CHILD) : nullptr; child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        controls.push_back(controlJson(child));
+        controls.push_back(controlJson(child, imageFile));
     }
     out.objects("controls", controls);
     return out.close();
