@@ -1,8 +1,8 @@
 #include "geometry/system/user/FileDialogs.h"
 #include "platform/win32/CommCtrl.h"
 #include "projector/dialogs/calibration/DialogItems.h"
-#include "projector/dialogs/calibration/DialogNumbers.h"
 #include "projector/dialogs/device/TablePages.h"
+#include "projector/dialogs/device/TableRules.h"
 
 namespace Quorix::Device::Projector::Properties {
 namespace {
@@ -10,11 +10,6 @@ namespace {
 constexpr int kPhi = 1011;
 constexpr int kTheta = 1012;
 constexpr int kSave = 1031;
-constexpr int kExp = 1120;
-// The controller's value index shown by edits 1101 to 1120 (A00 A01 A02 A10 A11 A12 A20 A21 A22 B0 B1
-// B2 G0 G1 G2 C0 C1 C2 K Exp).
-constexpr std::array<LONG, 20> kValueIndexes = {0,  2, 4,  1,  3,  5,  6,  7,  8,  10,
-                                                11, 9, 12, 13, 14, 15, 16, 17, 18, 19};
 
 } // namespace
 
@@ -43,10 +38,8 @@ void CDialogStateSpacePage::ShowAxis(int radio) {
     if (controller == nullptr) {
         return;
     }
-    int id = 1101;
-    for (const LONG index : kValueIndexes) {
-        const char* format = id == kExp ? "%.0f" : "%.8f";
-        Calibration::SetItemText(*this, id++, Calibration::Formatted(format, controller->GetValue(index)));
+    for (int id = kFirstStateSpaceEdit; id <= kLastStateSpaceEdit; ++id) {
+        Calibration::SetItemText(*this, id, StateSpaceText(id, controller->GetValue(StateSpaceIndex(id))));
     }
 }
 
