@@ -141,6 +141,25 @@ TEST_F(PropertiesSheetTest, ThePageShowsTheCopy) {
     p->Release();
 }
 
+TEST_F(PropertiesSheetTest, ARateNotOfferedSelectsNothingAndStays) {
+    open(215);
+    ASSERT_TRUE(m_port.SealedWord(kAddress, kParameterBlock, 10, 31)); // 57600 baud
+    const Driven run = drive(
+        {Expect("no selection",
+                [](tvx::driver::PersonActions& d) {
+                    EXPECT_EQ(SendDlgItemMessageW(ActivePage(d.Dialog()), 1001, CB_GETCURSEL, 0, 0), CB_ERR);
+                    EXPECT_TRUE(PageEnabled(d.Dialog(), 1001));
+                }),
+         DialogDriver::Line("key return")},
+        true);
+    EXPECT_EQ(run.failures, 0);
+    EXPECT_EQ(parameterWrites(), 0);
+    IParameter* p = stored();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetBaudRate(), 57600u);
+    p->Release();
+}
+
 TEST_F(PropertiesSheetTest, SaveWritesTheCopyAsItStands) {
     open(215);
     TempFolder folder;
