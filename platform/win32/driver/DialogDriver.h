@@ -10,8 +10,9 @@
 // and the verbs a user adds. "@N " before a line acts in the N-th open dialog (0 the outermost),
 // else in the innermost. `wait` arms a timer of its own: the dialogs' timers run in order up to it.
 // A step that a person could not do (control missing, hidden or disabled, dialog disabled,
-// read-only edit) fails with a reason. When the steps run out, the innermost open dialog gets Escape,
-// one after the other; a dialog that stays open then ends every loop with a quit message.
+// read-only edit) fails with a reason. Each report carries the cursor changes of its step. When the
+// steps run out, the innermost open dialog gets Escape, one after the other; a dialog that stays
+// open then ends every loop with a quit message.
 #pragma once
 
 #include "platform/win32/detail/DialogHooks.h"
