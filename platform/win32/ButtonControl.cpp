@@ -72,8 +72,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(state->check);
     case BM_SETCHECK: {
         const DWORD type = buttonType(hwnd);
-        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_GROUPBOX) {
-            state->check = wParam;
+        if (type == BS_3STATE || type == BS_AUTO3STATE) {
+            state->check = wParam <= BST_INDETERMINATE ? wParam : BST_INDETERMINATE;
+        } else if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_GROUPBOX) {
+            state->check =
+                wParam != BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED; // a two-state box shows checked
         }
         return 0;
     }

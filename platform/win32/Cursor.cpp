@@ -1,11 +1,18 @@
-// The cursor shown: one per process, as the platform keeps one per desktop. Nothing is drawn.
+// The cursor shown: one per process, as the platform keeps one per desktop. Nothing is drawn; the
+// changes are kept until a driver takes them.
+#include "platform/win32/CursorLog.h"
 #include "platform/win32/WinRes.h"
 
-#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <utility>
 
 namespace {
 
-std::atomic<HCURSOR> g_cursor{nullptr};
+std::mutex g_mutex;
+HCURSOR g_cursor = nullptr;
+std::vector<std::string> g_changes;
 
 } // namespace
 
@@ -17,9 +24,32 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    return g_cursor.exchange(cursor);
+    std::lock_guard lock(g_mutex);
+    if (cursor != g_cursor) {
+        g_changes.push_back(tvx::CursorName(cursor));
+    }
+    return std::exchange(g_cursor, cursor);
 }
 
 HCURSOR GetCursor() {
-    return g_cursor.load();
+    std::lock_guard lock(g_mutex);
+    return g_cursor;
+}
+
+std::string tvx::CursorName(HCURSOR cursor) {
+    if (cursor == LoadCursorW(nullptr, IDC_ARROW)) {
+        return "arrow";
+    }
+    if (cursor == LoadCursorW(nullptr, IDC_WAIT)) {
+        return "wait";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "cursor %llX",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(cursor)));
+    return text;
+}
+
+std::vector<std::string> tvx::TakeCursorChanges() {
+    std::lock_guard lock(g_mutex);
+    return std::exchange(g_changes, {});
 }

@@ -4,6 +4,7 @@
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/detail/Bitmaps.h"
 
 #include <cstring>
 #include <map>
@@ -71,6 +72,9 @@ void tvx::FailGdiCreationAfter(int fonts, int pens) {
 }
 
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
+    if (const std::optional<int> bitmap = tvx::detail::BitmapObject(object, size, buffer)) {
+        return *bitmap;
+    }
     std::lock_guard lock(g_mutex);
     const auto it = g_fonts.find(static_cast<HFONT>(object));
     if (it == g_fonts.end()) {
@@ -89,6 +93,9 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+    if (tvx::detail::DeleteBitmap(object)) {
+        return TRUE;
+    }
     std::lock_guard lock(g_mutex);
     const bool deleted =
         g_fonts.erase(static_cast<HFONT>(object)) + g_pens.erase(static_cast<HPEN>(object)) != 0;

@@ -86,6 +86,8 @@ inline constexpr UINT PSM_SETCURSEL = WM_USER + 101;
 inline constexpr UINT PSM_CHANGED = WM_USER + 104;
 inline constexpr UINT PSM_PRESSBUTTON = WM_USER + 113;
 inline constexpr UINT PSM_GETCURRENTPAGEHWND = WM_USER + 118;
+// The index of the page window wParam among the sheet's pages; -1 for a window that is no page.
+inline constexpr UINT PSM_HWNDTOINDEX = WM_USER + 130;
 // The stand-in's own query, for drivers that would read the sheet's tabs (a headless sheet has no tab
 // strip): the caption of page wParam's template, pages not yet made included, into lParam, a
 // WCHAR[kPageTitleCapacity] buffer (cut and terminated). The result (DWLP_MSGRESULT) is TRUE for a

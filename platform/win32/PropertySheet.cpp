@@ -227,6 +227,16 @@ INT_PTR CALLBACK sheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case PSM_TVX_GETPAGETITLE:
         SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, pageTitle(*sheet, wParam, reinterpret_cast<LPWSTR>(lParam)));
         return TRUE;
+    case PSM_HWNDTOINDEX: {
+        LONG_PTR index = -1;
+        for (std::size_t i = 0; i < sheet->pages.size(); ++i) {
+            if (wParam != 0 && sheet->pages[i].hwnd == reinterpret_cast<HWND>(wParam)) {
+                index = static_cast<LONG_PTR>(i);
+            }
+        }
+        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, index);
+        return TRUE;
+    }
     case PSM_GETCURRENTPAGEHWND:
         SetWindowLongPtrW(
             hwnd, DWLP_MSGRESULT,

@@ -24,3 +24,7 @@ int ProjectorPropertiesDialog(Quorix::Device::IProjector* projector, WORD langua
     return Casmir::IsAttached() ? Quorix::Device::Projector::RunPropertiesSheet(projector, language, parent)
                                 : 0;
 }
+
+void CasmirTestingEditParameters(BOOL edit) {
+    Quorix::Device::Projector::SetParameterPageEditMode(edit != FALSE);
+}

@@ -13,6 +13,9 @@ CASMIR_EXPORT int ProjectorStatusDialog(Quorix::Device::IProjector* projector, W
 // The device properties sheet; the edited parameter set is stored after a nonzero sheet result.
 CASMIR_EXPORT int ProjectorPropertiesDialog(Quorix::Device::IProjector* projector, WORD language,
                                             HWND parent);
+// For tests and casmir-dialog only (no caller of the library uses it): nonzero makes the properties
+// sheets built from now on show their parameter page in edit mode; 0, the start, in view mode.
+CASMIR_EXPORT void CasmirTestingEditParameters(BOOL edit);
 
 // The dialogs: each runs modally in the caller's language and returns its end value.
 CASMIR_EXPORT INT_PTR CalibrationObjectPropertiesDialog(

@@ -373,6 +373,15 @@ bool SimulatedDevice::SetWord(DWORD dsp, DWORD index, std::uint32_t value) {
     return true;
 }
 
+bool SimulatedDevice::Seal(DWORD dsp) {
+    const auto block = m_blocks.find(dsp);
+    if (block == m_blocks.end()) {
+        return false;
+    }
+    SealBlock(block->second);
+    return true;
+}
+
 bool SimulatedDevice::SetImage(DWORD dsp, std::span<const BYTE> image) {
     const auto block = m_blocks.find(dsp);
     if (block == m_blocks.end() || image.size() > block->second.size()) {

@@ -72,6 +72,8 @@ public:
     SearchModel& Targets() { return m_targets; }
     Faults& ScriptedFaults() { return m_faults; }
     bool SetWord(DWORD dsp, DWORD index, std::uint32_t value);
+    // Writes the block's CRC for its length word; false for no such block.
+    bool Seal(DWORD dsp);
     bool SetImage(DWORD dsp, std::span<const BYTE> image);
 
     // State.

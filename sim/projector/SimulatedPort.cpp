@@ -349,6 +349,10 @@ bool SimulatedPort::Word(BYTE address, DWORD dsp, DWORD index, std::uint32_t val
     return Script(address, [&](SimulatedDevice& d) { return d.SetWord(dsp, index, value); });
 }
 
+bool SimulatedPort::SealedWord(BYTE address, DWORD dsp, DWORD index, std::uint32_t value) {
+    return Script(address, [&](SimulatedDevice& d) { return d.SetWord(dsp, index, value) && d.Seal(dsp); });
+}
+
 bool SimulatedPort::Image(BYTE address, DWORD dsp, std::span<const BYTE> image) {
     return Script(address, [&](SimulatedDevice& d) { return d.SetImage(dsp, image); });
 }

@@ -53,6 +53,9 @@ public:
     bool SetPose(BYTE address, const Pose& pose);
     bool SetSearchNoise(BYTE address, double sigma, std::uint32_t seed);
     bool Word(BYTE address, DWORD dsp, DWORD index, std::uint32_t value);
+    // A word of a block as the device holds it, its CRC made to hold again (nothing else changes: a
+    // bus address or baud divisor set so does not take effect).
+    bool SealedWord(BYTE address, DWORD dsp, DWORD index, std::uint32_t value);
     bool Image(BYTE address, DWORD dsp, std::span<const BYTE> image);
     bool Set(BYTE address, std::string_view key, std::uint64_t value);
     // Runs look on the device under the state lock (state, last frame, last search, blocks).

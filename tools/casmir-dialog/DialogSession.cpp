@@ -4,6 +4,7 @@
 #include "platform/json/JsonObject.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/PrSht.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogStateJson.h"
@@ -15,7 +16,9 @@
 #include "projector/device/IProjector.h"
 #include "projector/tracking/IPoint.h"
 #include "sim/projector/SimulatedPort.h"
+#include "tools/casmir-dialog/BitmapFiles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -30,6 +33,8 @@ namespace {
 using namespace Quorix::Device;
 using namespace Quorix::Device::Projector;
 
+constexpr DWORD kParameterBlock = 0x7200;
+constexpr std::size_t kParameterBytes = 150; // the parameter set's record
 constexpr double kTargets[6][3] = {{-300, -200, 0}, {300, -200, 0}, {300, 200, 0},
                                    {-300, 200, 0},  {0, 0, 150},    {150, -100, 80}};
 
@@ -188,6 +193,15 @@ const std::map<std::string, Export>& exports() {
          [](const Subjects& s, const Options& o) {
              return ProjectorConfigurationDialog(s.projector, o.language, nullptr);
          }},
+        {"ProjectorStatusDialog",
+         [](const Subjects& s, const Options& o) {
+             return static_cast<INT_PTR>(ProjectorStatusDialog(s.projector, o.language, nullptr));
+         }},
+        {"ProjectorPropertiesDialog",
+         [](const Subjects& s, const Options& o) {
+             CasmirTestingEditParameters(o.edit ? TRUE : FALSE);
+             return static_cast<INT_PTR>(ProjectorPropertiesDialog(s.projector, o.language, nullptr));
+         }},
     };
     return all;
 }
@@ -218,8 +232,13 @@ void placeTargets(Sim::Projector::SimulatedPort& port, BYTE address, ICalibratio
 
 class Printer {
 public:
-    Printer(std::FILE* out, Sim::Projector::SimulatedPort& port, bool deviceLog)
-        : m_out(out), m_port(port), m_deviceLog(deviceLog) {}
+    Printer(std::FILE* out, Sim::Projector::SimulatedPort& port, bool deviceLog,
+            const std::optional<std::string>& bitmaps)
+        : m_out(out), m_port(port), m_deviceLog(deviceLog) {
+        if (bitmaps) {
+            m_bitmaps.emplace(*bitmaps);
+        }
+    }
 
     void Step(const tvx::DialogDriver::Report& report, const std::vector<HWND>& dialogs) {
         tvx::JsonObject line;
@@ -227,11 +246,23 @@ public:
             .text("action", report.action.c_str())
             .integer("t", report.timeMs);
         std::string states = "[";
+        tvx::ImageFile imageFile;
+        if (m_bitmaps) {
+            imageFile = [this](HWND control, HWND owner, HBITMAP image) {
+                return m_bitmaps->FileOf(control, owner, image);
+            };
+        }
         for (const HWND dialog : dialogs) {
             states += states.size() > 1 ? ", " : "";
-            states += tvx::DialogStateJson(dialog);
+            states += tvx::DialogStateJson(dialog, imageFile);
         }
         line.raw("dialogs", states + "]");
+        std::string cursors = "[";
+        for (const std::string& cursor : report.cursors) {
+            cursors += cursors.size() > 1 ? "," : "";
+            tvx::AppendJsonText(cursors, tvx::Utf8ToUtf16(cursor));
+        }
+        line.raw("cursor", cursors + "]");
         if (m_deviceLog) {
             line.objects("device", deviceEvents());
         } else {
@@ -281,6 +312,7 @@ private:
     std::FILE* m_out;
     Sim::Projector::SimulatedPort& m_port;
     bool m_deviceLog;
+    std::optional<BitmapFiles> m_bitmaps;
     std::size_t m_filesSeen = 0;
 };
 
@@ -357,7 +389,7 @@ int Run(const Options& options, std::FILE* out) {
     }
     port.TakeEvents();
 
-    Printer printer(out, port, options.deviceLog);
+    Printer printer(out, port, options.deviceLog, options.bitmaps);
     tvx::DialogDriver* running = nullptr;
     tvx::DialogDriver driver(scriptSource(options.script), [&](const tvx::DialogDriver::Report& report) {
         printer.Step(report, running != nullptr ? running->Dialogs() : std::vector<HWND>());
@@ -375,6 +407,20 @@ int Run(const Options& options, std::FILE* out) {
                         static_cast<unsigned>(count))
                    ? std::string()
                    : std::string("the remote report was refused");
+    });
+    // A click on the sheet's tab n.
+    driver.AddVerb("page", [&](const std::vector<std::string>& words) -> std::string {
+        std::uint64_t n = 0;
+        if (words.size() != 1 || !toNumber(words[0], n) || n > 99) {
+            return "page N";
+        }
+        const HWND sheet = driver.Dialogs().empty() ? nullptr : driver.Dialogs().back();
+        if (sheet == nullptr || SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) == 0) {
+            return "the dialog is no property sheet";
+        }
+        return SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(n), 0) != 0
+                   ? std::string()
+                   : "page " + words[0] + " cannot be shown";
     });
     driver.AddVerb("device", [&](const std::vector<std::string>& words) -> std::string {
         std::uint64_t value = 0;
@@ -398,6 +444,16 @@ int Run(const Options& options, std::FILE* out) {
         end.objects("records", recordsJson(records, result));
     } else if (calibration != nullptr && options.exportName.rfind("ProjectorCalibration", 0) == 0) {
         end.object("calibration", calibrationJson(*calibration));
+    }
+    if (!objectExport) {
+        std::optional<std::vector<BYTE>> parameter;
+        port.Inspect(address, [&](const Sim::Projector::SimulatedDevice& device) {
+            if (const Sim::Projector::Bytes* block = device.Block(kParameterBlock)) {
+                parameter.emplace(block->begin(),
+                                  block->begin() + std::min<std::size_t>(block->size(), kParameterBytes));
+            }
+        });
+        end.text("parameter", hex(parameter).c_str());
     }
     printer.Print(end);
     if (options.saveObject) {

@@ -21,7 +21,8 @@ struct Options {
     std::optional<std::string> calibrationFile;
     double pose[6] = {0, 0, 0, 0, 0, -2500}; // degrees, mm
     std::vector<std::pair<std::string, std::uint64_t>> device;
-    bool edit = false;
+    bool edit = false; // calibration properties: editable; properties sheet: parameter page in edit mode
+    std::optional<std::string> bitmaps; // folder for the bitmap statics' images
     std::optional<std::string> saveObject;
     std::optional<std::string> saveCalibration;
     bool deviceLog = true;

@@ -56,11 +56,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.capacity = static_cast<DWORD>(number);
             ++i;
         } else if ((a == "--object" || a == "--calibration" || a == "--save-object" ||
-                    a == "--save-calibration") &&
+                    a == "--save-calibration" || a == "--bitmaps") &&
                    hasValue) {
             std::optional<std::string>& target = a == "--object"        ? options.objectFile
                                                  : a == "--calibration" ? options.calibrationFile
                                                  : a == "--save-object" ? options.saveObject
+                                                 : a == "--bitmaps"     ? options.bitmaps
                                                                         : options.saveCalibration;
             target = arguments[++i];
         } else if (a == "--pose" && hasValue) {

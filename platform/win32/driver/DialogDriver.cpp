@@ -2,6 +2,7 @@
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/CursorLog.h"
 #include "platform/win32/KeyboardState.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
@@ -54,6 +55,7 @@ bool toInt(const std::string& text, long& value) {
 
 DialogDriver::DialogDriver(Source source, Reporter reporter)
     : m_source(std::move(source)), m_reporter(std::move(reporter)) {
+    TakeCursorChanges(); // only the changes while the driver runs are reported
     detail::AddModalObserver(this);
 }
 
@@ -85,7 +87,7 @@ void DialogDriver::Shown(HWND dialog) {
     m_dialogs.push_back(dialog);
     if (!m_started) {
         m_started = true;
-        m_pending = Report{0, "", CurrentClock().NowMs(), ""};
+        m_pending = Report{0, "", CurrentClock().NowMs(), "", {}};
     }
     kick();
 }
@@ -133,6 +135,7 @@ void DialogDriver::reportPending() {
     }
     Report done = *std::exchange(m_pending, std::nullopt);
     done.timeMs = CurrentClock().NowMs(); // when the step's messages were handled
+    done.cursors = TakeCursorChanges();
     if (m_reporter) {
         m_reporter(done);
     }
@@ -149,7 +152,7 @@ void DialogDriver::runNext() {
         return;
     }
     const int number = ++m_step;
-    m_pending = Report{number, step->line, CurrentClock().NowMs(), ""};
+    m_pending = Report{number, step->line, CurrentClock().NowMs(), "", {}};
     m_running.push_back(m_dialogs.size());
     std::string error;
     if (step->action) {

@@ -14,9 +14,10 @@
 // and the verbs a user adds. "@N " before a line acts in the N-th open dialog (0 the outermost),
 // else in the innermost. `wait` arms a timer of its own: the dialogs' timers run in order up to it.
 // A step that a person could not do (control missing, hidden or disabled, dialog disabled,
-// read-only edit) fails with a reason. When the steps run out, the innermost open dialog gets Escape,
-// one after the other; a dialog that stays open then ends every loop with a quit message. Keys and
-// buttons still held when the driver ends are released without messages.
+// read-only edit) fails with a reason. Each report carries the cursor changes of its step. When the
+// steps run out, the innermost open dialog gets Escape, one after the other; a dialog that stays
+// open then ends every loop with a quit message. Keys and buttons still held when the driver ends
+// are released without messages.
 #pragma once
 
 #include "platform/win32/detail/DialogHooks.h"
@@ -48,6 +49,7 @@ public:
         std::string action;
         std::uint64_t timeMs = 0; // on the clock of Clock.h, once the step's messages were handled
         std::string error;
+        std::vector<std::string> cursors; // the cursor changes while the step ran (CursorLog.h)
     };
     // Told once the messages of a step are handled (and for step 0 once the first dialog shows).
     using Reporter = std::function<void(const Report& report)>;

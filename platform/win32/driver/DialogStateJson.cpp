@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonObject.h"
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/PrSht.h"
 #include "platform/win32/WinUser.h"
 
 #include <string_view>
@@ -165,7 +166,21 @@ void addRange(JsonObject& out, HWND control, std::string_view kind) {
     out.signedInteger("pos", SendMessageW(control, PBM_GETPOS, 0, 0));
 }
 
-JsonObject controlJson(HWND control) {
+void addImage(JsonObject& out, HWND control, const ImageFile& imageFile) {
+    const auto image = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP size;
+    if (image == nullptr || GetObjectW(image, sizeof(size), &size) != sizeof(size)) {
+        return;
+    }
+    out.signedInteger("width", size.bmWidth);
+    out.signedInteger("height", size.bmHeight);
+    const std::string file = imageFile ? imageFile(control, GetParent(control), image) : std::string();
+    if (!file.empty()) {
+        out.text("file", file.c_str());
+    }
+}
+
+JsonObject controlJson(HWND control, const ImageFile& imageFile) {
     const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
     const std::string_view kind = kindOf(className(control), style);
     JsonObject out(JsonObject::Spacing::Compact);
@@ -187,22 +202,45 @@ JsonObject controlJson(HWND control) {
         addListView(out, control);
     } else if (kind == "trackbar" || kind == "updown" || kind == "progress") {
         addRange(out, control, kind);
+    } else if (kind == "static" && (style & SS_TYPEMASK) == SS_BITMAP) {
+        addImage(out, control, imageFile);
     }
     return out;
 }
 
 } // namespace
 
-std::string DialogStateJson(HWND dialog) {
+std::string DialogStateJson(HWND dialog, const ImageFile& imageFile) {
     JsonObject out(JsonObject::Spacing::Compact);
     out.text("caption", windowText(dialog).c_str());
     out.boolean("enabled", IsWindowEnabled(dialog) != FALSE);
     const HWND focus = GetFocus();
     out.signedInteger("focus", focus != nullptr && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : -1);
     out.raw("rect", rectJson(dialog));
+    const auto page = reinterpret_cast<HWND>(SendMessageW(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
+    const bool sheet = page != nullptr && IsChild(dialog, page);
+    if (sheet) {
+        std::vector<std::u16string> titles;
+        for (WPARAM i = 0;; ++i) {
+            WCHAR title[kPageTitleCapacity] = {};
+            if (!SendMessageW(dialog, PSM_TVX_GETPAGETITLE, i, reinterpret_cast<LPARAM>(title))) {
+                break;
+            }
+            titles.emplace_back(title);
+        }
+        out.raw("pages", textsJson(titles));
+        out.signedInteger("page", SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
+    }
+    // A sheet's frame buttons, then the controls of its active page.
     std::vector<JsonObject> controls;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        controls.push_back(controlJson(child));
+        if (!sheet || SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(child), 0) < 0) {
+            controls.push_back(controlJson(child, imageFile));
+        }
+    }
+    for (HWND child = sheet ? GetWindow(page, GW_CHILD) : nullptr; child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        controls.push_back(controlJson(child, imageFile));
     }
     out.objects("controls", controls);
     return out.close();

@@ -2,6 +2,7 @@
 
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/KeyboardState.h"
+#include "platform/win32/PrSht.h"
 #include "platform/win32/WinUser.h"
 
 #include <algorithm>
@@ -13,6 +14,15 @@ namespace {
 
 void post(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
     PostMessageW(target, message, wParam, lParam);
+}
+
+// The dialog's control, or in a property sheet the active page's control with that id.
+HWND itemOf(HWND dialog, int id) {
+    if (const HWND control = GetDlgItem(dialog, id)) {
+        return control;
+    }
+    const auto page = reinterpret_cast<HWND>(SendMessageW(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
+    return page != nullptr && IsChild(dialog, page) ? GetDlgItem(page, id) : nullptr;
 }
 
 std::string named(int id) {
@@ -158,7 +168,7 @@ HWND PersonActions::Usable(int id, std::string& error) const {
         error = kDialogDisabled;
         return nullptr;
     }
-    const HWND control = GetDlgItem(m_dialog, id);
+    const HWND control = itemOf(m_dialog, id);
     if (control == nullptr) {
         error = named(id) + " does not exist";
     } else if (!IsWindowVisible(control)) {

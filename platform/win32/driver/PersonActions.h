@@ -1,8 +1,8 @@
 // What a person does in a dialog, one action at a time: each checks first that a person could do it
-// (the control exists, is visible and enabled, its dialog is enabled, an edit is not read-only) and
-// returns what stopped it, or an empty text. Actions send their mouse and key messages to the
-// control or post them to the dialog's loop as the platform would deliver them; a click moves the
-// focus first, so the control that loses it is told.
+// (the control exists, on a property sheet's frame or its active page, is visible and enabled, its
+// dialog is enabled, an edit is not read-only) and returns what stopped it, or an empty text.
+// Actions send their mouse and key messages to the control or post them to the dialog's loop as the
+// platform would deliver them; a click moves the focus first, so the control that loses it is told.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

@@ -11,6 +11,7 @@
 namespace {
 
 std::vector<std::string> g_events;
+std::vector<LRESULT> g_indexes;
 std::vector<std::u16string> g_titles; // the pages' titles as the sheet tells them once it is made
 
 struct PageScript {
@@ -53,6 +54,12 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
     }
     const auto* info = reinterpret_cast<const PSHNOTIFY*>(lParam);
     g_events.push_back("page " + std::to_string(script->number) + " " + notificationName(info->hdr.code));
+    if (info->hdr.code == PSN_SETACTIVE) {
+        const HWND sheet = info->hdr.hwndFrom;
+        g_indexes.push_back(SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
+        g_indexes.push_back(
+            SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(GetDlgItem(sheet, IDOK)), 0));
+    }
     if (info->hdr.code == PSN_SETACTIVE && !script->shown) {
         script->shown = true;
         if (script->postOnFirstActive != 0) {
@@ -127,6 +134,13 @@ TEST(PropertySheetTest, PagesAreCreatedWhenFirstShownAndAllApplyOnOk) {
         "page 0 apply",  "page 1 apply",      "page 0 release",    "page 1 release",
     };
     EXPECT_EQ(g_events, expected);
+}
+
+TEST(PropertySheetTest, PageWindowsTellTheirIndex) {
+    g_indexes.clear();
+    PageScript scripts[2] = {PageScript{0, PSM_SETCURSEL, 1}, PageScript{1, PSM_PRESSBUTTON, PSBTN_OK}};
+    EXPECT_EQ(runSheet(scripts), 1);
+    EXPECT_EQ(g_indexes, (std::vector<LRESULT>{0, -1, 1, -1})); // each page, then the frame's OK
 }
 
 TEST(PropertySheetTest, CancelResetsOnlyTheCreatedPages) {

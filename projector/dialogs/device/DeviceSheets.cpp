@@ -3,7 +3,9 @@
 #include "geometry/system/CExecutable.h"
 #include "geometry/system/user/CPropertySheet.h"
 #include "geometry/system/user/LoadString.h"
-#include "projector/dialogs/device/CDevicePage.h"
+#include "projector/dialogs/device/CDialogParameterPage.h"
+#include "projector/dialogs/device/StatusPages.h"
+#include "projector/dialogs/device/TablePages.h"
 
 #include <array>
 
@@ -14,6 +16,8 @@ namespace {
 constexpr UINT kStatusTitle = 102;
 constexpr UINT kPropertiesTitle = 103;
 constexpr DWORD kFirstExtendedFirmware = 213;
+
+bool g_editParameters = false;
 
 // The sheet's title: the string in the caller's language, else the built-in title.
 class SheetTitle {
@@ -40,11 +44,17 @@ public:
 } // namespace
 
 namespace Status {
-using CPropertySheet = DeviceSheet;
+class CPropertySheet : public DeviceSheet {
+public:
+    using DeviceSheet::DeviceSheet;
+};
 } // namespace Status
 
 namespace Properties {
-using CPropertySheet = DeviceSheet;
+class CPropertySheet : public DeviceSheet {
+public:
+    using DeviceSheet::DeviceSheet;
+};
 } // namespace Properties
 
 int RunStatusSheet(IProjector* projector, LANGID language, HWND parent) {
@@ -73,6 +83,10 @@ int RunStatusSheet(IProjector* projector, LANGID language, HWND parent) {
     return all ? 1 : 0;
 }
 
+void SetParameterPageEditMode(bool edit) {
+    g_editParameters = edit;
+}
+
 int RunPropertiesSheet(IProjector* projector, LANGID language, HWND parent) {
     if (projector == nullptr) {
         return 0;
@@ -84,7 +98,7 @@ int RunPropertiesSheet(IProjector* projector, LANGID language, HWND parent) {
     const HINSTANCE module = System::CExecutable::LibraryModule();
     const SheetTitle title(kPropertiesTitle, language, u"Projector Device Properties");
     Properties::CPropertySheet sheet(parent, title);
-    Properties::CDialogParameterPage parameters(module, language, projector, parameter);
+    Properties::CDialogParameterPage parameters(module, language, projector, parameter, g_editParameters);
     Properties::CDialogLinearizationPage linearization(module, language, projector);
     Properties::CDialogGeoCorrectionPage geoCorrection(module, language, projector);
     Properties::CDialogStateSpacePage stateSpace(module, language, projector);

@@ -14,5 +14,8 @@ int RunStatusSheet(IProjector* projector, LANGID language, HWND parent);
 // result is nonzero. 1 when every page was added, else 0 (0 for a null projector or one without a
 // parameter set).
 int RunPropertiesSheet(IProjector* projector, LANGID language, HWND parent);
+// Whether the properties sheets built from now on show their parameter page in edit mode (a test
+// switch; the library's callers always get view mode).
+void SetParameterPageEditMode(bool edit);
 
 } // namespace Quorix::Device::Projector

@@ -1,3 +1,4 @@
+#include "sim/projector/CommandCounts.h"
 #include "sim/projector/DspWords.h"
 #include "sim/projector/tests/PortFixture.h"
 
@@ -59,6 +60,17 @@ TEST_F(MemoryTest, ImagesAndWordsReplaceBlockContents) {
     EXPECT_FALSE(port.Word(3, 0x7800, 16, 0));
     EXPECT_FALSE(port.Word(3, 0x7800, 0, 0x1000000));
     EXPECT_EQ(GetWord(*Read(3, 0x7800, 50), 15), 0xABCDEFu);
+}
+
+TEST_F(MemoryTest, ASealedWordKeepsTheCrcAndTheDeviceAnswering) {
+    EXPECT_TRUE(port.SealedWord(3, 0x7200, 10, 31)); // 57600 baud in the block only
+    const Bytes block = *Read(3, 0x7200, 150);
+    EXPECT_EQ(GetWord(block, 10), 31u);
+    EXPECT_TRUE(BlockCrcHolds(block));
+    EXPECT_TRUE(Exchange(3, {0x01}, 2));
+    EXPECT_FALSE(port.SealedWord(3, 0x7300, 10, 31));
+    const std::map<BYTE, unsigned> counts = CountCommands(port.Events());
+    EXPECT_EQ(counts.at(0x01), 1u); // the exchange above
 }
 
 class DownloadTest : public PortFixture {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,9 @@ TEST(CasmirDialogTest, TheConfigurationDialogStoresALowerIntensity) {
         << lines[0];
     EXPECT_NE(lines[1].find(R"({"id":1102,"kind":"edit","text":"99")"), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find(R"("op":"WriteMemory")"), std::string::npos) << lines[2];
-    EXPECT_EQ(lines[3], R"({"event": "end", "result": 1})");
+    const std::string end = R"({"event": "end", "result": 1, "parameter": ")";
+    ASSERT_EQ(lines[3].rfind(end, 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].size(), end.size() + 150 * 3 - 1 + 2); // 150 bytes in hex, the closing quote and brace
 }
 
 TEST(CasmirDialogTest, TheOpenDialogWritesTheChosenRecord) {
@@ -88,13 +92,52 @@ TEST(CasmirDialogTest, TheOpenDialogWritesTheChosenRecord) {
     ASSERT_EQ(lines.size(), 4u); // step 0, two steps, the end
     EXPECT_NE(lines[3].find(
                   R"("result": 1, "records": [{"address": 5, "firmware": 215, "serial": "KS000005", )"
-                  R"("bytes": "05 D7 00 4B 00 53 00 30 00 30 00 30 00 30 00 30 00 35 00 00 00 00 00"}]})"),
+                  R"("bytes": "05 D7 00 4B 00 53 00 30 00 30 00 30 00 30 00 30 00 35 00 00 00 00 00"}], )"),
               std::string::npos)
         << lines[3];
     std::string error;
     for (const char* devices : {"", "0", "2,128", "2,,5", "x"}) {
         EXPECT_FALSE(CasmirDialog::ParseOptions({"X", "--devices", devices}, error).has_value()) << devices;
     }
+}
+
+TEST(CasmirDialogTest, TheStatusSheetShowsNineChecksumsOnItsSixthPage) {
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        runTool({"ProjectorStatusDialog", "--firmware", "213"}, "page 5\nwait 1000\n", exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(
+        lines[0].find(R"("pages":["Common","Remote control","Target tracking","Projection","Mainboard",)"
+                      R"("Checksums"],"page":0)"),
+        std::string::npos)
+        << lines[0];
+    const std::string& shown = lines[2];
+    EXPECT_NE(shown.find(R"("page":5)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(R"("cursor": [])"), std::string::npos) << shown;
+    const std::regex checksum(R"(\{"id":11(0[1-9]),"kind":"edit","text":"[0-9A-F]{8}")");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(shown.begin(), shown.end(), checksum), std::sregex_iterator()), 9)
+        << shown;
+    EXPECT_NE(runTool({"ProjectorStatusDialog"}, "page 9\n", exitCode)[1].find(
+                  R"("error": "page 9 cannot be shown")"),
+              std::string::npos);
+}
+
+TEST(CasmirDialogTest, BitmapStaticsAreWrittenAsFiles) {
+    TempFolder folder;
+    int exitCode = -1;
+    const std::vector<std::string> lines =
+        runTool({"ProjectorPropertiesDialog", "--bitmaps", folder.path("")}, "page 1\n", exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string file = folder.path("") + "/Linearization table-1023.bmp";
+    EXPECT_NE(lines[1].find(R"("width":)"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(R"("file":")" + file + "\""), std::string::npos) << lines[1];
+    std::ifstream bmp(file, std::ios::binary);
+    char magic[2] = {};
+    bmp.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,8 +44,21 @@ std::vector<double> triple(const std::string& line, const std::string& frame, co
     return values;
 }
 
+// Files live in a folder of this process, removed at its end, so that test runs of other checkouts
+// never share them.
+struct ProcessFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tvx-robot-tool-" + std::to_string(getpid()));
+    ProcessFolder() { std::filesystem::create_directories(path); }
+    ~ProcessFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 std::string tempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("tvx-robot-tool-") + name)).string();
+    static const ProcessFolder folder;
+    return (folder.path / (std::string("tvx-robot-tool-") + name)).string();
 }
 
 TEST(RobotTool, ForwardKinematicsOfTheDefaultRobot) {

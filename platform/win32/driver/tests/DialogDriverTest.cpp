@@ -70,6 +70,7 @@ struct Seen {
     std::string action;
     std::uint64_t t;
     std::string error;
+    std::vector<std::string> cursors{};
     bool operator==(const Seen&) const = default;
 };
 
@@ -78,10 +79,10 @@ protected:
     INT_PTR run(std::vector<tvx::DialogDriver::Step> steps) {
         g_seen.clear();
         g_ticks = 0;
-        tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(std::move(steps)),
-                                 [this](const tvx::DialogDriver::Report& r) {
-                                     m_reports.push_back(Seen{r.step, r.action, r.timeMs, r.error});
-                                 });
+        tvx::DialogDriver driver(
+            tvx::DialogDriver::FromSteps(std::move(steps)), [this](const tvx::DialogDriver::Report& r) {
+                m_reports.push_back(Seen{r.step, r.action, r.timeMs, r.error, r.cursors});
+            });
         m_driver = &driver;
         const INT_PTR result =
             DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_OUTER), nullptr, outerProc, 0);
@@ -174,6 +175,21 @@ TEST_F(DialogDriverTest, FileAnswersAndKeysFromTheScript) {
     EXPECT_EQ(m_failures, 0);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(g_seen.back(), "cancel");
+}
+
+TEST_F(DialogDriverTest, EachStepReportsTheCursorChangesItMade) {
+    using D = tvx::DialogDriver;
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    const auto busy = [](tvx::driver::PersonActions&) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        return std::string();
+    };
+    run({D::Do("busy", busy), D::Line("key escape")});
+    ASSERT_EQ(m_reports.size(), 3U);
+    EXPECT_TRUE(m_reports[0].cursors.empty());
+    EXPECT_EQ(m_reports[1].cursors, (std::vector<std::string>{"wait", "arrow"}));
+    EXPECT_TRUE(m_reports[2].cursors.empty());
 }
 
 } // namespace
