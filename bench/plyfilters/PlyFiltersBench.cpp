@@ -32,7 +32,8 @@ const std::vector<Vector>& Ply(std::size_t count, bool closed) {
     static std::map<std::pair<std::size_t, bool>, std::vector<Vector>> plies;
     auto& ply = plies[{count, closed}];
     if (ply.empty()) {
-        ply = PlyFilters::testing::RandomPly(static_cast<std::uint32_t>(count) + (closed ? 1u : 0u), count, closed);
+        ply = PlyFilters::testing::RandomPly(static_cast<std::uint32_t>(count) + (closed ? 1u : 0u), count,
+                                             closed);
     }
     return ply;
 }
@@ -132,23 +133,32 @@ public:
         const char* const filters[] = {"Angle", "Points", "Distance"};
         for (const char* closed : {"0", "1"}) {
             for (const char* points : {"1000", "100000", "1000000"}) {
-                const std::string args = std::string("/points:") + points + "/closed:" + closed + "/manual_time";
+                std::string args = "/points:";
+                args += points;
+                args += "/closed:";
+                args += closed;
+                args += "/manual_time";
                 for (const char* filter : filters) {
-                    const double module = Seconds(std::string("Module") + filter + args);
-                    const double literal = Seconds(std::string("Literal") + filter + args);
-                    const double simplify = Seconds("Simplify" + args);
+                    const double module = Seconds("Module", filter, args);
+                    const double literal = Seconds("Literal", filter, args);
+                    const double simplify = Seconds("Simplify", "", args);
                     if (module <= 0) {
                         continue;
                     }
-                    std::printf("ratio %-8s points=%-7s closed=%s  literal/module %9.1f  simplify/module %7.1f\n",
-                                filter, points, closed, literal > 0 ? literal / module : 0.0, simplify / module);
+                    std::printf(
+                        "ratio %-8s points=%-7s closed=%s  literal/module %9.1f  simplify/module %7.1f\n",
+                        filter, points, closed, literal > 0 ? literal / module : 0.0, simplify / module);
                 }
             }
         }
     }
 
 private:
-    double Seconds(const std::string& name) const {
+    // The time per iteration of the run named kind + filter + args; 0 when there was none.
+    double Seconds(const char* kind, const char* filter, const std::string& args) const {
+        std::string name = kind;
+        name += filter;
+        name += args;
         const auto it = m_seconds.find(name);
         return it == m_seconds.end() ? 0.0 : it->second;
     }
