@@ -145,9 +145,14 @@ public:
                     if (module <= 0) {
                         continue;
                     }
+                    // The erasing walk runs up to 10^5 points only.
+                    char literalRatio[32] = "-";
+                    if (literal > 0) {
+                        std::snprintf(literalRatio, sizeof literalRatio, "%.1f", literal / module);
+                    }
                     std::printf(
-                        "ratio %-8s points=%-7s closed=%s  literal/module %9.1f  simplify/module %7.1f\n",
-                        filter, points, closed, literal > 0 ? literal / module : 0.0, simplify / module);
+                        "ratio %-8s points=%-7s closed=%s  literal/module %9s  simplify/module %7.1f\n",
+                        filter, points, closed, literalRatio, simplify / module);
                 }
             }
         }
