@@ -21,6 +21,16 @@ std::string AttributeText(std::string_view text) {
         case '"':
             out += "&quot;";
             break;
+        // Line ends and tabs as references: a parser would turn them into blanks.
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
         default:
             out += c;
         }

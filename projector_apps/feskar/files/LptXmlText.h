@@ -8,7 +8,8 @@
 
 namespace feskar {
 
-// An attribute value with '&', '<', '>' and '"' written as entities; other bytes pass unchanged.
+// An attribute value with '&', '<', '>' and '"' written as entities and CR, LF and tab as character
+// references; other bytes pass unchanged.
 std::string AttributeText(std::string_view text);
 inline std::string AttributeText(const CString& text) {
     return AttributeText(std::string_view(text.GetString()));

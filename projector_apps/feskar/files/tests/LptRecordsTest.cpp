@@ -104,4 +104,52 @@ TEST(LptRecords, CalTargetFieldsInOrder) {
     EXPECT_EQ(Store([&](CArchive& ar) { target.Serialize(ar); }), expected);
 }
 
+TEST(LptCopies, PartCopiesPliesDeeplyButNotTheModificationTime) {
+    LPTPart part;
+    part.m_name = "wing";
+    part.m_fileDate = "2024/05/06 07:08:09";
+    part.m_modified = "2024/05/06 07:08:10";
+    part.m_highestPly = 2;
+    auto* ply = new LPTPly;
+    ply->m_name = "top";
+    auto* point = new LPTProjPoint;
+    point->m_number = 9;
+    point->name = "P9";
+    point->position = Vector(1, 2, 3);
+    ply->m_points.Add(point);
+    ply->m_plies.Add(new LPTPly);
+    part.m_plies.Add(ply);
+    part.m_currentPly = ply;
+
+    LPTPart copy;
+    copy.m_modified = "kept";
+    copy = part;
+    EXPECT_EQ(copy.m_name, "wing");
+    EXPECT_EQ(copy.m_fileDate, part.m_fileDate);
+    EXPECT_EQ(copy.m_modified, "kept");
+    EXPECT_EQ(copy.m_highestPly, 2);
+    EXPECT_EQ(copy.m_currentPly, nullptr);
+    ASSERT_EQ(copy.m_plies.GetSize(), 1u);
+    EXPECT_NE(copy.m_plies[0], ply);
+    EXPECT_EQ(copy.m_plies[0]->m_plies.GetSize(), 1u);
+    const LPTProjPoint& copied = *copy.m_plies[0]->m_points[0];
+    EXPECT_NE(&copied, point);
+    EXPECT_EQ(copied.m_number, 9);
+    EXPECT_EQ(copied.name, "P9");
+    EXPECT_EQ(copied.position, Vector(1, 2, 3));
+}
+
+TEST(LptCopies, PliesNestedBeyondTheLimitAreRefused) {
+    LPTPly outer;
+    LPTPly* level = &outer;
+    for (int i = 0; i < LPTPly::kMaxArchiveDepth; ++i) {
+        auto* inner = new LPTPly;
+        level->m_plies.Add(inner);
+        level = inner;
+    }
+    const Bytes stored = Store([&](CArchive& ar) { outer.Serialize(ar); });
+    LPTPly loaded;
+    EXPECT_EQ(LoadFailure(stored, [&](CArchive& ar) { loaded.Serialize(ar); }), CArchiveException::badSchema);
+}
+
 } // namespace

@@ -64,6 +64,7 @@ TEST(LptXmlRead, EncodingAndNesting) {
 
 TEST(LptXmlText, AttributeEscapesAndLineEnds) {
     EXPECT_EQ(feskar::AttributeText(std::string_view("a&b<c>d\"e'f")), "a&amp;b&lt;c&gt;d&quot;e'f");
+    EXPECT_EQ(feskar::AttributeText(std::string_view("a\r\nb\tc")), "a&#13;&#10;b&#9;c");
     std::string out;
     feskar::AppendWithCrLf(out, "a\nb\n");
     EXPECT_EQ(out, "a\r\nb\r\n");

@@ -125,7 +125,7 @@ TEST_F(LptFileTest, PartRoundTripRaisesGrandchildrenAndCountsPlies) {
     first->m_plies.Add(child);
     part.m_plies.Add(first);
     LPTPly* second = NewPly("Second & <third> \"quoted\"");
-    second->m_points.Add(NewPoint(3, "a&b<c>d\"e", {-1, -2, -3}));
+    second->m_points.Add(NewPoint(3, "a&b<c>d\"e\r\n\tf", {-1, -2, -3}));
     part.m_plies.Add(second);
 
     const std::string path = PathOf("round.trip.xml");
@@ -146,7 +146,7 @@ TEST_F(LptFileTest, PartRoundTripRaisesGrandchildrenAndCountsPlies) {
     };
     EXPECT_EQ(ShapeOf(read), expected);
     const LPTProjPoint& point = *read.m_plies[1]->m_points[0];
-    EXPECT_EQ(point.name, "a&b<c>d\"e");
+    EXPECT_EQ(point.name, "a&b<c>d\"e\r\n\tf");
     EXPECT_EQ(point.position, Vector(-1, -2, -3));
     EXPECT_TRUE(point.HasNormal()); // read back, every point has one
 }
