@@ -321,6 +321,17 @@ void VXScanner::SaveTriangleModel(const std::string& path, VXelementsApi::FileFo
     if (model == nullptr) {
         throw VXelementsException("There is no scan data.");
     }
+    const VXelementsApi::FloatArray& vertices = *model->GetVertex();
+    if (vertices.Columns() != 3 || !vertices.IsWellFormed()) {
+        throw VXelementsException("The model's vertices are no n x 3 array.");
+    }
+    for (const std::array<std::uint32_t, 3>& triangle : model->Triangles()) {
+        for (const std::uint32_t index : triangle) {
+            if (index >= vertices.Rows()) {
+                throw VXelementsException("A triangle names a vertex the model does not have.");
+            }
+        }
+    }
     const std::filesystem::path local = tvx::MapToLocalPath(path);
     std::error_code error;
     if (!local.has_parent_path() ? false : !std::filesystem::is_directory(local.parent_path(), error)) {
