@@ -77,4 +77,41 @@ std::vector<unsigned char> BinaryStl(const ScanModel& model) {
     return out;
 }
 
+std::shared_ptr<const ScanModel> ReadBinaryStl(const std::vector<unsigned char>& bytes, std::string& error) {
+    constexpr std::size_t kHead = 84;
+    constexpr std::size_t kTriangle = 50;
+    if (bytes.size() < kHead) {
+        error = "binary STL: " + std::to_string(bytes.size()) + " bytes, shorter than the 84-byte head";
+        return nullptr;
+    }
+    std::uint32_t count = 0;
+    for (int i = 0; i < 4; ++i) {
+        count |= static_cast<std::uint32_t>(bytes[80 + i]) << (8 * i);
+    }
+    const std::size_t rest = bytes.size() - kHead;
+    if (count != rest / kTriangle || rest % kTriangle != 0) {
+        error = "binary STL: the head counts " + std::to_string(count) + " triangles, the file holds " +
+                std::to_string(rest) + " bytes after it";
+        return nullptr;
+    }
+    std::vector<float> values;
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    for (std::uint32_t t = 0; t < count; ++t) {
+        const unsigned char* at = bytes.data() + kHead + t * kTriangle + 12; // after the normal
+        for (int v = 0; v < 9; ++v) {
+            std::uint32_t bits = 0;
+            for (int i = 0; i < 4; ++i) {
+                bits |= static_cast<std::uint32_t>(at[v * 4 + i]) << (8 * i);
+            }
+            float value = 0.0f;
+            std::memcpy(&value, &bits, sizeof value);
+            values.push_back(value);
+        }
+        triangles.push_back({3 * t, 3 * t + 1, 3 * t + 2});
+    }
+    const std::size_t rows = values.size() / 3;
+    return std::make_shared<const ScanModel>(
+        std::make_shared<const VXelementsApi::FloatArray>(rows, 3, std::move(values)), std::move(triangles));
+}
+
 } // namespace tvx::sim

@@ -36,4 +36,8 @@ std::shared_ptr<const ScanModel> GridModel(std::size_t n);
 // then per triangle its unit normal and three vertices as float32 (mm) and a u16 0.
 std::vector<unsigned char> BinaryStl(const ScanModel& model);
 
+// A binary STL as a model: three vertices per triangle, as they stand. Strict on structure: the
+// 84-byte head, then exactly the 50 bytes of each counted triangle. Null with the error otherwise.
+std::shared_ptr<const ScanModel> ReadBinaryStl(const std::vector<unsigned char>& bytes, std::string& error);
+
 } // namespace tvx::sim

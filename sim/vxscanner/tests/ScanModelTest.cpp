@@ -106,4 +106,24 @@ TEST(VXScannerSave, RaisesOnAMissingFolderAnEmptyPathOrAnotherFormat) {
     EXPECT_TRUE(scanner.SavedFiles().empty());
 }
 
+TEST(ReadBinaryStl, ReadsWhatTheScannerWritesAndRejectsEveryPrefix) {
+    const std::vector<unsigned char> bytes = BinaryStl(*GridModel(2000));
+    std::string error;
+    const auto model = ReadBinaryStl(bytes, error);
+    ASSERT_NE(model, nullptr) << error;
+    ASSERT_EQ(model->Triangles().size(), 1998u);
+    EXPECT_EQ(model->GetVertex()->Rows(), 3u * 1998u);
+    EXPECT_EQ(model->GetVertex()->At(4, 1), 1.0f); // second triangle (1, 1001, 1000): vertex 1001
+    EXPECT_EQ(BinaryStl(*model).size(), bytes.size());
+    for (std::size_t n = 0; n < bytes.size(); n += n < 200 ? 1 : 997) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ReadBinaryStl(std::vector<unsigned char>(bytes.begin(), bytes.begin() + n), error),
+                  nullptr);
+    }
+    std::vector<unsigned char> lying = bytes;
+    lying[83] = 0xFF; // a count far beyond the bytes
+    EXPECT_EQ(ReadBinaryStl(lying, error), nullptr);
+    EXPECT_NE(error.find("counts"), std::string::npos);
+}
+
 } // namespace
