@@ -1,17 +1,17 @@
 // The maker's critical section and its scoped lock: a recursive lock (the owning thread may take it
-// again), released by the lock object when it leaves its scope.
+// again), released by the lock object when it leaves its scope. It never waits with a timeout, so a
+// plain recursive mutex serves (taken once per scan point, it must cost little).
 #pragma once
 
-#include "platform/win32/RecursiveLock.h"
-#include "platform/win32/WinBase.h"
+#include <mutex>
 
 class CriticalSectionWrapper {
 public:
-    void Lock() { m_lock.Take(INFINITE); }
-    void Unlock() { m_lock.Release(); }
+    void Lock() { m_lock.lock(); }
+    void Unlock() { m_lock.unlock(); }
 
 private:
-    tvx::RecursiveLock m_lock;
+    std::recursive_mutex m_lock;
 };
 
 class CriticalSectionLock {
