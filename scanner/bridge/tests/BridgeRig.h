@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/dotnet/Debug.h"
+#include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/WinUser.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -99,32 +101,31 @@ struct BridgeRig {
         return out;
     }
 
-    // The classes the host received after the first `after` frames.
-    std::vector<std::string> receivedClasses(std::size_t after) const {
+    // Settles, then the classes the host received since the last call. A marker frame (a request id
+    // of its own) makes sure the host has read everything sent before it.
+    std::vector<std::string> nextClasses() {
+        EXPECT_TRUE(settle());
+        OVIPInterfaceReady marker;
+        instrument.m_quickSock.SendPacket(marker, kMarker);
+        ++m_markersSent;
+        host.WaitFor(
+            [&](const std::vector<sim::HostFrame>& frames) {
+                std::size_t n = 0;
+                for (const sim::HostFrame& frame : frames) {
+                    n += frame.direction == sim::HostFrame::Direction::received && frame.requestId == kMarker;
+                }
+                return n >= m_markersSent;
+            },
+            kBound);
         std::vector<std::string> out;
         const std::vector<sim::HostFrame> frames = host.Frames();
-        for (std::size_t i = after; i < frames.size(); ++i) {
-            if (frames[i].direction == sim::HostFrame::Direction::received) {
+        for (std::size_t i = m_seen; i < frames.size(); ++i) {
+            if (frames[i].direction == sim::HostFrame::Direction::received &&
+                frames[i].requestId != kMarker) {
                 out.push_back(frames[i].className);
             }
         }
-        return out;
-    }
-
-    // Settles, then the classes the host received since the last call; a marker packet makes sure
-    // the host has read everything sent before it.
-    std::vector<std::string> nextClasses() {
-        EXPECT_TRUE(settle());
-        const std::size_t markers = received<OVIPInterfaceReady>().size();
-        instrument.SignalInterfaceReady();
-        received<OVIPInterfaceReady>(markers + 1);
-        std::vector<std::string> out;
-        for (const std::string& name : receivedClasses(m_seen)) {
-            if (name != "OVIPInterfaceReady") {
-                out.push_back(name);
-            }
-        }
-        m_seen = host.Frames().size();
+        m_seen = frames.size();
         return out;
     }
 
@@ -144,7 +145,9 @@ struct BridgeRig {
     std::vector<std::string> debugLines;
 
 private:
+    static constexpr std::uint32_t kMarker = 0xFFFFFFFF;
     std::size_t m_seen = 0;
+    std::size_t m_markersSent = 0;
 };
 
 inline std::vector<std::string> boxTexts() {
