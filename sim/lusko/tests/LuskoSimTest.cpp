@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,25 @@ TEST(LuskoSim, UsageAndFailedSteps) {
     EXPECT_EQ(count(dropped, R"("text":"CTrack Controller Disconnected!")"), 1);
     ASSERT_FALSE(dropped.lines.empty());
     EXPECT_EQ(dropped.lines.back(), R"({"event":"end","ok":false,"failedStep":2})");
+}
+
+// Host steps reach the instrument; an STL file becomes the scan; the names panel shows the result.
+TEST(LuskoSim, HostStepsStlScansAndNames) {
+    const std::string stl =
+        std::string(std::getenv("TVX_SOURCE_DIR")) + "/sim/vxscanner/fuzz/corpus/one-triangle.stl";
+    const ToolRun run = runTool("--stl 0 --probe none --dispatch per-raise",
+                                {"host signon 7 Coll 0 48 Lusko", "scan stl " + stl, "names"});
+    EXPECT_EQ(run.status, 0);
+    const auto clouds = matching(run, R"("class":"OVIPCloud")");
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_NE(clouds[0].find(R"("count":3,"first":[0.0,0.0,0.11811023622047245])"), std::string::npos)
+        << clouds[0];
+    EXPECT_EQ(count(run, R"("class":"OVIPImportFile")"), 0);
+    const auto names = matching(run, R"({"event":"names")");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(names[0].find(R"("probe":"No Probe Connected","probeOffset":0.0,"instrument":"Lusko"})"),
+              std::string::npos)
+        << names[0];
 }
 
 } // namespace
