@@ -184,6 +184,26 @@ TEST_F(Bridge, UncheckedBoxesSendNothingAndAFailedSaveSkipsOnlyTheImport) {
     ASSERT_EQ(rig.debug().size(), 1u);
 }
 
+// An API error inside a handler stays there: one debug line each, nothing sent, the API goes on.
+TEST_F(Bridge, NoExceptionLeavesAHandler) {
+    BridgeRig rig;
+    ASSERT_TRUE(rig.logon());
+    rig.nextClasses();
+    rig.scanner.SetFault("CurrentProbePosition", "tracker lost");
+    rig.scanner.SetFault("ReferencingMode", "tracker lost");
+    ASSERT_TRUE(rig.scanner.Move({254, 0, 0}, {0, 0, 1}));
+    ASSERT_TRUE(rig.scanner.Measure({254, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(rig.nextClasses(), std::vector<std::string>{});
+    EXPECT_EQ(rig.debug(),
+              (std::vector<std::string>{
+                  "VXelementsEventsForm::VXelementsApi_VXprobe_ProbePositionChangedEvent: tracker lost",
+                  "VXelementsEventsForm::VXelementsApi_VXprobe_SingleProbingMeasurementEvent: "
+                  "tracker lost"}));
+    rig.scanner.ClearFaults();
+    ASSERT_TRUE(rig.scanner.Move({254, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(rig.nextClasses(), std::vector<std::string>{"OVIPGeomFrame"});
+}
+
 TEST_F(Bridge, ProbeOffsetAndItsFailures) {
     BridgeRig rig({DispatchMode::inlineCall});
     ASSERT_TRUE(rig.logon());
