@@ -84,6 +84,9 @@ public:
     OVCommandLine m_commandLine;
     WORD m_signOnId = 0;
     WORD m_instIndex = 0;
+    // The collection and instrument names of the sign-on, where a subclass keeps them.
+    CString m_signOnCollection;
+    CString m_signOnInstrument;
     CString m_helpFolder;
     Transform m_instToWorking;
     double m_lengthScale = 1.0;

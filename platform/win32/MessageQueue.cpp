@@ -134,7 +134,8 @@ void MessageQueue::pollSources(int timeoutMs, bool& woken) {
         firsts.push_back(fds.size());
         source->AppendPollFds(fds);
     }
-    if (timeoutMs < 0 && fds.size() == 1 && !CurrentClock().AdvancesByItself()) {
+    if (timeoutMs < 0 && fds.size() == 1 && m_crossThreadPosters.load() == 0 &&
+        !CurrentClock().AdvancesByItself()) {
         // Nothing could ever arrive: on a manual clock no timer is pending and no socket is watched.
         std::fputs("message queue: waiting forever on a manual clock with nothing to wait for\n", stderr);
         std::abort();

@@ -155,6 +155,14 @@ void HostScript::Flush() {
     const std::vector<HostFrame> frames = m_host.Frames();
     for (; m_printed < frames.size(); ++m_printed) {
         const HostFrame& frame = frames[m_printed];
+        if (m_framePrinter) {
+            if (const std::optional<std::string> own = m_framePrinter(frame, nowMs() - m_start)) {
+                if (!own->empty()) {
+                    PrintEvent(*own);
+                }
+                continue;
+            }
+        }
         JsonObject line(JsonObject::Spacing::Compact);
         line.signedInteger("t", nowMs() - m_start);
         if (frame.className.empty()) {

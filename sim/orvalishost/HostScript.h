@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace tvx::sim {
@@ -21,6 +23,10 @@ public:
     void Flush();
     void PrintEnd(bool ok, int failedStep);
     void PrintEvent(const std::string& json);
+    // A printer of its own for some frames: the line to print for the frame ("" prints nothing), or
+    // nothing to print it as usual.
+    using FramePrinter = std::function<std::optional<std::string>(const HostFrame& frame, std::int64_t t)>;
+    void SetFramePrinter(FramePrinter printer) { m_framePrinter = std::move(printer); }
 
 private:
     bool expect(const std::string& className, Millis timeout);
@@ -33,6 +39,7 @@ private:
     std::size_t m_expectFrom = 0;
     bool m_closedPrinted = false;
     std::int64_t m_start;
+    FramePrinter m_framePrinter;
 };
 
 } // namespace tvx::sim

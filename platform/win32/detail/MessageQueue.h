@@ -4,6 +4,7 @@
 
 #include "platform/win32/WinUser.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     void AddSource(QueueEventSource* source);
     void RemoveSource(QueueEventSource* source);
 
+    // Counts the parties that may post to this queue from other threads (CrossThreadPosts.h). While
+    // there are any, a wait with nothing else to wait for waits for their posts.
+    void ExpectPostsFromOtherThreads(int delta) { m_crossThreadPosters += delta; }
+
 private:
     struct Timer {
         HWND hwnd = nullptr;
@@ -77,6 +82,7 @@ private:
     UINT_PTR m_nextThreadTimerId = 1;
     std::vector<QueueEventSource*> m_sources;
     int m_wakeFd = -1; // an eventfd that other threads write to when they post
+    std::atomic<int> m_crossThreadPosters{0};
 };
 
 // True when the message passes a GetMessage/PeekMessage filter.

@@ -1,0 +1,68 @@
+#include "platform/rudave/CriticalSectionWrapper.h"
+#include "platform/rudave/EnsureDirectoryExists.h"
+#include "platform/rudave/RegistryString.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinError.h"
+#include "platform/win32/WinReg.h"
+#include "platform/win32/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(EnsureDirectoryExists, CreatesTheParentFoldersOfAFilePath) {
+    const TempFolder folder;
+    setenv("TVX_DRIVE_ROOT", folder.path("drives").c_str(), 1);
+    EXPECT_TRUE(EnsureDirectoryExists(CString(folder.path("a/b/mesh.stl"))));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path("a/b")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("a/b/mesh.stl")));
+    EXPECT_TRUE(EnsureDirectoryExists("c:\\Orvalis Data\\STL\\MetraMesh.stl"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path("drives/C/Orvalis Data/STL")));
+    EXPECT_TRUE(EnsureDirectoryExists("mesh.stl"));
+    // A file where a folder should be.
+    EXPECT_TRUE(EnsureDirectoryExists(CString(folder.path("file"))));
+    std::FILE* file = std::fopen(folder.path("file").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_FALSE(EnsureDirectoryExists(CString(folder.path("file/mesh.stl"))));
+    unsetenv("TVX_DRIVE_ROOT");
+}
+
+TEST(GetRegistryString, ReadsTextValuesOfTheUsersKey) {
+    const TempFolder folder;
+    setenv("TVX_REGISTRY_FILE", folder.path("registry.ini").c_str(), 1);
+    CString value = "unchanged";
+    EXPECT_FALSE(GetRegistryString("Software\\Creaform\\VXelements\\Options", "LengthUnit", value));
+    EXPECT_EQ(value, CString("unchanged"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Creaform\\VXelements\\Options", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::u16string text = u" 3";
+    RegSetValueExW(key, u"LengthUnit", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
+    const DWORD number = 4;
+    RegSetValueExW(key, u"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    RegCloseKey(key);
+    EXPECT_TRUE(GetRegistryString("Software\\Creaform\\VXelements\\Options", "LengthUnit", value));
+    EXPECT_EQ(value, CString(" 3"));
+    EXPECT_FALSE(GetRegistryString("Software\\Creaform\\VXelements\\Options", "Number", value));
+    EXPECT_EQ(value, CString(" 3"));
+    unsetenv("TVX_REGISTRY_FILE");
+}
+
+TEST(CriticalSectionWrapper, TheOwningThreadTakesItAgain) {
+    CriticalSectionWrapper section;
+    {
+        const CriticalSectionLock outer(&section);
+        const CriticalSectionLock inner(&section);
+    }
+    section.Lock();
+    section.Unlock();
+}
+
+} // namespace

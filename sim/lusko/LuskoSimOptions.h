@@ -1,0 +1,28 @@
+// The command line of lusko-sim.
+#pragma once
+
+#include "sim/vxscanner/ApiDispatcher.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvx::sim {
+
+struct LuskoSimOptions {
+    // Collection, group, target, cloud name, STL path.
+    std::vector<std::string> names{"", "Main", "P1", "MetraCloud", "c:\\Orvalis Data\\STL\\MetraMesh"};
+    bool sendCloud = true;
+    bool sendStl = true;
+    std::optional<std::string> lengthUnit; // none: no "LengthUnit" value
+    std::optional<std::string> probeName = "HP-6";
+    float probeDiameterMm = 6.0f;
+    DispatchConfig dispatch;
+    bool points = false; // clouds with every point
+    std::string script = "-";
+};
+
+// False on a usage error.
+bool ParseLuskoSimOptions(int argc, char** argv, LuskoSimOptions& options);
+
+} // namespace tvx::sim
