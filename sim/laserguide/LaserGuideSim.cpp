@@ -95,6 +95,7 @@ void LaserGuideSim::Reset() {
     m_figureOfMerit.clear();
     m_focus = m_scene.focusCurrent;
     m_lastSvg.clear();
+    m_lastPlies = 0;
 }
 
 void LaserGuideSim::SetScene(const Scene& scene) {
@@ -138,6 +139,11 @@ std::vector<CallRecord> LaserGuideSim::TakeCalls() {
 std::string LaserGuideSim::LastSvg() const {
     const std::lock_guard lock(m_lock);
     return m_lastSvg;
+}
+
+std::size_t LaserGuideSim::LastPlies() const {
+    const std::lock_guard lock(m_lock);
+    return m_lastPlies;
 }
 
 ULONG LaserGuideSim::ObjectReferences() const {
@@ -421,6 +427,7 @@ LONG LaserGuideSim::ProjectFile(LONG projector, const std::string& path) {
             return kBadPatternLine;
         }
     }
+    m_lastPlies = plies.size();
     LONG code = kOk;
     for (const Ply& ply : plies) {
         for (const auto& point : ply) {

@@ -77,6 +77,8 @@ public:
     std::vector<CallRecord> TakeCalls();
     // The SVG file of the last pattern drawn, or empty.
     std::string LastSvg() const;
+    // The plies of the last pattern read.
+    std::size_t LastPlies() const;
     // The reference count of the live component object (0 when none lives).
     ULONG ObjectReferences() const;
     void SetObjectReferences(ULONG count);
@@ -135,6 +137,7 @@ private:
     int m_badLine = 0;
     int m_svgCount = 0;
     std::string m_lastSvg;
+    std::size_t m_lastPlies = 0;
 };
 
 } // namespace tvx::sim::laserguide

@@ -1,0 +1,99 @@
+#include "tools/hulva-run/HulvaRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class HulvaRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = std::filesystem::temp_directory_path() / ("hulva-run-test-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_root); }
+
+    // The lines printed for the script, and the exit code.
+    std::string run(const std::string& script, const std::vector<std::string>& extra = {}) {
+        const std::filesystem::path file = m_root / "script.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> arguments{"--root", (m_root / "R").string(), "--local-time",
+                                           "2024-05-06T07:08:09"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.push_back(file.string());
+        std::string error;
+        const std::optional<HulvaRun::Options> options = HulvaRun::ParseOptions(arguments, error);
+        EXPECT_TRUE(options) << error;
+        std::FILE* out = std::tmpfile();
+        m_code = HulvaRun::Run(*options, out);
+        std::rewind(out);
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) {
+            text.append(buffer, n);
+        }
+        std::fclose(out);
+        return text;
+    }
+
+    std::filesystem::path m_root;
+    int m_code = -1;
+};
+
+bool has(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+TEST_F(HulvaRunTest, ConnectProjectAndDump) {
+    const std::string out = run("type 1038 10.0.0.7\nclick 1039\nstate\n"
+                                "host project Wing 0,0,0/10,0,0/10,5,0\n"
+                                "dump C:\\Orvalis Data\\Wing.txt\nstate\n");
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_TRUE(has(
+        out,
+        R"("method":"EnableLogging","args":[1,"C:\\Orvalis Data\\AGprojector\\HulvaLog.txt"],"result":4)"))
+        << out;
+    EXPECT_TRUE(has(out, R"("method":"SetIPAddress","args":[1,"10.0.0.7"],"result":0)")) << out;
+    EXPECT_TRUE(has(out, R"("method":"GoOnline","args":[1],"result":0)")) << out;
+    EXPECT_TRUE(has(out, R"("method":"GetFocusRange","args":[1,0],"result":0)")) << out;
+    EXPECT_TRUE(has(out, R"("focus":15)")) << out;
+    EXPECT_TRUE(has(
+        out,
+        R"("text":"PENUP\u000d\u000aGOTO  0.000000  0.000000  0.000000\u000d\u000aPENDOWN\u000d\u000aGOTO  10.000000  0.000000  0.000000\u000d\u000aGOTO  10.000000  5.000000  0.000000\u000d\u000a")"))
+        << out;
+    EXPECT_TRUE(has(out, R"("partName":"C:\\Orvalis Data\\Wing.txt")")) << out;
+    EXPECT_TRUE(has(
+        out, R"({"event":"projection","state":"projected","file":"C:\\Orvalis Data\\Wing.txt","plies":1)"))
+        << out;
+    EXPECT_TRUE(has(out, R"("event":"exit","code":0,"settingsHex":")")) << out;
+}
+
+TEST_F(HulvaRunTest, CreationFailuresShowTheBoxAndWriteNoSettings) {
+    for (const char* start : {"unregistered", "olerun", "nointerface", "nullinterface"}) {
+        SCOPED_TRACE(start);
+        const std::string out = run("state\n", {"--start", start});
+        EXPECT_TRUE(has(
+            out,
+            R"("event":"msgbox","caption":"Register LaserGuide.dll","text":"Error: Could not create Laser Guide Instance.)"))
+            << out;
+        EXPECT_TRUE(has(out, R"("flags":"0x50010")")) << out;
+        EXPECT_TRUE(has(out, R"({"event":"exit","code":0})")) << out;
+        EXPECT_FALSE(has(out, R"("event":"call")")) << out;
+    }
+}
+
+TEST_F(HulvaRunTest, RefusedLogonEndsBeforeTheComponent) {
+    const std::string out = run("state\n", {"--start", "cancel"});
+    EXPECT_TRUE(has(out, "Could not connect to Orvalis.  Try Again?")) << out;
+    EXPECT_FALSE(has(out, "Register LaserGuide.dll")) << out;
+    EXPECT_TRUE(has(out, R"({"event":"exit","code":0})")) << out;
+}
+
+} // namespace
