@@ -64,13 +64,13 @@ void openFailed(const CString& path, int error) {
 
 void writePly(std::FILE* out, const ProjectorPoints& ply) {
     std::fputs("PENUP\r\n", out);
-    bool first = true;
-    for (const ProjectorPointAndNormal* point : ply.points) {
-        std::fprintf(out, "GOTO  %f  %f  %f\r\n", point->position.x, point->position.y, point->position.z);
-        if (first) {
+    // The pen goes down after the first point, so a ply of one point has no "PENDOWN".
+    for (std::size_t i = 0; i < ply.points.GetSize(); ++i) {
+        if (i == 1) {
             std::fputs("PENDOWN\r\n", out);
-            first = false;
         }
+        const Vector& p = ply.points[i]->position;
+        std::fprintf(out, "GOTO  %f  %f  %f\r\n", p.x, p.y, p.z);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "tools/hulva-run/HulvaRun.h"
 
+#include "platform/com/ComRuntime.h"
+#include "sim/laserguide/LaserGuideSim.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -75,10 +78,48 @@ TEST_F(HulvaRunTest, ConnectProjectAndDump) {
     EXPECT_TRUE(has(out, R"("event":"exit","code":0,"settingsHex":")")) << out;
 }
 
+TEST_F(HulvaRunTest, ConnectStopsFocusIsCheckedAndComErrorsAreShown) {
+    const std::string out =
+        run("sim fault SetIPAddress result=3 once\ntype 1038 10.0.0.7\nclick 1039\nclick 1039\n"
+            "type 1047 65546\nclick 1048\nsim dead\nclick 1004\nclick 1006\nstate\n");
+    EXPECT_EQ(m_code, 0) << out;
+    std::size_t online = 0;
+    for (std::size_t at = out.find("\"GoOnline\""); at != std::string::npos;
+         at = out.find("\"GoOnline\"", at + 1)) {
+        ++online;
+    }
+    EXPECT_EQ(online, 1u) << out; // the first connect stopped at the refused address
+    EXPECT_TRUE(has(out, R"("text":"Invalid IP address")")) << out;
+    EXPECT_TRUE(has(
+        out,
+        R"("event":"msgbox","caption":"Invalid Distance","text":"Maximum Distance is 50 ft.","flags":"0x50010")"))
+        << out;
+    EXPECT_FALSE(has(out, R"("method":"SendFocusCommand")")) << out;
+    EXPECT_TRUE(has(out, R"({"event":"status","text":"COM error 0x80010108"})")) << out;
+    EXPECT_TRUE(has(out, R"("crossShown":0,"focus":15)")) << out;
+}
+
+TEST_F(HulvaRunTest, ComponentIsReleasedAndComStaysInitialised) {
+    const int before = tvx::com::InitializeCount();
+    run("", {"--start", "cancel"});
+    EXPECT_EQ(tvx::com::InitializeCount(), before); // a refused logon ends before COM
+    const std::string out = run("");
+    EXPECT_TRUE(has(out, R"("event":"exit","code":0,"settingsHex":")")) << out;
+    EXPECT_EQ(tvx::com::InitializeCount(), before + 1);
+    EXPECT_EQ(tvx::sim::laserguide::LaserGuideSim::Instance().ObjectReferences(), 0u);
+}
+
 TEST_F(HulvaRunTest, CreationFailuresShowTheBoxAndWriteNoSettings) {
+    const std::filesystem::path settings = m_root / "R" / "settings" / "OV_AG_Settings.bin";
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings, std::ios::binary) << "old bytes";
     for (const char* start : {"unregistered", "olerun", "nointerface", "nullinterface"}) {
         SCOPED_TRACE(start);
         const std::string out = run("state\n", {"--start", start});
+        std::ifstream in(settings, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(bytes.str(), "old bytes");
         EXPECT_TRUE(has(
             out,
             R"("event":"msgbox","caption":"Register LaserGuide.dll","text":"Error: Could not create Laser Guide Instance.)"))
