@@ -7,6 +7,7 @@
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/TextConversion.h"
+#include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/hulva/HulvaDlg.h"
 #include "projector_apps/hulva/HulvaResources.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
@@ -36,10 +37,12 @@ HulvaApp* GetHulvaApp() {
     return static_cast<HulvaApp*>(AfxGetApp());
 }
 
-HulvaApp::HulvaApp() : CWinApp("Hulva"), m_pInstrument(new OVHulvaProjector()) {}
+HulvaApp::HulvaApp()
+    : CWinApp("Hulva"), m_pInstrument(new OVHulvaProjector()), m_pFilterSettings(new FilterSettings()) {}
 
 HulvaApp::~HulvaApp() {
     delete m_pInstrument;
+    delete m_pFilterSettings;
 }
 
 HRESULT HulvaApp::CreateLaserGuide() {
@@ -81,6 +84,8 @@ BOOL HulvaApp::InitInstance() {
     if (m_pInstrument->Logon() == 0) {
         delete m_pInstrument;
         m_pInstrument = nullptr;
+        delete m_pFilterSettings;
+        m_pFilterSettings = nullptr;
         return FALSE;
     }
     CoInitialize(nullptr);
@@ -101,6 +106,8 @@ BOOL HulvaApp::InitInstance() {
     m_settingsSaved = m_pInstrument->SaveSettings() != FALSE;
     delete m_pInstrument;
     m_pInstrument = nullptr;
+    delete m_pFilterSettings;
+    m_pFilterSettings = nullptr;
     return FALSE;
 }
 

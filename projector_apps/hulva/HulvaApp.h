@@ -9,9 +9,18 @@
 
 #include <functional>
 
+class FilterSettings;
 class HulvaDlg;
 class OVHulvaProjector;
 class OVIPProjector;
+class ProjectorPoints;
+
+namespace hulva {
+// The ply filters of types 1 and 2, changing the ply in place. The number-of-points filter refuses
+// fewer than 2 points with a message box (false), and is true when points remain.
+bool FilterMinAngle(ProjectorPoints& ply, double minAngleDeg);
+bool FilterNumPoints(ProjectorPoints& ply, unsigned wanted);
+} // namespace hulva
 
 // The program's one component object: empty until start-up creates it.
 extern ILaserGuidePtr g_pLaserGuide;
@@ -53,7 +62,8 @@ public:
     bool NextPattern();
     bool PreviousPattern();
 
-    // Writes the host's plies as a pattern file and projects it.
+    // Writes the host's plies, each thinned by the filter of the settings, as a pattern file and
+    // projects it.
     bool ProjectHostPattern(OVIPProjector& packet);
     // The caption of the filter button.
     CString GetFilterText();
@@ -66,6 +76,8 @@ public:
     void ShowDeviceStatus(LONG code);
 
     OVHulvaProjector* m_pInstrument;
+    // Made with type none, 12 degrees, 20 points, 2 inches and 0.05; never stored.
+    FilterSettings* m_pFilterSettings;
     // Whether the end of InitInstance wrote the settings file.
     bool m_settingsSaved = false;
     // Told every text the status line shows (tools and tests follow the program with it).

@@ -1,9 +1,12 @@
 // The pattern file written from the host's projection geometry, and the filter button's caption.
 #include "platform/hostlink/ProjectorPackets.h"
+#include "platform/mfc/Afx.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/TextConversion.h"
+#include "projector_apps/common/FilterSettings.h"
+#include "projector_apps/common/PlyFilters.h"
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/HulvaDlg.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
@@ -62,8 +65,24 @@ void openFailed(const CString& path, int error) {
                 MB_ICONERROR | MB_TOPMOST);
 }
 
-void writePly(std::FILE* out, const ProjectorPoints& ply) {
-    std::fputs("PENUP\r\n", out);
+// The filter of the settings' type on one ply (the number-of-points refusal is checked before).
+void filterPly(const FilterSettings& settings, ProjectorPoints& ply) {
+    switch (settings.m_filterType) {
+    case FilterSettings::kMinAngle:
+        hulva::FilterMinAngle(ply, settings.m_minAngle);
+        break;
+    case FilterSettings::kNumPoints:
+        hulva::FilterNumPoints(ply, static_cast<unsigned>(settings.m_numPoints));
+        break;
+    case FilterSettings::kMinDistance:
+        PlyFilters::MinDistance(ply.points, settings.m_minDistance);
+        break;
+    default:
+        break;
+    }
+}
+
+void writePoints(std::FILE* out, const ProjectorPoints& ply) {
     // The pen goes down after the first point, so a ply of one point has no "PENDOWN".
     for (std::size_t i = 0; i < ply.points.GetSize(); ++i) {
         if (i == 1) {
@@ -76,8 +95,30 @@ void writePly(std::FILE* out, const ProjectorPoints& ply) {
 
 } // namespace
 
+namespace hulva {
+
+bool FilterMinAngle(ProjectorPoints& ply, double minAngleDeg) {
+    PlyFilters::MinAngle(ply.points, minAngleDeg);
+    return true;
+}
+
+bool FilterNumPoints(ProjectorPoints& ply, unsigned wanted) {
+    return PlyFilters::NumPoints(ply.points, wanted) != PlyFilters::Outcome::refused &&
+           ply.points.GetSize() > 0;
+}
+
+} // namespace hulva
+
 bool HulvaApp::ProjectHostPattern(OVIPProjector& packet) {
     OVHulvaProjector& inst = *m_pInstrument;
+    const FilterSettings& filter = *m_pFilterSettings;
+    // Fewer than two points asked for refuses every ply: refused before the file is opened, so
+    // that no pattern file is emptied or appended to.
+    if (filter.m_filterType == FilterSettings::kNumPoints && static_cast<unsigned>(filter.m_numPoints) < 2) {
+        AfxMessageBox(PlyFilters::kTooFewPointsText, MB_ICONERROR);
+        ShowStatus(TVXLang.Translate("Num Pts Filter Failed"));
+        return false;
+    }
     CString path = inst.PartName;
     const CString partName = partNameOf(packet);
     if (path.IsEmpty()) {
@@ -99,8 +140,10 @@ bool HulvaApp::ProjectHostPattern(OVIPProjector& packet) {
         return false;
     }
     for (CObject* item : packet.items) {
-        if (const auto* ply = dynamic_cast<const ProjectorPoints*>(item)) {
-            writePly(out, *ply);
+        if (auto* ply = dynamic_cast<ProjectorPoints*>(item)) {
+            std::fputs("PENUP\r\n", out);
+            filterPly(filter, *ply);
+            writePoints(out, *ply);
         }
     }
     std::fclose(out);
@@ -117,5 +160,21 @@ bool HulvaApp::ProjectHostPattern(OVIPProjector& packet) {
 }
 
 CString HulvaApp::GetFilterText() {
-    return "Filter:  NONE SET";
+    const FilterSettings& filter = *m_pFilterSettings;
+    CString text;
+    switch (filter.m_filterType) {
+    case FilterSettings::kMinAngle:
+        text.Format("Filter: Min Angle %4.1f deg.", filter.m_minAngle);
+        break;
+    case FilterSettings::kNumPoints:
+        text.Format("Filter: %ld Pts.", static_cast<long>(filter.m_numPoints));
+        break;
+    case FilterSettings::kMinDistance:
+        text.Format("Filter: Min Dist. %6.2f in.", filter.m_minDistance);
+        break;
+    default:
+        text = "Filter:  NONE SET";
+        break;
+    }
+    return text;
 }

@@ -5,6 +5,7 @@
 #include "platform/mfc/CFile.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
+#include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
 #include "sim/laserguide/LaserGuideServer.h"
 #include "sim/laserguide/LaserGuideSim.h"
@@ -251,6 +252,73 @@ TEST_F(HulvaAppTest, PatternWriter) {
         EXPECT_EQ(boxes.back().type, 0x40010u);
         EXPECT_TRUE(calls().empty());
     }
+}
+
+TEST_F(HulvaAppTest, WriterFilters) {
+    OVHulvaProjector& inst = *m_app.m_pInstrument;
+    FilterSettings& filter = *m_app.m_pFilterSettings;
+    EXPECT_EQ(m_app.GetFilterText(), "Filter:  NONE SET");
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<Vector> points;
+        const char* caption;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"minimum angle",
+         FilterSettings::kMinAngle,
+         {Vector(0, 0, 0), Vector(10, 0, 0), Vector(20, 0, 0), Vector(20, 10, 0)},
+         "Filter: Min Angle 12.0 deg.",
+         "PENUP\r\nGOTO  0.000000  0.000000  0.000000\r\nPENDOWN\r\nGOTO  20.000000  0.000000  0.000000\r\n"
+         "GOTO  20.000000  10.000000  0.000000\r\n"},
+        {"number of points",
+         FilterSettings::kNumPoints,
+         {Vector(0, 0, 0), Vector(1, 0, 0), Vector(2, 0, 0), Vector(3, 0, 0), Vector(4, 0, 0)},
+         "Filter: 20 Pts.",
+         "PENUP\r\nGOTO  0.000000  0.000000  0.000000\r\nPENDOWN\r\nGOTO  1.000000  0.000000  0.000000\r\n"
+         "GOTO  2.000000  0.000000  0.000000\r\nGOTO  3.000000  0.000000  0.000000\r\n"
+         "GOTO  4.000000  0.000000  0.000000\r\n"},
+        {"minimum distance",
+         FilterSettings::kMinDistance,
+         {Vector(0, 0, 0), Vector(1, 0, 0), Vector(5, 0, 0), Vector(5.5, 0, 0)},
+         "Filter: Min Dist.   2.00 in.",
+         "PENUP\r\nGOTO  0.000000  0.000000  0.000000\r\nPENDOWN\r\nGOTO  5.500000  0.000000  0.000000\r\n"},
+    };
+    inst.NewPart = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filter.m_filterType = c.type;
+        EXPECT_EQ(m_app.GetFilterText(), c.caption);
+        OVIPProjector packet;
+        auto* p = ply("Filtered", {});
+        for (const Vector& v : c.points) {
+            auto* point = new ProjectorPointAndNormal();
+            point->position = v;
+            p->points.Add(point);
+        }
+        packet.items.Add(p);
+        inst.PartName.Empty();
+        EXPECT_TRUE(m_app.ProjectHostPattern(packet));
+        EXPECT_EQ(read("C/Orvalis Data/Filtered.txt"), c.file);
+    }
+
+    // Fewer than two points asked for: refused before the file opens, whatever the part mode.
+    filter.m_filterType = FilterSettings::kNumPoints;
+    filter.m_numPoints = 1;
+    EXPECT_EQ(m_app.GetFilterText(), "Filter: 1 Pts.");
+    calls();
+    for (const int newPart : {0, 1}) {
+        SCOPED_TRACE(newPart);
+        inst.NewPart = newPart;
+        inst.PartName = "C:\\Orvalis Data\\Filtered.txt";
+        OVIPProjector packet;
+        packet.items.Add(ply("Filtered", {Vector(0, 0, 0), Vector(1, 1, 1), Vector(2, 2, 2)}));
+        EXPECT_FALSE(m_app.ProjectHostPattern(packet));
+        EXPECT_EQ(read("C/Orvalis Data/Filtered.txt"), cases[2].file);
+        EXPECT_EQ(tvx::MessageSink::Instance().Records().back().text, "You must reqest at least 2 points.");
+    }
+    EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(HulvaAppTest, DeviceOperations) {
