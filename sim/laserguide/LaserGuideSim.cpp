@@ -96,6 +96,7 @@ void LaserGuideSim::Reset() {
     m_focus = m_scene.focusCurrent;
     m_lastSvg.clear();
     m_lastPlies = 0;
+    m_svgCount = 0;
 }
 
 void LaserGuideSim::SetScene(const Scene& scene) {

@@ -388,6 +388,16 @@ TEST_F(HulvaAppTest, TransformsFileFailuresKeepTheTransform) {
           "v2\r\n1 0 0\r\n0 1 0\r\n0 0 1\r\n");
     EXPECT_FALSE(m_app.ReadTransformsFile("C:\\Jobs\\wing.txt"));
     EXPECT_EQ(inst.ProjectorTransform, before);
+
+    // A valid file is stored inverted; without a link to the host the send fails, and so the read.
+    write("C/ProgramData/AGS/LaserGuideSDK/TARGETS/wing.transforms2.sdk.txt",
+          "v2\r\n0 -1 0\r\n1 0 0\r\n0 0 1\r\n10 20 30\r\nend\r\n");
+    EXPECT_FALSE(m_app.ReadTransformsFile("C:\\Jobs\\wing.txt"));
+    const Transform& stored = inst.ProjectorTransform;
+    EXPECT_EQ(stored.M[0][1], 1.0);
+    EXPECT_EQ(stored.M[1][0], -1.0);
+    EXPECT_EQ(stored * Vector(10, 20, 30), Vector(0, 0, 0));
+    EXPECT_EQ(stored * Vector(0, 0, 0), Vector(-20, 10, -30));
 }
 
 TEST(HulvaSettings, RecordBytes) {

@@ -99,6 +99,24 @@ TEST_F(HulvaRunTest, ConnectStopsFocusIsCheckedAndComErrorsAreShown) {
     EXPECT_TRUE(has(out, R"("crossShown":0,"focus":15)")) << out;
 }
 
+TEST_F(HulvaRunTest, HeldKeyActsOnceWhenReleasedAndPatternsAreDrawn) {
+    const std::filesystem::path svg = m_root / "svg";
+    const std::string out = run("type 1038 10.0.0.7\nclick 1039\nkey down 0x76\nkey down 0x76\nkey up 0x76\n"
+                                "key down VK_ESCAPE\nhost project - 0,0,0/1,1,0\nstate\n",
+                                {"--svg", svg.string()});
+    EXPECT_EQ(m_code, 0) << out;
+    std::size_t stops = 0;
+    for (std::size_t at = out.find("\"StopProjection\""); at != std::string::npos;
+         at = out.find("\"StopProjection\"", at + 1)) {
+        ++stops;
+    }
+    EXPECT_EQ(stops, 1u) << out;
+    const std::filesystem::path picture = svg / "pattern-1.svg";
+    EXPECT_TRUE(std::filesystem::exists(picture)) << out;
+    EXPECT_TRUE(has(out, R"("partName":"C:\\Orvalis Data\\PartFromOV.txt")")) << out;
+    EXPECT_TRUE(has(out, "\"svg\":\"" + picture.string() + "\"")) << out;
+}
+
 TEST_F(HulvaRunTest, ComponentIsReleasedAndComStaysInitialised) {
     const int before = tvx::com::InitializeCount();
     run("", {"--start", "cancel"});
