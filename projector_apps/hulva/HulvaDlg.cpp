@@ -2,11 +2,14 @@
 
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/DialogButtons.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/CommDlg.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
+#include "projector_apps/common/DFilterSettings.h"
+#include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/HulvaResources.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
@@ -47,14 +50,7 @@ HulvaDlg::HulvaDlg(HICON icon, CWnd* parent) : TVXModuleDialog(IDD_HULVA_DIALOG,
 
 void HulvaDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_DOCKING, m_docking);
-    if (dx->m_bSaveAndValidate) {
-        m_partMode = IsDlgButtonChecked(m_hWnd, IDC_ADD_TO_PART) == BST_CHECKED
-                         ? 0
-                         : (IsDlgButtonChecked(m_hWnd, IDC_MAKE_NEW_PART) == BST_CHECKED ? 1 : -1);
-    } else {
-        CheckRadioButton(m_hWnd, IDC_ADD_TO_PART, IDC_MAKE_NEW_PART,
-                         IDC_ADD_TO_PART + (m_partMode == 0 ? 0 : 1));
-    }
+    DDX_Radio(dx, IDC_ADD_TO_PART, m_partMode);
     TVXDDXFunctions::DDX_TextTVX(dx, IDC_FOCUS, m_focus);
 }
 
@@ -251,5 +247,17 @@ void HulvaDlg::OnPartMode() {
 }
 
 void HulvaDlg::OnFilter() {
+    FilterSettings& settings = *GetHulvaApp()->m_pFilterSettings;
+    DFilterSettings dialog(DFilterSettings::kHulvaTemplate, this);
+    dialog.m_filterType = settings.m_filterType;
+    dialog.m_minAngle = settings.m_minAngle;
+    dialog.m_numPoints = static_cast<unsigned>(settings.m_numPoints);
+    dialog.m_minDistance = settings.m_minDistance;
+    if (dialog.DoModal() == IDOK) {
+        settings.m_filterType = dialog.m_filterType;
+        settings.m_minAngle = dialog.m_minAngle;
+        settings.m_numPoints = static_cast<int>(dialog.m_numPoints);
+        settings.m_minDistance = dialog.m_minDistance;
+    }
     ShowFilterText();
 }

@@ -117,6 +117,19 @@ TEST_F(HulvaRunTest, HeldKeyActsOnceWhenReleasedAndPatternsAreDrawn) {
     EXPECT_TRUE(has(out, "\"svg\":\"" + picture.string() + "\"")) << out;
 }
 
+TEST_F(HulvaRunTest, FilterDialogAndPartMode) {
+    const std::string out =
+        run("click 1045\nclick 1010\ntype 1021 15\nkey down VK_ESCAPE\nkey up VK_ESCAPE\nok\n"
+            "click 1041\nstate\nclick 1045\nclick 1026\ntype 1028 1\nclose\nstate\n");
+    EXPECT_EQ(m_code, 0) << out;
+    // Escape did not close the filter dialog: OK was still there to take the angle.
+    EXPECT_TRUE(has(
+        out,
+        R"("newPart":0,"address":"0.0.0.0","crossShown":0,"focus":0,"filterCaption":"Filter: Min Angle 15.0 deg."})"))
+        << out;
+    EXPECT_FALSE(has(out, "Filter: 1 Pts.")) << out; // closing the window cancels
+}
+
 TEST_F(HulvaRunTest, ComponentIsReleasedAndComStaysInitialised) {
     const int before = tvx::com::InitializeCount();
     run("", {"--start", "cancel"});
