@@ -54,6 +54,7 @@ int QuickSock::SendPacket(CObject& packet, std::uint32_t requestId) {
         }
         return 0;
     }
+    ++m_sentFrames;
     return 1;
 }
 

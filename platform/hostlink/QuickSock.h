@@ -7,6 +7,7 @@
 #include "platform/hostlink/WireProtocol.h"
 #include "platform/mfc/CAsyncSocket.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,6 +36,8 @@ public:
 
     // Nonzero when the frame was sent whole.
     int SendPacket(CObject& packet, std::uint32_t requestId = 0);
+    // How many frames were sent whole so far (a peer in the same process can wait for them).
+    std::uint64_t SentFrames() const { return m_sentFrames.load(); }
 
     // The next packet of the class within the time; packets of other classes are kept for the
     // receiver. Null when the time ran out or the link was lost.
@@ -64,6 +67,7 @@ private:
     std::mutex m_sendLock;
     bool m_active = false;
     bool m_lost = false;
+    std::atomic<std::uint64_t> m_sentFrames{0};
 };
 
 } // namespace tvx::hostlink

@@ -3,7 +3,9 @@
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/AfxException.h"
 #include "platform/mfc/CException.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/WinRes.h"
+#include "platform/win32/detail/DialogManager.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
@@ -69,12 +71,20 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     m_nModalResult = -1;
-    SetPendingCreation(this);
-    const INT_PTR result =
-        DialogBoxIndirectParamW(AfxGetResourceHandle(), dialogTemplate,
-                                m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr, AfxDlgProc, 0);
-    SetPendingCreation(nullptr);
+    const INT_PTR result = RunModalTemplate(AfxGetResourceHandle(), dialogTemplate);
     return result == -1 ? -1 : m_nModalResult;
+}
+
+INT_PTR CDialog::RunModalTemplate(HINSTANCE instance, const void* dialogTemplate) {
+    SetPendingCreation(this);
+    const INT_PTR result = tvx::detail::DialogBoxWithFilter(
+        instance, dialogTemplate, m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr, AfxDlgProc, 0,
+        [](MSG& msg) {
+            CWinApp* app = AfxGetApp();
+            return app != nullptr && app->PreTranslateMessage(&msg) != FALSE;
+        });
+    SetPendingCreation(nullptr);
+    return result;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {

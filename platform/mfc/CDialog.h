@@ -32,6 +32,10 @@ public:
     static INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
+    // Runs the template modally; the loop offers every message to the application's
+    // PreTranslateMessage first (message boxes and file dialogs do not). EndDialog's value, or -1.
+    INT_PTR RunModalTemplate(HINSTANCE instance, const void* dialogTemplate);
+
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
 

@@ -47,11 +47,7 @@ INT_PTR TVXModuleDialog::DoModal() {
     if (dialogTemplate == nullptr) {
         return -1;
     }
-    SetPendingCreation(this);
-    const INT_PTR result = DialogBoxIndirectParamW(
-        m_module, dialogTemplate, m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr, AfxDlgProc, 0);
-    SetPendingCreation(nullptr);
-    return result;
+    return RunModalTemplate(m_module, dialogTemplate);
 }
 
 bool TVXModuleDialog::Exchange(bool saveAndValidate) {

@@ -198,7 +198,7 @@ private:
 
 // Runs until EndDialog or a quit message. A quit message ends this loop and is posted again, so that
 // every enclosing loop ends too; the result is then whatever EndDialog had set (0 when nothing).
-INT_PTR runModal(HWND hwnd, HWND owner) {
+INT_PTR runModal(HWND hwnd, HWND owner, const tvx::detail::MessageFilter& filter = {}) {
     const WindowPtr window = WindowTable::Find(hwnd);
     if (window == nullptr) {
         return -1;
@@ -213,7 +213,7 @@ INT_PTR runModal(HWND hwnd, HWND owner) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (!IsDialogMessageW(hwnd, &msg)) {
+        if ((!filter || !filter(msg)) && !IsDialogMessageW(hwnd, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
@@ -233,6 +233,12 @@ HWND CreateDialogWindow(HINSTANCE instance, const void* dialogTemplate, HWND par
 
 INT_PTR RunModalDialog(HWND dialog, HWND owner) {
     return runModal(dialog, owner);
+}
+
+INT_PTR DialogBoxWithFilter(HINSTANCE instance, const void* dialogTemplate, HWND parent, DLGPROC proc,
+                            LPARAM initParam, const MessageFilter& filter) {
+    const HWND hwnd = createDialog(instance, dialogTemplate, parent, proc, initParam);
+    return hwnd != nullptr ? runModal(hwnd, parent, filter) : -1;
 }
 
 LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -254,6 +254,11 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                            .close());
         }
         ok = code.has_value();
+    } else if (step == "command-nowait") {
+        // A command the instrument answers without a completion code: sent, not awaited.
+        OVIPCommand command;
+        command.command = CString(commandText(rest));
+        ok = m_host.Send(command) != 0;
     } else if (step == "send") {
         std::istringstream fields(rest);
         std::string className;

@@ -1,4 +1,5 @@
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/mfc/tests/FrameworkTestResources.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
@@ -168,6 +169,39 @@ TEST_F(DialogFrameworkTest, EscapeReachesOnCancelWithTheBoundProgressBar) {
     // The timer has not fired yet when Escape arrives: the posted key comes first.
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.progressAtEnd, 0);
+}
+
+// An application that sees the messages of the framework's modal loops first and takes Escape.
+class FilteringApp : public CWinApp {
+public:
+    FilteringApp() : CWinApp("Filtering") {}
+    BOOL PreTranslateMessage(MSG* msg) override {
+        seen.push_back(msg->message);
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+            return TRUE;
+        }
+        return CWinApp::PreTranslateMessage(msg);
+    }
+    std::vector<UINT> seen;
+};
+
+TEST_F(DialogFrameworkTest, TheApplicationSeesEveryMessageOfDoModalFirst) {
+    FilteringApp app;
+    ScriptedDlg dlg;
+    dlg.steps = {{IDC_CANCEL, WM_KEYDOWN, VK_ESCAPE}, {IDC_CANCEL, WM_APP + 1, 0}, {IDC_CANCEL, BM_CLICK, 0}};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"init", "cancel"})); // Escape never reached the dialog
+    const std::vector<UINT> posted{WM_KEYDOWN, WM_APP + 1, BM_CLICK};
+    std::vector<UINT> seen;
+    for (const UINT message : app.seen) {
+        if (message == WM_KEYDOWN || message == WM_APP + 1 || message == BM_CLICK) {
+            seen.push_back(message);
+        }
+    }
+    EXPECT_EQ(seen, posted);
+    app.seen.clear();
+    AfxMessageBox("no loop of ours", MB_OK);
+    EXPECT_TRUE(app.seen.empty());
 }
 
 TEST_F(DialogFrameworkTest, KeysPumpedInsideAHandlerReachTheDialogManager) {

@@ -198,7 +198,9 @@ std::string PersonActions::Type(int id, std::u16string_view text) {
     if (control == nullptr) {
         return error;
     }
-    if (classOf(control) != "Edit") {
+    // An IP address control takes typed digits and dots as an edit takes characters.
+    const bool address = classOf(control) == "SysIPAddress32";
+    if (classOf(control) != "Edit" && !address) {
         return named(id) + " is no edit";
     }
     if ((GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0) {
@@ -206,7 +208,11 @@ std::string PersonActions::Type(int id, std::u16string_view text) {
     }
     SendMessageW(control, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
     SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-    SetWindowTextW(control, u""); // what was there is selected and typed over
+    if (address) {
+        SendMessageW(control, IPM_CLEARADDRESS, 0, 0);
+    } else {
+        SetWindowTextW(control, u""); // what was there is selected and typed over
+    }
     for (const char16_t c : text) {
         SendMessageW(control, WM_CHAR, c, 1);
     }

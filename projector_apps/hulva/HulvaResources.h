@@ -1,0 +1,37 @@
+// Resource ids of Hulva: templates, strings, icon and controls.
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_HULVA_DIALOG 102
+#define IDS_SOCKETS_INIT_FAILED 103
+#define IDR_MAINFRAME 131
+#define IDD_FILTER_SETTINGS 172
+
+#define IDM_ABOUTBOX 16
+
+// Main dialog.
+#define IDC_STATUS 1000
+#define IDC_AUTO_ALIGN 1001
+#define IDC_CURRENT 1002
+#define IDC_NEXT 1003
+#define IDC_PAUSE 1004
+#define IDC_RESUME 1005
+#define IDC_TOGGLE_CROSS 1006
+#define IDC_PREVIOUS 1007
+#define IDC_MP_HELP 1011
+#define IDC_PATTERN_FILE 1013
+#define IDC_DEF 1014
+#define IDC_DOCKING 1015
+#define IDC_CHOOSE_PATTERN 1019
+#define IDC_CHOOSE_TARGET 1021
+#define IDC_SHOW_PROJECTOR_WINDOW 1033
+#define IDC_PROJECTOR_IP 1038
+#define IDC_CONNECT 1039
+#define IDC_TARGET_FILE 1040
+#define IDC_ADD_TO_PART 1041
+#define IDC_MAKE_NEW_PART 1042
+#define IDC_FILTER 1045
+#define IDC_PING 1046
+#define IDC_FOCUS 1047
+#define IDC_SET_FOCUS 1048

@@ -1,0 +1,42 @@
+// Hulva's host instrument: its settings (projector address, target and pattern files, part mode,
+// projector transform), the host's sign-on and projection requests, and what it reports back.
+#pragma once
+
+#include "platform/hostlink/OVInstBase.h"
+#include "platform/mfc/CStringArray.h"
+#include "platform/rudave/Transform.h"
+#include "projector_apps/common/IPAddressField.h"
+
+class OVHulvaProjector : public OVInstBase {
+    DECLARE_DYNCREATE(OVHulvaProjector)
+
+public:
+    OVHulvaProjector();
+    ~OVHulvaProjector() override;
+    OVHulvaProjector(const OVHulvaProjector&) = delete;
+    OVHulvaProjector& operator=(const OVHulvaProjector&) = delete;
+
+    // The base record, then BYTE version (0; read and ignored), AutoAlignFile, PartName, DWORD
+    // NewPart, the address record and the transform record, these two inline (no class tag).
+    void Serialize(CArchive& ar) override;
+    // The measurement-plan commands of the pattern and projection buttons.
+    int OpCheck(CString& command) override;
+    int OnOVIPSignOn(OVIPSignOn& packet) override;
+    // Projects the packet's plies (ProjectHostPattern), or turns the projection off when it holds
+    // no points or an item that is no projector command.
+    int OnOVIPProjector(OVIPProjector& packet) override;
+    // An element list is taken (nonzero) and left alone.
+    int OnNonStandardPacket(CObject& packet) override;
+
+    // Sends ProjectorTransform as the one element of a network element list; the send's result.
+    bool SendProjectorTransform();
+    // One report item: "title (local date and time)", the subtitle and the lines; the send's result.
+    int SendReport(const CString& title, const CString& subtitle, const CStringArray& lines);
+
+    BYTE SignedOn = 0;
+    IPAddressField* ProjectorAddress;
+    Transform ProjectorTransform;
+    CString AutoAlignFile;
+    CString PartName;
+    int NewPart = 1;
+};
