@@ -43,6 +43,30 @@ void StringHelper::GetCSVItems(const CString& row, CStringArray& items) {
     }
 }
 
+CString StringHelper::GetCSVItem(const CString& row, int index) {
+    const std::string& text = row.str();
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos || index < 0) {
+            return CString();
+        }
+        start = comma + 1;
+    }
+    const std::size_t comma = text.find(',', start);
+    return CString(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+}
+
+CString StringHelper::RemoveCharacters(const CString& text, const CString& characters) {
+    std::string kept;
+    for (const char c : text.str()) {
+        if (characters.str().find(c) == std::string::npos) {
+            kept += c;
+        }
+    }
+    return CString(std::move(kept));
+}
+
 bool StringHelper::ReadDouble(const CString& text, double& value) {
     const std::string& s = text.str();
     std::size_t at = s.find_first_not_of(" \t\r\n\v\f");

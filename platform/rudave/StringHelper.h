@@ -11,6 +11,11 @@ public:
     static CString SetCSVItemsIntoRow(const CStringArray& items);
     // The items of a row split at ",", each trimmed of blanks, tabs and CR; a blank row has none.
     static void GetCSVItems(const CString& row, CStringArray& items);
+    // Item `index` (from 0) of a row split at ",", as it stands (nothing trimmed); empty when the row
+    // has fewer items.
+    static CString GetCSVItem(const CString& row, int index);
+    // The text without any byte that is one of the characters.
+    static CString RemoveCharacters(const CString& text, const CString& characters);
     // Equal but for ASCII case.
     static bool NameCompare(const CString& a, const CString& b);
     // Reads a number as "%lf" does: leading blanks, an optional sign, the longest decimal prefix.
