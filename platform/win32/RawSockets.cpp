@@ -51,7 +51,8 @@ int send(SOCKET s, const char* buffer, int length, int flags) {
     if (length < 0) {
         return failWith(WSAEINVAL);
     }
-    const ssize_t n = ::send(static_cast<int>(s), buffer, static_cast<std::size_t>(length), flags | MSG_NOSIGNAL);
+    const ssize_t n =
+        ::send(static_cast<int>(s), buffer, static_cast<std::size_t>(length), flags | MSG_NOSIGNAL);
     if (n < 0) {
         const int error = WsaErrorFromErrno(errno);
         if (error == WSAEWOULDBLOCK) {

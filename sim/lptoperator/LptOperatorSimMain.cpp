@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
             std::ifstream in(value);
             std::string error;
             if (!in || !config.script.Load(in, error)) {
-                std::fprintf(stderr, "lpt-operator-sim: %s: %s\n", value.c_str(), in ? error.c_str() : "cannot read");
+                std::fprintf(stderr, "lpt-operator-sim: %s: %s\n", value.c_str(),
+                             in ? error.c_str() : "cannot read");
                 return 2;
             }
         } else {

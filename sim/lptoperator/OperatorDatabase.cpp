@@ -66,7 +66,8 @@ bool FillDatabaseTemplate(const std::string& folder, bool inches) {
     parameters += inches ? "in" : "mm";
     parameters += "\"/>\r\n</PARAMETER>\r\n</XML>\r\n";
     return writeFile(root / "JOBS/JobA.xml",
-                     "<XML>\r\n\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB></XML>\r\n") &&
+                     "<XML>\r\n\t<JOB NAME=\"JobA\" "
+                     "PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB></XML>\r\n") &&
            writeFile(root / "JOBS/JOBSINDEX.XML", "<XML>\r\n\t<JOBINDEX NAME=\"JobA\"/>\r\n</XML>\r\n") &&
            writeFile(root / "PARTS/PARTSINDEX.xml", "<XML>\r\n</XML>\r\n") &&
            writeFile(root / "TOOLS/TOOLSINDEX.xml", "<XML>\r\n</XML>\r\n") &&

@@ -32,7 +32,7 @@ struct OperatorScript {
     std::map<std::string, CommandBehaviour> commands;
     std::string translation = "10,20,30";
     std::string rows[3] = {"1,0,0", "0,1,0", "0,0,1"};
-    bool headerAtZero = false;       // the orientation's header without its ">"
+    bool headerAtZero = false;         // the orientation's header without its ">"
     std::vector<std::string> prelines; // lines sent before the orientation, in the same send
     std::vector<TimedLine> after;      // lines sent this long after the client connected
     bool refuse = false;               // the port is bound but nobody listens

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <stdexcept>
@@ -19,9 +20,10 @@ namespace tvx::sim {
 namespace {
 
 // Commands answered "<name>,OK,done".
-constexpr std::array kPlainCommands = {"SetJob",         "SetPart",           "SetTool",        "SetLayers",
-                                       "StartProjection", "NextLayer",        "PreviousLayer",  "PauseProjection",
-                                       "ContinueProjection", "SetCrossField", "SetFieldOfView", "StartAutoAlignment"};
+constexpr std::array kPlainCommands = {"SetJob",        "SetPart",         "SetTool",
+                                       "SetLayers",     "StartProjection", "NextLayer",
+                                       "PreviousLayer", "PauseProjection", "ContinueProjection",
+                                       "SetCrossField", "SetFieldOfView",  "StartAutoAlignment"};
 constexpr int kAlignmentChangeMs = 200;
 constexpr int kPieceGapMs = 50;
 // A request line longer than this is a violation and is not kept.
@@ -75,14 +77,19 @@ SimulatedOperator::SimulatedOperator(OperatorConfig config, RecordSink sink)
     m_stopRead = UniqueFd(fds[0]);
     m_stopWrite = UniqueFd(fds[1]);
     if (m_config.reportPath.empty()) {
-        m_config.reportPath = m_config.database + "/";
+        std::error_code error;
+        m_config.reportPath = std::filesystem::absolute(m_config.database, error).lexically_normal().string();
+        if (m_config.reportPath.empty() || m_config.reportPath.back() != '/') {
+            m_config.reportPath += '/';
+        }
     }
     if (!m_config.database.empty() && !FillDatabaseTemplate(m_config.database, m_config.inches)) {
         throw std::runtime_error("cannot fill the database folder " + m_config.database);
     }
     if (!m_config.loginFile.empty()) {
         std::ifstream in(m_config.loginFile, std::ios::binary);
-        m_haveLogin = static_cast<bool>(std::getline(in, m_loginUser)) && static_cast<bool>(std::getline(in, m_loginPassword));
+        m_haveLogin = static_cast<bool>(std::getline(in, m_loginUser)) &&
+                      static_cast<bool>(std::getline(in, m_loginPassword));
         m_loginUser = withoutLineEnd(m_loginUser);
         m_loginPassword = withoutLineEnd(m_loginPassword);
     }
@@ -97,7 +104,8 @@ void SimulatedOperator::Stop() {
 }
 
 std::int64_t SimulatedOperator::Now() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
+        .count();
 }
 
 void SimulatedOperator::Record(const std::string& json) {
@@ -115,7 +123,8 @@ bool SimulatedOperator::Quiet() const {
     if (m_finished) {
         return true;
     }
-    return m_pending.empty() && !readable(m_clientFd.load()) && (m_config.script.refuse || !readable(m_port.Fd()));
+    return m_pending.empty() && !readable(m_clientFd.load()) &&
+           (m_config.script.refuse || !readable(m_port.Fd()));
 }
 
 int SimulatedOperator::Run() {
@@ -127,7 +136,8 @@ int SimulatedOperator::Run() {
         if (!m_config.script.refuse) {
             fds.push_back({m_port.Fd(), POLLIN, 0});
         }
-        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::max<std::int64_t>(0, end - Now())));
+        const int ready =
+            ::poll(fds.data(), fds.size(), static_cast<int>(std::max<std::int64_t>(0, end - Now())));
         if (ready < 0 && errno != EINTR) {
             break;
         }
@@ -168,7 +178,8 @@ int SimulatedOperator::Run() {
 }
 
 void SimulatedOperator::Queue(std::int64_t dueMs, const std::string& bytes, int pieces) {
-    const std::size_t count = std::clamp<std::size_t>(static_cast<std::size_t>(pieces), 1, std::max<std::size_t>(bytes.size(), 1));
+    const std::size_t count =
+        std::clamp<std::size_t>(static_cast<std::size_t>(pieces), 1, std::max<std::size_t>(bytes.size(), 1));
     const std::size_t size = bytes.size() / count;
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -190,7 +201,10 @@ void SimulatedOperator::Serve(int fd, std::int64_t end) {
             simulation.m_pending.clear();
         }
     } forget{*this};
-    Record(JsonObject(JsonObject::Spacing::Compact).signedInteger("t", Now()).text("event", "connected").close());
+    Record(JsonObject(JsonObject::Spacing::Compact)
+               .signedInteger("t", Now())
+               .text("event", "connected")
+               .close());
     for (const TimedLine& timed : m_config.script.after) {
         std::string bytes;
         appendLine(bytes, timed.text);
@@ -231,7 +245,10 @@ void SimulatedOperator::Serve(int fd, std::int64_t end) {
         char chunk[4096];
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-            Record(JsonObject(JsonObject::Spacing::Compact).signedInteger("t", Now()).text("event", "client closed").close());
+            Record(JsonObject(JsonObject::Spacing::Compact)
+                       .signedInteger("t", Now())
+                       .text("event", "client closed")
+                       .close());
             return;
         }
         for (ssize_t i = 0; i < n; ++i) {
@@ -245,7 +262,10 @@ void SimulatedOperator::Serve(int fd, std::int64_t end) {
                 const std::string line = std::move(received);
                 received.clear();
                 if (!Handle(line, Now())) {
-                    Record(JsonObject(JsonObject::Spacing::Compact).signedInteger("t", Now()).text("event", "closed").close());
+                    Record(JsonObject(JsonObject::Spacing::Compact)
+                               .signedInteger("t", Now())
+                               .text("event", "closed")
+                               .close());
                     return;
                 }
             } else if (received.size() > kMaxRequest) {
@@ -373,7 +393,8 @@ bool SimulatedOperator::Handle(const std::string& line, std::int64_t now) {
         CheckDatabase(name, command);
     }
     const auto found = m_config.script.commands.find(name);
-    const CommandBehaviour behaviour = found != m_config.script.commands.end() ? found->second : CommandBehaviour{};
+    const CommandBehaviour behaviour =
+        found != m_config.script.commands.end() ? found->second : CommandBehaviour{};
     if (behaviour.close) {
         return false;
     }

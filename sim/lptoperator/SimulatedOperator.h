@@ -18,14 +18,14 @@
 namespace tvx::sim {
 
 struct OperatorConfig {
-    std::uint16_t port = 0;  // 0: a free port
-    std::string database;    // the database folder, filled from the template when empty
-    std::string reportPath;  // what GetOperatorDBInfo reports; empty: the folder with a trailing "/"
+    std::uint16_t port = 0; // 0: a free port
+    std::string database;   // the database folder, filled from the template when empty
+    std::string reportPath; // what GetOperatorDBInfo reports; empty: the folder's absolute path and "/"
     std::string job = "JobA";
-    std::string loginFile;   // user and password on two lines; without it no login succeeds
-    bool inches = false;     // the template's units
+    std::string loginFile; // user and password on two lines; without it no login succeeds
+    bool inches = false;   // the template's units
     OperatorScript script;
-    int timeoutMs = 30000;   // bounds the whole run
+    int timeoutMs = 30000; // bounds the whole run
 };
 
 inline constexpr int kOperatorExitViolation = 3;

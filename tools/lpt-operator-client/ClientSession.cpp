@@ -20,8 +20,8 @@ using ClientCall = void (LPTOperator::*)();
 
 const std::map<std::string, ClientCall>& clientCalls() {
     static const std::map<std::string, ClientCall> calls = {
-        {"next", &LPTOperator::ProjectNextLayer},    {"previous", &LPTOperator::ProjectPreviousLayer},
-        {"current", &LPTOperator::StartProjection},  {"pause", &LPTOperator::PauseProjection},
+        {"next", &LPTOperator::ProjectNextLayer},     {"previous", &LPTOperator::ProjectPreviousLayer},
+        {"current", &LPTOperator::StartProjection},   {"pause", &LPTOperator::PauseProjection},
         {"resume", &LPTOperator::ContinueProjection}, {"cross", &LPTOperator::ToggleCross},
         {"fov", &LPTOperator::ToggleFieldOfView}};
     return calls;
@@ -37,7 +37,9 @@ ClientSession::ClientSession() {
         JsonObject line(JsonObject::Spacing::Compact);
         line.text("event", event.kind.c_str());
         if (event.kind == "transform") {
-            line.text("name", event.text.c_str()).vector("translation", event.translation).rows("axes", event.axes);
+            line.text("name", event.text.c_str())
+                .vector("translation", event.translation)
+                .rows("axes", event.axes);
         } else {
             line.text("text", event.text.c_str());
         }
@@ -69,7 +71,10 @@ void ClientSession::FlushRecords() {
     }
     const auto beeps = BeepRecords();
     for (; m_beepsShown < beeps.size(); ++m_beepsShown) {
-        Print(JsonObject(JsonObject::Spacing::Compact).text("event", "beep").integer("type", beeps[m_beepsShown]).close());
+        Print(JsonObject(JsonObject::Spacing::Compact)
+                  .text("event", "beep")
+                  .integer("type", beeps[m_beepsShown])
+                  .close());
     }
 }
 

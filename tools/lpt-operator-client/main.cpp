@@ -16,10 +16,11 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lpt-operator-client [--computer NAME] [--offline] [--target 0|1] [--units 0|1] "
-                         "[--fields PART,OFFPART,OFFTOOL] STEP...\n"
-                         "steps: connect version next previous current pause resume cross fov autoalign "
-                         "set-part NAME wait MS\n");
+    std::fprintf(stderr,
+                 "usage: lpt-operator-client [--computer NAME] [--offline] [--target 0|1] [--units 0|1] "
+                 "[--fields PART,OFFPART,OFFTOOL] STEP...\n"
+                 "steps: connect version next previous current pause resume cross fov autoalign "
+                 "set-part NAME wait MS\n");
     return 2;
 }
 

@@ -35,8 +35,8 @@ std::optional<std::string> InsertJobEntry(std::string_view jobLine, std::string_
     return line;
 }
 
-std::optional<std::vector<std::string>> EditIndex(const std::vector<std::string>& lines, std::string_view listedMark,
-                                                  std::string_view newEntry) {
+std::optional<std::vector<std::string>> EditIndex(const std::vector<std::string>& lines,
+                                                  std::string_view listedMark, std::string_view newEntry) {
     if (lines.empty()) {
         return std::nullopt;
     }

@@ -29,7 +29,7 @@ std::optional<std::string> InsertJobEntry(std::string_view jobLine, std::string_
 // An index file's new lines: line 1, the entries up to the closing "</XML>" line (a line holding
 // `listedMark` marks the name as listed and stays), `newEntry` when the name was not listed, and
 // the closing line; lines after it are dropped. None without a closing line.
-std::optional<std::vector<std::string>> EditIndex(const std::vector<std::string>& lines, std::string_view listedMark,
-                                                  std::string_view newEntry);
+std::optional<std::vector<std::string>> EditIndex(const std::vector<std::string>& lines,
+                                                  std::string_view listedMark, std::string_view newEntry);
 
 } // namespace tvx::feskar

@@ -82,7 +82,8 @@ bool LPTOperator::LPSocket::resolve(const CString& computer, in_addr& address) {
 bool LPTOperator::LPSocket::Connect(const CString& computer) {
     LPWindowsMessenger& messenger = *m_owner->m_messenger;
     if (messenger.m_created == 0 && !messenger.CreateMessageWindow()) {
-        AfxMessageBox(TVXLang.Translate("Critical Error.\nCould not start Projector Message Window.\n\nPlease try again."),
+        AfxMessageBox(TVXLang.Translate(
+                          "Critical Error.\nCould not start Projector Message Window.\n\nPlease try again."),
                       MB_ICONSTOP);
         return false;
     }

@@ -66,11 +66,12 @@ bool LPTOperator::SetJob(const CString& job) {
 }
 
 bool LPTOperator::SetPart(const CString& part) {
-    return sendAndWait(m_pendingSetPart, CString("SetPart,") + StringHelper::ExtractBasenameFromPath(part).str(),
-                       kSetPartWait);
+    return sendAndWait(m_pendingSetPart,
+                       CString("SetPart,") + StringHelper::ExtractBasenameFromPath(part).str(), kSetPartWait);
 }
 
-void LPTOperator::projectionCommand(BYTE& flag, double timeoutSeconds, const char* status, const char* command) {
+void LPTOperator::projectionCommand(BYTE& flag, double timeoutSeconds, const char* status,
+                                    const char* command) {
     flag = 1;
     Blocking wait(timeoutSeconds, &flag);
     if (m_program != nullptr) {

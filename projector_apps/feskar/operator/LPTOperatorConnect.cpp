@@ -27,7 +27,8 @@ bool LPTOperator::ConnectToOperator() {
     progress.Show("Creating messaging window object...");
     if (m_messenger->m_created == 0 && !m_messenger->CreateMessageWindow()) {
         progress.Close();
-        AfxMessageBox(TVXLang.Translate("Critical Error.\nCould not start Projector Message Window.\n\nPlease try again."),
+        AfxMessageBox(TVXLang.Translate(
+                          "Critical Error.\nCould not start Projector Message Window.\n\nPlease try again."),
                       MB_ICONSTOP);
         return false;
     }

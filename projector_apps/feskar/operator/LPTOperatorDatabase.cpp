@@ -17,7 +17,7 @@
 namespace {
 
 bool openForReading(CStdioFile& file, const CString& path) {
-    return file.Open(tvx::feskar::LocalDatabasePath(path).c_str(), CFile::modeRead | CStdioFile::typeText) != FALSE;
+    return file.Open(tvx::feskar::LocalDatabasePath(path).c_str(), CFile::modeRead) != FALSE;
 }
 
 void stop(const char* format, const CString& path) {
@@ -51,7 +51,7 @@ bool writeLines(CStdioFile& file, const std::vector<std::string>& lines) {
 
 // Opens an existing file for writing and cuts it to nothing; it is not created.
 bool openExistingForWriting(CStdioFile& file, const CString& path) {
-    if (!file.Open(tvx::feskar::LocalDatabasePath(path).c_str(), CFile::modeWrite | CStdioFile::typeText)) {
+    if (!file.Open(tvx::feskar::LocalDatabasePath(path).c_str(), CFile::modeWrite)) {
         return false;
     }
     try {
@@ -145,7 +145,7 @@ bool addToJobFile(const CString& folder, const CString& jobName, const CString& 
         return false; // no section to take the entry
     }
     CStdioFile out;
-    if (!out.Open(tvx::feskar::LocalDatabasePath(jobPath).c_str(), CFile::modeCreate | CFile::modeWrite | CStdioFile::typeText)) {
+    if (!out.Open(tvx::feskar::LocalDatabasePath(jobPath).c_str(), CFile::modeCreate | CFile::modeWrite)) {
         stop("Cannot write to job file at\n%s\n\nFile found, but write permission denied.", jobPath);
         return false;
     }
@@ -160,8 +160,8 @@ bool addToJobFile(const CString& folder, const CString& jobName, const CString& 
 
 bool LPTOperator::AddToolToJobFile(const CString& toolPath, bool& already) {
     const CString name = StringHelper::ExtractBasenameFromPath(toolPath);
-    return addToJobFile(GetDatabaseFolder(), m_jobName, name, "<TOOLS>", CString("<TOOL NAME=\"") + name.str() + "\"/>",
-                        quoted(name), already);
+    return addToJobFile(GetDatabaseFolder(), m_jobName, name, "<TOOLS>",
+                        CString("<TOOL NAME=\"") + name.str() + "\"/>", quoted(name), already);
 }
 
 bool LPTOperator::AddPartToJobFile(const CString& part, bool& already) {
@@ -180,14 +180,16 @@ struct IndexTexts {
     const char* unwritable;
 };
 
-const IndexTexts kToolsIndex = {"TOOLS\\TOOLSINDEX.xml", "Cannot find toolsindex file %s.\nEnsure that it exists.",
-                                "\"%s\"", "\t<TOOLINDEX NAME=\"%s\"/>",
-                                "Cannot open toolsindex file %s for writing.\nEnsure that it exists, and is not "
-                                "set for read only."};
-const IndexTexts kPartsIndex = {"PARTS\\PARTSINDEX.xml", "Cannot find partsindex file %s.\nEnsure that it exists.",
-                                "\"%s\"/>", "\t<PARTINDEX NAME=\"%s\"/>",
-                                "Cannot open partsindex file %s for writing.\nEnsure that it exists, and is not "
-                                "set for read only."};
+const IndexTexts kToolsIndex = {
+    "TOOLS\\TOOLSINDEX.xml", "Cannot find toolsindex file %s.\nEnsure that it exists.", "\"%s\"",
+    "\t<TOOLINDEX NAME=\"%s\"/>",
+    "Cannot open toolsindex file %s for writing.\nEnsure that it exists, and is not "
+    "set for read only."};
+const IndexTexts kPartsIndex = {
+    "PARTS\\PARTSINDEX.xml", "Cannot find partsindex file %s.\nEnsure that it exists.", "\"%s\"/>",
+    "\t<PARTINDEX NAME=\"%s\"/>",
+    "Cannot open partsindex file %s for writing.\nEnsure that it exists, and is not "
+    "set for read only."};
 
 } // namespace
 

@@ -32,7 +32,8 @@ CString withoutTrailingLineEnds(const CString& text) {
 } // namespace
 
 bool LPTOperator::sameComputer() const {
-    return m_program != nullptr && StringHelper::NameCompare(GetMyHostname(), m_program->GetOperatorComputer());
+    return m_program != nullptr &&
+           StringHelper::NameCompare(GetMyHostname(), m_program->GetOperatorComputer());
 }
 
 void LPTOperator::OnReplyText(const CString& text) {
@@ -53,7 +54,8 @@ void LPTOperator::OnReplyText(const CString& text) {
         return;
     }
     if (!contains(text, "GetOperatorDBInfo") && !contains(text, kOrientationKey) &&
-        !contains(text, "LaserAlignmentChanged") && !contains(text, "LaserGroupChanged") && m_program != nullptr) {
+        !contains(text, "LaserAlignmentChanged") && !contains(text, "LaserGroupChanged") &&
+        m_program != nullptr) {
         m_program->AddStatusLine(text);
     }
     const struct {

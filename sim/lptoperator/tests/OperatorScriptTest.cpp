@@ -1,5 +1,5 @@
-#include "sim/lptoperator/OperatorDatabase.h"
 #include "sim/lptoperator/OperatorScript.h"
+#include "sim/lptoperator/OperatorDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,14 @@ TEST(OperatorScriptTest, LinesAndTheirEffects) {
 }
 
 TEST(OperatorScriptTest, BadLinesNameTheirNumber) {
-    const char* bad[] = {"Login", "SetJob delay x", "SetJob split 0", "orientation 1,2 1,0,0,0,1,0,0,0,1",
-                         "orientation 1,2,3 1,0,0", "after x send Y", "after 10 say Y", "SetJob wobble"};
+    const char* bad[] = {"Login",
+                         "SetJob delay x",
+                         "SetJob split 0",
+                         "orientation 1,2 1,0,0,0,1,0,0,0,1",
+                         "orientation 1,2,3 1,0,0",
+                         "after x send Y",
+                         "after 10 say Y",
+                         "SetJob wobble"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::istringstream in(std::string("Login silent\n") + line + "\n");
@@ -56,8 +62,9 @@ TEST(OperatorDatabaseTest, TemplateAndChecks) {
     std::filesystem::remove_all(root);
     ASSERT_TRUE(FillDatabaseTemplate(root.string(), true));
     std::ifstream job(root / "JOBS/JobA.xml", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(job), std::istreambuf_iterator<char>()),
-              "<XML>\r\n\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB></XML>\r\n");
+    EXPECT_EQ(
+        std::string(std::istreambuf_iterator<char>(job), std::istreambuf_iterator<char>()),
+        "<XML>\r\n\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB></XML>\r\n");
     std::ifstream parameters(root / "PARAMS/ParA.xml", std::ios::binary);
     std::string line;
     for (int i = 0; i < 3; ++i) {

@@ -72,13 +72,15 @@ TEST_F(SimulatedOperatorTest, PlainRepliesOneSendEach) {
                        10, received),
               0);
     const std::string path = config.database + "/";
-    EXPECT_EQ(received, "GetOperatorVersion,2.5\r\nGetOperatorDBInfo,OK," + path +
-                            ",JobA\r\nLogin,OK,done\r\nSetJob,OK,done\r\n>GetSystemOrientation,1\r\n10,20,30\r\n"
-                            "1,0,0\r\n0,1,0\r\n0,0,1\r\nBogus,1,Error,Unknown\r\n");
+    EXPECT_EQ(received,
+              "GetOperatorVersion,2.5\r\nGetOperatorDBInfo,OK," + path +
+                  ",JobA\r\nLogin,OK,done\r\nSetJob,OK,done\r\n>GetSystemOrientation,1\r\n10,20,30\r\n"
+                  "1,0,0\r\n0,1,0\r\n0,0,1\r\nBogus,1,Error,Unknown\r\n");
     EXPECT_TRUE(Recorded("\"text\":\"Login,u,***,x\""));
     EXPECT_FALSE(Recorded("pw"));
-    EXPECT_TRUE(Recorded("\"event\":\"db\",\"command\":\"SetJob\",\"name\":\"JobA\",\"exists\":true,\"parses\":true,"
-                         "\"inJob\":true,\"inIndex\":true"));
+    EXPECT_TRUE(
+        Recorded("\"event\":\"db\",\"command\":\"SetJob\",\"name\":\"JobA\",\"exists\":true,\"parses\":true,"
+                 "\"inJob\":true,\"inIndex\":true"));
     EXPECT_TRUE(Recorded("\"event\":\"summary\",\"commands\":6,\"violations\":0"));
 }
 

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     // The first byte of each piece gives the length of the piece that follows it.
     while (!rest.empty()) {
-        const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(rest.front()), rest.size() - 1);
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<unsigned char>(rest.front()), rest.size() - 1);
         buffer.Append(rest.substr(1, length));
         rest.remove_prefix(1 + length);
         while (const auto line = buffer.PopLine()) {

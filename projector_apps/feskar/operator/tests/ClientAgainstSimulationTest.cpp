@@ -1,3 +1,4 @@
+#include "platform/win32/WinUser.h"
 #include "projector_apps/feskar/operator/Blocking.h"
 #include "projector_apps/feskar/operator/tests/SimulationFixture.h"
 
@@ -14,7 +15,8 @@ using tvx::feskar::test::SimulationFixture;
 class ClientAgainstSimulationTest : public SimulationFixture {
 protected:
     std::vector<std::string> ConnectRequests() {
-        return {"GetOperatorDBInfo", "Login,u,***," + DatabasePath(), "SetJob,JobA", "GetSystemOrientation,1"};
+        return {"GetOperatorDBInfo", "Login,u,***," + DatabasePath(), "SetJob,JobA",
+                "GetSystemOrientation,1"};
     }
     void ExpectTransform10_20_30() {
         int transforms = 0;
@@ -76,8 +78,9 @@ TEST_F(ClientAgainstSimulationTest, RefusedConnectionOffersToWorkOffline) {
     EXPECT_EQ(client.m_offline, 0);
     const auto boxes = tvx::MessageSink::Instance().Records();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "lptSocket->Connect returned false... error 10061\nCheck IP, or Operator may not be "
-                             "running.\n\nWork Offline?");
+    EXPECT_EQ(boxes[0].text,
+              "lptSocket->Connect returned false... error 10061\nCheck IP, or Operator may not be "
+              "running.\n\nWork Offline?");
     EXPECT_EQ(boxes[0].type & 0x0Fu, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(Finish(), 0);
     EXPECT_TRUE(Requests().empty());

@@ -17,12 +17,14 @@ namespace fs = std::filesystem;
 using namespace tvx::feskar;
 
 TEST(DatabaseTextTest, JobLineEntriesAndParameters) {
-    const std::string job = "\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB></XML>";
+    const std::string job =
+        "\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB></XML>";
     EXPECT_EQ(JobParameterName(job), "ParA");
     EXPECT_EQ(JobParameterName("<JOB PARAMETER=\"Open"), "Open");
     EXPECT_EQ(JobParameterName("<JOB>"), "");
     EXPECT_EQ(InsertJobEntry(job, "<TOOLS>", "<TOOL NAME=\"T1\"/>"),
-              "\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS><TOOL NAME=\"T1\"/></TOOLS><PARTS></PARTS></JOB></XML>");
+              "\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS><TOOL "
+              "NAME=\"T1\"/></TOOLS><PARTS></PARTS></JOB></XML>");
     EXPECT_EQ(InsertJobEntry("<JOB><PARTS></PARTS>", "<TOOLS>", "x"), std::nullopt);
     EXPECT_EQ(ParameterUnits("\t<PARAM UOM=\"mm\" X=\"1\"/>"), "mm");
     EXPECT_EQ(ParameterUnits("UOM=\"mm\""), std::nullopt); // at the first character it does not count
@@ -37,11 +39,14 @@ TEST(DatabaseTextTest, IndexEdits) {
     };
     const std::string entry = "\t<TOOLINDEX NAME=\"T1\"/>";
     const Case cases[] = {
-        {"new name before the closing line", {"<XML>", "\t<TOOLINDEX NAME=\"T0\"/>", "</XML>"},
+        {"new name before the closing line",
+         {"<XML>", "\t<TOOLINDEX NAME=\"T0\"/>", "</XML>"},
          std::vector<std::string>{"<XML>", "\t<TOOLINDEX NAME=\"T0\"/>", entry, "</XML>"}},
-        {"a listed name keeps its line", {"<XML>", entry, "</XML>", "after"},
+        {"a listed name keeps its line",
+         {"<XML>", entry, "</XML>", "after"},
          std::vector<std::string>{"<XML>", entry, "</XML>"}},
-        {"the closing line on line 1 is no end", {"</XML>", "</XML>"},
+        {"the closing line on line 1 is no end",
+         {"</XML>", "</XML>"},
          std::vector<std::string>{"</XML>", entry, "</XML>"}},
         {"no closing line", {"<XML>", entry}, std::nullopt},
         {"empty file", {}, std::nullopt},
@@ -57,14 +62,16 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         ::setenv("TVX_COMPUTER_NAME", "localhost", 1);
-        m_root = fs::temp_directory_path() / ("feskar-db-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root =
+            fs::temp_directory_path() / ("feskar-db-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         for (const char* folder : {"JOBS", "PARTS", "TOOLS", "PARAMS"}) {
             fs::create_directories(m_root / folder);
         }
-        Write("JOBS/JobA.xml", "<XML>\r\n\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB>"
-                               "</XML>\r\n");
+        Write("JOBS/JobA.xml",
+              "<XML>\r\n\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS></PARTS></JOB>"
+              "</XML>\r\n");
         Write("JOBS/JOBSINDEX.XML", "<XML>\r\n\t<JOBINDEX NAME=\"JobA\"/>\r\n</XML>\r\n");
         Write("TOOLS/TOOLSINDEX.xml", "<XML>\r\n</XML>\r\n");
         Write("PARTS/PARTSINDEX.xml", "<XML>\r\n</XML>\r\n");
@@ -139,8 +146,9 @@ TEST_F(DatabaseFilesTest, ToolEntersJobFileAndIndex) {
     Write("JOBS/JobA.xml", Read("JOBS/JobA.xml") + "<!-- kept -->\r\n");
     ASSERT_TRUE(client.AddToolToJobFile("D:\\LPT\\TOOLS\\T1.xml", already));
     EXPECT_FALSE(already);
-    EXPECT_EQ(Read("JOBS/JobA.xml"), "<XML>\r\n\t\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS><TOOL NAME=\"T1\"/>"
-                                     "</TOOLS><PARTS></PARTS></JOB></XML>\r\n<!-- kept -->\r\n");
+    EXPECT_EQ(Read("JOBS/JobA.xml"),
+              "<XML>\r\n\t\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS><TOOL NAME=\"T1\"/>"
+              "</TOOLS><PARTS></PARTS></JOB></XML>\r\n<!-- kept -->\r\n");
     ASSERT_TRUE(client.AddToolToToolsIndex("T1.xml", false));
     EXPECT_EQ(Read("TOOLS/TOOLSINDEX.xml"), "<XML>\r\n\t<TOOLINDEX NAME=\"T1\"/>\r\n</XML>\r\n");
     // Listed already: the job file stays, the index is written back as it was.
@@ -163,8 +171,9 @@ TEST_F(DatabaseFilesTest, PartEntersIndexAndJobFile) {
     EXPECT_EQ(Read("PARTS/PARTSINDEX.xml"), "<XML>\r\n\t<PARTINDEX NAME=\"Wing\"/>\r\n</XML>\r\n");
     ASSERT_TRUE(client.AddPartToJobFile("Wing.xml", already));
     EXPECT_FALSE(already);
-    EXPECT_EQ(Read("JOBS/JobA.xml"), "<XML>\r\n\t\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS>"
-                                     "<PART NAME=\"Wing\"/></PARTS></JOB></XML>\r\n");
+    EXPECT_EQ(Read("JOBS/JobA.xml"),
+              "<XML>\r\n\t\t<JOB NAME=\"JobA\" PARAMETER=\"ParA\"><TOOLS></TOOLS><PARTS>"
+              "<PART NAME=\"Wing\"/></PARTS></JOB></XML>\r\n");
     ASSERT_TRUE(client.AddPartToJobFile("Wing", already));
     EXPECT_TRUE(already);
     ASSERT_TRUE(client.AddPartToPartsIndex("Wing", false));
@@ -185,10 +194,11 @@ TEST_F(DatabaseFilesTest, MissingBrokenAndUnknownAreRefused) {
     fs::remove(m_root / "JOBS/JobA.xml");
     EXPECT_FALSE(client.AddPartToJobFile("Wing", already));
     EXPECT_FALSE(client.RewriteFile(CString(root + "/JOBS\\JOBSINDEX.XML.missing")));
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                           "Cannot find partsindex file " + root + "/PARTS\\PARTSINDEX.xml.\nEnsure that it exists.",
-                           "Cannot find job file at\n" + root + "/JOBS\\JobA.xml",
-                           "Cannot find file " + root + "/JOBS\\JOBSINDEX.XML.missing.\nEnsure that it exists."}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{
+                  "Cannot find partsindex file " + root + "/PARTS\\PARTSINDEX.xml.\nEnsure that it exists.",
+                  "Cannot find job file at\n" + root + "/JOBS\\JobA.xml",
+                  "Cannot find file " + root + "/JOBS\\JOBSINDEX.XML.missing.\nEnsure that it exists."}));
     // Before the Operator has named its database nothing is read or written.
     client.m_databasePath = "";
     EXPECT_FALSE(client.AddToolToToolsIndex("T1", false));

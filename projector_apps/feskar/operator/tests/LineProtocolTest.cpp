@@ -1,3 +1,4 @@
+#include "platform/win32/WinUser.h"
 #include "projector_apps/feskar/operator/Blocking.h"
 #include "projector_apps/feskar/operator/ReplyLineBuffer.h"
 #include "projector_apps/feskar/operator/tests/ClientFixture.h"
@@ -36,7 +37,8 @@ TEST(ReplyLineBufferTest, EachCompleteLineOnceWithItsLineEnd) {
         {"a line cut in two", {"SetJ", "ob,OK\r\n"}, {"SetJob,OK\r\n"}},
         {"a line end cut between CR and LF", {"X\r", "\n"}, {"X\r\n"}},
         {"the tail waits for its LF", {"A\r\nB"}, {"A\r\n"}},
-        {"a line of the longest length passes", {std::string(ReplyLineBuffer::kMaxLine, 'y'), "\n"},
+        {"a line of the longest length passes",
+         {std::string(ReplyLineBuffer::kMaxLine, 'y'), "\n"},
          {std::string(ReplyLineBuffer::kMaxLine, 'y') + "\n"}},
         {"a longer line is dropped to its LF", {longLine, "zz\nNext\n"}, {"Next\n"}},
         {"a longer line in one piece", {longLine + "\nNext\n"}, {"Next\n"}},

@@ -28,10 +28,10 @@ protected:
         }
     }
     std::vector<BYTE*> Flags() {
-        return {&client.m_pendingLogin,           &client.m_pendingSetJob,     &client.m_pendingSetPart,
-                &client.m_pendingSetLayers,       &client.m_pendingSetTool,    &client.m_pendingStartProjection,
-                &client.m_pendingNextLayer,       &client.m_pendingPreviousLayer, &client.m_pendingPause,
-                &client.m_pendingContinue,        &client.m_pendingCross,      &client.m_pendingFieldOfView};
+        return {&client.m_pendingLogin,     &client.m_pendingSetJob,        &client.m_pendingSetPart,
+                &client.m_pendingSetLayers, &client.m_pendingSetTool,       &client.m_pendingStartProjection,
+                &client.m_pendingNextLayer, &client.m_pendingPreviousLayer, &client.m_pendingPause,
+                &client.m_pendingContinue,  &client.m_pendingCross,         &client.m_pendingFieldOfView};
     }
     // The flags still set, in the order of Flags().
     std::string Pending() {
@@ -82,7 +82,8 @@ TEST_F(ReplyTextTest, DatabaseInfoKeepsTheColonOnlyForThisComputer) {
         EXPECT_EQ(client.m_databasePath, CString(c.path));
         EXPECT_EQ(client.m_jobName, CString("JobA"));
         EXPECT_EQ(client.m_pendingDatabaseInfo, 0);
-        EXPECT_EQ(program.StatusLines(), (std::vector<std::string>{std::string("DB,  ") + c.path, "Job,  JobA"}));
+        EXPECT_EQ(program.StatusLines(),
+                  (std::vector<std::string>{std::string("DB,  ") + c.path, "Job,  JobA"}));
     }
     // Only the line end leaves the job name, however long it is.
     client.OnReplyText("GetOperatorDBInfo,OK,C:\\LPT,J\n");
@@ -97,8 +98,8 @@ TEST_F(ReplyTextTest, VersionSetsTheCaption) {
 }
 
 TEST_F(ReplyTextTest, AnOrientationIsItsHeaderAndTheNextFourLines) {
-    const std::vector<std::string> lines = {">GetSystemOrientation,1\r\n", "10,20,30\r\n", "1,0,0\r\n", "0,1,0\r\n",
-                                            "0,0,1\r\n"};
+    const std::vector<std::string> lines = {">GetSystemOrientation,1\r\n", "10,20,30\r\n", "1,0,0\r\n",
+                                            "0,1,0\r\n", "0,0,1\r\n"};
     client.m_pendingOrientation = 1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         client.OnReplyText(lines[i].c_str());
@@ -164,7 +165,8 @@ TEST_F(ReplyTextTest, TogglesAlternateAndExcludeEachOther) {
     client.ToggleCross();
     client.ToggleCross();
     client.ToggleFieldOfView();
-    EXPECT_EQ(Sent(), ">SetCrossField,1,1\r\n>SetCrossField,1,0\r\n>SetCrossField,1,1\r\n>SetFieldOfView,1,1\r\n");
+    EXPECT_EQ(Sent(),
+              ">SetCrossField,1,1\r\n>SetCrossField,1,0\r\n>SetCrossField,1,1\r\n>SetFieldOfView,1,1\r\n");
     EXPECT_EQ(client.m_crossSwitch, 0);
     EXPECT_EQ(client.m_fieldOfViewSwitch, 1);
     EXPECT_EQ(program.StatusLines(),
@@ -181,7 +183,9 @@ TEST_F(ReplyTextTest, ProjectionCommandsWaitOutTheirTimeOutsSilently) {
     client.ProjectPreviousLayer();
     client.ContinueProjection();
     client.StartProjection();
-    EXPECT_EQ(Sent(), ">PauseProjection\r\n>NextLayer\r\n>PreviousLayer\r\n>ContinueProjection\r\n>StartProjection\r\n");
+    EXPECT_EQ(
+        Sent(),
+        ">PauseProjection\r\n>NextLayer\r\n>PreviousLayer\r\n>ContinueProjection\r\n>StartProjection\r\n");
 }
 
 } // namespace

@@ -61,6 +61,10 @@ protected:
 
     // Starts the simulation with `config`; the client's time runs on its quiet clock from now on.
     void Start() {
+        {
+            std::lock_guard hold(m_recordsLock);
+            m_records.clear();
+        }
         m_simulation = std::make_unique<sim::SimulatedOperator>(config, [this](const std::string& line) {
             std::lock_guard hold(m_recordsLock);
             m_records.push_back(line);
