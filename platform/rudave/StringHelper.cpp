@@ -96,6 +96,20 @@ bool StringHelper::NameCompare(const CString& a, const CString& b) {
     });
 }
 
+CString StringHelper::ExtractExtensionFromPathname(const CString& path) {
+    const std::string& text = path.str();
+    const std::size_t slash = text.find_last_of("\\/");
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return CString();
+    }
+    return CString(text.substr(dot + 1));
+}
+
+CString StringHelper::StripSpaces(const CString& text) {
+    return RemoveCharacters(text, " ");
+}
+
 CString StringHelper::ExtractBasenameFromPath(const CString& path) {
     std::string name = path.str();
     const std::size_t slash = name.find_last_of("\\/");

@@ -23,6 +23,10 @@ public:
     static bool ReadDouble(const CString& text, double& value);
     // The file name without folders ('\\' or '/') and without its last extension.
     static CString ExtractBasenameFromPath(const CString& path);
+    // The extension of the file name (after its last '.', without it); empty when it has none.
+    static CString ExtractExtensionFromPathname(const CString& path);
+    // The text without its blanks (' ').
+    static CString StripSpaces(const CString& text);
     // Splits at the last '\\' or '/', which stays with the folder. False when there is none or the
     // name after it is empty; the outputs are then unchanged.
     static bool ExtractDirectoryAndFilenameFromPath(const CString& path, CString& directory,

@@ -222,6 +222,9 @@ TEST(StringHelperNames, CsvItemsAsTheyStandAndRemovedCharacters) {
     }
     EXPECT_EQ(StringHelper::RemoveCharacters("C:\\LPT:\\", ":"), CString("C\\LPT\\"));
     EXPECT_EQ(StringHelper::RemoveCharacters("done\r\n", "\r\n"), CString("done"));
+    EXPECT_EQ(StringHelper::StripSpaces(" My Tool .xml"), CString("MyTool.xml"));
+    EXPECT_EQ(StringHelper::ExtractExtensionFromPathname("C:\\a.b\\Wing.XML"), CString("XML"));
+    EXPECT_EQ(StringHelper::ExtractExtensionFromPathname("C:\\a.b\\Wing"), CString());
 }
 
 } // namespace

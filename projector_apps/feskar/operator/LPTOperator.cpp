@@ -3,6 +3,9 @@
 #include "platform/mfc/Afx.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/win32/TextConversion.h"
+#include "projector_apps/common/FilterSettings.h"
+#include "projector_apps/feskar/files/LPTPart.h"
+#include "projector_apps/feskar/files/Tool.h"
 #include "projector_apps/feskar/operator/Blocking.h"
 #include "projector_apps/feskar/operator/LPSocket.h"
 #include "projector_apps/feskar/operator/LPWindowsMessenger.h"
@@ -22,7 +25,10 @@ constexpr double kToggleWait = 20.0;
 
 } // namespace
 
-LPTOperator::LPTOperator() : m_messenger(std::make_unique<LPWindowsMessenger>(this)) {}
+LPTOperator::LPTOperator()
+    : m_messenger(std::make_unique<LPWindowsMessenger>(this)), m_tool(std::make_unique<Tool>()),
+      m_offlineTool(std::make_unique<Tool>()), m_part(std::make_unique<LPTPart>()),
+      m_offlinePart(std::make_unique<LPTPart>()), m_filter(std::make_unique<FilterSettings>()) {}
 
 LPTOperator::~LPTOperator() = default;
 

@@ -5,14 +5,19 @@
 
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
-#include "platform/rudave/Transform.h"
 #include "platform/win32/WinTypes.h"
 
 #include <memory>
 
-class OperatorProgress;
+class FilterSettings;
+class LPTPart;
+class LPTPly;
 class LPTProgramLink;
 class LPWindowsMessenger;
+class OperatorProgress;
+class OVIPProjector;
+class OVIPProjectorCAL;
+class Tool;
 
 class LPTOperator : public CObject {
     DECLARE_SERIAL(LPTOperator)
@@ -24,6 +29,11 @@ public:
     ~LPTOperator() override;
     LPTOperator(const LPTOperator&) = delete;
     LPTOperator& operator=(const LPTOperator&) = delete;
+
+    // Settings record: BYTE 4, BYTE 1, projector tool, projector part, offline part, DWORD
+    // m_target, offline tool, filter, DWORD m_units; an older version lacks the fields from its
+    // position on (target from version 1, offline tool 2, filter 3, units 4).
+    void Serialize(CArchive& ar) override;
 
     // The program side (main dialog and instrument); set once before the connect sequence.
     void SetProgram(LPTProgramLink* program) { m_program = program; }
@@ -50,9 +60,6 @@ public:
     // Parses an orientation: a header line, then twelve numbers over the next four lines.
     void UpdateSystemOrientation(const CString& text);
 
-    // The projector tool's transform when an orientation has been stored, else nullptr.
-    const Transform* ProjectorTransform() const { return m_transformValid ? &m_transform : nullptr; }
-
     // The Operator's database (files edited in place; paths in the system's own form).
     CString GetDatabaseFolder() const;
     bool ReadJobUnits();
@@ -61,9 +68,25 @@ public:
     bool AddToolToToolsIndex(const CString& toolPath, bool already);
     bool AddPartToPartsIndex(const CString& part, bool already);
     bool RewriteFile(const CString& path);
+    // Enter the projector tool or part (written into the database before) into the current job.
+    bool AddToolToJob();
+    bool AddPartToJob();
+    // Lets the user pick a part file of the database; the part's base name on success.
+    bool BrowseDatabasePart(CString& name);
+
+    // Host data: calibration points become the projector or offline tool, projection geometry a
+    // new layer of plies in the projector or offline part.
+    bool AddToolFromCalibration(const OVIPProjectorCAL& packet);
+    bool AddPlies(const OVIPProjector& packet);
+    CString GetFilterDescription() const;
 
     int m_units = 0; // 0 inches, 1 millimetres
     std::unique_ptr<LPWindowsMessenger> m_messenger;
+    std::unique_ptr<Tool> m_tool;        // the projector tool; its transform is the orientation
+    std::unique_ptr<Tool> m_offlineTool; // written to a file of the user's choice
+    std::unique_ptr<LPTPart> m_part;     // a part of the database, named by its base name
+    std::unique_ptr<LPTPart> m_offlinePart;
+    std::unique_ptr<FilterSettings> m_filter;
     BYTE m_offline = 0;
     int m_target = 0; // 0 projector part and tool, 1 offline part and tool
     CString m_databasePath;
@@ -103,9 +126,10 @@ private:
     void requestOrientation();
     // Connect steps after the connection stands.
     bool runSession(OperatorProgress& progress);
+    void reloadProjectorPart(OperatorProgress& progress);
+    bool filterPly(LPTPly& ply) const;
+    void fileWritten(const CString& path, bool ok);
 
     LPTProgramLink* m_program = nullptr;
     CString m_orientationText;
-    Transform m_transform;
-    bool m_transformValid = false;
 };

@@ -2,8 +2,11 @@
 // projector part and orientation, each step shown in a progress window.
 #include "platform/mfc/Afx.h"
 #include "platform/rudave/Delay.h"
+#include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXLang.h"
+#include "projector_apps/feskar/files/LPTPart.h"
 #include "projector_apps/feskar/operator/Blocking.h"
+#include "projector_apps/feskar/operator/DatabasePath.h"
 #include "projector_apps/feskar/operator/LPSocket.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
 #include "projector_apps/feskar/operator/LPWindowsMessenger.h"
@@ -103,6 +106,8 @@ bool LPTOperator::runSession(OperatorProgress& progress) {
         progress.Update(16);
         Delay(0.25, 0);
     }
+    progress.Show("Reloading Tool...");
+    reloadProjectorPart(progress);
     progress.Show("Getting Projector Orientation...");
     m_pendingOrientation = 1;
     if (!SendCommand("GetSystemOrientation,1") || !Blocking(kOrientationWait, &m_pendingOrientation).Wait()) {
@@ -114,4 +119,26 @@ bool LPTOperator::runSession(OperatorProgress& progress) {
     m_connected = 1;
     progress.Close();
     return true;
+}
+
+void LPTOperator::reloadProjectorPart(OperatorProgress& progress) {
+    const CString folder = GetDatabaseFolder();
+    const CString name = StringHelper::ExtractBasenameFromPath(m_part->m_name);
+    const CString path = folder + "PARTS\\" + name.str() + ".xml";
+    if (folder.IsEmpty() || !tvx::feskar::DatabaseFileExists(path)) {
+        progress.Fail(name + TVXLang.Translate(" not found in ").str() + folder.str());
+        return;
+    }
+    m_part->Clear();
+    if (!m_part->ReadFile(CString(tvx::feskar::LocalDatabasePath(path)))) {
+        progress.Fail(TVXLang.Translate("Could not load part ") + m_part->m_name.str());
+        return;
+    }
+    if (!SetPart(m_part->m_name)) {
+        progress.Fail(TVXLang.Translate("Could set dBase part to ") + m_part->m_name.str());
+        return;
+    }
+    progress.Show(m_part->m_name + TVXLang.Translate(" reloaded.").str());
+    progress.Update(19);
+    Delay(1.0, 0);
 }

@@ -3,6 +3,7 @@
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/Vector.h"
 #include "platform/win32/WinUser.h"
+#include "projector_apps/feskar/files/Tool.h"
 #include "projector_apps/feskar/operator/Blocking.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
 #include "projector_apps/feskar/operator/OperatorProgram.h"
@@ -136,8 +137,8 @@ void LPTOperator::UpdateSystemOrientation(const CString& text) {
     Transform transform;
     transform.SetAxes(Vector(v[3], v[6], v[9]), Vector(v[4], v[7], v[10]), Vector(v[5], v[8], v[11]));
     transform.SetTranslation(Vector(v[0], v[1], v[2]));
-    m_transform = transform;
-    m_transformValid = true;
+    m_tool->m_transform = transform;
+    m_tool->m_transformValid = 1;
     if (m_program != nullptr) {
         m_program->SendProjectorTransform();
         m_program->AddPlainStatusLine("Updating Projector Transform in OV");

@@ -27,4 +27,6 @@ public:
     virtual CString GetOperatorComputer() = 0;
     // Reports the projector tool's transform to the host; true when a packet was sent.
     virtual bool SendProjectorTransform() = 0;
+    // A part or tool file the client has written (or failed to write); nothing by default.
+    virtual void FileWritten(const CString& /*path*/, bool /*ok*/) {}
 };

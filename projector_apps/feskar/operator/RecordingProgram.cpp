@@ -1,6 +1,7 @@
 #include "projector_apps/feskar/operator/RecordingProgram.h"
 
 #include "platform/rudave/StringHelper.h"
+#include "projector_apps/feskar/files/Tool.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
 
 namespace tvx::feskar {
@@ -42,11 +43,13 @@ void RecordingProgram::OnSelectToolFile() {
 }
 
 bool RecordingProgram::SendProjectorTransform() {
-    const Transform* transform = m_client.ProjectorTransform();
-    if (transform == nullptr) {
+    // As the instrument: nothing before an orientation has been stored; the name without blanks.
+    const Tool& tool = *m_client.m_tool;
+    if (tool.m_transformValid == 0) {
         return false;
     }
-    ProgramEvent event{"transform", "Projector"};
+    const Transform* transform = &tool.m_transform;
+    ProgramEvent event{"transform", StringHelper::StripSpaces(tool.m_name).str()};
     for (int row = 0; row < 3; ++row) {
         event.translation[row] = transform->M[row][3];
         for (int axis = 0; axis < 3; ++axis) {
@@ -55,6 +58,12 @@ bool RecordingProgram::SendProjectorTransform() {
     }
     record(event);
     return true;
+}
+
+void RecordingProgram::FileWritten(const CString& path, bool ok) {
+    ProgramEvent event{"file", path.str()};
+    event.ok = ok;
+    record(event);
 }
 
 std::vector<std::string> RecordingProgram::StatusLines() const {

@@ -15,8 +15,9 @@ class LPTOperator;
 namespace tvx::feskar {
 
 struct ProgramEvent {
-    std::string kind; // "status", "caption", "chooser", "transform"
-    std::string text;
+    std::string kind; // "status", "caption", "chooser", "transform", "file"
+    std::string text; // the text; the tool's name of a transform; the path of a file
+    bool ok = true;   // a file: written
     double translation[3] = {};
     double axes[3][3] = {}; // X, Y and Z axis
 };
@@ -39,6 +40,7 @@ public:
     void OnSelectToolFile() override;
     CString GetOperatorComputer() override { return operatorComputer; }
     bool SendProjectorTransform() override;
+    void FileWritten(const CString& path, bool ok) override;
 
     std::vector<std::string> StatusLines() const;
 

@@ -2,6 +2,8 @@
 #include "projector_apps/feskar/operator/Blocking.h"
 #include "projector_apps/feskar/operator/tests/SimulationFixture.h"
 
+#include "projector_apps/feskar/files/Tool.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -134,7 +136,7 @@ TEST_F(ClientAgainstSimulationTest, MissingOrientationLeavesTheClientOnline) {
         Start();
         EXPECT_TRUE(client.ConnectToOperator());
         EXPECT_EQ(client.m_connected, 1);
-        EXPECT_EQ(client.ProjectorTransform(), nullptr);
+        EXPECT_EQ(client.m_tool->m_transformValid, 0);
         EXPECT_TRUE(Shown("Could not get projector orientation."));
         EXPECT_EQ(Finish(), 0);
     }

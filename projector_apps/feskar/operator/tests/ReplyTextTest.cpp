@@ -1,6 +1,8 @@
 #include "platform/win32/BeepRecords.h"
 #include "projector_apps/feskar/operator/tests/ClientFixture.h"
 
+#include "projector_apps/feskar/files/Tool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,11 +105,11 @@ TEST_F(ReplyTextTest, AnOrientationIsItsHeaderAndTheNextFourLines) {
     client.m_pendingOrientation = 1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         client.OnReplyText(lines[i].c_str());
-        EXPECT_EQ(client.ProjectorTransform() == nullptr, i + 1 < lines.size());
+        EXPECT_EQ(client.m_tool->m_transformValid == 0, i + 1 < lines.size());
     }
     EXPECT_EQ(client.m_pendingOrientation, 0);
-    const Transform* transform = client.ProjectorTransform();
-    ASSERT_NE(transform, nullptr);
+    ASSERT_EQ(client.m_tool->m_transformValid, 1);
+    const Transform* transform = &client.m_tool->m_transform;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             EXPECT_EQ(transform->M[row][col], row == col ? 1.0 : 0.0);
@@ -124,8 +126,7 @@ TEST_F(ReplyTextTest, AnOrientationIsItsHeaderAndTheNextFourLines) {
 TEST_F(ReplyTextTest, ColumnsOfTheMatrixAreTheAxes) {
     client.m_pendingOrientation = 1;
     Deliver(">GetSystemOrientation,1\r\n1,2,3\r\n0,-1,0\r\n1,0,0\r\n0,0,1\r\n");
-    const Transform* transform = client.ProjectorTransform();
-    ASSERT_NE(transform, nullptr);
+    ASSERT_EQ(client.m_tool->m_transformValid, 1);
     ASSERT_EQ(program.events.front().kind, "transform");
     const auto& axes = program.events.front().axes;
     EXPECT_EQ(axes[0][0], 0.0); // X axis: items 3, 6, 9
@@ -145,7 +146,7 @@ TEST_F(ReplyTextTest, OrientationsThatAreNotTaken) {
         SCOPED_TRACE(text);
         client.m_pendingOrientation = 1;
         Deliver(text);
-        EXPECT_EQ(client.ProjectorTransform(), nullptr);
+        EXPECT_EQ(client.m_tool->m_transformValid, 0);
         EXPECT_EQ(client.m_pendingOrientation, 1);
         EXPECT_EQ(client.m_orientationLines, 0);
     }
