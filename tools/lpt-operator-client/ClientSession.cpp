@@ -1,10 +1,14 @@
 #include "tools/lpt-operator-client/ClientSession.h"
 
+#include "platform/hostlink/ProjectorPackets.h"
 #include "platform/json/JsonObject.h"
 #include "platform/rudave/Delay.h"
+#include "platform/rudave/StringHelper.h"
+#include "platform/rudave/TVXSerialize.h"
 #include "platform/win32/BeepRecords.h"
 #include "platform/win32/MessageSink.h"
 #include "projector_apps/feskar/operator/Blocking.h"
+#include "tools/lpt-operator-client/HostDataFile.h"
 
 #include <charconv>
 #include <cstdio>
@@ -40,6 +44,8 @@ ClientSession::ClientSession() {
             line.text("name", event.text.c_str())
                 .vector("translation", event.translation)
                 .rows("axes", event.axes);
+        } else if (event.kind == "file") {
+            line.text("path", event.text.c_str()).boolean("ok", event.ok);
         } else {
             line.text("text", event.text.c_str());
         }
@@ -48,9 +54,10 @@ ClientSession::ClientSession() {
 }
 
 bool ClientSession::KnownStep(const std::string& step, bool& takesArgument) {
-    takesArgument = step == "set-part" || step == "wait";
+    takesArgument = step == "set-part" || step == "wait" || step == "projection" || step == "calibration" ||
+                    step == "save" || step == "load";
     return takesArgument || step == "connect" || step == "version" || step == "autoalign" ||
-           clientCalls().count(step) != 0;
+           step == "browse-part" || clientCalls().count(step) != 0;
 }
 
 void ClientSession::Print(const std::string& line) {
@@ -106,6 +113,39 @@ bool ClientSession::Run(const std::string& step, const std::string& argument) {
     if (step == "set-part") {
         return client.SetPart(CString(argument));
     }
+    if (step == "browse-part") {
+        // As the main dialog's part button: the chosen name goes into the projector part field.
+        CString name;
+        if (!client.BrowseDatabasePart(name)) {
+            return false;
+        }
+        program.projectorPartField = StringHelper::StripSpaces(name) + ".xml";
+        return true;
+    }
+    if (step == "projection") {
+        OVIPProjector packet;
+        std::string error;
+        if (!ReadProjectionFile(argument, packet, error)) {
+            std::fprintf(stderr, "lpt-operator-client: %s\n", error.c_str());
+            return false;
+        }
+        return client.AddPlies(packet);
+    }
+    if (step == "calibration") {
+        OVIPProjectorCAL packet;
+        std::string error;
+        if (!ReadCalibrationFile(argument, packet, error)) {
+            std::fprintf(stderr, "lpt-operator-client: %s\n", error.c_str());
+            return false;
+        }
+        return client.AddToolFromCalibration(packet);
+    }
+    if (step == "save") {
+        return TVXSerialize::WriteUsingSerialize(CString(argument), client) == 1;
+    }
+    if (step == "load") {
+        return TVXSerialize::ReadUsingSerialize(CString(argument), &client) == 1;
+    }
     if (step == "wait") {
         unsigned ms = 0;
         const auto result = std::from_chars(argument.data(), argument.data() + argument.size(), ms);
@@ -136,6 +176,7 @@ void ClientSession::PrintResult(const std::string& step, bool ok) {
               .text("databasePath", client.m_databasePath.GetString())
               .text("databaseFolder", client.GetDatabaseFolder().GetString())
               .text("jobName", client.m_jobName.GetString())
+              .text("filterDescription", client.GetFilterDescription().GetString())
               .close());
 }
 

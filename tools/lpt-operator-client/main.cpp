@@ -1,13 +1,18 @@
 // lpt-operator-client [--computer NAME] [--offline] [--target 0|1] [--units 0|1]
-//                     [--fields PART,OFFPART,OFFTOOL] STEP...
+//                     [--filter angle:A|points:N|distance:D] [--fields PART,OFFPART,OFFTOOL] STEP...
 // Runs Feskar's LPT Operator client step by step and prints JSON Lines: what the client asks of
-// the program (status, caption, progress, msgbox, beep, transform) and after each step a result.
+// the program (status, caption, progress, msgbox, beep, transform, file) and after each step a
+// result. Host data comes from JSON files (HostDataFile.h); save and load write and read the
+// client's settings record.
 // Exit 0; 1 a step failed (the steps after it do not run); 2 bad usage.
 #include "platform/hostlink/GetMyHostname.h"
 #include "platform/json/JsonObject.h"
 #include "platform/rudave/ProgressJournal.h"
+#include "projector_apps/common/FilterSettings.h"
 #include "tools/lpt-operator-client/ClientSession.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -32,6 +37,33 @@ bool zeroOrOne(const std::string& text, int& value) {
     return true;
 }
 
+bool parseFilter(const std::string& text, FilterSettings& filter) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    const std::string kind = text.substr(0, colon);
+    const std::string value = text.substr(colon + 1);
+    double number = 0;
+    const auto result = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (result.ec != std::errc() || result.ptr != value.data() + value.size() || !std::isfinite(number)) {
+        return false;
+    }
+    if (kind == "angle") {
+        filter.m_filterType = FilterSettings::kMinAngle;
+        filter.m_minAngle = number;
+    } else if (kind == "points" && number >= 0 && number <= 1e9 && number == std::floor(number)) {
+        filter.m_filterType = FilterSettings::kNumPoints;
+        filter.m_numPoints = static_cast<int>(number);
+    } else if (kind == "distance") {
+        filter.m_filterType = FilterSettings::kMinDistance;
+        filter.m_minDistance = number;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +83,10 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--units" && hasValue) {
             if (!zeroOrOne(argv[++i], session.client.m_units)) {
+                return usage();
+            }
+        } else if (arg == "--filter" && hasValue) {
+            if (!parseFilter(argv[++i], *session.client.m_filter)) {
                 return usage();
             }
         } else if (arg == "--fields" && hasValue) {

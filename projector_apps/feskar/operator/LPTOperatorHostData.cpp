@@ -101,7 +101,8 @@ bool LPTOperator::AddToolFromCalibration(const OVIPProjectorCAL& packet) {
     if (folder.IsEmpty()) {
         return false; // no database yet
     }
-    const CString path = folder + "TOOLS\\" + StringHelper::ExtractBasenameFromPath(tool.m_name).str() + ".xml";
+    const CString path =
+        folder + "TOOLS\\" + StringHelper::ExtractBasenameFromPath(tool.m_name).str() + ".xml";
     const bool ok = tool.WriteFile(CString(tvx::feskar::LocalDatabasePath(path)));
     fileWritten(path, ok);
     if (!ok) {
@@ -132,7 +133,8 @@ bool LPTOperator::AddPlies(const OVIPProjector& packet) {
         return true; // nothing is stored
     }
     LPTPart& part = m_target == 0 ? *m_part : *m_offlinePart;
-    const CString field = m_target == 0 ? m_program->GetProjectorPartField() : m_program->GetOfflinePartField();
+    const CString field =
+        m_target == 0 ? m_program->GetProjectorPartField() : m_program->GetOfflinePartField();
     // The projector part is named by its base name (its file is PARTS\ + name + .xml in the
     // database); the offline part by its file name.
     const CString name = m_target == 0 ? StringHelper::ExtractBasenameFromPath(field) : withExtension(field);
@@ -159,7 +161,8 @@ bool LPTOperator::AddPlies(const OVIPProjector& packet) {
         if (item->IsKindOf(RUNTIME_CLASS(ProjectorPoints))) {
             int number = 0;
             for (const ProjectorPointAndNormal* source : static_cast<const ProjectorPoints*>(item)->points) {
-                const Vector position = m_units == 1 ? source->position * kMillimetresPerInch : source->position;
+                const Vector position =
+                    m_units == 1 ? source->position * kMillimetresPerInch : source->position;
                 if (!finite(position)) {
                     continue;
                 }

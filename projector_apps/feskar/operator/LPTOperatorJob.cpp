@@ -57,7 +57,8 @@ bool LPTOperator::AddToolToJob() {
         return false;
     }
     progress.Show("Reloading Tool...");
-    if (!sendAndWait(m_pendingSetTool, CString("SetTool,") + StringHelper::ExtractBasenameFromPath(m_tool->m_name).str(),
+    if (!sendAndWait(m_pendingSetTool,
+                     CString("SetTool,") + StringHelper::ExtractBasenameFromPath(m_tool->m_name).str(),
                      kSetToolWait)) {
         progress.Fail("Could not Reload Tool.");
         return false;
