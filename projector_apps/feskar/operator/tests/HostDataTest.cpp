@@ -86,8 +86,10 @@ TEST_F(HostDataTest, CalibrationOfAMillimetreJobBecomesTheProjectorTool) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "Hit OK after Manually Aligning Projector in Operator");
     EXPECT_EQ(boxes.back().type & 0xF0u, 0x40u);
+    // Once the tool is in the job, the job is not reloaded again.
+    ASSERT_TRUE(client.AddToolFromCalibration(packet));
     EXPECT_EQ(Finish(), 0);
-    EXPECT_EQ(RequestsAfterConnect(), (std::vector<std::string>{"SetJob,JobA", "SetTool,T1"}));
+    EXPECT_EQ(RequestsAfterConnect(), (std::vector<std::string>{"SetJob,JobA", "SetTool,T1", "SetTool,T1"}));
     EXPECT_TRUE(DatabaseChecked("SetTool", "T1"));
 }
 
