@@ -33,7 +33,7 @@ void ProgressJournal::Record(ProgressReport report) {
 }
 
 void ProgressJournal::Echo(const ProgressReport& report) {
-    if (!m_echo) {
+    if (!m_echo || report.kind == ProgressReport::Kind::closed) {
         return;
     }
     const std::uint64_t second = CurrentClock().NowMs() / 1000;

@@ -14,7 +14,7 @@
 namespace tvx {
 
 struct ProgressReport {
-    enum class Kind { title, message, progress };
+    enum class Kind { title, message, progress, closed };
     Kind kind = Kind::message;
     int job = -1; // the reporting job's index in its aggregator, -1 for a window's own texts
     int total = 0;

@@ -43,6 +43,30 @@ void StringHelper::GetCSVItems(const CString& row, CStringArray& items) {
     }
 }
 
+CString StringHelper::GetCSVItem(const CString& row, int index) {
+    const std::string& text = row.str();
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos || index < 0) {
+            return CString();
+        }
+        start = comma + 1;
+    }
+    const std::size_t comma = text.find(',', start);
+    return CString(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+}
+
+CString StringHelper::RemoveCharacters(const CString& text, const CString& characters) {
+    std::string kept;
+    for (const char c : text.str()) {
+        if (characters.str().find(c) == std::string::npos) {
+            kept += c;
+        }
+    }
+    return CString(std::move(kept));
+}
+
 bool StringHelper::ReadDouble(const CString& text, double& value) {
     const std::string& s = text.str();
     std::size_t at = s.find_first_not_of(" \t\r\n\v\f");
@@ -70,6 +94,20 @@ bool StringHelper::NameCompare(const CString& a, const CString& b) {
     return std::equal(a.str().begin(), a.str().end(), b.str().begin(), b.str().end(), [&](char x, char y) {
         return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
     });
+}
+
+CString StringHelper::ExtractExtensionFromPathname(const CString& path) {
+    const std::string& text = path.str();
+    const std::size_t slash = text.find_last_of("\\/");
+    const std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return CString();
+    }
+    return CString(text.substr(dot + 1));
+}
+
+CString StringHelper::StripSpaces(const CString& text) {
+    return RemoveCharacters(text, " ");
 }
 
 CString StringHelper::ExtractBasenameFromPath(const CString& path) {

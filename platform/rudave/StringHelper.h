@@ -11,6 +11,11 @@ public:
     static CString SetCSVItemsIntoRow(const CStringArray& items);
     // The items of a row split at ",", each trimmed of blanks, tabs and CR; a blank row has none.
     static void GetCSVItems(const CString& row, CStringArray& items);
+    // Item `index` (from 0) of a row split at ",", as it stands (nothing trimmed); empty when the row
+    // has fewer items.
+    static CString GetCSVItem(const CString& row, int index);
+    // The text without any byte that is one of the characters.
+    static CString RemoveCharacters(const CString& text, const CString& characters);
     // Equal but for ASCII case.
     static bool NameCompare(const CString& a, const CString& b);
     // Reads a number as "%lf" does: leading blanks, an optional sign, the longest decimal prefix.
@@ -18,6 +23,10 @@ public:
     static bool ReadDouble(const CString& text, double& value);
     // The file name without folders ('\\' or '/') and without its last extension.
     static CString ExtractBasenameFromPath(const CString& path);
+    // The extension of the file name (after its last '.', without it); empty when it has none.
+    static CString ExtractExtensionFromPathname(const CString& path);
+    // The text without its blanks (' ').
+    static CString StripSpaces(const CString& text);
     // Splits at the last '\\' or '/', which stays with the folder. False when there is none or the
     // name after it is empty; the outputs are then unchanged.
     static bool ExtractDirectoryAndFilenameFromPath(const CString& path, CString& directory,

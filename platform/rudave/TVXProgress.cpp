@@ -18,6 +18,13 @@ void TVXProgress::Update(int position, int total) {
     tvx::ProgressJournal::Instance().Record({tvx::ProgressReport::Kind::progress, -1, total, position, {}});
 }
 
+void TVXProgress::Kill() {
+    if (m_open) {
+        m_open = false;
+        tvx::ProgressJournal::Instance().Record({tvx::ProgressReport::Kind::closed, -1, 0, 0, {}});
+    }
+}
+
 bool TVXProgress::Cancelled() const {
     return StopNow.load();
 }
@@ -25,6 +32,10 @@ bool TVXProgress::Cancelled() const {
 void ProcessWaitingMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

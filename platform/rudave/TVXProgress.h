@@ -17,7 +17,8 @@ public:
     void Update(int position, int total = 20);
     // True once the window's abort was pressed (StopNow).
     bool Cancelled() const;
-    void Kill() { m_open = false; }
+    // Closes the window (recorded once); the object may be created again afterwards.
+    void Kill();
     bool IsOpen() const { return m_open; }
 
 private:
@@ -25,4 +26,5 @@ private:
 };
 
 // Handles the calling thread's waiting window messages, as long work does to keep its windows alive.
+// A quit message ends it and is posted again, so that the loop that owns it still sees it.
 void ProcessWaitingMessages();

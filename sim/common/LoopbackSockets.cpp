@@ -43,8 +43,14 @@ bool waitFor(int fd, short events, const RealDeadline& deadline) {
 
 } // namespace
 
-LoopbackPort::LoopbackPort() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    const sockaddr_in address = loopback(0);
+LoopbackPort::LoopbackPort() : LoopbackPort(0) {}
+
+LoopbackPort::LoopbackPort(std::uint16_t port) : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const sockaddr_in address = loopback(port);
+    const int reuse = 1;
+    if (port != 0 && m_fd.Valid()) {
+        ::setsockopt(m_fd.Get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    }
     if (!m_fd.Valid() ||
         ::bind(m_fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         throw std::runtime_error("cannot bind a port on 127.0.0.1");

@@ -17,6 +17,8 @@ using Bytes = std::vector<std::byte>;
 class LoopbackPort {
 public:
     LoopbackPort();
+    // The given port (0: a free one), taken again at once after an earlier run (SO_REUSEADDR).
+    explicit LoopbackPort(std::uint16_t port);
 
     std::uint16_t Port() const { return m_port; }
     // The listening descriptor, for a poll over it and other descriptors.

@@ -9,6 +9,7 @@
 #include "platform/rudave/TVXTrace.h"
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector2D.h"
+#include "platform/win32/WinUser.h"
 
 #include <gtest/gtest.h>
 
@@ -185,8 +186,45 @@ TEST(TVXProgressSteps, UpdatesOfTwentyAndCancel) {
     StopNow = true;
     EXPECT_TRUE(progress.Cancelled());
     progress.Kill();
+    progress.Kill();
     StopNow = false;
+    // Killed twice, closed once; the object opens again.
+    EXPECT_EQ(tvx::ProgressJournal::Instance().Reports().size(), 4u);
+    EXPECT_EQ(tvx::ProgressJournal::Instance().Reports().back().kind, tvx::ProgressReport::Kind::closed);
+    progress.Create("Again");
+    EXPECT_TRUE(progress.IsOpen());
     tvx::ProgressJournal::Instance().Clear();
+}
+
+TEST(TVXProgressSteps, WaitingMessagesLeaveTheQuitMessageQueued) {
+    PostQuitMessage(7);
+    ProcessWaitingMessages();
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST(StringHelperNames, CsvItemsAsTheyStandAndRemovedCharacters) {
+    struct Case {
+        const char* row;
+        int index;
+        const char* item;
+    };
+    const Case cases[] = {{"GetOperatorDBInfo,OK,C:\\LPT,JobA\r\n", 3, "JobA\r\n"},
+                          {"a, b ,c", 1, " b "},
+                          {"a,b", 2, ""},
+                          {"", 0, ""},
+                          {"a,,c", 1, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(StringHelper::GetCSVItem(c.row, c.index), CString(c.item));
+    }
+    EXPECT_EQ(StringHelper::RemoveCharacters("C:\\LPT:\\", ":"), CString("C\\LPT\\"));
+    EXPECT_EQ(StringHelper::RemoveCharacters("done\r\n", "\r\n"), CString("done"));
+    EXPECT_EQ(StringHelper::StripSpaces(" My Tool .xml"), CString("MyTool.xml"));
+    EXPECT_EQ(StringHelper::ExtractExtensionFromPathname("C:\\a.b\\Wing.XML"), CString("XML"));
+    EXPECT_EQ(StringHelper::ExtractExtensionFromPathname("C:\\a.b\\Wing"), CString());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/win32/BeepRecords.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/WinUser.h"
 
@@ -60,6 +61,14 @@ TEST_F(MessageBoxTest, FileDialogAnswersComeInOrderThenCancel) {
     EXPECT_EQ(tvx::MessageSink::Instance().NextFileDialogAnswer(), "C:\\QZTemp\\a.e57");
     EXPECT_EQ(tvx::MessageSink::Instance().NextFileDialogAnswer(), std::nullopt);
     EXPECT_EQ(tvx::MessageSink::Instance().NextFileDialogAnswer(), std::nullopt);
+}
+
+TEST(MessageBeepTest, BeepsAreRecordedInOrder) {
+    tvx::ClearBeepRecords();
+    EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_EQ(tvx::BeepRecords(), (std::vector<UINT>{0x30, 0}));
+    tvx::ClearBeepRecords();
 }
 
 } // namespace
