@@ -4,11 +4,20 @@
 #include "platform/mfc/CObject.h"
 #include "platform/win32/TextConversion.h"
 
+#include <atomic>
+
 namespace tvx::hostlink {
 
 namespace {
 
 thread_local FieldTrace* t_trace = nullptr;
+// Traces open in the process. Without any, no thread looks up its own: decoding without a trace
+// then costs no thread-local lookup per field.
+std::atomic<int> g_openTraces{0};
+
+FieldTrace* current() {
+    return g_openTraces.load(std::memory_order_relaxed) == 0 ? nullptr : t_trace;
+}
 
 std::string bytesItem(const std::string& hex) {
     std::string item = "{\"bytes\":\"";
@@ -32,10 +41,12 @@ std::string joined(const std::vector<std::string>& items) {
 
 FieldTrace::FieldTrace() : m_levels(1), m_outer(t_trace) {
     t_trace = this;
+    g_openTraces.fetch_add(1, std::memory_order_relaxed);
 }
 
 FieldTrace::~FieldTrace() {
     t_trace = m_outer;
+    g_openTraces.fetch_sub(1, std::memory_order_relaxed);
 }
 
 std::string FieldTrace::Json() const {
@@ -47,7 +58,7 @@ std::string FieldTrace::Json() const {
 }
 
 bool FieldTrace::Active() {
-    return t_trace != nullptr;
+    return current() != nullptr;
 }
 
 void FieldTrace::closeBytes() {
@@ -59,18 +70,19 @@ void FieldTrace::closeBytes() {
 }
 
 void FieldTrace::Note(std::string field) {
-    if (t_trace != nullptr) {
-        t_trace->closeBytes();
-        t_trace->m_levels.back().items.push_back(std::move(field));
+    if (FieldTrace* trace = current()) {
+        trace->closeBytes();
+        trace->m_levels.back().items.push_back(std::move(field));
     }
 }
 
 void FieldTrace::NoteBytes(const void* data, std::size_t size) {
-    if (t_trace == nullptr) {
+    FieldTrace* trace = current();
+    if (trace == nullptr) {
         return;
     }
     static const char digits[] = "0123456789ABCDEF";
-    std::string& hex = t_trace->m_levels.back().hex;
+    std::string& hex = trace->m_levels.back().hex;
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) {
         hex += digits[bytes[i] >> 4];
@@ -79,9 +91,9 @@ void FieldTrace::NoteBytes(const void* data, std::size_t size) {
 }
 
 void FieldTrace::BeginObjects() {
-    if (t_trace != nullptr) {
-        t_trace->closeBytes();
-        t_trace->m_levels.emplace_back();
+    if (FieldTrace* trace = current()) {
+        trace->closeBytes();
+        trace->m_levels.emplace_back();
     }
 }
 
@@ -90,24 +102,26 @@ void FieldTrace::BeginObject() {
 }
 
 void FieldTrace::EndObject(const CObject* object) {
-    if (t_trace == nullptr || t_trace->m_levels.size() < 2) {
+    FieldTrace* trace = current();
+    if (trace == nullptr || trace->m_levels.size() < 2) {
         return;
     }
-    t_trace->closeBytes();
-    const std::string fields = joined(t_trace->m_levels.back().items);
-    t_trace->m_levels.pop_back();
+    trace->closeBytes();
+    const std::string fields = joined(trace->m_levels.back().items);
+    trace->m_levels.pop_back();
     std::string name;
     AppendJsonText(name, Utf8ToUtf16(object->GetRuntimeClass()->m_lpszClassName));
-    t_trace->m_levels.back().items.push_back("{\"class\":" + name + ",\"fields\":" + fields + '}');
+    trace->m_levels.back().items.push_back("{\"class\":" + name + ",\"fields\":" + fields + '}');
 }
 
 void FieldTrace::EndObjects() {
-    if (t_trace == nullptr || t_trace->m_levels.size() < 2) {
+    FieldTrace* trace = current();
+    if (trace == nullptr || trace->m_levels.size() < 2) {
         return;
     }
-    const std::string objects = joined(t_trace->m_levels.back().items);
-    t_trace->m_levels.pop_back();
-    t_trace->m_levels.back().items.push_back("{\"objects\":" + objects + '}');
+    const std::string objects = joined(trace->m_levels.back().items);
+    trace->m_levels.pop_back();
+    trace->m_levels.back().items.push_back("{\"objects\":" + objects + '}');
 }
 
 } // namespace tvx::hostlink

@@ -1,8 +1,10 @@
 #include "platform/hostlink/LoadLedger.h"
 
+#include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 namespace tvx::hostlink {
 
@@ -10,8 +12,7 @@ namespace {
 
 struct Ledger {
     int depth = 0;
-    std::unordered_set<const CObject*> owned;
-    std::unordered_set<const CObject*> loading;
+    std::vector<const CObject*> loading; // nested: the innermost last
 };
 
 thread_local Ledger ledger;
@@ -24,25 +25,28 @@ LoadLedger::LoadLedger() {
 
 LoadLedger::~LoadLedger() {
     if (--ledger.depth == 0) {
-        ledger.owned.clear();
         ledger.loading.clear();
     }
 }
 
 LoadingContainer::LoadingContainer(const CObject* container) : m_container(container) {
     if (ledger.depth > 0) {
-        ledger.loading.insert(container);
+        ledger.loading.push_back(container);
     }
 }
 
 LoadingContainer::~LoadingContainer() {
-    if (ledger.depth > 0) {
-        ledger.loading.erase(m_container);
+    if (ledger.depth > 0 && !ledger.loading.empty() && ledger.loading.back() == m_container) {
+        ledger.loading.pop_back();
     }
 }
 
-void EnterLoaded(const CObject* object) {
-    if (ledger.depth > 0 && (ledger.loading.count(object) > 0 || !ledger.owned.insert(object).second)) {
+void EnterLoaded(CArchive& ar, const CObject* object) {
+    // Who owns what is kept in the archive's own entries: an object the stream refers to again is
+    // found there without a search.
+    if (ledger.depth > 0 &&
+        (std::find(ledger.loading.begin(), ledger.loading.end(), object) != ledger.loading.end() ||
+         !ar.ClaimLastObject())) {
         throw CArchiveException(CArchiveException::badIndex, "an object owned twice");
     }
 }

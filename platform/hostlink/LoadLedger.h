@@ -6,6 +6,7 @@
 // Without an open ledger nothing is checked.
 #pragma once
 
+class CArchive;
 class CObject;
 
 namespace tvx::hostlink {
@@ -30,7 +31,8 @@ private:
     const CObject* m_container;
 };
 
-// Enters an element an array takes; throws an archive error when it is owned or loading.
-void EnterLoaded(const CObject* object);
+// Enters an element an array takes, the object the archive's last ReadObject returned; throws an
+// archive error when it is owned already or still loading.
+void EnterLoaded(CArchive& ar, const CObject* object);
 
 } // namespace tvx::hostlink

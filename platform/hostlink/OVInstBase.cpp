@@ -1,5 +1,7 @@
 #include "platform/hostlink/OVInstBase.h"
 
+#include "platform/hostlink/HostAddress.h"
+
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/mfc/Afx.h"
 #include "platform/rudave/TVXLang.h"
@@ -91,8 +93,9 @@ int OVInstBase::Logon() {
 
 BOOL OVInstBase::ConnectToOV() {
     m_quickSock.Close();
-    CString host = m_chosen.host;
-    UINT port = m_commandLine.port;
+    CString host;
+    UINT port = 0;
+    tvx::hostlink::SplitHostAddress(m_chosen.host.GetString(), m_commandLine.port, host, port);
     if (!m_quickSock.ConnectTo(host, port)) {
         return FALSE;
     }

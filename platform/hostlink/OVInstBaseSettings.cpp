@@ -1,5 +1,7 @@
 #include "platform/hostlink/OVInstBase.h"
 
+#include "platform/hostlink/HostAddress.h"
+
 #include "platform/hostlink/PacketFields.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
@@ -102,13 +104,8 @@ void OVInstBase::ParseCommandLine(int argc, char** argv) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
         if (name == "-ovhost") {
-            const std::size_t colon = value.rfind(':');
-            m_commandLine.host = CString(value.substr(0, colon));
-            m_commandLine.port = tvx::hostlink::kDefaultPort;
-            if (colon != std::string::npos) {
-                const unsigned long port = std::strtoul(value.c_str() + colon + 1, nullptr, 10);
-                m_commandLine.port = port > 0 && port < 65536 ? static_cast<UINT>(port) : 0;
-            }
+            tvx::hostlink::SplitHostAddress(value, tvx::hostlink::kDefaultPort, m_commandLine.host,
+                                            m_commandLine.port);
             m_commandLine.named = true;
             ++i;
         } else if (name == "-ovindex") {

@@ -35,7 +35,7 @@ template <class T, class Take> void LoadOwnedObjects(CArchive& ar, DWORD count, 
         if (object == nullptr) {
             throw CArchiveException(CArchiveException::badIndex, "a null element");
         }
-        EnterLoaded(object);
+        EnterLoaded(ar, object);
         FieldTrace::EndObject(object);
         take(static_cast<T*>(object));
     }

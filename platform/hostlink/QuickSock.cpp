@@ -3,20 +3,48 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/WinUser.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 namespace tvx::hostlink {
+namespace {
+
+// Connects, waiting at most timeoutMs real milliseconds (INFINITE: as long as the system does); the
+// socket is blocking again afterwards.
+bool connectWithin(int fd, const sockaddr_in& address, DWORD timeoutMs) {
+    if (timeoutMs == INFINITE) {
+        return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        return false;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        pollfd writable{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (errno != EINPROGRESS ||
+            ::poll(&writable, 1, static_cast<int>(std::min<DWORD>(timeoutMs, 1u << 30))) != 1 ||
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+            return false;
+        }
+    }
+    return ::fcntl(fd, F_SETFL, flags) == 0;
+}
+
+} // namespace
 
 QuickSock::QuickSock(Receiver receiver, LinkLost linkLost)
     : m_receiver(std::move(receiver)), m_linkLost(std::move(linkLost)) {}
 
-bool QuickSock::ConnectTo(const CString& host, UINT port) {
+bool QuickSock::ConnectTo(const CString& host, UINT port, DWORD timeoutMs) {
     sockaddr_in address{};
     if (!AfxSocketInit() || !AfxResolveAddress(host.GetString(), port, address)) {
         return false;
@@ -25,7 +53,7 @@ bool QuickSock::ConnectTo(const CString& host, UINT port) {
     if (fd < 0) {
         return false;
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (!connectWithin(fd, address, timeoutMs)) {
         ::close(fd);
         return false;
     }

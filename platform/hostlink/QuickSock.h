@@ -30,8 +30,9 @@ public:
     QuickSock(Receiver receiver, LinkLost linkLost);
     ~QuickSock() override;
 
-    // Connects to the host (blocking; the host is near).
-    bool ConnectTo(const CString& host, UINT port);
+    // Connects to the host, waiting at most timeoutMs real milliseconds (INFINITE: blocking as long
+    // as the system lets a connect wait).
+    bool ConnectTo(const CString& host, UINT port, DWORD timeoutMs = INFINITE);
     bool IsOpen() const { return m_hSocket != INVALID_SOCKET && !m_lost; }
 
     // Nonzero when the frame was sent whole.

@@ -4,6 +4,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tvx::hostlink {
@@ -23,6 +24,31 @@ std::uint32_t getU32(const std::byte* in) {
     }
     return value;
 }
+
+// Reads the payload where it lies: decoding copies no frame.
+class PayloadFile : public CFile {
+public:
+    explicit PayloadFile(const std::vector<std::byte>& bytes) : m_bytes(bytes) {}
+
+    UINT Read(void* buffer, UINT count) override {
+        const std::size_t n = std::min<std::size_t>(count, m_bytes.size() - m_position);
+        if (n != 0) {
+            std::memcpy(buffer, m_bytes.data() + m_position, n);
+        }
+        m_position += n;
+        return static_cast<UINT>(n);
+    }
+    void Write(const void*, UINT) override {
+        throw CArchiveException(CArchiveException::readOnly, "a payload is read only");
+    }
+    void Flush() override {}
+    void Close() override {}
+    ULONGLONG GetLength() const override { return m_bytes.size(); }
+
+private:
+    const std::vector<std::byte>& m_bytes;
+    std::size_t m_position = 0;
+};
 
 } // namespace
 
@@ -58,7 +84,7 @@ std::vector<std::byte> FramePayload(std::uint32_t requestId, const std::vector<s
 }
 
 std::unique_ptr<CObject> DecodePacket(const std::vector<std::byte>& payload, std::string& error) {
-    CMemFile file(payload);
+    PayloadFile file(payload);
     try {
         LoadLedger ledger;
         CArchive ar(&file, CArchive::load);

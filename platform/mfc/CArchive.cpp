@@ -17,6 +17,10 @@ constexpr std::size_t kMaxClassNameLength = 63;
 // Long strings are read in pieces of this many bytes, so memory grows only as bytes arrive.
 constexpr std::size_t kStringChunkBytes = 64 * 1024;
 
+bool isAscii(const char* text, std::size_t size) {
+    return std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 CArchive::CArchive(CFile* file, UINT mode, UINT bufferSize)
@@ -175,9 +179,7 @@ DWORD CArchive::ReadCount() {
     return d;
 }
 
-CArchive& CArchive::operator<<(const CString& text) {
-    const std::u16string wide = tvx::Utf8ToUtf16(text.str());
-    const std::size_t length = wide.size();
+void CArchive::writeWideLength(std::size_t length) {
     *this << BYTE{0xFF} << WORD{0xFFFE};
     if (length < 0xFF) {
         *this << static_cast<BYTE>(length);
@@ -186,8 +188,26 @@ CArchive& CArchive::operator<<(const CString& text) {
     } else {
         *this << BYTE{0xFF} << WORD{0xFFFF} << static_cast<DWORD>(length);
     }
+}
+
+CArchive& CArchive::operator<<(const CString& text) {
+    const std::string& utf8 = text.str();
+    if (isAscii(utf8.data(), utf8.size())) {
+        // One UTF-16 unit per character: widened piece by piece, without a converted copy.
+        writeWideLength(utf8.size());
+        char16_t units[kAsciiPieceUnits];
+        for (std::size_t done = 0; done < utf8.size();) {
+            const std::size_t n = std::min(kAsciiPieceUnits, utf8.size() - done);
+            std::copy_n(reinterpret_cast<const unsigned char*>(utf8.data()) + done, n, units);
+            Write(units, static_cast<UINT>(n * sizeof(char16_t)));
+            done += n;
+        }
+        return *this;
+    }
+    const std::u16string wide = tvx::Utf8ToUtf16(utf8);
+    writeWideLength(wide.size());
     // UTF-16LE: on this little-endian machine the code units are already in archive order.
-    Write(wide.data(), static_cast<UINT>(length * sizeof(char16_t)));
+    Write(wide.data(), static_cast<UINT>(wide.size() * sizeof(char16_t)));
     return *this;
 }
 
@@ -227,6 +247,17 @@ std::size_t CArchive::readStringLength(bool& wide) {
 CArchive& CArchive::operator>>(CString& text) {
     bool wide = false;
     const std::size_t length = readStringLength(wide);
+    if (wide && length <= kAsciiPieceUnits) {
+        // A short text, read whole; plain ASCII narrows unit by unit.
+        char16_t units[kAsciiPieceUnits];
+        ReadExact(units, length * sizeof(char16_t));
+        if (std::all_of(units, units + length, [](char16_t c) { return c < 0x80; })) {
+            text = CString(std::string(units, units + length));
+        } else {
+            text = CString(tvx::Utf16ToUtf8(std::u16string_view(units, length)));
+        }
+        return *this;
+    }
     const std::size_t unitSize = wide ? sizeof(char16_t) : 1;
     const std::size_t totalBytes = length * unitSize;
     std::string bytes;
@@ -254,8 +285,8 @@ DWORD CArchive::nextIndex() {
 }
 
 void CArchive::writeClass(const CRuntimeClass* cls) {
-    if (const auto found = m_storeMap.find(cls); found != m_storeMap.end()) {
-        const DWORD index = found->second;
+    if (const std::uint32_t* found = m_storeMap.Find(cls)) {
+        const DWORD index = *found;
         if (index < kBigTag) {
             *this << static_cast<WORD>(kClassTag | index);
         } else {
@@ -266,7 +297,7 @@ void CArchive::writeClass(const CRuntimeClass* cls) {
     const std::size_t nameLength = std::strlen(cls->m_lpszClassName);
     *this << kNewClassTag << static_cast<WORD>(cls->m_wSchema) << static_cast<WORD>(nameLength);
     Write(cls->m_lpszClassName, static_cast<UINT>(nameLength));
-    m_storeMap.emplace(cls, nextIndex());
+    m_storeMap.Insert(cls, nextIndex());
 }
 
 void CArchive::WriteObject(const CObject* object) {
@@ -274,8 +305,8 @@ void CArchive::WriteObject(const CObject* object) {
         *this << kNullTag;
         return;
     }
-    if (const auto found = m_storeMap.find(object); found != m_storeMap.end()) {
-        const DWORD index = found->second;
+    if (const std::uint32_t* found = m_storeMap.Find(object)) {
+        const DWORD index = *found;
         if (index < kBigTag) {
             *this << static_cast<WORD>(index);
         } else {
@@ -284,7 +315,7 @@ void CArchive::WriteObject(const CObject* object) {
         return;
     }
     writeClass(object->GetRuntimeClass());
-    m_storeMap.emplace(object, nextIndex());
+    m_storeMap.Insert(object, nextIndex());
     // The object's fields are its own; the archive only frames them.
     const_cast<CObject*>(object)->Serialize(*this);
 }
@@ -323,6 +354,7 @@ const CRuntimeClass* CArchive::readClassDescriptor() {
 
 CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     requireLoading();
+    m_lastObject = 0;
     WORD word = 0;
     *this >> word;
     DWORD tag = word;
@@ -352,6 +384,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
         if (requested != nullptr && !object->IsKindOf(requested)) {
             throw CArchiveException(CArchiveException::badClass, "object of another class");
         }
+        m_lastObject = tag;
         return object;
     }
 
@@ -373,5 +406,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
         m_loadMap[index].object = nullptr; // a later reference to it is a bad index, never a dangling pointer
         throw;
     }
+    m_lastObject = index;
     return object.release();
+}
+
+bool CArchive::ClaimLastObject() {
+    if (m_lastObject == 0 || m_lastObject >= m_loadMap.size() || m_loadMap[m_lastObject].claimed) {
+        return false;
+    }
+    m_loadMap[m_lastObject].claimed = true;
+    return true;
 }

@@ -19,13 +19,13 @@
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/PointerTable.h"
 #include "platform/win32/WinTypes.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CArchive {
@@ -80,6 +80,10 @@ public:
     // fields. With a requested class, an object of another class is a bad-class error.
     CObject* ReadObject(const CRuntimeClass* requested = nullptr);
 
+    // Marks the object the last ReadObject returned as taken by an owner; false when it was taken
+    // already (the stream referred to it again) or when no object was read.
+    bool ClaimLastObject();
+
     // True when a loading archive has no byte left in its buffer or stream.
     bool AtEnd();
 
@@ -115,6 +119,7 @@ private:
     struct LoadEntry {
         const CRuntimeClass* cls = nullptr; // set for a class entry
         CObject* object = nullptr;          // set for an object entry
+        bool claimed = false;               // ClaimLastObject
     };
 
     [[noreturn]] void throwStoringOnLoad() const;
@@ -127,6 +132,10 @@ private:
     void writeClass(const CRuntimeClass* cls);
     const CRuntimeClass* readClassDescriptor();
     std::size_t readStringLength(bool& wide);
+    void writeWideLength(std::size_t length);
+
+    // Short texts are converted in a piece of this many UTF-16 units on the stack.
+    static constexpr std::size_t kAsciiPieceUnits = 128;
 
     CFile* m_file;
     bool m_loading;
@@ -135,9 +144,10 @@ private:
     std::byte* m_cursor;
     std::byte* m_limit; // storing: end of the buffer; loading: end of the bytes read
 
-    DWORD m_mapCount = 1; // next index of the shared class/object sequence
-    std::unordered_map<const void*, DWORD> m_storeMap;
+    DWORD m_mapCount = 1;             // next index of the shared class/object sequence
+    tvx::PointerTable m_storeMap;     // class or object -> index
     std::vector<LoadEntry> m_loadMap; // index -> entry; index 0 is "no object"
+    std::size_t m_lastObject = 0;     // the entry of the object the last ReadObject returned
 };
 
 inline CArchive& operator<<(CArchive& ar, const CObject* object) {

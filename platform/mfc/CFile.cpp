@@ -136,11 +136,17 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 }
 
 void CMemFile::Write(const void* buffer, UINT count) {
+    const auto* bytes = static_cast<const std::byte*>(buffer);
+    if (m_position == m_bytes.size()) { // appending: the bytes go in without zeroing the room first
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+        m_position += count;
+        return;
+    }
     if (m_position + count > m_bytes.size()) {
         m_bytes.resize(m_position + count);
     }
     if (count != 0) {
-        std::memcpy(m_bytes.data() + m_position, buffer, count);
+        std::memcpy(m_bytes.data() + m_position, bytes, count);
     }
     m_position += count;
 }

@@ -269,6 +269,71 @@ inline constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 inline constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
 
+// Tree views. Every item is shown, expanded, one row of kTreeViewRowHeight pixels each in the order
+// of a walk from the first root (a parent before its children). A click at height y takes the focus
+// and selects row y / kTreeViewRowHeight, told to the parent as TVN_SELCHANGEDW when the selection
+// changed, then NM_CLICK; a double click selects the same way, then tells NM_DBLCLK. TVM_SELECTITEM
+// selects without telling anyone.
+#define WC_TREEVIEWW u"SysTreeView32"
+inline constexpr int kTreeViewRowHeight = 16;
+struct _TREEITEM;
+using HTREEITEM = _TREEITEM*;
+#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x10000)))
+#define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFF)))
+#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFE)))
+inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
+inline constexpr DWORD TVS_HASLINES = 0x0002;
+inline constexpr DWORD TVS_LINESATROOT = 0x0004;
+inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+inline constexpr UINT TV_FIRST = 0x1100;
+inline constexpr UINT TVM_DELETEITEM = TV_FIRST + 1;
+inline constexpr UINT TVM_EXPAND = TV_FIRST + 2;
+inline constexpr UINT TVM_GETCOUNT = TV_FIRST + 5;
+inline constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;
+inline constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;
+inline constexpr UINT TVM_INSERTITEMW = TV_FIRST + 50;
+inline constexpr UINT TVM_GETITEMW = TV_FIRST + 62;
+inline constexpr UINT TVGN_ROOT = 0x0000;
+inline constexpr UINT TVGN_NEXT = 0x0001;
+inline constexpr UINT TVGN_PREVIOUS = 0x0002;
+inline constexpr UINT TVGN_PARENT = 0x0003;
+inline constexpr UINT TVGN_CHILD = 0x0004;
+inline constexpr UINT TVGN_CARET = 0x0009;
+inline constexpr UINT TVE_EXPAND = 0x0002;
+inline constexpr UINT TVIF_TEXT = 0x0001;
+inline constexpr UINT TVIF_PARAM = 0x0004;
+inline constexpr UINT TVIF_HANDLE = 0x0010;
+inline constexpr UINT TVC_UNKNOWN = 0x0000;
+inline constexpr UINT TVC_BYMOUSE = 0x0001;
+inline constexpr UINT TVN_SELCHANGEDW = static_cast<UINT>(-451);
+
+struct TVITEMW {
+    UINT mask = 0;
+    HTREEITEM hItem = nullptr;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPWSTR pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    int iSelectedImage = 0;
+    int cChildren = 0;
+    LPARAM lParam = 0;
+};
+
+struct TVINSERTSTRUCTW {
+    HTREEITEM hParent = nullptr;
+    HTREEITEM hInsertAfter = nullptr;
+    TVITEMW item;
+};
+
+struct NMTREEVIEWW {
+    NMHDR hdr;
+    UINT action = 0;
+    TVITEMW itemOld;
+    TVITEMW itemNew;
+    POINT ptDrag;
+};
+
 struct LVITEMW {
     UINT mask = 0;
     int iItem = 0;

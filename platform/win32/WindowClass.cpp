@@ -24,6 +24,7 @@ struct ClassRegistry {
             {u"msctls_updown32", UpDownProc, nullptr, true},
             {u"msctls_trackbar32", TrackbarProc, nullptr, true},
             {u"SysListView32", ListViewProc, nullptr, true},
+            {u"SysTreeView32", TreeViewProc, nullptr, true},
             {u"SysIPAddress32", IpAddressProc, nullptr, true},
         };
         classes.assign(std::begin(builtIns), std::end(builtIns));

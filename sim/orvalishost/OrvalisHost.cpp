@@ -163,7 +163,8 @@ void OrvalisHost::handle(int fd, const hostlink::Frame& frame) {
         for (const HostCollection& collection : m_config.collections) {
             if (request->list == OVIPNameListRequest::collections) {
                 reply.names.Add(CString(collection.name));
-            } else if (collection.name == request->collection.str()) {
+            } else if (collection.name == request->collection.str() ||
+                       (request->collection.IsEmpty() && &collection == &m_config.collections.front())) {
                 for (const std::string& group : collection.groups) {
                     reply.names.Add(CString(group));
                 }

@@ -41,7 +41,7 @@ enum class LogonPolicy {
 
 struct HostConfig {
     std::vector<HostInstrument> instruments;
-    std::vector<HostCollection> collections;
+    std::vector<HostCollection> collections; // the first is the active one (groups of "")
     std::string helpFolder = "/usr/share/doc/tvx";
     LogonPolicy policy = LogonPolicy::accept;
     int refusals = 1;

@@ -1,4 +1,5 @@
 #include "platform/mfc/testing/ArchiveBytes.h"
+#include "platform/win32/TextConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,43 @@ TEST(CArchive, StringLengthForms) {
 TEST(CArchive, StringsAreUtf8InMemoryAndUtf16InTheArchive) {
     const Bytes expected = B({0xFF, 0xFE, 0xFF, 0x05}) + Utf16le(u"M\u00FCl\u20AC\u00DF");
     EXPECT_EQ(Store([](CArchive& ar) { ar << CString("M\xC3\xBCl\xE2\x82\xAC\xC3\x9F"); }), expected);
+}
+
+TEST(CArchive, StringsOfEveryLengthAndTextRoundTrip) {
+    struct Case {
+        const char* name;
+        std::u16string units;
+    };
+    const std::u16string accented = u"\u00E9";
+    const std::u16string clef = u"\U0001D11E"; // a surrogate pair
+    const Case cases[] = {
+        {"empty", u""},
+        {"ASCII, one unit", u"P"},
+        {"ASCII, 127 units", std::u16string(127, u'a')},
+        {"ASCII, 128 units", std::u16string(128, u'b')},
+        {"ASCII, 129 units", std::u16string(129, u'c')},
+        {"ASCII, 300 units", std::u16string(300, u'd')},
+        {"accented, short", u"Gr" + accented + u"n"},
+        {"accented at 128", std::u16string(127, u'e') + accented},
+        {"accented, 300 units", std::u16string(299, u'f') + accented},
+        {"surrogate pair, short", u"x" + clef},
+        {"surrogate pair at the end of 128", std::u16string(126, u'g') + clef},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string utf8 = tvx::Utf16ToUtf8(c.units);
+        const Bytes bytes = Store([&](CArchive& ar) { ar << CString(utf8); });
+        const std::size_t n = c.units.size();
+        const Bytes length =
+            n < 0xFF ? B({static_cast<int>(n)}) : B({0xFF}) + LittleEndian(static_cast<WORD>(n));
+        EXPECT_EQ(bytes, B({0xFF, 0xFE, 0xFF}) + length + Utf16le(c.units));
+        Load(bytes, [&](CArchive& ar) {
+            CString back;
+            ar >> back;
+            EXPECT_EQ(back.str(), utf8);
+            EXPECT_TRUE(ar.AtEnd());
+        });
+    }
 }
 
 TEST(CArchive, ReadsOtherStringForms) {

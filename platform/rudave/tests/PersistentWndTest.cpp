@@ -34,8 +34,10 @@ protected:
         return rect;
     }
 
-    const std::string m_file =
-        (std::filesystem::temp_directory_path() / "tvx-persistent-wnd-test.ini").string();
+    // A file of this process's own: the cases run side by side, and other checkouts run them too.
+    const std::string m_file = (std::filesystem::temp_directory_path() /
+                                ("tvx-persistent-wnd-test-" + std::to_string(getpid()) + ".ini"))
+                                   .string();
     CWinApp m_app{"PersistTest"};
     CWnd m_wnd;
 };

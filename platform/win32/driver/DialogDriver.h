@@ -9,7 +9,8 @@
 //     its "key up", as GetKeyState sees it; "key down 5" stays the down-arrow key in control 5)
 //   mouse ID move|ldown|lup|rdown|rup|ldbl X Y (client point of control ID, 0 the dialog; the held
 //     keys and buttons go in wParam; ldbl is a double click's second press, to be followed by lup)
-//   select ID N | slide ID POS | spin ID up|down | ok | cancel | close
+//   select ID N (row or item N of a list, list view, tree view or combo box, whose list a click on
+//     the box drops first) | slide ID POS | spin ID up|down | ok | cancel | close
 //   wait MS (virtual milliseconds, at most 600000) | file PATH|cancel
 // and the verbs a user adds. "@N " before a line acts in the N-th open dialog (0 the outermost),
 // else in the innermost. `wait` arms a timer of its own: the dialogs' timers run in order up to it.

@@ -70,6 +70,7 @@ const char* kindOf(std::u16string_view cls, DWORD style) {
                                        {u"ComboBox", "combo"},
                                        {u"ListBox", "list"},
                                        {u"SysListView32", "listview"},
+                                       {u"SysTreeView32", "tree"},
                                        {u"msctls_trackbar32", "trackbar"},
                                        {u"msctls_updown32", "updown"},
                                        {u"msctls_progress32", "progress"},
@@ -146,6 +147,43 @@ void addListView(JsonObject& out, HWND list) {
                       SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+HTREEITEM treeItem(HWND tree, UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+// The rows in the order shown, each [depth, text]; the selected row's number (-1: none).
+void addTreeRows(std::string& rows, int& count, int& selected, HWND tree, HTREEITEM first, int depth) {
+    const HTREEITEM caret = treeItem(tree, TVGN_CARET, nullptr);
+    for (HTREEITEM item = first; item != nullptr; item = treeItem(tree, TVGN_NEXT, item)) {
+        WCHAR buffer[512] = {};
+        TVITEMW request;
+        request.mask = TVIF_TEXT | TVIF_HANDLE;
+        request.hItem = item;
+        request.pszText = buffer;
+        request.cchTextMax = 512;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&request));
+        rows += count == 0 ? "[" : ",[";
+        rows += std::to_string(depth);
+        rows += ',';
+        AppendJsonText(rows, std::u16string(buffer));
+        rows += "]";
+        selected = item == caret ? count : selected;
+        ++count;
+        addTreeRows(rows, count, selected, tree, treeItem(tree, TVGN_CHILD, item), depth + 1);
+    }
+}
+
+void addTree(JsonObject& out, HWND tree) {
+    std::string rows = "[";
+    int count = 0;
+    int selected = -1;
+    addTreeRows(rows, count, selected, tree, treeItem(tree, TVGN_ROOT, nullptr), 0);
+    rows += ']';
+    out.raw("rows", rows);
+    out.signedInteger("selected", selected);
+}
+
 void addRange(JsonObject& out, HWND control, std::string_view kind) {
     if (kind == "trackbar") {
         out.signedInteger("min", SendMessageW(control, TBM_GETRANGEMIN, 0, 0));
@@ -200,6 +238,8 @@ JsonObject controlJson(HWND control, const ImageFile& imageFile) {
         addItems(out, control, kind == "combo");
     } else if (kind == "listview") {
         addListView(out, control);
+    } else if (kind == "tree") {
+        addTree(out, control);
     } else if (kind == "trackbar" || kind == "updown" || kind == "progress") {
         addRange(out, control, kind);
     } else if (kind == "static" && (style & SS_TYPEMASK) == SS_BITMAP) {

@@ -342,9 +342,22 @@ std::string PersonActions::Select(int id, int n) {
         SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(4, y));
         return {};
     }
+    if (kind == "SysTreeView32") {
+        if (n < 0 || n >= SendMessageW(control, TVM_GETCOUNT, 0, 0)) {
+            return "row " + std::to_string(n) + " does not exist";
+        }
+        const int y = n * kTreeViewRowHeight + kTreeViewRowHeight / 2;
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, y));
+        SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(4, y));
+        return {};
+    }
     const bool combo = kind == "ComboBox";
     if (!combo && kind != "ListBox") {
         return named(id) + " has no rows or items";
+    }
+    if (combo) { // a click on the box drops its list first
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, kComboBoxLineHeight / 2));
+        SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(4, kComboBoxLineHeight / 2));
     }
     if (n < 0 || n >= SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0)) {
         return "item " + std::to_string(n) + " does not exist";

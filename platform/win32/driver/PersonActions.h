@@ -46,7 +46,8 @@ public:
     // where it is; the point must lie in the client area unless a button is held (the window then
     // has the mouse captured, as in a drag).
     std::string Mouse(int id, MouseAction action, int x, int y);
-    // Picks row or item n of a list view, list box or combo box with the mouse.
+    // Picks row or item n of a list view, tree view, list box or combo box with the mouse (a combo
+    // box's list is dropped by a click on the box first).
     std::string Select(int id, int n);
     // Drags a trackbar's thumb to the position.
     std::string Slide(int id, int position);
