@@ -15,6 +15,8 @@ constexpr double kStartLambda = static_cast<double>(0.001f);
 constexpr double kLambdaDecrease = static_cast<double>(0.1f);
 constexpr double kLambdaIncrease = 10.0;
 
+static_assert(GaussJordanWork::kMaxOrder == kParameters, "the trial's solve works on kParameters columns");
+
 // Indices of the fitted parameters in order; returns their count.
 int fittedIndices(const int* ia, int* indices) {
     int count = 0;
@@ -146,23 +148,35 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    for (int j = 0; j < fitted; ++j) {
-        for (int k = 0; k < fitted; ++k) {
-            covar[j][k] = alpha[j][k];
-        }
-        covar[j][j] = alpha[j][j] * (1.0 + *lambda);
-        state.m_stepColumn[j] = state.m_beta[j];
-    }
-    if (!(std::fabs(covar[0][0]) < std::numeric_limits<double>::max())) {
-        return FALSE;
-    }
-    if (!GaussJordan(covar, fitted, state.m_stepRows, 1, state.m_work)) {
-        return FALSE;
-    }
     if (finishing) {
+        for (int j = 0; j < fitted; ++j) {
+            for (int k = 0; k < fitted; ++k) {
+                covar[j][k] = alpha[j][k];
+            }
+            covar[j][j] = alpha[j][j] * (1.0 + *lambda);
+            state.m_stepColumn[j] = state.m_beta[j];
+        }
+        if (!(std::fabs(covar[0][0]) < std::numeric_limits<double>::max()) ||
+            !GaussJordan(covar, fitted, state.m_stepRows, 1, state.m_work)) {
+            return FALSE;
+        }
         SortCovariance(covar, ia, fitted);
         SortCovariance(alpha, ia, fitted);
         return TRUE;
+    }
+    // A trial needs the step only: the damped system is solved in local storage without its inverse
+    // (the same step), and covar is left as it was.
+    double damped[kParameters][kParameters];
+    for (int j = 0; j < fitted; ++j) {
+        for (int k = 0; k < fitted; ++k) {
+            damped[j][k] = alpha[j][k];
+        }
+        damped[j][j] = alpha[j][j] * (1.0 + *lambda);
+        state.m_stepColumn[j] = state.m_beta[j];
+    }
+    if (!(std::fabs(damped[0][0]) < std::numeric_limits<double>::max()) ||
+        !GaussJordanSolve(damped, fitted, state.m_stepColumn, state.m_work)) {
+        return FALSE;
     }
     for (int l = 0, j = 0; l < kParameters; ++l) {
         if (ia[l] != 0) {

@@ -56,6 +56,7 @@ private:
 //   times 0.1f), otherwise lambda grows tenfold and a and chiSquare stay;
 // - exactly 0 finishes: covar becomes the covariance and alpha the curvature matrix, both with zero
 //   rows and columns for fixed parameters, and the state is left inactive (also when this fails).
+//   Only this step writes covar.
 // FALSE: 1003 for a singular system, 87 for a step on an inactive state or nothing to fit, the last
 // error unchanged when the damped curvature [0][0] is not finite.
 BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtModel& model, const double* y,
