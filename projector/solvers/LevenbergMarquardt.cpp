@@ -41,6 +41,35 @@ double chiSquareAt(LevenbergMarquardtModel& model, const double* y, const double
     return chiSquare;
 }
 
+// ComputeCurvature's sums over the rows in order, for kCount fitted parameters (0: count of them);
+// returns the chi-square.
+template <int kCount>
+double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                    const int* fitted, int count, double* lower, double* gradient) {
+    const int n = kCount > 0 ? kCount : count;
+    double sum = 0.0;
+    double derivatives[kParameters];
+    for (int i = 0; i < rows; ++i) {
+        const double dy = y[i] - model.Evaluate(i, derivatives);
+        const double weight = 1.0 / (sig[i] * sig[i]);
+        double d[kParameters];
+        for (int j = 0; j < n; ++j) {
+            d[j] = derivatives[fitted[j]];
+        }
+        double* row = lower;
+        for (int j = 0; j < n; ++j) {
+            const double wt = d[j] * weight;
+            for (int k = 0; k <= j; ++k) {
+                row[k] += wt * d[k];
+            }
+            row += j + 1;
+            gradient[j] += dy * wt;
+        }
+        sum += dy * dy * weight;
+    }
+    return sum;
+}
+
 bool sameParameters(const double* a, const double* b) {
     for (int l = 0; l < kParameters; ++l) {
         if (a[l] != b[l]) {
@@ -66,26 +95,18 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
     // lower[j * (j + 1) / 2 + k] is alpha[j][k] for k <= j.
     double lower[kParameters * (kParameters + 1) / 2] = {};
     double gradient[kParameters] = {};
-    double sum = 0.0;
-    double derivatives[kParameters];
     model.SetParameters(a);
-    for (int i = 0; i < rows; ++i) {
-        const double dy = y[i] - model.Evaluate(i, derivatives);
-        const double weight = 1.0 / (sig[i] * sig[i]);
-        double d[kParameters];
-        for (int j = 0; j < count; ++j) {
-            d[j] = derivatives[fitted[j]];
-        }
-        double* row = lower;
-        for (int j = 0; j < count; ++j) {
-            const double wt = d[j] * weight;
-            for (int k = 0; k <= j; ++k) {
-                row[k] += wt * d[k];
-            }
-            row += j + 1;
-            gradient[j] += dy * wt;
-        }
-        sum += dy * dy * weight;
+    // The usual counts (the pose alone, or with both scaling factors) get loops the compiler unrolls.
+    switch (count) {
+    case 6:
+        *chiSquare = sumCurvature<6>(model, y, sig, rows, fitted, count, lower, gradient);
+        break;
+    case 8:
+        *chiSquare = sumCurvature<8>(model, y, sig, rows, fitted, count, lower, gradient);
+        break;
+    default:
+        *chiSquare = sumCurvature<0>(model, y, sig, rows, fitted, count, lower, gradient);
+        break;
     }
     const double* row = lower;
     for (int j = 0; j < count; ++j) {
@@ -96,7 +117,6 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
         row += j + 1;
         beta[j] = gradient[j];
     }
-    *chiSquare = sum;
 }
 
 void SortCovariance(double** matrix, const int* ia, int fitted) {
