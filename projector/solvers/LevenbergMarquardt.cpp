@@ -32,13 +32,7 @@ int fittedIndices(const int* ia, int* indices) {
 double chiSquareAt(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
                    const double* a) {
     model.SetParameters(a);
-    double chiSquare = 0.0;
-    for (int i = 0; i < rows; ++i) {
-        const double dy = y[i] - model.Evaluate(i, nullptr);
-        const double weight = 1.0 / (sig[i] * sig[i]);
-        chiSquare += dy * dy * weight;
-    }
-    return chiSquare;
+    return model.ChiSquare(y, sig, rows);
 }
 
 // ComputeCurvature's sums over the rows in order, for kCount fitted parameters (0: count of them);
@@ -80,6 +74,16 @@ bool sameParameters(const double* a, const double* b) {
 }
 
 } // namespace
+
+double LevenbergMarquardtModel::ChiSquare(const double* y, const double* sig, int rows) {
+    double chiSquare = 0.0;
+    for (int i = 0; i < rows; ++i) {
+        const double dy = y[i] - Evaluate(i, nullptr);
+        const double weight = 1.0 / (sig[i] * sig[i]);
+        chiSquare += dy * dy * weight;
+    }
+    return chiSquare;
+}
 
 LevenbergMarquardtState::LevenbergMarquardtState() {
     for (int j = 0; j < kParameters; ++j) {

@@ -17,6 +17,10 @@ public:
     // The value of data row at the last parameters and, when derivatives is not null, its
     // kParameters partial derivatives. The value must not depend on whether derivatives are asked.
     virtual double Evaluate(int row, double* derivatives) = 0;
+    // The chi-square of rows 0 .. rows - 1 at the last parameters: the terms
+    // (y[i] - value) * (y[i] - value) * (1 / (sig[i] * sig[i])) added in row order from 0, as the
+    // solver's own loop over Evaluate (the default) adds them. A model may give the same sum faster.
+    virtual double ChiSquare(const double* y, const double* sig, int rows);
 
 protected:
     ~LevenbergMarquardtModel() = default;
