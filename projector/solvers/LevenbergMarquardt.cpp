@@ -64,6 +64,20 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
     return sum;
 }
 
+// m = alpha with its diagonal times (1 + lambda) and rhs = beta over the fitted parameters; false when
+// m[0][0] is infinite or not a number.
+template <class Matrix>
+bool loadDampedSystem(Matrix m, double** alpha, int fitted, double lambda, const double* beta, double* rhs) {
+    for (int j = 0; j < fitted; ++j) {
+        for (int k = 0; k < fitted; ++k) {
+            m[j][k] = alpha[j][k];
+        }
+        m[j][j] = alpha[j][j] * (1.0 + lambda);
+        rhs[j] = beta[j];
+    }
+    return std::fabs(m[0][0]) < std::numeric_limits<double>::max();
+}
+
 bool sameParameters(const double* a, const double* b) {
     for (int l = 0; l < kParameters; ++l) {
         if (a[l] != b[l]) {
@@ -173,14 +187,7 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
         return FALSE;
     }
     if (finishing) {
-        for (int j = 0; j < fitted; ++j) {
-            for (int k = 0; k < fitted; ++k) {
-                covar[j][k] = alpha[j][k];
-            }
-            covar[j][j] = alpha[j][j] * (1.0 + *lambda);
-            state.m_stepColumn[j] = state.m_beta[j];
-        }
-        if (!(std::fabs(covar[0][0]) < std::numeric_limits<double>::max()) ||
+        if (!loadDampedSystem(covar, alpha, fitted, *lambda, state.m_beta, state.m_stepColumn) ||
             !GaussJordan(covar, fitted, state.m_stepRows, 1, state.m_work)) {
             return FALSE;
         }
@@ -191,14 +198,7 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
     // A trial needs the step only: the damped system is solved in local storage without its inverse
     // (the same step), and covar is left as it was.
     double damped[kParameters][kParameters];
-    for (int j = 0; j < fitted; ++j) {
-        for (int k = 0; k < fitted; ++k) {
-            damped[j][k] = alpha[j][k];
-        }
-        damped[j][j] = alpha[j][j] * (1.0 + *lambda);
-        state.m_stepColumn[j] = state.m_beta[j];
-    }
-    if (!(std::fabs(damped[0][0]) < std::numeric_limits<double>::max()) ||
+    if (!loadDampedSystem(damped, alpha, fitted, *lambda, state.m_beta, state.m_stepColumn) ||
         !GaussJordanSolve(damped, fitted, state.m_stepColumn, state.m_work)) {
         return FALSE;
     }
