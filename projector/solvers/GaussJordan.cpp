@@ -2,6 +2,7 @@
 
 #include "platform/win32/LastError.h"
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -17,37 +18,21 @@ struct Column {
     double* operator[](int r) const { return values + r; }
 };
 
-// The elimination on any storage with a[r][c] and b[r][l]. With kInverse false only the columns
-// not yet used as pivot columns are worked on: those are all that later pivots and b read, so b and
-// the pivots are the same as with the inverse, which is then left unfinished in a.
-template <bool kInverse, class Matrix, class Rhs>
-BOOL eliminate(Matrix a, int order, Rhs b, int columns, int* pivotColumns, int* pivotRows, int* used) {
+// The elimination on any storage with a[r][c] and b[r][l]. kInverse finishes the inverse in a by
+// undoing the column interchanges; without it a is left with working values and b holds the same
+// solution. kOrder, when not 0, is the order known to the compiler, at most kMaxOrder.
+template <bool kInverse, int kOrder, class Matrix, class Rhs>
+BOOL eliminate(Matrix a, int givenOrder, Rhs b, int columns, int* pivotColumns, int* pivotRows, int* used) {
+    const int order = kOrder > 0 ? kOrder : givenOrder;
+    // With a known order the unused indices are bits of a mask, walked in increasing order.
+    unsigned unused = kOrder > 0 ? (1u << kOrder) - 1u : 0u;
     for (int j = 0; j < order; ++j) {
         used[j] = 0;
     }
-    // Without the inverse: the unused indices in increasing order (order is at most kMaxOrder then).
-    int live[GaussJordanWork::kMaxOrder];
-    int liveCount = kInverse ? 0 : order;
-    for (int l = 0; l < liveCount; ++l) {
-        live[l] = l;
-    }
-    // operation(l) for the columns the elimination works on: all, or the unused ones.
-    const auto forLive = [&](auto&& operation) {
-        if constexpr (kInverse) {
-            for (int l = 0; l < order; ++l) {
-                operation(l);
-            }
-        } else {
-            for (int n = 0; n < liveCount; ++n) {
-                operation(live[n]);
-            }
-        }
-    };
     for (int i = 0; i < order; ++i) {
         double largest = 0.0;
         int row = -1;
         int column = -1;
-        // Unused rows and columns in increasing order either way.
         const auto consider = [&](int j, int k) {
             if (std::fabs(a[j][k]) >= largest) {
                 largest = std::fabs(a[j][k]);
@@ -55,18 +40,19 @@ BOOL eliminate(Matrix a, int order, Rhs b, int columns, int* pivotColumns, int* 
                 column = k;
             }
         };
-        if constexpr (kInverse) {
+        if constexpr (kOrder > 0) {
+            for (unsigned rows = unused; rows != 0; rows &= rows - 1) {
+                const int j = std::countr_zero(rows);
+                for (unsigned candidates = unused; candidates != 0; candidates &= candidates - 1) {
+                    consider(j, std::countr_zero(candidates));
+                }
+            }
+        } else {
             for (int j = 0; j < order; ++j) {
                 for (int k = 0; used[j] == 0 && k < order; ++k) {
                     if (used[k] == 0) {
                         consider(j, k);
                     }
-                }
-            }
-        } else {
-            for (int m = 0; m < liveCount; ++m) {
-                for (int n = 0; n < liveCount; ++n) {
-                    consider(live[m], live[n]);
                 }
             }
         }
@@ -76,21 +62,15 @@ BOOL eliminate(Matrix a, int order, Rhs b, int columns, int* pivotColumns, int* 
             return FALSE;
         }
         used[column] = 1;
+        unused &= ~(1u << column);
         if (row != column) {
             // Element by element: the row pointers belong to the caller.
-            forLive([&](int l) { std::swap(a[row][l], a[column][l]); });
+            for (int l = 0; l < order; ++l) {
+                std::swap(a[row][l], a[column][l]);
+            }
             for (int l = 0; l < columns; ++l) {
                 std::swap(b[row][l], b[column][l]);
             }
-        }
-        if constexpr (!kInverse) {
-            int kept = 0;
-            for (int n = 0; n < liveCount; ++n) {
-                if (live[n] != column) {
-                    live[kept++] = live[n];
-                }
-            }
-            liveCount = kept;
         }
         pivotRows[i] = row;
         pivotColumns[i] = column;
@@ -103,9 +83,21 @@ BOOL eliminate(Matrix a, int order, Rhs b, int columns, int* pivotColumns, int* 
         }
         const double inverse = 1.0 / pivotRow[column];
         pivotRow[column] = 1.0;
-        forLive([&](int l) { pivotRow[l] *= inverse; });
+        for (int l = 0; l < order; ++l) {
+            pivotRow[l] *= inverse;
+        }
         for (int l = 0; l < columns; ++l) {
             pivotRhs[l] *= inverse;
+        }
+        // With a known order the pivot row is read from a copy, which no store can change, so that
+        // the compiler may work on several columns at once; the values are the same.
+        double copy[GaussJordanWork::kMaxOrder];
+        const double* source = pivotRow;
+        if constexpr (kOrder > 0) {
+            for (int l = 0; l < order; ++l) {
+                copy[l] = pivotRow[l];
+            }
+            source = copy;
         }
         for (int r = 0; r < order; ++r) {
             if (r == column) {
@@ -115,7 +107,9 @@ BOOL eliminate(Matrix a, int order, Rhs b, int columns, int* pivotColumns, int* 
             double* const rhs = b[r];
             const double factor = target[column];
             target[column] = 0.0;
-            forLive([&](int l) { target[l] -= pivotRow[l] * factor; });
+            for (int l = 0; l < order; ++l) {
+                target[l] -= source[l] * factor;
+            }
             for (int l = 0; l < columns; ++l) {
                 rhs[l] -= pivotRhs[l] * factor;
             }
@@ -155,21 +149,29 @@ BOOL GaussJordan(double** a, int order, double** b, int columns) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    return eliminate<true>(a, order, b, columns, work.get(), work.get() + size, work.get() + 2 * size);
+    return eliminate<true, 0>(a, order, b, columns, work.get(), work.get() + size, work.get() + 2 * size);
 }
 
 BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork& work) {
     if (!validOrder(order)) {
         return FALSE;
     }
-    return eliminate<true>(a, order, b, columns, work.pivotColumns, work.pivotRows, work.used);
+    return eliminate<true, 0>(a, order, b, columns, work.pivotColumns, work.pivotRows, work.used);
 }
 
 BOOL GaussJordanSolve(double (*a)[GaussJordanWork::kMaxOrder], int order, double* b, GaussJordanWork& work) {
     if (!validOrder(order)) {
         return FALSE;
     }
-    return eliminate<false>(a, order, Column{b}, 1, work.pivotColumns, work.pivotRows, work.used);
+    // The orders of the pose fit (6, or 8 with both scaling factors) are known to the compiler.
+    switch (order) {
+    case 6:
+        return eliminate<false, 6>(a, order, Column{b}, 1, work.pivotColumns, work.pivotRows, work.used);
+    case 8:
+        return eliminate<false, 8>(a, order, Column{b}, 1, work.pivotColumns, work.pivotRows, work.used);
+    default:
+        return eliminate<false, 0>(a, order, Column{b}, 1, work.pivotColumns, work.pivotRows, work.used);
+    }
 }
 
 } // namespace Quorix::Device::Projector::Solvers
