@@ -2,6 +2,7 @@
 
 #include "platform/win32/LastError.h"
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -11,7 +12,20 @@ namespace Quorix::Device::Projector::Solvers {
 
 namespace {
 
-BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns, int* pivotRows, int* used) {
+// One right-hand side as a matrix of one column: b[r][0] is values[r].
+struct Column {
+    double* values;
+    double* operator[](int r) const { return values + r; }
+};
+
+// The elimination on any storage with a[r][c] and b[r][l]. kInverse finishes the inverse in a by
+// undoing the column interchanges; without it a is left with working values and b holds the same
+// solution. kOrder, when not 0, is the order known to the compiler, at most kMaxOrder.
+template <bool kInverse, int kOrder, class Matrix, class Rhs>
+BOOL eliminate(Matrix a, int givenOrder, Rhs b, int columns, int* pivotColumns, int* pivotRows, int* used) {
+    const int order = kOrder > 0 ? kOrder : givenOrder;
+    // With a known order the unused indices are bits of a mask, walked in increasing order.
+    unsigned unused = kOrder > 0 ? (1u << kOrder) - 1u : 0u;
     for (int j = 0; j < order; ++j) {
         used[j] = 0;
     }
@@ -19,16 +33,26 @@ BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns
         double largest = 0.0;
         int row = -1;
         int column = -1;
-        for (int j = 0; j < order; ++j) {
-            if (used[j] != 0) {
-                continue;
+        const auto consider = [&](int j, int k) {
+            if (std::fabs(a[j][k]) >= largest) {
+                largest = std::fabs(a[j][k]);
+                row = j;
+                column = k;
             }
-            const double* const candidates = a[j];
-            for (int k = 0; k < order; ++k) {
-                if (used[k] == 0 && std::fabs(candidates[k]) >= largest) {
-                    largest = std::fabs(candidates[k]);
-                    row = j;
-                    column = k;
+        };
+        if constexpr (kOrder > 0) {
+            for (unsigned rows = unused; rows != 0; rows &= rows - 1) {
+                const int j = std::countr_zero(rows);
+                for (unsigned candidates = unused; candidates != 0; candidates &= candidates - 1) {
+                    consider(j, std::countr_zero(candidates));
+                }
+            }
+        } else {
+            for (int j = 0; j < order; ++j) {
+                for (int k = 0; used[j] == 0 && k < order; ++k) {
+                    if (used[k] == 0) {
+                        consider(j, k);
+                    }
                 }
             }
         }
@@ -38,6 +62,7 @@ BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns
             return FALSE;
         }
         used[column] = 1;
+        unused &= ~(1u << column);
         if (row != column) {
             // Element by element: the row pointers belong to the caller.
             for (int l = 0; l < order; ++l) {
@@ -64,6 +89,16 @@ BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns
         for (int l = 0; l < columns; ++l) {
             pivotRhs[l] *= inverse;
         }
+        // With a known order the pivot row is read from a copy, which no store can change, so that
+        // the compiler may work on several columns at once; the values are the same.
+        double copy[GaussJordanWork::kMaxOrder];
+        const double* source = pivotRow;
+        if constexpr (kOrder > 0) {
+            for (int l = 0; l < order; ++l) {
+                copy[l] = pivotRow[l];
+            }
+            source = copy;
+        }
         for (int r = 0; r < order; ++r) {
             if (r == column) {
                 continue;
@@ -73,22 +108,32 @@ BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns
             const double factor = target[column];
             target[column] = 0.0;
             for (int l = 0; l < order; ++l) {
-                target[l] -= pivotRow[l] * factor;
+                target[l] -= source[l] * factor;
             }
             for (int l = 0; l < columns; ++l) {
                 rhs[l] -= pivotRhs[l] * factor;
             }
         }
     }
-    // Undo the column interchanges in reverse order.
-    for (int l = order - 1; l >= 0; --l) {
-        if (pivotRows[l] != pivotColumns[l]) {
-            for (int k = 0; k < order; ++k) {
-                std::swap(a[k][pivotRows[l]], a[k][pivotColumns[l]]);
+    if (kInverse) {
+        // Undo the column interchanges in reverse order.
+        for (int l = order - 1; l >= 0; --l) {
+            if (pivotRows[l] != pivotColumns[l]) {
+                for (int k = 0; k < order; ++k) {
+                    std::swap(a[k][pivotRows[l]], a[k][pivotColumns[l]]);
+                }
             }
         }
     }
     return TRUE;
+}
+
+bool validOrder(int order) {
+    if (order < 1 || order > GaussJordanWork::kMaxOrder) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -104,15 +149,29 @@ BOOL GaussJordan(double** a, int order, double** b, int columns) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    return eliminate(a, order, b, columns, work.get(), work.get() + size, work.get() + 2 * size);
+    return eliminate<true, 0>(a, order, b, columns, work.get(), work.get() + size, work.get() + 2 * size);
 }
 
 BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork& work) {
-    if (order < 1 || order > GaussJordanWork::kMaxOrder) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!validOrder(order)) {
         return FALSE;
     }
-    return eliminate(a, order, b, columns, work.pivotColumns, work.pivotRows, work.used);
+    return eliminate<true, 0>(a, order, b, columns, work.pivotColumns, work.pivotRows, work.used);
+}
+
+BOOL GaussJordanSolve(double (*a)[GaussJordanWork::kMaxOrder], int order, double* b, GaussJordanWork& work) {
+    if (!validOrder(order)) {
+        return FALSE;
+    }
+    // The orders of the pose fit (6, or 8 with both scaling factors) are known to the compiler.
+    switch (order) {
+    case 6:
+        return eliminate<false, 6>(a, order, Column{b}, 1, work.pivotColumns, work.pivotRows, work.used);
+    case 8:
+        return eliminate<false, 8>(a, order, Column{b}, 1, work.pivotColumns, work.pivotRows, work.used);
+    default:
+        return eliminate<false, 0>(a, order, Column{b}, 1, work.pivotColumns, work.pivotRows, work.used);
+    }
 }
 
 } // namespace Quorix::Device::Projector::Solvers

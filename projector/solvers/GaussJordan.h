@@ -23,4 +23,9 @@ BOOL GaussJordan(double** a, int order, double** b, int columns);
 // The same with the caller's work storage; order must not exceed GaussJordanWork::kMaxOrder.
 BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork& work);
 
+// The solution alone, for callers that do not need the inverse: b (order values) becomes exactly the
+// solution GaussJordan gives, by the same pivots and arithmetic, with the same failures; a is left
+// with working values. order must not exceed GaussJordanWork::kMaxOrder.
+BOOL GaussJordanSolve(double (*a)[GaussJordanWork::kMaxOrder], int order, double* b, GaussJordanWork& work);
+
 } // namespace Quorix::Device::Projector::Solvers

@@ -15,6 +15,8 @@ constexpr double kStartLambda = static_cast<double>(0.001f);
 constexpr double kLambdaDecrease = static_cast<double>(0.1f);
 constexpr double kLambdaIncrease = 10.0;
 
+static_assert(GaussJordanWork::kMaxOrder == kParameters, "the trial's solve works on kParameters columns");
+
 // Indices of the fitted parameters in order; returns their count.
 int fittedIndices(const int* ia, int* indices) {
     int count = 0;
@@ -30,13 +32,50 @@ int fittedIndices(const int* ia, int* indices) {
 double chiSquareAt(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
                    const double* a) {
     model.SetParameters(a);
-    double chiSquare = 0.0;
+    return model.ChiSquare(y, sig, rows);
+}
+
+// ComputeCurvature's sums over the rows in order, for kCount fitted parameters (0: count of them);
+// returns the chi-square.
+template <int kCount>
+double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                    const int* fitted, int count, double* lower, double* gradient) {
+    const int n = kCount > 0 ? kCount : count;
+    double sum = 0.0;
+    double derivatives[kParameters];
     for (int i = 0; i < rows; ++i) {
-        const double dy = y[i] - model.Evaluate(i, nullptr);
+        const double dy = y[i] - model.Evaluate(i, derivatives);
         const double weight = 1.0 / (sig[i] * sig[i]);
-        chiSquare += dy * dy * weight;
+        double d[kParameters];
+        for (int j = 0; j < n; ++j) {
+            d[j] = derivatives[fitted[j]];
+        }
+        double* row = lower;
+        for (int j = 0; j < n; ++j) {
+            const double wt = d[j] * weight;
+            for (int k = 0; k <= j; ++k) {
+                row[k] += wt * d[k];
+            }
+            row += j + 1;
+            gradient[j] += dy * wt;
+        }
+        sum += dy * dy * weight;
     }
-    return chiSquare;
+    return sum;
+}
+
+// m = alpha with its diagonal times (1 + lambda) and rhs = beta over the fitted parameters; false when
+// m[0][0] is infinite or not a number.
+template <class Matrix>
+bool loadDampedSystem(Matrix m, double** alpha, int fitted, double lambda, const double* beta, double* rhs) {
+    for (int j = 0; j < fitted; ++j) {
+        for (int k = 0; k < fitted; ++k) {
+            m[j][k] = alpha[j][k];
+        }
+        m[j][j] = alpha[j][j] * (1.0 + lambda);
+        rhs[j] = beta[j];
+    }
+    return std::fabs(m[0][0]) < std::numeric_limits<double>::max();
 }
 
 bool sameParameters(const double* a, const double* b) {
@@ -49,6 +88,16 @@ bool sameParameters(const double* a, const double* b) {
 }
 
 } // namespace
+
+double LevenbergMarquardtModel::ChiSquare(const double* y, const double* sig, int rows) {
+    double chiSquare = 0.0;
+    for (int i = 0; i < rows; ++i) {
+        const double dy = y[i] - Evaluate(i, nullptr);
+        const double weight = 1.0 / (sig[i] * sig[i]);
+        chiSquare += dy * dy * weight;
+    }
+    return chiSquare;
+}
 
 LevenbergMarquardtState::LevenbergMarquardtState() {
     for (int j = 0; j < kParameters; ++j) {
@@ -64,26 +113,18 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
     // lower[j * (j + 1) / 2 + k] is alpha[j][k] for k <= j.
     double lower[kParameters * (kParameters + 1) / 2] = {};
     double gradient[kParameters] = {};
-    double sum = 0.0;
-    double derivatives[kParameters];
     model.SetParameters(a);
-    for (int i = 0; i < rows; ++i) {
-        const double dy = y[i] - model.Evaluate(i, derivatives);
-        const double weight = 1.0 / (sig[i] * sig[i]);
-        double d[kParameters];
-        for (int j = 0; j < count; ++j) {
-            d[j] = derivatives[fitted[j]];
-        }
-        double* row = lower;
-        for (int j = 0; j < count; ++j) {
-            const double wt = d[j] * weight;
-            for (int k = 0; k <= j; ++k) {
-                row[k] += wt * d[k];
-            }
-            row += j + 1;
-            gradient[j] += dy * wt;
-        }
-        sum += dy * dy * weight;
+    // The usual counts (the pose alone, or with both scaling factors) get loops the compiler unrolls.
+    switch (count) {
+    case 6:
+        *chiSquare = sumCurvature<6>(model, y, sig, rows, fitted, count, lower, gradient);
+        break;
+    case 8:
+        *chiSquare = sumCurvature<8>(model, y, sig, rows, fitted, count, lower, gradient);
+        break;
+    default:
+        *chiSquare = sumCurvature<0>(model, y, sig, rows, fitted, count, lower, gradient);
+        break;
     }
     const double* row = lower;
     for (int j = 0; j < count; ++j) {
@@ -94,7 +135,6 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
         row += j + 1;
         beta[j] = gradient[j];
     }
-    *chiSquare = sum;
 }
 
 void SortCovariance(double** matrix, const int* ia, int fitted) {
@@ -146,23 +186,21 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    for (int j = 0; j < fitted; ++j) {
-        for (int k = 0; k < fitted; ++k) {
-            covar[j][k] = alpha[j][k];
-        }
-        covar[j][j] = alpha[j][j] * (1.0 + *lambda);
-        state.m_stepColumn[j] = state.m_beta[j];
-    }
-    if (!(std::fabs(covar[0][0]) < std::numeric_limits<double>::max())) {
-        return FALSE;
-    }
-    if (!GaussJordan(covar, fitted, state.m_stepRows, 1, state.m_work)) {
-        return FALSE;
-    }
     if (finishing) {
+        if (!loadDampedSystem(covar, alpha, fitted, *lambda, state.m_beta, state.m_stepColumn) ||
+            !GaussJordan(covar, fitted, state.m_stepRows, 1, state.m_work)) {
+            return FALSE;
+        }
         SortCovariance(covar, ia, fitted);
         SortCovariance(alpha, ia, fitted);
         return TRUE;
+    }
+    // A trial needs the step only: the damped system is solved in local storage without its inverse
+    // (the same step), and covar is left as it was.
+    double damped[kParameters][kParameters];
+    if (!loadDampedSystem(damped, alpha, fitted, *lambda, state.m_beta, state.m_stepColumn) ||
+        !GaussJordanSolve(damped, fitted, state.m_stepColumn, state.m_work)) {
+        return FALSE;
     }
     for (int l = 0, j = 0; l < kParameters; ++l) {
         if (ia[l] != 0) {

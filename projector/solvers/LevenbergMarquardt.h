@@ -17,6 +17,10 @@ public:
     // The value of data row at the last parameters and, when derivatives is not null, its
     // kParameters partial derivatives. The value must not depend on whether derivatives are asked.
     virtual double Evaluate(int row, double* derivatives) = 0;
+    // The chi-square of rows 0 .. rows - 1 at the last parameters: the terms
+    // (y[i] - value) * (y[i] - value) * (1 / (sig[i] * sig[i])) added in row order from 0, as the
+    // solver's own loop over Evaluate (the default) adds them. A model may give the same sum faster.
+    virtual double ChiSquare(const double* y, const double* sig, int rows);
 
 protected:
     ~LevenbergMarquardtModel() = default;
@@ -56,6 +60,7 @@ private:
 //   times 0.1f), otherwise lambda grows tenfold and a and chiSquare stay;
 // - exactly 0 finishes: covar becomes the covariance and alpha the curvature matrix, both with zero
 //   rows and columns for fixed parameters, and the state is left inactive (also when this fails).
+//   Only this step writes covar.
 // FALSE: 1003 for a singular system, 87 for a step on an inactive state or nothing to fit, the last
 // error unchanged when the damped curvature [0][0] is not finite.
 BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtModel& model, const double* y,

@@ -11,7 +11,7 @@ namespace Quorix::Device::Projector {
 namespace {
 
 // The angle of atan(-n / w) in [-pi/2, pi/2].
-double angleOf(double n, double w) {
+double foldedAngleOf(double n, double w) {
     return FoldedAngle(std::atan2(-n, w));
 }
 
@@ -25,11 +25,11 @@ bool sameBits(double a, double b) {
 } // namespace
 
 RefineModel::RefineModel(const MeasuredPoint* points, int count, double* memo)
-    : m_points(points), m_memo(memo) {
+    : m_points(points), m_count(count), m_memo(memo) {
     // Every entry starts as a true pair of inputs and their angle.
     const double n = 0.0;
     const double w = 1.0;
-    const double angle = angleOf(n, w);
+    const double angle = foldedAngleOf(n, w);
     for (int row = 0; memo != nullptr && row < 2 * count; ++row) {
         memo[3 * row] = n;
         memo[3 * row + 1] = w;
@@ -72,20 +72,7 @@ double RefineModel::Evaluate(int row, double* derivatives) {
     const double zp = Dot(m_rows[2], p);
     const double n = a[5] * rp + offset;
     const double w = a[5] * zp + 1.0;
-    double angle = 0.0;
-    if (m_memo == nullptr) {
-        angle = angleOf(n, w);
-    } else {
-        double* const entry = m_memo + 3 * row;
-        if (sameBits(entry[0], n) && sameBits(entry[1], w)) {
-            angle = entry[2];
-        } else {
-            angle = angleOf(n, w);
-            entry[0] = n;
-            entry[1] = w;
-            entry[2] = angle;
-        }
-    }
+    const double angle = angleOf(row, n, w);
     const double factor = a[factorIndex];
     if (derivatives != nullptr) {
         // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
@@ -107,6 +94,51 @@ double RefineModel::Evaluate(int row, double* derivatives) {
         derivatives[kThetaFactor] = phiRow ? 0.0 : angle;
     }
     return factor * angle - measured;
+}
+
+double RefineModel::angleOf(int row, double n, double w) {
+    if (m_memo == nullptr) {
+        return foldedAngleOf(n, w);
+    }
+    double* const entry = m_memo + 3 * row;
+    if (sameBits(entry[0], n) && sameBits(entry[1], w)) {
+        return entry[2];
+    }
+    const double angle = foldedAngleOf(n, w);
+    entry[0] = n;
+    entry[1] = w;
+    entry[2] = angle;
+    return angle;
+}
+
+// Evaluate's arithmetic for both rows of a point, which share R2 . p and w.
+template <class Take> void RefineModel::forEachValue(int rows, Take&& take) {
+    const double* a = m_a;
+    for (int row = 0; row < rows; row += 2) {
+        const MeasuredPoint& point = m_points[row / 2];
+        const Geometry::CVector3D& p = point.world;
+        const double w = a[5] * Dot(m_rows[2], p) + 1.0;
+        const double thetaAngle = angleOf(row, a[5] * Dot(m_rows[1], p) + a[4], w);
+        take(row, a[kThetaFactor] * thetaAngle - point.theta);
+        if (row + 1 < rows) {
+            const double phiAngle = angleOf(row + 1, a[5] * Dot(m_rows[0], p) + a[3], w);
+            take(row + 1, a[kPhiFactor] * phiAngle - point.phi);
+        }
+    }
+}
+
+double RefineModel::ChiSquare(const double* y, const double* sig, int rows) {
+    double chiSquare = 0.0;
+    forEachValue(rows, [&](int row, double value) {
+        const double dy = y[row] - value;
+        const double weight = 1.0 / (sig[row] * sig[row]);
+        chiSquare += dy * dy * weight;
+    });
+    return chiSquare;
+}
+
+void RefineModel::Values(double* values) {
+    forEachValue(2 * m_count, [values](int row, double value) { values[row] = value; });
 }
 
 } // namespace Quorix::Device::Projector

@@ -25,9 +25,19 @@ public:
     // With u = a5 (R0 . p) + a3, v = a5 (R1 . p) + a4, w = a5 (R2 . p) + 1: a12 atan(-v / w) - THETA
     // or a6 atan(-u / w) - PHI (as atan2 folded into [-pi/2, pi/2]), with the analytic derivatives.
     double Evaluate(int row, double* derivatives) override;
+    // The sum of Evaluate's terms, a point's two rows at a time.
+    double ChiSquare(const double* y, const double* sig, int rows) override;
+    // The values of all rows at the last parameters, as Evaluate gives them.
+    void Values(double* values);
 
 private:
+    // The angle atan(-n / w) of row, from the memo when it holds the same n and w.
+    double angleOf(int row, double n, double w);
+    // take(row, value) for rows 0 .. rows - 1 in order.
+    template <class Take> void forEachValue(int rows, Take&& take);
+
     const MeasuredPoint* m_points;
+    int m_count;
     double* m_memo;
     const double* m_a = nullptr;
     // rows[i] is row i of R; derivatives[j][i] row i of dR / da_j.

@@ -60,9 +60,7 @@ private:
         }
         int operator()(const InputType& x, ValueType& f) {
             load(x);
-            for (int i = 0; i < values(); ++i) {
-                f(i) = model.Evaluate(i, nullptr);
-            }
+            model.Values(f.data());
             return 0;
         }
         int df(const InputType& x, JacobianType& jacobian) {

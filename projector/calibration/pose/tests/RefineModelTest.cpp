@@ -120,5 +120,35 @@ TEST(RefineModelTest, AnglesKeptForRepeatedInputsGiveTheSameBits) {
     }
 }
 
+// The pass over all rows gives Evaluate's values and the solver's chi-square bit for bit, with and
+// without the kept angles.
+TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
+    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
+                                    {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
+                                    {{2500.0, -800.0, 9000.0}, 20.0, 4.0}};
+    const double y[6] = {0.0, 0.5, -1.0, 0.0, 2.0, 0.25};
+    const double sig[6] = {1.0, 2.0, 0.5, 1.0, 3.0, 1.5};
+    double memo[3 * 6];
+    double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
+    a[RefineModel::kPhiFactor] = 57.3;
+    a[RefineModel::kThetaFactor] = 56.9;
+    for (double* const kept : {static_cast<double*>(nullptr), memo}) {
+        RefineModel model(points, 3, kept);
+        for (const int rows : {6, 5}) {
+            model.SetParameters(a);
+            const double expected = model.Solvers::LevenbergMarquardtModel::ChiSquare(y, sig, rows);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(model.ChiSquare(y, sig, rows)),
+                      std::bit_cast<std::uint64_t>(expected));
+        }
+        double values[6];
+        model.Values(values);
+        for (int row = 0; row < 6; ++row) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[row]),
+                      std::bit_cast<std::uint64_t>(model.Evaluate(row, nullptr)));
+        }
+        a[3] += 0.01;
+    }
+}
+
 } // namespace
 } // namespace Quorix::Device::Projector
