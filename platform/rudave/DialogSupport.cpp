@@ -92,6 +92,13 @@ void TVXDDXFunctions::DDX_TextTVX(CDataExchange* dx, int id, double& value) {
 }
 
 void TVXDDXFunctions::DDX_TextTVX(CDataExchange* dx, int id, int& value) {
+    if (!dx->m_bSaveAndValidate) {
+        // In full digits: the shortest form of a double could show 20 as "2e+01".
+        CString text;
+        text.Format("%d", value);
+        dx->m_pDlgWnd->SetDlgItemText(id, text);
+        return;
+    }
     double number = value;
     DDX_TextTVX(dx, id, number);
     if (dx->m_bSaveAndValidate) {

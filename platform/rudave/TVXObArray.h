@@ -62,6 +62,20 @@ public:
         m_elements.clear();
     }
 
+    // Deletes every element for which keep(index) is false and closes the gaps, in one pass; the
+    // elements kept stay in order.
+    template <class Keep> void DeleteUnless(Keep keep) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_elements.size(); ++i) {
+            if (keep(i)) {
+                m_elements[kept++] = m_elements[i];
+            } else {
+                delete m_elements[i];
+            }
+        }
+        m_elements.resize(kept);
+    }
+
     auto begin() const { return m_elements.begin(); }
     auto end() const { return m_elements.end(); }
 

@@ -184,6 +184,31 @@ inline constexpr WPARAM VK_RETURN = 0x0D;
 inline constexpr WPARAM VK_SHIFT = 0x10;
 inline constexpr WPARAM VK_ESCAPE = 0x1B;
 inline constexpr WPARAM VK_SPACE = 0x20;
+inline constexpr WPARAM VK_LBUTTON = 0x01;
+inline constexpr WPARAM VK_RBUTTON = 0x02;
+inline constexpr WPARAM VK_MBUTTON = 0x04;
+inline constexpr WPARAM VK_BACK = 0x08;
+inline constexpr WPARAM VK_CONTROL = 0x11;
+inline constexpr WPARAM VK_MENU = 0x12;
+inline constexpr WPARAM VK_CAPITAL = 0x14;
+inline constexpr WPARAM VK_PRIOR = 0x21;
+inline constexpr WPARAM VK_NEXT = 0x22;
+inline constexpr WPARAM VK_END = 0x23;
+inline constexpr WPARAM VK_HOME = 0x24;
+inline constexpr WPARAM VK_F1 = 0x70;
+inline constexpr WPARAM VK_LSHIFT = 0xA0;
+inline constexpr WPARAM VK_RSHIFT = 0xA1;
+inline constexpr WPARAM VK_LCONTROL = 0xA2;
+inline constexpr WPARAM VK_RCONTROL = 0xA3;
+inline constexpr WPARAM VK_LMENU = 0xA4;
+inline constexpr WPARAM VK_RMENU = 0xA5;
+
+// The key and button state that mouse messages carry in wParam.
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // The answer that refuses a device-change query.
 inline constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;
@@ -277,6 +302,11 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int capacity);
 int GetWindowTextLengthW(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
+// Keys and mouse buttons held down (KeyboardState.h says who holds them): the high bit set while the
+// key is down; GetKeyState's low bit toggles at each press. VK_SHIFT, VK_CONTROL and VK_MENU are down
+// while either side is.
+SHORT GetKeyState(int virtualKey);
+SHORT GetAsyncKeyState(int virtualKey);
 
 // Messages.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

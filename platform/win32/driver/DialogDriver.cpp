@@ -2,6 +2,7 @@
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/KeyboardState.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
@@ -58,6 +59,7 @@ DialogDriver::DialogDriver(Source source, Reporter reporter)
 
 DialogDriver::~DialogDriver() {
     detail::RemoveModalObserver(this);
+    ReleaseAllKeys(); // what the steps left held; the dialogs are gone, so nobody is told
     if (m_waitTimer != 0) {
         KillTimer(nullptr, m_waitTimer);
         t_waiting = nullptr;
@@ -240,6 +242,20 @@ std::string DialogDriver::runWords(driver::PersonActions& dialog, const std::vec
         return dialog.Key(VK_TAB);
     }
     WPARAM key = 0;
+    // "key down|up VK" holds or releases a key only when VK is a key name or hex code; "key down ID"
+    // stays the arrow key pressed in control ID.
+    if (verb == "key" && count(3) && (words[1] == "down" || words[1] == "up") &&
+        driver::VirtualKeyFromText(words[2], key)) {
+        return words[1] == "down" ? dialog.KeyDown(key) : dialog.KeyUp(key);
+    }
+    driver::MouseAction mouse{};
+    long x = 0;
+    long y = 0;
+    if (verb == "mouse" && count(5) && number(1, id) && driver::MouseActionFromName(words[2], mouse) &&
+        number(3, x) && number(4, y)) {
+        return dialog.Mouse(static_cast<int>(id), mouse, static_cast<int>(std::clamp(x, -32768L, 32767L)),
+                            static_cast<int>(std::clamp(y, -32768L, 32767L)));
+    }
     if (verb == "key" && (count(2) || (count(3) && number(2, id))) && driver::KeyFromName(words[1], key)) {
         return dialog.Key(key, static_cast<int>(id));
     }

@@ -5,13 +5,18 @@
 //
 // A step is a script line or a callable. Script lines (words separated by blanks):
 //   click ID | type ID TEXT | tab | key return|escape|delete|insert|up|down|left|right [ID]
+//   key down|up VK (VK a key name such as VK_CONTROL, VK_SHIFT, VK_F1, or 0xNN hex: held down until
+//     its "key up", as GetKeyState sees it; "key down 5" stays the down-arrow key in control 5)
+//   mouse ID move|ldown|lup|rdown|rup|ldbl X Y (client point of control ID, 0 the dialog; the held
+//     keys and buttons go in wParam; ldbl is a double click's second press, to be followed by lup)
 //   select ID N | slide ID POS | spin ID up|down | ok | cancel | close
 //   wait MS (virtual milliseconds, at most 600000) | file PATH|cancel
 // and the verbs a user adds. "@N " before a line acts in the N-th open dialog (0 the outermost),
 // else in the innermost. `wait` arms a timer of its own: the dialogs' timers run in order up to it.
 // A step that a person could not do (control missing, hidden or disabled, dialog disabled,
 // read-only edit) fails with a reason. When the steps run out, the innermost open dialog gets Escape,
-// one after the other; a dialog that stays open then ends every loop with a quit message.
+// one after the other; a dialog that stays open then ends every loop with a quit message. Keys and
+// buttons still held when the driver ends are released without messages.
 #pragma once
 
 #include "platform/win32/detail/DialogHooks.h"

@@ -14,6 +14,14 @@ namespace tvx::driver {
 
 // The keys a script names: return, escape, tab, delete, insert, up, down, left, right.
 bool KeyFromName(std::string_view name, WPARAM& key);
+// A virtual key written as its platform name (VK_CONTROL, VK_SHIFT, VK_F1, ...) or as 0xNN hex.
+bool VirtualKeyFromText(std::string_view text, WPARAM& key);
+
+// What a mouse step does: move, or press or release a button (ldbl: the second press of a double
+// click, the button then held down as after ldown).
+enum class MouseAction { move, leftDown, leftUp, rightDown, rightUp, leftDouble };
+// The script's words: move, ldown, lup, rdown, rup, ldbl.
+bool MouseActionFromName(std::string_view name, MouseAction& action);
 
 class PersonActions {
 public:
@@ -28,6 +36,16 @@ public:
     std::string Type(int id, std::u16string_view text);
     // A key pressed in the control (id 0: in the window that has the focus, else the dialog).
     std::string Key(WPARAM key, int id = 0);
+    // Holds a key down, or lets it go, in the window that has the focus (else the dialog): WM_KEYDOWN
+    // (a key already down repeats) or WM_KEYUP with the key's common code; GetKeyState sees the key
+    // held in between. The Alt keys (system keys) and mouse buttons are not pressed this way.
+    std::string KeyDown(WPARAM key);
+    std::string KeyUp(WPARAM key);
+    // Mouse at client point (x, y) of control id (0: the dialog itself), posted to that window with
+    // the keys and buttons held as wParam. A button goes down only where it is not down, and up only
+    // where it is; the point must lie in the client area unless a button is held (the window then
+    // has the mouse captured, as in a drag).
+    std::string Mouse(int id, MouseAction action, int x, int y);
     // Picks row or item n of a list view, list box or combo box with the mouse.
     std::string Select(int id, int n);
     // Drags a trackbar's thumb to the position.
@@ -41,6 +59,8 @@ public:
 
 private:
     std::string classOf(HWND control) const;
+    // The window that has the focus inside the dialog, else the dialog; null when it is disabled.
+    HWND focusTarget() const;
 
     HWND m_dialog;
 };
