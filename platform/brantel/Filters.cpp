@@ -4,6 +4,9 @@
 
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/mfc/CArchive.h"
+#include "projector_apps/common/PlyFilters.h"
+
+#include <climits>
 
 #include <cmath>
 
@@ -39,8 +42,32 @@ bool Filters::SetMinDistance(double distance) {
     return true;
 }
 
-bool Filters::Apply(ProjectorPoints&) const {
-    return true;
+bool Filters::Apply(ProjectorPoints& ply) const {
+    switch (m_type) {
+    case kMinAngle:
+        return MinAngleFilter(ply, m_minAngle);
+    case kNumPoints:
+        return NumPointsFilter(ply, m_numPoints);
+    case kMinDistance:
+        return MinDistanceFilter(ply, m_minDistance);
+    default:
+        return true;
+    }
+}
+
+bool Filters::MinAngleFilter(ProjectorPoints& ply, double minAngleDeg) const {
+    return PlyFilters::MinAngle(ply.points, minAngleDeg) != PlyFilters::Outcome::refused;
+}
+
+bool Filters::NumPointsFilter(ProjectorPoints& ply, long count) const {
+    // A count beyond what an unsigned holds asks for more points than any ply has.
+    const unsigned wanted =
+        count < 0 ? 0u : (count > static_cast<long>(UINT_MAX) ? UINT_MAX : static_cast<unsigned>(count));
+    return PlyFilters::NumPoints(ply.points, wanted) != PlyFilters::Outcome::refused;
+}
+
+bool Filters::MinDistanceFilter(ProjectorPoints& ply, double minDistance) const {
+    return PlyFilters::MinDistance(ply.points, minDistance) != PlyFilters::Outcome::refused;
 }
 
 CString Filters::GetFilterDescription() const {

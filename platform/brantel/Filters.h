@@ -29,6 +29,12 @@ public:
 
     // Runs the filter of the current type on the ply's points; false when it refused.
     bool Apply(ProjectorPoints& ply) const;
+    // The three filters on a ply's points (the shared walks of projector_apps/common/PlyFilters.h),
+    // each with its own parameter. Only the number of points can refuse (fewer than 2 asked for, with
+    // its message box); a ply of at most two points stays as it is.
+    bool MinAngleFilter(ProjectorPoints& ply, double minAngleDeg) const;
+    bool NumPointsFilter(ProjectorPoints& ply, long count) const;
+    bool MinDistanceFilter(ProjectorPoints& ply, double minDistance) const;
 
     // "Filter: Min Angle %4.1f deg.", "Filter: %ld Pts.", "Filter: Min Dist. %6.2f in." or
     // "Filter:  NONE SET".

@@ -20,8 +20,6 @@ namespace Jorrin {
 namespace {
 
 constexpr UINT_PTR kStartTimer = 1024;
-constexpr WPARAM kShiftKey = 0x10;
-constexpr WPARAM kControlKey = 0x11;
 constexpr int kMaximize = 3;
 constexpr int kCrossHalf = 80;
 constexpr COLORREF kCrossColour = 0x00FF00;
@@ -152,8 +150,9 @@ void BeamSteerDlg::showTarget() {
 }
 
 void BeamSteerDlg::drive() {
-    const BeamSteer::Angles angles =
-        BeamSteer::SteerAngles(m_position, m_centre, m_scaleX, m_scaleY, m_control);
+    // The key may have gone down in a control of the dialog: the keyboard's state says it too.
+    const bool fine = m_control || (GetKeyState(static_cast<int>(VK_CONTROL)) & 0x8000) != 0;
+    const BeamSteer::Angles angles = BeamSteer::SteerAngles(m_position, m_centre, m_scaleX, m_scaleY, fine);
     if (m_projector.m_projector == nullptr) {
         return;
     }
@@ -229,9 +228,9 @@ bool BeamSteerDlg::key(UINT message, WPARAM key) {
         return false;
     }
     const bool down = message == WM_KEYDOWN;
-    if (key == kControlKey) {
+    if (key == VK_CONTROL) {
         m_control = down;
-    } else if (key == kShiftKey) {
+    } else if (key == VK_SHIFT) {
         m_shift = down;
     }
     return false;

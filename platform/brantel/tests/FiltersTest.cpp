@@ -1,5 +1,7 @@
 #include "platform/brantel/Filters.h"
+#include "platform/hostlink/ProjectorPackets.h"
 #include "platform/mfc/testing/ArchiveBytes.h"
+#include "platform/win32/MessageSink.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,72 @@ TEST(Filters, ARecordWithValuesNoFilterTakesKeepsTheFilter) {
     EXPECT_EQ(filters.GetMinAngle(), 12.0);
     EXPECT_EQ(filters.GetNumPoints(), 20);
     EXPECT_EQ(filters.GetMinDistance(), 0.5);
+}
+
+ProjectorPoints ply(const std::vector<double>& xs) {
+    ProjectorPoints points;
+    for (const double x : xs) {
+        auto* point = new ProjectorPointAndNormal;
+        point->position = Vector(x, x * x, 0.0);
+        points.points.Add(point);
+    }
+    return points;
+}
+
+std::vector<double> xsOf(const ProjectorPoints& points) {
+    std::vector<double> xs;
+    for (const ProjectorPointAndNormal* point : points.points) {
+        xs.push_back(point->position.x);
+    }
+    return xs;
+}
+
+TEST(Filters, RunTheFilterOfTheTypeOnThePly) {
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<double> before;
+        std::vector<double> after;
+    };
+    const Case kCases[] = {
+        {"none", 0, {0, 1, 2, 3}, {0, 1, 2, 3}},
+        {"3 of 10 points", 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 5, 9}},
+        {"all within the distance: the last stays", 3, {0, 0.1, 0.2, 0.3}, {0.3}},
+        {"two points stay", 2, {0, 1}, {0, 1}},
+    };
+    Filters filters;
+    filters.SetNumPoints(3);
+    filters.SetMinDistance(1.0);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ProjectorPoints points = ply(c.before);
+        ASSERT_TRUE(filters.SetFilterType(c.type));
+        EXPECT_TRUE(filters.Apply(points));
+        EXPECT_EQ(xsOf(points), c.after);
+    }
+}
+
+TEST(Filters, AngleFilterDropsNearlyStraightPoints) {
+    ProjectorPoints points;
+    for (const Vector& at : {Vector(0, 0, 0), Vector(1, 0.01, 0), Vector(2, 0, 0), Vector(2, 1, 0)}) {
+        auto* point = new ProjectorPointAndNormal;
+        point->position = at;
+        points.points.Add(point);
+    }
+    Filters filters;
+    EXPECT_TRUE(filters.MinAngleFilter(points, 12.0));
+    EXPECT_EQ(xsOf(points), (std::vector<double>{0, 2, 2}));
+}
+
+TEST(Filters, TooFewPointsAskedForRefusesWithTheBox) {
+    tvx::MessageSink::Instance().ClearRecords();
+    ProjectorPoints points = ply({0, 1, 2, 3});
+    const Filters filters;
+    EXPECT_FALSE(filters.NumPointsFilter(points, 1));
+    EXPECT_EQ(xsOf(points).size(), 4u);
+    const std::vector<tvx::MessageBoxRecord> boxes = tvx::MessageSink::Instance().Records();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "You must reqest at least 2 points.");
 }
 
 } // namespace

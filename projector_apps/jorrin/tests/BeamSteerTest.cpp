@@ -7,7 +7,6 @@
 #include "projector/calibration/CObject3D.h"
 #include "projector/calibration/CalibrationPoints.h"
 #include "projector/testing/RecordingProjector.h"
-#include "projector_apps/common/MouseClicker_Static.h"
 #include "projector_apps/jorrin/BeamSteerDlg.h"
 #include "projector_apps/jorrin/JorrinIds.h"
 #include "projector_apps/jorrin/Projector.h"
@@ -105,8 +104,8 @@ protected:
         return result;
     }
 
-    // Posts a mouse message of the area at the pixel that steers to (theta, phi) without Control.
-    static DialogDriver::Step mouse(const char* name, UINT message, int theta, int phi) {
+    // The mouse in the area at the pixel that steers to (theta, phi) without Control.
+    static DialogDriver::Step mouse(const char* name, tvx::driver::MouseAction action, int theta, int phi) {
         return DialogDriver::Do(name, [=](tvx::driver::PersonActions& dialog) {
             RECT area{};
             GetClientRect(GetDlgItem(dialog.Dialog(), IDC_MOUSE_AREA), &area);
@@ -114,14 +113,7 @@ protected:
             const auto away = [](int angle) { return angle + (angle < 0 ? -0.5 : 0.5); };
             const int x = area.right / 2 + static_cast<int>(std::lround(away(theta) * area.right / 66.0));
             const int y = area.bottom / 2 + static_cast<int>(std::lround(away(phi) * area.bottom / 66.0));
-            PostMessageW(dialog.Dialog(), message, MAKEWPARAM(x, y), 0);
-            return std::string();
-        });
-    }
-    static DialogDriver::Step key(const char* name, UINT message) {
-        return DialogDriver::Do(name, [=](tvx::driver::PersonActions& dialog) {
-            PostMessageW(dialog.Dialog(), message, 0x11, 0);
-            return std::string();
+            return dialog.Mouse(IDC_MOUSE_AREA, action, x, y);
         });
     }
 
@@ -156,13 +148,15 @@ std::vector<std::string> projectedTexts(const std::vector<std::string>& calls) {
 
 TEST_F(BeamSteerDialog, DraggingProjectsTheNameAndControlSteersFiveTimesSlower) {
     std::ofstream(path) << "before";
-    EXPECT_EQ(run({DialogDriver::Line("wait 600"), mouse("down", MouseClicker_Static::kLeftDown, 0, 0),
-                   mouse("move", MouseClicker_Static::kMouseMove, 10, -20), key("control down", WM_KEYDOWN),
-                   mouse("move fine", MouseClicker_Static::kMouseMove, 10, -20), key("control up", WM_KEYUP),
-                   mouse("up", MouseClicker_Static::kLeftUp, 10, -20),
-                   mouse("move after release", MouseClicker_Static::kMouseMove, 30, 30),
-                   DialogDriver::Line("cancel")}),
-              IDCANCEL);
+    EXPECT_EQ(
+        run({DialogDriver::Line("wait 600"), mouse("down", tvx::driver::MouseAction::leftDown, 0, 0),
+             mouse("move", tvx::driver::MouseAction::move, 10, -20),
+             DialogDriver::Line("key down VK_CONTROL"),
+             mouse("move fine", tvx::driver::MouseAction::move, 10, -20),
+             DialogDriver::Line("key up VK_CONTROL"), mouse("up", tvx::driver::MouseAction::leftUp, 10, -20),
+             mouse("move after release", tvx::driver::MouseAction::move, 30, 30),
+             DialogDriver::Line("cancel")}),
+        IDCANCEL);
     EXPECT_EQ(failures, 0);
     const std::vector<std::string> texts = projectedTexts(recording.Calls());
     ASSERT_EQ(texts.size(), 2u);
@@ -179,11 +173,14 @@ TEST_F(BeamSteerDialog, AScanThatFindsTheTargetMovesOnAndTheLastEndsWithOk) {
         point.SetTheta(2.0F);
         recording.ScriptTrackingPoint(point);
     }
-    EXPECT_EQ(run({DialogDriver::Line("wait 600"), mouse("aim", MouseClicker_Static::kLeftDown, 0, 0),
-                   mouse("aim up", MouseClicker_Static::kLeftUp, 5, 6),
-                   mouse("scan T1", MouseClicker_Static::kRightUp, 5, 6),
-                   mouse("scan T2: nothing found", MouseClicker_Static::kRightUp, 5, 6),
-                   mouse("scan T2 again", MouseClicker_Static::kRightUp, 5, 6)}),
+    EXPECT_EQ(run({DialogDriver::Line("wait 600"), mouse("aim", tvx::driver::MouseAction::leftDown, 0, 0),
+                   mouse("aim up", tvx::driver::MouseAction::leftUp, 5, 6),
+                   mouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
+                   mouse("scan T1", tvx::driver::MouseAction::rightUp, 5, 6),
+                   mouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
+                   mouse("scan T2: nothing found", tvx::driver::MouseAction::rightUp, 5, 6),
+                   mouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
+                   mouse("scan T2 again", tvx::driver::MouseAction::rightUp, 5, 6)}),
               IDOK);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(tvx::TakeBeeps(), (std::vector<UINT>{MB_ICONASTERISK, MB_ICONHAND, MB_ICONASTERISK}));

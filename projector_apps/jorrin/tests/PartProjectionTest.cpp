@@ -144,3 +144,20 @@ TEST_F(PartFiles, ListsThePartFilesOfTheProjectionFolder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartFiles, TheFilterRunsBeforeThePlyIsWrittenAndProjected) {
+    ASSERT_TRUE(bench->projector->m_filters->SetFilterType(Filters::kMinDistance));
+    ASSERT_TRUE(bench->projector->m_filters->SetMinDistance(1.0)); // inches, as the host sends
+    OVIPProjector request;
+    request.items.Add(ply("F", {{0, 0, 0}, {0.1, 0, 0}, {2, 0, 0}, {4, 0, 0}}));
+    ASSERT_TRUE(bench->projector->ProjectRequest(request));
+    EXPECT_EQ(readFile(bench->File("F.txt")),
+              "KST Part File\r\nF-ply 1\r\nColor Green\r\nIntensity Percent 100.000000\r\n"
+              "0.000000  0.000000  0.000000\r\n50.800000  0.000000  0.000000\r\n101.600000  0.000000  "
+              "0.000000\r\n");
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+} // namespace
