@@ -1,6 +1,9 @@
 // The part file of 1,000,000 points: reading as ProjectFile does against a sscanf("%lf %lf %lf")
 // loop over the same lines (goal: 3 times faster), and writing as ProjectRequest does against an
-// fprintf("%f  %f  %f\r\n") loop (goal: 2 times faster), in the same run.
+// fprintf("%f  %f  %f\r\n") loop (goal: 2 times faster), in the same run. The three ply filters on
+// a host ply of up to 1,000,000 points, with their complexity (goal: linear).
+#include "platform/brantel/Filters.h"
+#include "platform/hostlink/ProjectorPackets.h"
 #include "projector_apps/jorrin/PartFile.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +124,47 @@ void BM_WriteFprintf(benchmark::State& state) {
     }
 }
 
+// A zigzag whose every other point is near its neighbour, so that each filter drops about half.
+void FillPly(ProjectorPoints& ply, long n) {
+    for (long i = 0; i < n; ++i) {
+        auto* point = new ProjectorPointAndNormal;
+        point->position = Vector(static_cast<double>(i), (i % 2) * 3.0, (i % 4) * 0.01);
+        ply.points.Add(point);
+    }
+}
+
+void BM_Filter(benchmark::State& state, int type) {
+    Filters filters;
+    filters.SetFilterType(type);
+    filters.SetNumPoints(state.range(0) / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProjectorPoints ply;
+        FillPly(ply, state.range(0));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(filters.Apply(ply));
+        state.PauseTiming();
+        ply.points.RemoveAll();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK_CAPTURE(BM_Filter, min_angle, Filters::kMinAngle)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_Filter, num_points, Filters::kNumPoints)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_Filter, min_distance, Filters::kMinDistance)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadPartFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadSscanf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WritePartFile)->Unit(benchmark::kMillisecond)->UseRealTime();

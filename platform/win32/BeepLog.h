@@ -17,3 +17,6 @@ void SetBeepObserver(BeepObserver observer);
 std::vector<UINT> TakeBeeps();
 
 } // namespace tvx
+
+// The system sound of a message-box icon (MB_ICONASTERISK, MB_ICONHAND, ...): recorded, not played.
+BOOL MessageBeep(UINT type);

@@ -363,5 +363,3 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // Message boxes go to the sink of MessageSink.h: recorded, written to standard error, never waiting.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-// The system sound of a message-box icon: recorded (platform/win32/BeepLog.h), nothing is played.
-BOOL MessageBeep(UINT type);

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CWnd.h"
 #include "platform/rudave/TVXLang.h"
+#include "platform/win32/BeepLog.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"

@@ -4,13 +4,12 @@
 
 namespace Sim::Kst {
 
-KstSimulation::KstSimulation(const KstScenario& scenario, tvx::ManualClock& clock)
+KstSimulation::KstSimulation(const KstScenario& scenario, tvx::ManualClock& clock, const std::string& moreSvg)
     : m_scenario(scenario), m_framework(scenario.framework) {
     for (const KstDevice& device : scenario.devices) {
         auto& port = m_ports[device.port];
         if (!port) {
             port = std::make_unique<Sim::Projector::SimulatedPort>(clock);
-            m_framework.RegisterPort(device.port, port.get());
         }
         m_ok = port->AddDevice(device.address, device.firmware, device.serial) && m_ok;
         if (device.pose) {
@@ -18,6 +17,16 @@ KstSimulation::KstSimulation(const KstScenario& scenario, tvx::ManualClock& cloc
         }
         for (const std::array<double, 3>& target : device.targets) {
             port->WorldTarget(device.address, target);
+        }
+    }
+    const bool writing = !scenario.log.empty() || !scenario.svg.empty() || !moreSvg.empty();
+    for (const auto& [id, port] : m_ports) {
+        if (writing) {
+            m_writers.push_back(std::make_unique<WritingPort>(
+                *port, scenario.log, std::vector<std::string>{scenario.svg, moreSvg}, VisibleTargets()));
+            m_framework.RegisterPort(id, m_writers.back().get());
+        } else {
+            m_framework.RegisterPort(id, port.get());
         }
     }
     m_framework.Install();

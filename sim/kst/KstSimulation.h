@@ -4,17 +4,22 @@
 
 #include "sim/gateway/SimulatedFramework.h"
 #include "sim/kst/KstScenario.h"
+#include "sim/kst/WritingPort.h"
 #include "sim/projector/SimulatedPort.h"
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Sim::Kst {
 
 class KstSimulation {
 public:
-    // False from Ok() when a projector could not be added (an address taken twice).
-    KstSimulation(const KstScenario& scenario, tvx::ManualClock& clock);
+    // False from Ok() when a projector could not be added (an address taken twice). With the
+    // scenario's "log" or "svg", or another picture file, the ports write what happens on them
+    // (WritingPort.h).
+    KstSimulation(const KstScenario& scenario, tvx::ManualClock& clock, const std::string& moreSvg = {});
     ~KstSimulation();
     KstSimulation(const KstSimulation&) = delete;
     KstSimulation& operator=(const KstSimulation&) = delete;
@@ -31,6 +36,7 @@ private:
     KstScenario m_scenario;
     Sim::Gateway::SimulatedFramework m_framework;
     std::map<DWORD, std::unique_ptr<Sim::Projector::SimulatedPort>> m_ports;
+    std::vector<std::unique_ptr<WritingPort>> m_writers;
     bool m_ok = true;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/BeepLog.h"
+#include "platform/win32/CommCtrl.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
@@ -12,10 +13,8 @@
 #include "projector_apps/jorrin/JorrinIds.h"
 #include "projector_apps/jorrin/Released.h"
 #include "sim/gateway/JsonValue.h"
-#include "sim/kst/FrameSvg.h"
 #include "sim/kst/KstScenario.h"
 #include "sim/orvalishost/PacketFromFields.h"
-#include "tools/kst-projector-sim/EventJson.h"
 
 #include <charconv>
 #include <cstdio>
@@ -90,21 +89,40 @@ template <class Packet> std::unique_ptr<Packet> packetOf(const char* className, 
     return std::unique_ptr<Packet>(packet);
 }
 
-// The chooser's list, if the dialog is one: pick the row with OK, else Cancel.
-tvx::DialogDriver::Step chooserStep(std::optional<int> row) {
-    return tvx::DialogDriver::Do("choose", [row](tvx::driver::PersonActions& dialog) {
-        if (!row) {
-            return dialog.Cancel();
-        }
+// The chooser's list: its rows are noted, then the row is picked with OK, or Cancel without one.
+tvx::DialogDriver::Step chooserStep(std::optional<int> row, std::vector<std::string>& rows) {
+    return tvx::DialogDriver::Do("choose", [row, &rows](tvx::driver::PersonActions& dialog) {
         for (const int list : {IDC_GATEWAY_LIST, IDC_PROJECTOR_LIST}) {
-            if (GetDlgItem(dialog.Dialog(), list) != nullptr) {
+            const HWND control = GetDlgItem(dialog.Dialog(), list);
+            if (control == nullptr) {
+                continue;
+            }
+            const LRESULT count = SendMessageW(control, CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                std::u16string text(static_cast<std::size_t>(SendMessageW(control, CB_GETLBTEXTLEN, i, 0)),
+                                    u'\0');
+                text.push_back(u'\0');
+                SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                text.pop_back();
+                rows.push_back(tvx::Utf16ToUtf8(text));
+            }
+            if (row) {
                 if (std::string error = dialog.Select(list, *row); !error.empty()) {
                     return error;
                 }
             }
         }
-        return dialog.Ok();
+        return row ? dialog.Ok() : dialog.Cancel();
     });
+}
+
+std::string textArray(const std::vector<std::string>& texts) {
+    std::string array = "[";
+    for (const std::string& text : texts) {
+        array += array.size() > 1 ? "," : "";
+        tvx::AppendJsonText(array, tvx::Utf8ToUtf16(text));
+    }
+    return array + "]";
 }
 
 std::vector<tvx::DialogDriver::Step> scriptSteps(const std::string& script) {
@@ -157,7 +175,7 @@ DeviceSession::DeviceSession(const Options& options)
 
     // From here on the projectors' time passes on a manual clock.
     m_scopedClock = std::make_unique<tvx::ScopedClock>(m_clock);
-    m_simulation = std::make_unique<Sim::Kst::KstSimulation>(m_scenario, m_clock);
+    m_simulation = std::make_unique<Sim::Kst::KstSimulation>(m_scenario, m_clock, options.svgPath);
     if (!m_simulation->Ok()) {
         throw UsageError(options.scenarioPath + ": two projectors share a bus address");
     }
@@ -198,10 +216,11 @@ bool DeviceSession::Run(const std::vector<std::string>& words, std::size_t& at) 
     result.text("cmd", command.c_str());
     bool ok = true;
     if (command == "connect") {
+        std::vector<std::string> rows;
         tvx::DialogDriver driver(
-            tvx::DialogDriver::FromSteps({chooserStep(m_options.choose), chooserStep(m_options.choose)}));
+            tvx::DialogDriver::FromSteps({chooserStep(m_options.choose, rows), chooserStep(m_options.choose, rows)}));
         ok = layer.Connect();
-        result.boolean("ok", ok).text("label", m_dialog.label.GetString());
+        result.boolean("ok", ok).text("label", m_dialog.label.GetString()).raw("rows", textArray(rows));
     } else if (command == "colour") {
         layer.m_colour = static_cast<BYTE>(wholeOf(argument(words, at, "colour")));
         result.boolean("ok", ok);
@@ -288,13 +307,11 @@ bool DeviceSession::Run(const std::vector<std::string>& words, std::size_t& at) 
     } else if (command == "list") {
         CStringArray paths;
         const int index = layer.ListPartFiles(paths);
-        std::string files = "[";
+        std::vector<std::string> files;
         for (const CString& path : paths) {
-            files += files.size() > 1 ? "," : "";
-            tvx::AppendJsonText(files, tvx::Utf8ToUtf16(path.str()));
+            files.push_back(path.str());
         }
-        files += "]";
-        result.boolean("ok", ok).raw("files", files).signedInteger("index", index);
+        result.boolean("ok", ok).raw("files", textArray(files)).signedInteger("index", index);
     } else {
         throw UsageError("unknown command " + command);
     }
@@ -325,42 +342,6 @@ void DeviceSession::afterCommand() {
         },
         kHostWait);
     m_printer.Flush();
-    writeFrames();
-}
-
-void DeviceSession::writeFrames() {
-    std::ofstream log;
-    if (!m_scenario.log.empty()) {
-        log.open(m_scenario.log, std::ios::app);
-    }
-    for (const auto& [id, port] : m_simulation->Ports()) {
-        bool frameTaken = false;
-        BYTE address = 0;
-        for (const Sim::Projector::PortEvent& event : port->TakeEvents()) {
-            if (log.is_open()) {
-                log << KstProjectorSim::EventLine(event) << '\n';
-            }
-            if (event.call && event.call->ok && event.call->sent && !event.call->sent->empty() &&
-                ((*event.call->sent)[0] == 0x30 || (*event.call->sent)[0] == 0x31)) {
-                frameTaken = true;
-                address = event.call->address;
-            }
-        }
-        if (!frameTaken) {
-            continue;
-        }
-        port->Inspect(static_cast<BYTE>(address & 0x7F), [&](const Sim::Projector::SimulatedDevice& device) {
-            if (!device.LastFrame()) {
-                return;
-            }
-            for (const std::string& path : {m_options.svgPath, m_scenario.svg}) {
-                if (!path.empty()) {
-                    std::ofstream svg(path);
-                    Sim::Kst::WriteFrameSvg(*device.LastFrame(), m_simulation->VisibleTargets(), svg);
-                }
-            }
-        });
-    }
 }
 
 } // namespace JorrinDevice

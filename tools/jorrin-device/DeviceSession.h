@@ -45,7 +45,6 @@ public:
 private:
     std::string argument(const std::vector<std::string>& words, std::size_t& at, const char* command);
     void afterCommand();
-    void writeFrames();
 
     Options m_options;
     Sim::Kst::KstScenario m_scenario;

@@ -1,6 +1,7 @@
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/WinUser.h"
 #include "projector_apps/jorrin/Released.h"
 #include "projector_apps/jorrin/tests/SimulatedBench.h"
 
@@ -146,6 +147,33 @@ TEST_F(Alignment, ZeroPoseGivesAnIdentityCalibration) {
     Jorrin::Released<Geometry::CVector3D> position(bench->projector->m_calibration->GetProjectorPosition());
     EXPECT_EQ(position->Length(), 0.0);
     EXPECT_TRUE(bench->instrument.transforms.empty());
+}
+
+} // namespace
+
+namespace {
+
+Jorrin::Projector* g_layer = nullptr;
+std::vector<bool> g_answers;
+
+void CALLBACK askWhileAligning(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    g_answers.push_back(g_layer->ZeroPose());
+    g_answers.push_back(g_layer->AutoAlign("anything"));
+    g_answers.push_back(g_layer->Aligning());
+}
+
+TEST_F(Alignment, RequestsThatWouldReplaceTheCalibrationWaitForTheAlignment) {
+    writeAlignmentFile(bench->instrument.m_alignmentPath.str());
+    g_layer = bench->projector.get();
+    g_answers.clear();
+    // Fires inside the first target's wait, where the host's packets are handled too.
+    SetTimer(nullptr, 0, 100, &askWhileAligning);
+    ASSERT_TRUE(bench->projector->AutoAlign(bench->instrument.m_alignmentPath));
+    EXPECT_EQ(g_answers, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(bench->projector->m_calibration->GetMeasuredPointCount(), 4u);
+    EXPECT_FALSE(bench->projector->Aligning());
+    g_layer = nullptr;
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(JorrinDevice, ConnectAndCrossPrintTheLabelSixLinesAndThePicture) {
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string> results = run.Starting("{\"cmd\"");
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0], R"({"cmd":"connect","ok":true,"label":"SNKST00001   FW v.2.15"})");
+    EXPECT_EQ(results[0], R"({"cmd":"connect","ok":true,"label":"SNKST00001   FW v.2.15","rows":[]})");
     EXPECT_EQ(results[1].rfind(R"({"cmd":"cross","ok":true,"crossShown":true,"fieldAngle":41.)", 0), 0u);
     const std::vector<std::string> lines = run.Starting("{\"line\"");
     ASSERT_EQ(lines.size(), 6u);
@@ -109,6 +109,25 @@ TEST_F(JorrinDevice, AFailedCommandExitsOneAndBadUsageTwo) {
     EXPECT_EQ(runTool({"--scenario", HALL_SCENARIO, "dance"}).exitCode, 2);
     EXPECT_EQ(runTool({"connect"}).exitCode, 2);
     EXPECT_EQ(runTool({"--scenario", (folder / "none.json").string(), "connect"}).exitCode, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JorrinDevice, TheProjectorChooserListsTheRowsAndTakesTheChosenOne) {
+    const std::string scenario = (folder / "two.json").string();
+    std::ofstream(scenario)
+        << R"({"adapters": [{"id": 1, "name": "LAN", "gateways": [{"address": 7, "name": "G",
+        "ports": [1]}]}], "kst": [{"port": 1, "address": 2, "serial": "KST00002"},
+        {"port": 1, "address": 5, "firmware": 213, "serial": "KST00005"}]})";
+    const ToolRun run =
+        runTool({"--scenario", scenario, "--data", folder.string(), "--choose", "1", "connect"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> results = run.Starting("{\"cmd\"");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], R"({"cmd":"connect","ok":true,"label":"SNKST00005   FW v.2.13","rows":[")"
+                          R"(      2                KST00002","      5                KST00005"]})");
 }
 
 } // namespace
