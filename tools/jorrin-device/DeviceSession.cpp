@@ -217,8 +217,8 @@ bool DeviceSession::Run(const std::vector<std::string>& words, std::size_t& at) 
     bool ok = true;
     if (command == "connect") {
         std::vector<std::string> rows;
-        tvx::DialogDriver driver(
-            tvx::DialogDriver::FromSteps({chooserStep(m_options.choose, rows), chooserStep(m_options.choose, rows)}));
+        tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(
+            {chooserStep(m_options.choose, rows), chooserStep(m_options.choose, rows)}));
         ok = layer.Connect();
         result.boolean("ok", ok).text("label", m_dialog.label.GetString()).raw("rows", textArray(rows));
     } else if (command == "colour") {
