@@ -131,3 +131,32 @@ TEST_F(JorrinDevice, TheProjectorChooserListsTheRowsAndTakesTheChosenOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JorrinDevice, AutoAlignSendsTheTransformAndTheReportToTheHost) {
+    // The sample hall's four targets with the angles near which the projector sees them.
+    const std::string alignment = (folder / "Alignment.txt").string();
+    std::ofstream(alignment) << "[A]\nX=-600\nY=-400\nZ=0\nPhi=-16.6\nTheta=-11.4\n"
+                                "[B]\nX=700\nY=-300\nZ=0\nPhi=19.4\nTheta=-8.4\n"
+                                "[C]\nX=500\nY=600\nZ=0\nPhi=14.1\nTheta=16.8\n"
+                                "[D]\nX=-400\nY=500\nZ=0\nPhi=-11.2\nTheta=14.0\n";
+    const ToolRun run = runTool({"--scenario", HALL_SCENARIO, "--data", folder.string(), "connect", "radius",
+                                 "0.5", "align-path", alignment, "auto-align"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> results = run.Starting("{\"cmd\"");
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[3], R"({"cmd":"auto-align","ok":true})");
+    int transforms = 0;
+    int reports = 0;
+    for (const std::string& line : run.lines) {
+        transforms += line.find(R"("dir":"recv")") != std::string::npos &&
+                      line.find(R"("class":"OVIPNetworkElementList")") != std::string::npos;
+        reports += line.find(R"("class":"OVIPInstReportItem")") != std::string::npos &&
+                   line.find("Points Used 4") != std::string::npos;
+    }
+    EXPECT_EQ(transforms, 1);
+    EXPECT_EQ(reports, 1);
+}
+
+} // namespace
