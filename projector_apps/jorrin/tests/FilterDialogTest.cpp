@@ -11,8 +11,9 @@ using tvx::DialogDriver;
 
 TEST(FilterDialog, OkTakesTheTypeAndTheValuesTheFilterAccepts) {
     Filters filters;
-    DialogDriver driver(DialogDriver::FromSteps({DialogDriver::Line("click 4013"), DialogDriver::Line("type 4022 7"),
-                                                 DialogDriver::Line("type 4021 -3"), DialogDriver::Line("ok")}));
+    DialogDriver driver(
+        DialogDriver::FromSteps({DialogDriver::Line("click 4013"), DialogDriver::Line("type 4022 7"),
+                                 DialogDriver::Line("type 4021 -3"), DialogDriver::Line("ok")}));
     EXPECT_EQ(filters.Edit(nullptr), IDOK);
     EXPECT_EQ(driver.Failures(), 0);
     EXPECT_EQ(filters.GetFilterDescription().str(), "Filter: 7 Pts.");
@@ -21,7 +22,8 @@ TEST(FilterDialog, OkTakesTheTypeAndTheValuesTheFilterAccepts) {
 
 TEST(FilterDialog, CancelChangesNothing) {
     Filters filters;
-    DialogDriver driver(DialogDriver::FromSteps({DialogDriver::Line("click 4014"), DialogDriver::Line("cancel")}));
+    DialogDriver driver(
+        DialogDriver::FromSteps({DialogDriver::Line("click 4014"), DialogDriver::Line("cancel")}));
     EXPECT_EQ(filters.Edit(nullptr), IDCANCEL);
     EXPECT_EQ(filters.GetFilterType(), 0);
 }
