@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -80,14 +81,20 @@ void BM_ReadSscanf(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0.0;
         const auto start = std::chrono::steady_clock::now();
-        const char* line = text.c_str();
-        while (*line != '\0') {
+        // Line by line, as fgets hands them over (sscanf on the whole rest would measure strlen).
+        char line[256];
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::size_t length = std::min(end - at, sizeof line - 1);
+            std::memcpy(line, text.data() + at, length);
+            line[length] = '\0';
+            at = end;
             Point point;
             if (std::sscanf(line, "%lf %lf %lf", &point.x, &point.y, &point.z) == 3) {
                 sum += point.x;
             }
-            const char* end = std::strchr(line, '\n');
-            line = end != nullptr ? end + 1 : line + std::strlen(line);
         }
         g_sscanf.Add(SecondsSince(start));
         benchmark::DoNotOptimize(sum);

@@ -20,7 +20,9 @@ Sim::Kst::KstSimulation* g_simulation = nullptr;
 
 // Builds and installs the simulation once; the control it installed, or null (the reason on
 // standard error).
-extern "C" __attribute__((visibility("default"))) Quorix::IControl* TvxQuorixLoadScenario(const char* path) {
+extern "C" __attribute__((visibility("default"))) Quorix::IControl* TvxQuorixLoadScenario(const char* path);
+
+extern "C" Quorix::IControl* TvxQuorixLoadScenario(const char* path) {
     if (!g_simulation) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
