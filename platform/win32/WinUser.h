@@ -364,5 +364,5 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 // Message boxes go to the sink of MessageSink.h: recorded, written to standard error, never waiting.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-// Nothing sounds; the beep is recorded (BeepRecords.h).
+// Nothing sounds; the beep is recorded (BeepLog.h).
 BOOL MessageBeep(UINT type);

@@ -3,6 +3,7 @@
 #include "platform/json/JsonObject.h"
 #include "platform/win32/TextConversion.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -413,8 +414,17 @@ std::optional<DWORD> ParseDottedAddress(std::string_view text) {
 }
 
 Scenario ReadScenario(std::string_view json) {
-    const JsonValue root = ParseJson(json);
-    onlyKeys(object(root), {"control", "reportedAdapters", "adapters"});
+    return ReadScenario(ParseJson(json), {});
+}
+
+Scenario ReadScenario(const JsonValue& root, const std::vector<std::string>& moreKeys) {
+    for (const auto& [key, value] : object(root).members) {
+        const bool known = key == "control" || key == "reportedAdapters" || key == "adapters" ||
+                           std::find(moreKeys.begin(), moreKeys.end(), key) != moreKeys.end();
+        if (!known) {
+            fail(value, "unknown key \"" + key + "\"");
+        }
+    }
     Scenario scenario;
     if (const JsonValue* control = root.Find("control")) {
         scenario.control = booleanOf(*control);

@@ -17,11 +17,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Sim::Gateway {
 
 // Throws JsonInputError naming the line of the first fault.
 Scenario ReadScenario(std::string_view json);
+// The same from a parsed file whose top level may also hold the keys named (read by their caller).
+Scenario ReadScenario(const JsonValue& root, const std::vector<std::string>& moreKeys);
 
 // The scenario as one line of JSON that ReadScenario reads back to the same scenario: ids and
 // addresses as "0x" texts, texts as {"text": ...}, every other value and baud entry as {"hex": ...}.

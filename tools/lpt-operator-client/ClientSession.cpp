@@ -5,7 +5,7 @@
 #include "platform/rudave/Delay.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXSerialize.h"
-#include "platform/win32/BeepRecords.h"
+#include "platform/win32/BeepLog.h"
 #include "platform/win32/MessageSink.h"
 #include "projector_apps/feskar/operator/Blocking.h"
 #include "tools/lpt-operator-client/HostDataFile.h"
@@ -76,12 +76,8 @@ void ClientSession::FlushRecords() {
                   .integer("answer", static_cast<std::uint64_t>(box.answer))
                   .close());
     }
-    const auto beeps = BeepRecords();
-    for (; m_beepsShown < beeps.size(); ++m_beepsShown) {
-        Print(JsonObject(JsonObject::Spacing::Compact)
-                  .text("event", "beep")
-                  .integer("type", beeps[m_beepsShown])
-                  .close());
+    for (const UINT type : TakeBeeps()) {
+        Print(JsonObject(JsonObject::Spacing::Compact).text("event", "beep").integer("type", type).close());
     }
 }
 

@@ -35,7 +35,6 @@ private:
 
     BYTE m_captionPending = 0;
     std::size_t m_boxesShown = 0;
-    std::size_t m_beepsShown = 0;
 };
 
 } // namespace tvx::feskar

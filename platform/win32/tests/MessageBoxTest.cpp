@@ -1,4 +1,4 @@
-#include "platform/win32/BeepRecords.h"
+#include "platform/win32/BeepLog.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/WinUser.h"
 
@@ -64,11 +64,10 @@ TEST_F(MessageBoxTest, FileDialogAnswersComeInOrderThenCancel) {
 }
 
 TEST(MessageBeepTest, BeepsAreRecordedInOrder) {
-    tvx::ClearBeepRecords();
+    tvx::TakeBeeps();
     EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
     EXPECT_TRUE(MessageBeep(MB_OK));
-    EXPECT_EQ(tvx::BeepRecords(), (std::vector<UINT>{0x30, 0}));
-    tvx::ClearBeepRecords();
+    EXPECT_EQ(tvx::TakeBeeps(), (std::vector<UINT>{0x30, 0}));
 }
 
 } // namespace

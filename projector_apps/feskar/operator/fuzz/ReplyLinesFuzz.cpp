@@ -1,6 +1,6 @@
 // Any bytes from the Operator, cut into pieces where the input says, through the receive buffer
 // and the reply parser.
-#include "platform/win32/BeepRecords.h"
+#include "platform/win32/BeepLog.h"
 #include "platform/win32/MessageSink.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
 #include "projector_apps/feskar/operator/RecordingProgram.h"
@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     tvx::MessageSink::Instance().ClearRecords();
-    tvx::ClearBeepRecords();
+    tvx::TakeBeeps();
     return 0;
 }

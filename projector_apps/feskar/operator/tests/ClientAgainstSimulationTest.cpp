@@ -156,7 +156,7 @@ TEST_F(ClientAgainstSimulationTest, AlignmentChangeBeepsOnceAndReadsTheOrientati
     client.m_pendingAutoAlignment = 1;
     ASSERT_TRUE(client.SendCommand("StartAutoAlignment"));
     EXPECT_TRUE(Blocking(120.0, &client.m_pendingAutoAlignment).Wait());
-    EXPECT_EQ(tvx::BeepRecords(), (std::vector<UINT>{0x30}));
+    EXPECT_EQ(tvx::TakeBeeps(), (std::vector<UINT>{0x30}));
     EXPECT_EQ(Finish(), 0);
     std::vector<std::string> expected = ConnectRequests();
     expected.push_back("StartAutoAlignment");

@@ -1,4 +1,4 @@
-#include "platform/win32/BeepRecords.h"
+#include "platform/win32/BeepLog.h"
 #include "projector_apps/feskar/operator/tests/ClientFixture.h"
 
 #include "projector_apps/feskar/files/Tool.h"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         ClientFixture::SetUp();
         ::setenv("TVX_COMPUTER_NAME", "localhost", 1);
-        tvx::ClearBeepRecords();
+        tvx::TakeBeeps();
     }
     void TearDown() override {
         ::unsetenv("TVX_COMPUTER_NAME");
@@ -156,7 +156,7 @@ TEST_F(ReplyTextTest, AlignmentChangeBeepsOnceAndAsksForTheOrientationOnce) {
     client.m_pendingAutoAlignment = 1;
     Deliver("LaserAlignmentChanged\r\n");
     EXPECT_EQ(client.m_pendingAutoAlignment, 0);
-    EXPECT_EQ(tvx::BeepRecords(), (std::vector<UINT>{0x30}));
+    EXPECT_EQ(tvx::TakeBeeps(), (std::vector<UINT>{0x30}));
     EXPECT_EQ(Sent(), ">GetSystemOrientation,1\r\n");
     EXPECT_TRUE(program.StatusLines().empty());
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/rudave/ProgressJournal.h"
-#include "platform/win32/BeepRecords.h"
+#include "platform/win32/BeepLog.h"
 #include "platform/win32/MessageSink.h"
 #include "projector_apps/feskar/operator/LPSocket.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
@@ -44,7 +44,7 @@ protected:
         MessageSink::Instance().SetMessageBoxAnswers({});
         ProgressJournal::Instance().Clear();
         ProgressJournal::Instance().SetEcho(false);
-        ClearBeepRecords();
+        TakeBeeps();
         config.database = (m_root / "db").string();
         config.loginFile = m_login;
         config.timeoutMs = 60000;

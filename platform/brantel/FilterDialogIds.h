@@ -1,0 +1,11 @@
+// Resource ids of the filter dialog (Filters.rc).
+#pragma once
+
+#define IDD_BRANTEL_FILTERS 4001
+#define IDC_FILTER_NONE 4011
+#define IDC_FILTER_ANGLE 4012
+#define IDC_FILTER_POINTS 4013
+#define IDC_FILTER_DISTANCE 4014
+#define IDC_FILTER_ANGLE_VALUE 4021
+#define IDC_FILTER_POINTS_VALUE 4022
+#define IDC_FILTER_DISTANCE_VALUE 4023

@@ -1,0 +1,80 @@
+#include "sim/kst/WritingPort.h"
+
+#include "sim/kst/FrameSvg.h"
+#include "tools/kst-projector-sim/EventJson.h"
+
+#include <fstream>
+
+namespace Sim::Kst {
+namespace {
+
+constexpr BYTE kOlderFrame = 0x30;
+constexpr BYTE kNewerFrame = 0x31;
+
+// The bus address of a frame the device accepted, or 0.
+BYTE acceptedFrame(const Sim::Projector::PortEvent& event) {
+    if (!event.call || !event.call->ok || !event.call->sent || event.call->sent->empty()) {
+        return 0;
+    }
+    const BYTE command = event.call->sent->front();
+    return command == kOlderFrame || command == kNewerFrame ? static_cast<BYTE>(event.call->address & 0x7F)
+                                                            : 0;
+}
+
+} // namespace
+
+WritingPort::WritingPort(Sim::Projector::SimulatedPort& port, std::string logPath,
+                         std::vector<std::string> svgPaths, std::vector<Sim::Projector::Angles> targets)
+    : m_port(port), m_logPath(std::move(logPath)), m_svgPaths(std::move(svgPaths)),
+      m_targets(std::move(targets)) {}
+
+BOOL WritingPort::written(BOOL result) {
+    const std::vector<Sim::Projector::PortEvent> events = m_port.TakeEvents();
+    if (!m_logPath.empty()) {
+        std::ofstream log(m_logPath, std::ios::app);
+        for (const Sim::Projector::PortEvent& event : events) {
+            log << KstProjectorSim::EventLine(event) << '\n';
+        }
+    }
+    for (const Sim::Projector::PortEvent& event : events) {
+        const BYTE address = acceptedFrame(event);
+        if (address == 0) {
+            continue;
+        }
+        m_port.Inspect(address, [&](const Sim::Projector::SimulatedDevice& device) {
+            for (const std::string& path : m_svgPaths) {
+                if (!path.empty() && device.LastFrame()) {
+                    std::ofstream svg(path);
+                    WriteFrameSvg(*device.LastFrame(), m_targets, svg);
+                }
+            }
+        });
+    }
+    return result;
+}
+
+BOOL WritingPort::Transact(BYTE address, const BYTE* command, DWORD length, BYTE* reply, DWORD replyLength,
+                           DWORD timeoutMs, DWORD a, DWORD b) {
+    return written(m_port.Transact(address, command, length, reply, replyLength, timeoutMs, a, b));
+}
+
+BOOL WritingPort::ReadMemory(BYTE address, DWORD dsp, BYTE* buffer, DWORD words, DWORD timeoutMs,
+                             DWORD secondTimeoutMs, DWORD* done) {
+    return written(m_port.ReadMemory(address, dsp, buffer, words, timeoutMs, secondTimeoutMs, done));
+}
+
+BOOL WritingPort::DecodeReply(const BYTE* reply, DWORD length, BYTE* destination) {
+    return written(m_port.DecodeReply(reply, length, destination));
+}
+
+BOOL WritingPort::WriteMemory(BYTE address, DWORD dsp, const BYTE* data, DWORD words, DWORD timeoutMs,
+                              DWORD secondTimeoutMs, DWORD* done) {
+    return written(m_port.WriteMemory(address, dsp, data, words, timeoutMs, secondTimeoutMs, done));
+}
+
+BOOL WritingPort::DownloadFirmware(BYTE address, DWORD dsp, DWORD blockSize, DWORD timeoutMs,
+                                   const WCHAR* path) {
+    return written(m_port.DownloadFirmware(address, dsp, blockSize, timeoutMs, path));
+}
+
+} // namespace Sim::Kst
