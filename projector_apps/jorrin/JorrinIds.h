@@ -1,10 +1,13 @@
 // Resource ids of the program's dialogs (Jorrin.rc).
 #pragma once
 
+#define IDD_OV_CONNECTION 129
 #define IDD_BEAM_STEER 130
 #define IDD_SELECT_PROJECTOR 131
 #define IDD_SELECT_GATEWAY 132
 
+#define IDC_OV_TREE 1001
+#define IDC_SHOW_ALL 1002
 #define IDC_DEF 1003
 #define IDC_MOUSE_AREA 1034
 #define IDC_TARGET_DISPLAY 1035
