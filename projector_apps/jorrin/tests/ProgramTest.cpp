@@ -1,0 +1,191 @@
+#include "platform/mfc/Afx.h"
+#include "platform/rudave/DialogSupport.h"
+#include "platform/rudave/TVXLang.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogDriver.h"
+#include "projector_apps/jorrin/DOVConnection.h"
+#include "projector_apps/jorrin/JorrinApp.h"
+#include "projector_apps/jorrin/JorrinDlg.h"
+#include "projector_apps/jorrin/JorrinIds.h"
+#include "projector_apps/jorrin/OVKSTProjector.h"
+#include "projector_apps/jorrin/Projector.h"
+#include "projector_apps/jorrin/tests/SimulatedBench.h"
+#include "sim/orvalishost/OrvalisHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using D = tvx::DialogDriver;
+using JorrinTest::HallScenario;
+using JorrinTest::SimulatedBench;
+
+Sim::Kst::KstDevice kst215() {
+    Sim::Kst::KstDevice kst;
+    kst.serial = "KST00001";
+    kst.firmware = 215;
+    return kst;
+}
+
+std::string text(HWND dialog, int id) {
+    WCHAR buffer[512] = {};
+    GetDlgItemTextW(dialog, id, buffer, 512);
+    return tvx::Utf16ToUtf8(buffer);
+}
+
+std::vector<std::string> boxes() {
+    std::vector<std::string> texts;
+    for (const auto& record : tvx::MessageSink::Instance().Records()) {
+        texts.push_back(record.text);
+    }
+    return texts;
+}
+
+// The main dialog of an application whose device layer reaches the simulated projectors, run with
+// the steps; the driver's errors.
+class MainDialog : public ::testing::Test {
+protected:
+    explicit MainDialog(std::vector<Sim::Kst::KstDevice> devices = {kst215()})
+        : bench(HallScenario({"Hall 3"}, std::move(devices))) {
+        app.Instrument()->m_projectionPath = CString(bench.File("drives/C/Orvalis Data/Projection.txt"));
+        app.Instrument()->m_alignmentPath = "C:\\Orvalis Data\\Alignment.txt";
+    }
+
+    std::vector<std::string> run(std::vector<D::Step> steps) {
+        std::vector<std::string> errors;
+        CJorrinDlg dialog(*app.Instrument(), *app.Device());
+        DlgFontCode::PreModalWithFont(dialog, IDD_JORRIN_DIALOG, TVXLang.dialogFontSize,
+                                      TVXLang.dialogFontFace, AfxGetResourceHandle());
+        D driver(D::FromSteps(std::move(steps)), [&errors](const D::Report& r) {
+            if (!r.error.empty()) {
+                errors.push_back(r.action + ": " + r.error);
+            }
+        });
+        result = dialog.DoModal();
+        MSG quit;
+        quitPosted = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+        return errors;
+    }
+
+    D::Step look(std::function<void(HWND)> check) {
+        return D::Do("look", [check](tvx::driver::PersonActions& dialog) {
+            check(dialog.Dialog());
+            return std::string();
+        });
+    }
+
+    SimulatedBench bench;
+    CJorrinApp app;
+    INT_PTR result = 0;
+    bool quitPosted = false;
+};
+
+class MainDialogWithoutProjector : public MainDialog {
+protected:
+    MainDialogWithoutProjector() : MainDialog({}) {}
+};
+
+TEST_F(MainDialog, InitialValuesThenTheFirstTickConnects) {
+    std::string before;
+    std::string after;
+    const auto errors =
+        run({look([&](HWND d) {
+                 before = text(d, IDC_FILTER_BUTTON) + "|" + text(d, IDC_INTENSITY) + "|" +
+                          text(d, IDC_SEARCH_RADIUS) + "|" + text(d, IDC_SEARCH_TIMEOUT) + "|" +
+                          std::to_string(IsDlgButtonChecked(d, IDC_MAKE_NEW_PART)) +
+                          std::to_string(IsDlgButtonChecked(d, IDC_GREEN));
+             }),
+             D::Line("wait 400"),
+             look([&](HWND d) { after = text(d, IDC_ALIGNMENT_FILE) + "|" + text(d, IDC_FILTER_BUTTON); }),
+             D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(before, "Filter:  NONE SET|100|0.3|2|11");
+    EXPECT_EQ(after, "C:\\Orvalis Data\\Alignment.txt|Filter:  NONE SET");
+    EXPECT_NE(app.Device()->m_projector, nullptr);
+    EXPECT_EQ(app.Device()->m_colour, 2);
+}
+
+// The box is captioned "No projection file specified.".
+TEST_F(MainDialog, CancelInTheFileDialogEmptiesThePatternFieldAndCurrentFindsNoFile) {
+    std::string field = "unset";
+    const auto errors = run({D::Line("wait 400"), D::Line("click 1019"), D::Line("file cancel"),
+                             look([&](HWND d) { field = text(d, IDC_PATTERN_FILE); }), D::Line("click 1002"),
+                             D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(field, "");
+    const auto shown = boxes();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "You must specify a projection file."), shown.end());
+}
+
+TEST_F(MainDialog, NextAndPreviousWithoutPartFilesDoNothing) {
+    const CString before = app.Instrument()->m_projectionPath;
+    const auto errors =
+        run({D::Line("wait 400"), D::Line("click 1003"), D::Line("click 1007"), D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(app.Instrument()->m_projectionPath, before);
+}
+
+TEST_F(MainDialog, MpHelpWithoutTheFileSaysSo) {
+    app.Instrument()->m_helpFolder = "C:\\Help\\";
+    const auto errors = run({D::Line("click 1011"), D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const auto shown = boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(),
+              "Could not find Help file:\nC:\\Help\\ButtonHelp\\Projectors\\KST_MP OpCheck_Command "
+              "Strings.htm");
+}
+
+TEST_F(MainDialogWithoutProjector, StatusAndPropertiesNeedAProjectorAndAFailedConnectQuits) {
+    tvx::MessageSink::Instance().ClearRecords();
+    const auto errors = run({D::Line("click 1050"), D::Line("click 1051"), D::Line("wait 400")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(app.Device()->m_projector, nullptr);
+    EXPECT_TRUE(quitPosted);
+    EXPECT_FALSE(boxes().empty()); // the device layer's box
+}
+
+TEST(JorrinStartUp, AFailedLogonEndsWithoutTheMainDialog) {
+    tvx::MessageSink::Instance().ClearRecords();
+    CJorrinApp app;
+    std::vector<std::string> captions;
+    D driver(D::FromSteps({D::Do("look",
+                                 [&](tvx::driver::PersonActions& dialog) {
+                                     WCHAR caption[64] = {};
+                                     GetWindowTextW(dialog.Dialog(), caption, 64);
+                                     captions.push_back(tvx::Utf16ToUtf8(caption));
+                                     return std::string();
+                                 }),
+                           D::Line("close")}));
+    EXPECT_FALSE(app.InitInstance());
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_EQ(captions, std::vector<std::string>{"Connect to Orvalis"});
+    EXPECT_EQ(app.Instrument(), nullptr);
+    EXPECT_EQ(app.Device(), nullptr);
+}
+
+TEST(JorrinConnection, OkNeedsAnInstrumentOfTheHost) {
+    tvx::sim::HostConfig config;
+    config.instruments = {{0, "KST 1", 2, 154}, {1, "Feskar", 2, 72}};
+    tvx::sim::OrvalisHost host(config);
+    tvx::MessageSink::Instance().ClearRecords();
+    const std::string address = "127.0.0.1:" + std::to_string(host.Port());
+    DOVConnection dialog(CString(address), "", 0);
+    D driver(D::FromSteps({D::Line("ok"), D::Line("select 1001 1"), D::Line("ok")}));
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], DOVConnection::kNoInstrument);
+    EXPECT_EQ(dialog.m_instrumentName, "KST 1");
+    EXPECT_EQ(dialog.m_index, 0);
+}
+
+} // namespace
