@@ -1,0 +1,161 @@
+// build/bin/jorrin-demo --out DIR [--firmware N] [--script FILE]: runs build/bin/jorrin as a person
+// would, against the simulated host and a simulated KST projector facing a plate of four targets.
+// It writes DIR/host.jsonl (the host's transcript), DIR/projector.jsonl (the port calls) and
+// DIR/frame.svg (the accepted frames), prints the transcript and last a summary line; exit 0 when
+// every step held, every command answered 2 and the program ended with 0, 1 otherwise, 2 for bad
+// usage.
+#include "platform/hostlink/LinkPackets.h"
+#include "platform/hostlink/ReportPackets.h"
+#include "platform/json/JsonObject.h"
+#include "sim/common/ChildProgram.h"
+#include "sim/orvalishost/HostScript.h"
+#include "sim/orvalishost/OrvalisHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tvx::JsonObject;
+
+int usage() {
+    std::fprintf(stderr, "usage: jorrin-demo --out DIR [--firmware N] [--script FILE]\n");
+    return 2;
+}
+
+void writeScenario(const fs::path& out, unsigned firmware) {
+    std::ofstream(out / "scenario.json")
+        << R"({"adapters":[{"id":"0x100000001","type":2,"name":"LAN 1","gateways":[{"address":"0xC0A80064",)"
+        << R"("name":"Hall 3","ports":[1]}]}],"kst":[{"port":1,"address":1,"firmware":)" << firmware
+        << R"(,"serial":"KST00001","pose":{"rotation":[1,0,0,0,1,0,0,0,1],"translation":[0,0,-2000]},)"
+        << R"("targets":[[-600,-400,0],[700,-300,0],[500,600,0],[-400,500,0]]}],"log":)" << '"'
+        << (out / "projector.jsonl").string() << R"(","svg":")" << (out / "frame.svg").string() << "\"}\n";
+}
+
+// The four targets in millimetres with their approximate device angles.
+void writeAlignment(const fs::path& data) {
+    std::ofstream(data / "Alignment.txt") << "[A]\nX=-600\nY=-400\nZ=0\nPhi=-16.6\nTheta=-11.4\n"
+                                             "[B]\nX=700\nY=-300\nZ=0\nPhi=19.4\nTheta=-8.4\n"
+                                             "[C]\nX=500\nY=600\nZ=0\nPhi=14.1\nTheta=16.8\n"
+                                             "[D]\nX=-400\nY=500\nZ=0\nPhi=-11.2\nTheta=14.0\n";
+}
+
+std::string jsonText(const std::string& text) {
+    const std::string object = JsonObject(JsonObject::Spacing::Compact).text("t", text.c_str()).close();
+    return object.substr(5, object.size() - 6);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path out;
+    unsigned firmware = 215;
+    std::string scriptPath = JORRIN_DEMO_SCRIPT;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            return usage();
+        }
+        if (arg == "--out") {
+            out = argv[++i];
+        } else if (arg == "--firmware") {
+            firmware = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--script") {
+            scriptPath = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+    std::ifstream script(scriptPath);
+    if (out.empty() || !script) {
+        return usage();
+    }
+    out = fs::absolute(out);
+    const fs::path data = out / "drives" / "C" / "Orvalis Data";
+    std::error_code error;
+    fs::create_directories(data, error);
+    if (error) {
+        std::fprintf(stderr, "jorrin-demo: cannot make %s\n", data.c_str());
+        return 2;
+    }
+    writeScenario(out, firmware);
+    writeAlignment(data);
+
+    tvx::sim::HostConfig config;
+    config.instruments = {{0, "KST 1", 2, 154}};
+    tvx::sim::OrvalisHost host(config);
+    const fs::path jorrin = fs::canonical("/proc/self/exe").parent_path() / "jorrin";
+    tvx::sim::ChildProgram child(jorrin.string(),
+                                 {"-ovhost", "127.0.0.1:" + std::to_string(host.Port()), "-ovindex", "0"},
+                                 {{"TVX_DRIVE_ROOT", (out / "drives").string()},
+                                  {"TVX_SETTINGS_DIR", out.string()},
+                                  {"TVX_QUORIX_SCENARIO", (out / "scenario.json").string()}},
+                                 "");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> transcript(std::fopen((out / "host.jsonl").c_str(), "w"),
+                                                               &std::fclose);
+    tvx::sim::HostScript runner(host, &child, tvx::sim::Millis(30000), transcript.get());
+    bool ok = true;
+    std::string line;
+    while (ok && std::getline(script, line)) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        bool badLine = false;
+        ok = runner.Run(line.substr(first, last - first + 1), badLine);
+    }
+    runner.Flush();
+    const std::optional<int> exit = child.WaitExit(tvx::sim::Millis(30000));
+
+    std::map<std::uint32_t, std::string> commands;
+    std::vector<JsonObject> completions;
+    std::string transform = "null";
+    for (const tvx::sim::HostFrame& frame : host.Frames()) {
+        if (const auto* command = dynamic_cast<const OVIPCommand*>(frame.packet.get())) {
+            commands[frame.requestId] = command->command.str();
+        } else if (const auto* done = dynamic_cast<const OVIPProcessCompleted*>(frame.packet.get())) {
+            completions.push_back(JsonObject(JsonObject::Spacing::Compact)
+                                      .text("command", commands[frame.requestId].c_str())
+                                      .signedInteger("code", done->code));
+            ok = ok && done->code == 2;
+        } else if (const auto* list = dynamic_cast<const OVIPNetworkElementList*>(frame.packet.get());
+                   list != nullptr && list->elements.GetSize() > 0) {
+            std::vector<std::vector<double>> rows;
+            for (const auto& row : list->elements[0]->transform.M) {
+                rows.emplace_back(std::begin(row), std::end(row));
+            }
+            transform = JsonObject(JsonObject::Spacing::Compact).rows("m", rows).close().substr(5);
+            transform.pop_back();
+        }
+    }
+    std::string svg = "[";
+    int frames = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("frame", 0) == 0 && entry.path().extension() == ".svg") {
+            svg += frames++ > 0 ? "," : "";
+            svg += jsonText(entry.path().string());
+        }
+    }
+    svg += "]";
+    const fs::path part = data / "Wing.txt";
+    ok = ok && exit.has_value() && *exit == 0;
+    JsonObject summary(JsonObject::Spacing::Compact);
+    summary.text("event", "summary")
+        .boolean("ok", ok)
+        .objects("completions", completions)
+        .raw("partFile", fs::exists(part) ? jsonText(part.string()) : "null")
+        .raw("transform", transform)
+        .integer("frames", static_cast<std::uint64_t>(frames))
+        .raw("svg", svg)
+        .signedInteger("exit", exit.value_or(-1));
+    std::printf("%s\n", summary.close().c_str());
+    return ok ? 0 : 1;
+}
