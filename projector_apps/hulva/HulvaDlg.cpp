@@ -44,6 +44,8 @@ ON_BN_CLICKED(IDC_ADD_TO_PART, &HulvaDlg::OnPartMode)
 ON_BN_CLICKED(IDC_MAKE_NEW_PART, &HulvaDlg::OnPartMode)
 ON_BN_CLICKED(IDC_FILTER, &HulvaDlg::OnFilter)
 ON_BN_CLICKED(IDC_DEF, &HulvaDlg::OnDefault)
+ON_BN_CLICKED(IDC_AUTO_ALIGN, &HulvaDlg::OnAutoAlign)
+ON_BN_CLICKED(IDC_CHOOSE_TARGET, &HulvaDlg::OnChooseTarget)
 END_MESSAGE_MAP()
 
 HulvaDlg::HulvaDlg(HICON icon, CWnd* parent) : TVXModuleDialog(IDD_HULVA_DIALOG, parent), m_hIcon(icon) {}
@@ -260,4 +262,20 @@ void HulvaDlg::OnFilter() {
         settings.m_minDistance = dialog.m_minDistance;
     }
     ShowFilterText();
+}
+
+bool HulvaDlg::AutoAlignCommand() {
+    CString path;
+    GetDlgItemText(IDC_TARGET_FILE, path);
+    if (!GetHulvaApp()->AutoAlign(path)) {
+        return false;
+    }
+    instrument().AutoAlignFile = path;
+    return true;
+}
+
+void HulvaDlg::OnChooseTarget() {
+    OVHulvaProjector& inst = instrument();
+    inst.AutoAlignFile = GetHulvaApp()->ChooseTargetFile();
+    ShowTargetFile(inst.AutoAlignFile);
 }

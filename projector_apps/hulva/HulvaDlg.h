@@ -17,6 +17,8 @@ public:
     // The part-mode radios take the value (0 add to part, 1 make new part).
     void SetPartMode(int value);
     void ShowFilterText();
+    // AutoAlign with the target edit's text, which AutoAlignFile takes on success.
+    bool AutoAlignCommand();
 
     // Radio 1041/1042 and the focus edit, through data exchange.
     int m_partMode = 1;
@@ -41,6 +43,8 @@ protected:
     void OnPartMode();
     void OnFilter();
     void OnDefault() {}
+    void OnAutoAlign() { AutoAlignCommand(); }
+    void OnChooseTarget();
 
 private:
     HICON m_hIcon;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/hostlink/OVInstBase.h"
+#include "platform/hostlink/ProjectorPackets.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/rudave/Transform.h"
 #include "projector_apps/common/IPAddressField.h"
@@ -27,6 +28,19 @@ public:
     int OnOVIPProjector(OVIPProjector& packet) override;
     // An element list is taken (nonzero) and left alone.
     int OnNonStandardPacket(CObject& packet) override;
+    // Manual alignment on the packet's first tool calibration: completion 2, else 3.
+    int OnOVIPProjectorCAL(OVIPProjectorCAL& packet) override;
+    // The group's points, in order, as a tool calibration named after the first item's group, then
+    // a manual alignment on it: completion 2, else 3.
+    int OnOVIPMeasGroup(OVIPMeasGroup& packet) override;
+
+    // Manual alignment on the points of the host's ASCII export (name, X, Y, Z per line).
+    bool ImportManualAlignFile(const CString& path);
+    // AutoAlignFile = folder of the path + "AV_" + its file name.
+    bool MakeTargetFileName(const CString& path);
+    // Appends the source's tool calibrations to the destination, which only borrows them.
+    static void AppendToolCals(tvx::hostlink::PacketObjects<ProjectorToolCal>& destination,
+                               const tvx::hostlink::PacketObjects<ProjectorToolCal>& source);
 
     // Sends ProjectorTransform as the one element of a network element list; the send's result.
     bool SendProjectorTransform();
