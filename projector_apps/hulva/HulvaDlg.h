@@ -4,6 +4,7 @@
 
 #include "platform/hostlink/DockWrapper.h"
 #include "platform/rudave/DialogSupport.h"
+#include "projector_apps/common/IPAddressField.h"
 
 class HulvaDlg : public TVXModuleDialog {
 public:
@@ -45,8 +46,18 @@ protected:
     void OnDefault() {}
     void OnAutoAlign() { AutoAlignCommand(); }
     void OnChooseTarget();
+    void OnHelp();
+    // Four echo requests to the address control's address; only its four numbers reach the
+    // program, which runs without a command processor.
+    void OnPing();
+    // Item 16 opens the About box.
+    void OnSysCommand(UINT id, LPARAM lParam);
+    HCURSOR OnQueryDragIcon() { return m_hIcon; }
 
 private:
+    // The address control's four bytes into the instrument's ProjectorAddress.
+    IPAddressField& StoreAddress();
+
     HICON m_hIcon;
     CDockingBtnCtrl m_docking;
 

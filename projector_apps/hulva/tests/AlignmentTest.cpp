@@ -173,17 +173,6 @@ TEST(HulvaSplitLines, FigureOfMeritLines) {
     }
 }
 
-// Records the beam-steering runs instead of showing the dialog.
-class SteeringApp : public HulvaApp {
-public:
-    INT_PTR RunBeamSteering(OVIPProjectorCAL& /*packet*/) override {
-        ++runs;
-        return answer;
-    }
-    int runs = 0;
-    INT_PTR answer = IDCANCEL;
-};
-
 void addCalibration(OVIPProjectorCAL& packet, std::size_t points) {
     auto* tool = new ProjectorToolCal;
     tool->name = "CAL1";
@@ -194,7 +183,7 @@ void addCalibration(OVIPProjectorCAL& packet, std::size_t points) {
 }
 
 TEST(HulvaManualAlign, PointCountBeforeAnyDialog) {
-    SteeringApp app;
+    tvx::testing::SteeringApp app;
     struct Case {
         std::size_t points;
         const char* box;
@@ -210,22 +199,124 @@ TEST(HulvaManualAlign, PointCountBeforeAnyDialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         tvx::MessageSink::Instance().ClearRecords();
-        app.runs = 0;
+        app.runs.clear();
         OVIPProjectorCAL packet;
         addCalibration(packet, c.points);
         EXPECT_FALSE(app.ManualAlign(packet)); // cancelled, or refused
         const std::vector<tvx::MessageBoxRecord> boxes = tvx::MessageSink::Instance().Records();
         if (c.box == nullptr) {
-            EXPECT_EQ(app.runs, 1);
+            EXPECT_EQ(app.runs.size(), 1u);
             EXPECT_TRUE(boxes.empty());
             continue;
         }
-        EXPECT_EQ(app.runs, 0);
+        EXPECT_TRUE(app.runs.empty());
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.box);
         EXPECT_EQ(boxes[0].caption, "Target Requirement");
         EXPECT_EQ(boxes[0].type, 0x50040u);
     }
+}
+
+TEST_F(AlignmentTest, ImportOfTheHostExport) {
+    OVHulvaProjector& inst = *m_app.m_pInstrument;
+    write("C/Jobs/av.txt", "T1 1 2 3\r\n0 0 0 0\r\n");
+    write("C/Jobs/none.txt", "only words\r\n\r\n");
+    write("C/Jobs/export.txt", "T1 1 2 3\r\nbad line\r\n0 1 0 0\r\nT3 4 5 6\r\nT4 7 8 9\r\n");
+    struct Case {
+        const char* path;
+        std::vector<std::string> reports;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"C:\\Jobs\\missing.txt",
+         {"Error Opening Manual Cal ASCII File|Could Not Open File C:\\Jobs\\missing.txt"},
+         {}},
+        {"C:\\Jobs\\av.txt",
+         {"Attempting to use an OV ASCII export file, but file is an AV Target File.|File is an AV Target "
+          "File, "
+          "not exported points, 'C:\\Jobs\\av.txt'"},
+         {}},
+        {"C:\\Jobs\\none.txt",
+         {"No Targets found in ASCII File|No valid Targets found in 'C:\\Jobs\\none.txt'"},
+         {}},
+        {"C:\\Jobs\\export.txt", {}, {" T1@1 0@1 T3@1 T4@1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_app.runs.clear();
+        inst.AutoAlignFile = "";
+        EXPECT_FALSE(inst.ImportManualAlignFile(c.path)); // the steering is cancelled
+        EXPECT_EQ(reports(), c.reports);
+        EXPECT_EQ(m_app.runs, c.runs);
+        EXPECT_EQ(inst.AutoAlignFile, c.runs.empty() ? "" : "C:\\Jobs\\AV_export.txt");
+    }
+    inst.AutoAlignFile = "C:\\Jobs\\kept.txt";
+    EXPECT_FALSE(inst.ImportManualAlignFile("C:\\Jobs\\export.txt"));
+    EXPECT_EQ(inst.AutoAlignFile, "C:\\Jobs\\kept.txt");
+
+    // Accepted steering on a target file that aligns.
+    write("C/Jobs/kept.txt", targetFile(6));
+    m_app.answer = IDOK;
+    EXPECT_TRUE(inst.ImportManualAlignFile("C:\\Jobs\\export.txt"));
+}
+
+TEST_F(AlignmentTest, MeasuredGroupBecomesACalibration) {
+    OVHulvaProjector& inst = *m_app.m_pInstrument;
+    OVIPMeasGroup empty;
+    inst.OnOVIPMeasGroup(empty);
+    EXPECT_TRUE(m_app.runs.empty());
+    OVIPMeasGroup group;
+    for (int i = 0; i < 5; ++i) {
+        group.items.push_back({CString("P" + std::to_string(i)), CString(i == 0 ? "GRP" : "other"),
+                               Vector(i, 2.0 * i, 3.0 * i)});
+    }
+    inst.OnOVIPMeasGroup(group);
+    EXPECT_EQ(m_app.runs, std::vector<std::string>{"GRP P0@1 P1@1 P2@1 P3@1 P4@1"});
+
+    OVIPProjectorCAL packet;
+    inst.OnOVIPProjectorCAL(packet);
+    EXPECT_EQ(m_app.runs.size(), 1u); // no tool calibration: no steering
+}
+
+TEST_F(AlignmentTest, OpCheckKeywords) {
+    OVHulvaProjector& inst = *m_app.m_pInstrument;
+    write("C/Jobs/a.txt", "PENUP\r\n");
+    write("C/Jobs/b.txt", "PENUP\r\n");
+    inst.PartName = "C:\\Jobs\\a.txt";
+    struct Case {
+        const char* command;
+        int result;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"Pause", 1, {"StopProjection [1]"}},
+        {"Resume", 1, {R"(ProjectFile [1,"C:\\Jobs\\a.txt",0,1,0,0,0])"}},
+        {"Current", 1, {R"(ProjectFile [1,"C:\\Jobs\\a.txt",0,1,0,0,0])"}},
+        {"Nextfoo", 1, {R"(ProjectFile [1,"C:\\Jobs\\b.txt",0,1,0,0,0])"}},
+        {"Previous", 1, {R"(ProjectFile [1,"C:\\Jobs\\a.txt",0,1,0,0,0])"}},
+        {"Cross", 1, {"ShowCrossAndRange [1,0,0]"}},
+        {"Field Of View", 1, {"StopProjection [1]"}},
+        {"Set Part Name C:\\Jobs\\a.txt", 1, {}},
+        {"Set Part Name", 1, {}},
+        {"Add Patterns to Existing Part", 1, {}},
+        {"Make New Part", 1, {}},
+        {"Set Auto Align File C:\\Jobs\\wing.txt", 1, {}},
+        {"Auto Align", 0, {}},
+        {"Manual Align from Exported File C:\\Jobs\\missing.txt", 1, {}},
+        {"whatever", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        CString command(c.command);
+        EXPECT_EQ(inst.OpCheck(command), c.result);
+        EXPECT_EQ(methods(), c.calls);
+        if (std::string(c.command) == "Add Patterns to Existing Part") {
+            EXPECT_EQ(inst.NewPart, 0);
+        }
+    }
+    EXPECT_EQ(inst.NewPart, 1);
+    EXPECT_EQ(inst.PartName, "C:\\Jobs\\a.txt");
+    EXPECT_EQ(inst.AutoAlignFile, "C:\\Jobs\\wing.txt");
 }
 
 } // namespace

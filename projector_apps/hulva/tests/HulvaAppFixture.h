@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/com/ComRuntime.h"
+#include "platform/hostlink/ProjectorPackets.h"
 #include "platform/win32/MessageSink.h"
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
@@ -22,6 +23,22 @@
 namespace tvx::testing {
 
 namespace lg = tvx::sim::laserguide;
+
+// Records the beam-steering runs (the first tool calibration's name and points) instead of
+// showing the dialog, and answers them as told.
+class SteeringApp : public HulvaApp {
+public:
+    INT_PTR RunBeamSteering(OVIPProjectorCAL& packet) override {
+        std::string run = packet.tools[0]->name.str();
+        for (const ProjectorToolCalPoint* point : packet.tools[0]->points) {
+            run += " " + point->name.str() + "@" + std::to_string(point->flags);
+        }
+        runs.push_back(run);
+        return answer;
+    }
+    std::vector<std::string> runs;
+    INT_PTR answer = IDCANCEL;
+};
 
 class HulvaAppTest : public ::testing::Test {
 protected:
@@ -68,7 +85,7 @@ protected:
     }
 
     std::filesystem::path m_root;
-    HulvaApp m_app;
+    SteeringApp m_app;
 };
 
 } // namespace tvx::testing
