@@ -1,15 +1,19 @@
 // Registering the projector to targets: choosing the target file, the automatic alignment on it and
 // the manual alignment that lets the operator find the targets first.
 #include "platform/hostlink/ProjectorPackets.h"
+#include "platform/mfc/Afx.h"
+#include "platform/rudave/DialogSupport.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommDlg.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/TextConversion.h"
+#include "projector_apps/hulva/BeamSteerDlg.h"
 #include "projector_apps/hulva/DeviceCall.h"
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/HulvaDlg.h"
 #include "projector_apps/hulva/HulvaFiles.h"
+#include "projector_apps/hulva/HulvaResources.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
 
 #include <fstream>
@@ -194,6 +198,9 @@ bool HulvaApp::ManualAlign(OVIPProjectorCAL& packet) {
     return true;
 }
 
-INT_PTR HulvaApp::RunBeamSteering(OVIPProjectorCAL& /*packet*/) {
-    return IDCANCEL;
+INT_PTR HulvaApp::RunBeamSteering(OVIPProjectorCAL& packet) {
+    BeamSteerDlg dialog(packet);
+    DlgFontCode::PreModalWithFont(dialog, IDD_BEAM_STEER, TVXLang.dialogFontSize, TVXLang.dialogFontFace,
+                                  AfxGetResourceHandle());
+    return dialog.DoModal();
 }

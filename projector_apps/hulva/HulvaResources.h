@@ -35,3 +35,8 @@
 #define IDC_PING 1046
 #define IDC_FOCUS 1047
 #define IDC_SET_FOCUS 1048
+
+// Beam steering.
+#define IDD_BEAM_STEER 129
+#define IDC_STEER_AREA 1034
+#define IDC_NAME_PANEL 1035
