@@ -40,3 +40,10 @@
 #define IDD_BEAM_STEER 129
 #define IDC_STEER_AREA 1034
 #define IDC_NAME_PANEL 1035
+
+// Host connection.
+#define IDD_OV_CONNECTION 131
+#define IDC_OV_TREE 1002
+#define IDC_OV_DEF 1004
+#define IDC_OV_HELP 1030
+#define IDC_SHOW_ALL 1114

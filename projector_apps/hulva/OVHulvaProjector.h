@@ -23,6 +23,8 @@ public:
     // The measurement-plan commands of the pattern and projection buttons.
     int OpCheck(CString& command) override;
     int OnOVIPSignOn(OVIPSignOn& packet) override;
+    // The host connection dialog on the base's choice, which takes the dialog's on OK; nonzero then.
+    int PopLogonDialog() override;
     // Projects the packet's plies (ProjectHostPattern), or turns the projection off when it holds
     // no points or an item that is no projector command.
     int OnOVIPProjector(OVIPProjector& packet) override;
