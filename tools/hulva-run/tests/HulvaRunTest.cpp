@@ -180,4 +180,10 @@ TEST_F(HulvaRunTest, HostAlignmentCommandsAndCalibrations) {
     EXPECT_FALSE(has(out, R"("method":"RunAutoAlign")")) << out;
 }
 
+TEST_F(HulvaRunTest, PingIsToldNeverRun) {
+    const std::string out = run("type 1038 10.0.0.7\nclick 1046\n");
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_TRUE(has(out, R"({"event":"ping","argv":["ping","-c","4","10.0.0.7"],"ran":false})")) << out;
+}
+
 } // namespace
