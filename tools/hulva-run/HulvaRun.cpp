@@ -136,19 +136,20 @@ int Run(const Options& options, std::FILE* out) {
                              [&log](const tvx::DialogDriver::Report& report) { log.Step(report); });
     AddVerbs(driver, log, sim, app);
     // The tool never runs a program: "Ping" is told as an event.
-    const tvx::ProcessRunner previous = tvx::SetProcessRunner([&log](const std::vector<std::string>& argv) {
-        log.Sync();
-        std::string list = "[";
-        for (std::size_t i = 0; i < argv.size(); ++i) {
-            list += i > 0 ? "," : "";
-            tvx::AppendJsonText(list, tvx::Utf8ToUtf16(argv[i]));
-        }
-        list += "]";
-        tvx::JsonObject line(tvx::JsonObject::Spacing::Compact);
-        line.text("event", "ping").raw("argv", list).raw("ran", "false");
-        log.Print(line);
-        return 0;
-    });
+    const tvx::ProcessRunner previous =
+        tvx::SetProcessRunner([&log](const std::vector<std::string>& command) {
+            log.Sync();
+            std::string list = "[";
+            for (std::size_t i = 0; i < command.size(); ++i) {
+                list += i > 0 ? "," : "";
+                tvx::AppendJsonText(list, tvx::Utf8ToUtf16(command[i]));
+            }
+            list += "]";
+            tvx::JsonObject line(tvx::JsonObject::Spacing::Compact);
+            line.text("event", "ping").raw("argv", list).raw("ran", "false");
+            log.Print(line);
+            return 0;
+        });
 
     app.InitInstance();
     MSG quit;
