@@ -4,39 +4,21 @@
 #include "platform/rudave/TVXProgress.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
+#include "projector_apps/hulva/DeviceCall.h"
 #include "projector_apps/hulva/HulvaApp.h"
 
 namespace {
 
+using hulva::Guarded;
+using hulva::WaitCursor;
+
 constexpr LONG kProjector = 1;
 constexpr LONG kProjectedOutsideField = 12; // ProjectFile: projected, some points outside the field
-
-// The wait cursor while an operation runs, off again however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_WAIT)); }
-    ~WaitCursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// Runs the body; a failure HRESULT of a component call shows "COM error 0x%08X" and fails it.
-template <class Body> bool guarded(HulvaApp& app, Body body) {
-    if (!g_pLaserGuide) {
-        return false;
-    }
-    try {
-        return body(*g_pLaserGuide.GetInterfacePtr());
-    } catch (const _com_error& e) {
-        app.ShowStatus(CString(e.ErrorMessage()));
-        return false;
-    }
-}
 
 // Wait cursor, the status text, the call, the component's text of its result; success.
 template <class Call>
 bool simple(HulvaApp& app, const char* status, Call call, bool outsideFieldCounts = false) {
-    return guarded(app, [&](ILaserGuide& guide) {
+    return Guarded(app, [&](ILaserGuide& guide) {
         const WaitCursor wait;
         app.ShowStatus(TVXLang.Translate(status));
         const LONG code = call(guide);
@@ -97,7 +79,7 @@ bool HulvaApp::ProjectPattern(const CString& path) {
 }
 
 bool HulvaApp::SetProjectorOnline() {
-    return guarded(*this, [&](ILaserGuide& guide) {
+    return Guarded(*this, [&](ILaserGuide& guide) {
         const WaitCursor wait;
         const CString title = TVXLang.Translate("Setting Projector Online...");
         TVXProgress progress; // closed however the call ends
@@ -113,7 +95,7 @@ bool HulvaApp::SetProjectorOnline() {
 }
 
 bool HulvaApp::GetFocusDistance(SHORT& feet) {
-    return guarded(*this, [&](ILaserGuide& guide) {
+    return Guarded(*this, [&](ILaserGuide& guide) {
         FocusRange range;
         const LONG code = guide.GetFocusRange(kProjector, 0, range);
         ShowDeviceStatus(code);
@@ -126,7 +108,7 @@ bool HulvaApp::GetFocusDistance(SHORT& feet) {
 }
 
 bool HulvaApp::GotoFocusDistance(SHORT feet) {
-    return guarded(*this, [&](ILaserGuide& guide) {
+    return Guarded(*this, [&](ILaserGuide& guide) {
         FocusRange range;
         LONG code = guide.GetFocusRange(kProjector, 0, range);
         ShowDeviceStatus(code);

@@ -123,7 +123,9 @@ BOOL HulvaApp::PreTranslateMessage(MSG* msg) {
     }
     switch (msg->wParam) {
     case kF3:
-        // The auto-align command comes with the alignment operations.
+        if (HulvaDlg* dialog = MainDialog(); dialog != nullptr && dialog->m_hWnd != nullptr) {
+            dialog->AutoAlignCommand();
+        }
         break;
     case kF4:
         NextPattern();

@@ -13,6 +13,7 @@ class FilterSettings;
 class HulvaDlg;
 class OVHulvaProjector;
 class OVIPProjector;
+class OVIPProjectorCAL;
 class ProjectorPoints;
 
 namespace hulva {
@@ -56,6 +57,18 @@ public:
     // Reads the transforms file of the target file into the instrument's ProjectorTransform
     // (inverted) and sends it to the host; false, with the status line saying why, when it cannot.
     bool ReadTransformsFile(const CString& targetFile);
+
+    // The target file: a save dialog's choice, created empty when new and given to the component;
+    // empty when nothing was chosen or the choice was refused.
+    CString ChooseTargetFile();
+    // Checks the target file and its first line, registers the projector to it, reports the figure
+    // of merit to the host, writes it beside the target file and reads the new transform.
+    bool AutoAlign(const CString& targetFile);
+    // 4 to 24 points of the packet's first tool calibration: the beam-steering dialog writes the
+    // instrument's AutoAlignFile, then AutoAlign runs on it.
+    bool ManualAlign(OVIPProjectorCAL& packet);
+    // Runs the beam-steering dialog on the packet; its end code (IDOK when accepted).
+    virtual INT_PTR RunBeamSteering(OVIPProjectorCAL& packet);
 
     // The "*.txt" files of the current pattern's folder; the current pattern's index or -1.
     int ListPatternFiles(CStringArray& list);

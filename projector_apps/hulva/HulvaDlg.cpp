@@ -1,11 +1,15 @@
 #include "projector_apps/hulva/HulvaDlg.h"
 
+#include "platform/mfc/Afx.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/DialogButtons.h"
+#include "platform/rudave/GotoURL.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/CommDlg.h"
+#include "platform/win32/DrivePath.h"
+#include "platform/win32/ProcessRunner.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
 #include "projector_apps/common/DFilterSettings.h"
@@ -15,7 +19,9 @@
 #include "projector_apps/hulva/OVHulvaProjector.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <climits>
+#include <fstream>
 
 namespace {
 
@@ -44,6 +50,12 @@ ON_BN_CLICKED(IDC_ADD_TO_PART, &HulvaDlg::OnPartMode)
 ON_BN_CLICKED(IDC_MAKE_NEW_PART, &HulvaDlg::OnPartMode)
 ON_BN_CLICKED(IDC_FILTER, &HulvaDlg::OnFilter)
 ON_BN_CLICKED(IDC_DEF, &HulvaDlg::OnDefault)
+ON_WM_SYSCOMMAND()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_AUTO_ALIGN, &HulvaDlg::OnAutoAlign)
+ON_BN_CLICKED(IDC_MP_HELP, &HulvaDlg::OnHelp)
+ON_BN_CLICKED(IDC_PING, &HulvaDlg::OnPing)
+ON_BN_CLICKED(IDC_CHOOSE_TARGET, &HulvaDlg::OnChooseTarget)
 END_MESSAGE_MAP()
 
 HulvaDlg::HulvaDlg(HICON icon, CWnd* parent) : TVXModuleDialog(IDD_HULVA_DIALOG, parent), m_hIcon(icon) {}
@@ -150,13 +162,7 @@ void HulvaDlg::OnConnect() {
     Exchange(true);
     HulvaApp& app = *GetHulvaApp();
     app.SetLogging(kLogFile);
-    DWORD packed = 0;
-    SendDlgItemMessageW(m_hWnd, IDC_PROJECTOR_IP, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&packed));
-    IPAddressField& address = *instrument().ProjectorAddress;
-    address.m_octet1 = static_cast<BYTE>(packed >> 24);
-    address.m_octet2 = static_cast<BYTE>(packed >> 16);
-    address.m_octet3 = static_cast<BYTE>(packed >> 8);
-    address.m_octet4 = static_cast<BYTE>(packed);
+    IPAddressField& address = StoreAddress();
     if (!app.SetProjectorIP(address.GetDottedText()) || !app.SetProjectorOnline()) {
         return;
     }
@@ -260,4 +266,65 @@ void HulvaDlg::OnFilter() {
         settings.m_minDistance = dialog.m_minDistance;
     }
     ShowFilterText();
+}
+
+bool HulvaDlg::AutoAlignCommand() {
+    CString path;
+    GetDlgItemText(IDC_TARGET_FILE, path);
+    if (!GetHulvaApp()->AutoAlign(path)) {
+        return false;
+    }
+    instrument().AutoAlignFile = path;
+    return true;
+}
+
+void HulvaDlg::OnChooseTarget() {
+    OVHulvaProjector& inst = instrument();
+    inst.AutoAlignFile = GetHulvaApp()->ChooseTargetFile();
+    ShowTargetFile(inst.AutoAlignFile);
+}
+
+void HulvaDlg::OnHelp() {
+    CString path;
+    path.Format("%sButtonHelp\\Projectors\\Hulva_MP OpCheck_Command Strings.htm",
+                instrument().m_helpFolder.GetString());
+    if (std::ifstream(tvx::MapToLocalPath(path.str())).good()) {
+        GotoURL(path.GetString(), 5);
+        return;
+    }
+    CString text;
+    text.Format("%s%s", TVXLang.Translate("Could not find Help file:\n").GetString(), path.GetString());
+    ::AfxMessageBox(text.GetString(), MB_ICONERROR);
+}
+
+void HulvaDlg::OnPing() {
+    Exchange(true);
+    IPAddressField& address = StoreAddress();
+    CString text;
+    text.Format("%d.%d.%d.%d", address.m_octet1, address.m_octet2, address.m_octet3, address.m_octet4);
+    in_addr checked{};
+    if (inet_pton(AF_INET, text.GetString(), &checked) != 1) {
+        return;
+    }
+    tvx::RunProcess({"ping", "-c", "4", text.str()});
+}
+
+void HulvaDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CDialog about(IDD_ABOUTBOX, this);
+        about.DoModal();
+        return;
+    }
+    TVXModuleDialog::OnSysCommand(id, lParam);
+}
+
+IPAddressField& HulvaDlg::StoreAddress() {
+    DWORD packed = 0;
+    SendDlgItemMessageW(m_hWnd, IDC_PROJECTOR_IP, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&packed));
+    IPAddressField& address = *instrument().ProjectorAddress;
+    address.m_octet1 = static_cast<BYTE>(packed >> 24);
+    address.m_octet2 = static_cast<BYTE>(packed >> 16);
+    address.m_octet3 = static_cast<BYTE>(packed >> 8);
+    address.m_octet4 = static_cast<BYTE>(packed);
+    return address;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/hostlink/DockWrapper.h"
 #include "platform/rudave/DialogSupport.h"
+#include "projector_apps/common/IPAddressField.h"
 
 class HulvaDlg : public TVXModuleDialog {
 public:
@@ -17,6 +18,8 @@ public:
     // The part-mode radios take the value (0 add to part, 1 make new part).
     void SetPartMode(int value);
     void ShowFilterText();
+    // AutoAlign with the target edit's text, which AutoAlignFile takes on success.
+    bool AutoAlignCommand();
 
     // Radio 1041/1042 and the focus edit, through data exchange.
     int m_partMode = 1;
@@ -41,8 +44,20 @@ protected:
     void OnPartMode();
     void OnFilter();
     void OnDefault() {}
+    void OnAutoAlign() { AutoAlignCommand(); }
+    void OnChooseTarget();
+    void OnHelp();
+    // Four echo requests to the address control's address; only its four numbers reach the
+    // program, which runs without a command processor.
+    void OnPing();
+    // Item 16 opens the About box.
+    void OnSysCommand(UINT id, LPARAM lParam);
+    HCURSOR OnQueryDragIcon() { return m_hIcon; }
 
 private:
+    // The address control's four bytes into the instrument's ProjectorAddress.
+    IPAddressField& StoreAddress();
+
     HICON m_hIcon;
     CDockingBtnCtrl m_docking;
 

@@ -134,4 +134,18 @@ std::optional<Transform> ParseTransforms(std::string_view text) {
     return transform;
 }
 
+CStringArray SplitLines(const CString& text) {
+    CStringArray lines;
+    const std::string& all = text.str();
+    std::size_t start = 0;
+    for (std::size_t end = all.find('\n'); end != std::string::npos; end = all.find('\n', start)) {
+        lines.Add(CString(all.substr(start, end - start)));
+        start = end + 1;
+    }
+    if (start < all.size() || start == 0) {
+        lines.Add(CString(all.substr(start)));
+    }
+    return lines;
+}
+
 } // namespace hulva

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/mfc/CString.h"
+#include "platform/mfc/CStringArray.h"
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector.h"
 
@@ -41,6 +42,10 @@ struct ExportPoint {
 std::optional<ExportPoint> ParseExportLine(std::string_view line);
 // The name "0" at exactly the origin: a filler line of a target file.
 bool IsTargetFiller(const ExportPoint& point);
+
+// The figure-of-merit text as report lines: every line feed ends a line, empty lines stay, text
+// after the last line feed is the last line.
+CStringArray SplitLines(const CString& text);
 
 // The transforms file of a target file: the component's folder, the target file's base name,
 // ".transforms2.sdk.txt".

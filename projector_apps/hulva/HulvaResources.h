@@ -35,3 +35,15 @@
 #define IDC_PING 1046
 #define IDC_FOCUS 1047
 #define IDC_SET_FOCUS 1048
+
+// Beam steering.
+#define IDD_BEAM_STEER 129
+#define IDC_STEER_AREA 1034
+#define IDC_NAME_PANEL 1035
+
+// Host connection.
+#define IDD_OV_CONNECTION 131
+#define IDC_OV_TREE 1002
+#define IDC_OV_DEF 1004
+#define IDC_OV_HELP 1030
+#define IDC_SHOW_ALL 1114

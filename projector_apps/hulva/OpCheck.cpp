@@ -62,7 +62,13 @@ int OVHulvaProjector::OpCheck(CString& command) {
             d->ShowTargetFile(AutoAlignFile);
             d->SetPartMode(d->m_partMode);
         }
+    } else if (startsWith(command, "Auto Align")) {
+        HulvaDlg* d = dialog();
+        const bool aligned = d != nullptr && d->AutoAlignCommand();
+        ProcessCompleted(aligned ? 2 : 3);
+        return aligned ? 1 : 0;
+    } else if (leads(command, "Manual Align from Exported File ", parameter)) {
+        ProcessCompleted(ImportManualAlignFile(parameter) ? 2 : 3);
     }
-    // "Auto Align" and "Manual Align from Exported File " come with the alignment operations.
     return 1;
 }

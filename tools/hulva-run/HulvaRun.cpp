@@ -7,6 +7,8 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/ProcessRunner.h"
+#include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector_apps/hulva/HulvaApp.h"
@@ -133,6 +135,21 @@ int Run(const Options& options, std::FILE* out) {
     tvx::DialogDriver driver(ScriptSource(options.script),
                              [&log](const tvx::DialogDriver::Report& report) { log.Step(report); });
     AddVerbs(driver, log, sim, app);
+    // The tool never runs a program: "Ping" is told as an event.
+    const tvx::ProcessRunner previous =
+        tvx::SetProcessRunner([&log](const std::vector<std::string>& command) {
+            log.Sync();
+            std::string list = "[";
+            for (std::size_t i = 0; i < command.size(); ++i) {
+                list += i > 0 ? "," : "";
+                tvx::AppendJsonText(list, tvx::Utf8ToUtf16(command[i]));
+            }
+            list += "]";
+            tvx::JsonObject line(tvx::JsonObject::Spacing::Compact);
+            line.text("event", "ping").raw("argv", list).raw("ran", "false");
+            log.Print(line);
+            return 0;
+        });
 
     app.InitInstance();
     MSG quit;
@@ -148,6 +165,7 @@ int Run(const Options& options, std::FILE* out) {
         exit.text("settingsHex", hexOf(settings).c_str());
     }
     log.Print(exit);
+    tvx::SetProcessRunner(previous);
     g_pLaserGuide.Release();
     lg::RegisterInProcess(false);
     return code;

@@ -139,8 +139,78 @@ std::string simVerb(lg::LaserGuideSim& sim, const std::vector<std::string>& word
            "normal|none|short|garbage|stale";
 }
 
+// "name,x,y,z".
+bool parsePoint(const std::string& text, std::string& name, Vector& position) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || comma == 0) {
+        return false;
+    }
+    name = text.substr(0, comma);
+    ProjectorPoints one;
+    if (!parsePly(text.substr(comma + 1), one) || one.points.GetSize() != 1) {
+        return false;
+    }
+    position = one.points[0]->position;
+    return true;
+}
+
+// host command TEXT | host cal NAME POINT... | host measgroup GROUP POINT...
+std::string alignmentHostVerb(HulvaApp& app, const std::vector<std::string>& words) {
+    OVHulvaProjector& inst = *app.m_pInstrument;
+    if (words[0] == "command") {
+        std::string text;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            text += i > 1 ? " " : "";
+            text += words[i];
+        }
+        CString command(text);
+        inst.OpCheck(command);
+        return {};
+    }
+    if (words.size() < 2) {
+        return "host cal NAME POINT... | host measgroup GROUP POINT... (POINT name,x,y,z)";
+    }
+    if (words[0] == "cal") {
+        OVIPProjectorCAL packet;
+        auto* tool = new ProjectorToolCal;
+        packet.tools.Add(tool);
+        tool->name = CString(words[1]);
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            auto* point = new ProjectorToolCalPoint;
+            tool->points.Add(point);
+            std::string name;
+            if (!parsePoint(words[i], name, point->position)) {
+                return "a point is name,x,y,z";
+            }
+            point->name = CString(name);
+        }
+        inst.OnOVIPProjectorCAL(packet);
+        return {};
+    }
+    OVIPMeasGroup group;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        OVIPMeasGroup::Item item;
+        std::string name;
+        if (!parsePoint(words[i], name, item.position)) {
+            return "a point is name,x,y,z";
+        }
+        item.name = CString(name);
+        item.group = CString(words[1]);
+        group.items.push_back(item);
+    }
+    inst.OnOVIPMeasGroup(group);
+    return {};
+}
+
 std::string hostVerb(HulvaApp& app, const std::vector<std::string>& words) {
-    if (words.size() < 2 || words[0] != "project" || app.m_pInstrument == nullptr) {
+    if (words.empty() || app.m_pInstrument == nullptr) {
+        return "host project NAME PLY... | host command TEXT | host cal NAME POINT... | host measgroup GROUP "
+               "POINT...";
+    }
+    if (words[0] == "command" || words[0] == "cal" || words[0] == "measgroup") {
+        return alignmentHostVerb(app, words);
+    }
+    if (words.size() < 2 || words[0] != "project") {
         return "host project NAME PLY...";
     }
     OVIPProjector packet;

@@ -7,6 +7,7 @@
 #include "platform/win32/MessageSink.h"
 #include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
+#include "projector_apps/hulva/tests/HulvaAppFixture.h"
 #include "sim/laserguide/LaserGuideServer.h"
 #include "sim/laserguide/LaserGuideSim.h"
 
@@ -22,57 +23,8 @@
 
 namespace {
 
+using tvx::testing::HulvaAppTest;
 namespace lg = tvx::sim::laserguide;
-
-// A HulvaApp without its main dialog, connected to the simulated component; drive C: is a
-// temporary folder.
-class HulvaAppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("hulva-app-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "C" / "Orvalis Data");
-        std::filesystem::create_directories(m_root / "C" / "Jobs");
-        ::setenv("TVX_DRIVE_ROOT", m_root.c_str(), 1);
-        lg::LaserGuideSim::Instance().Reset();
-        lg::RegisterInProcess();
-        CoInitialize(nullptr);
-        ASSERT_EQ(HulvaApp::CreateLaserGuide(), S_OK);
-        ASSERT_EQ(g_pLaserGuide->SetIPAddress(1, "10.0.0.7"), 0);
-        ASSERT_EQ(g_pLaserGuide->GoOnline(1), 0);
-        lg::LaserGuideSim::Instance().TakeCalls();
-        tvx::MessageSink::Instance().ClearRecords();
-        g_crossShown = 0;
-    }
-    void TearDown() override {
-        g_pLaserGuide.Release();
-        EXPECT_EQ(lg::LaserGuideSim::Instance().ObjectReferences(), 0u);
-        lg::RegisterInProcess(false);
-        CoUninitialize();
-        std::filesystem::remove_all(m_root);
-        ::unsetenv("TVX_DRIVE_ROOT");
-    }
-    void write(const std::string& relative, const std::string& text) {
-        std::ofstream(m_root / relative, std::ios::binary) << text;
-    }
-    std::string read(const std::string& relative) {
-        std::ifstream in(m_root / relative, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // The component methods called since the last look, with their first text argument.
-    std::vector<std::string> calls() {
-        std::vector<std::string> out;
-        for (const lg::CallRecord& call : lg::LaserGuideSim::Instance().TakeCalls()) {
-            out.push_back(call.method + " " + call.args);
-        }
-        return out;
-    }
-
-    std::filesystem::path m_root;
-    HulvaApp m_app;
-};
 
 MSG key(UINT message, WPARAM code) {
     MSG msg{};

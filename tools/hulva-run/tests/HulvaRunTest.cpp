@@ -168,4 +168,22 @@ TEST_F(HulvaRunTest, RefusedLogonEndsBeforeTheComponent) {
     EXPECT_TRUE(has(out, R"({"event":"exit","code":0})")) << out;
 }
 
+TEST_F(HulvaRunTest, HostAlignmentCommandsAndCalibrations) {
+    const std::string out = run("type 1038 10.0.0.7\nclick 1039\n"
+                                "host command Set Auto Align File C:\\Jobs\\wing.TXT\n"
+                                "host command Auto Align\n"
+                                "host cal CAL1 T1,0,0,0 T2,1,0,0 T3,0,1,0\n"
+                                "host measgroup G T1,0,0,0\nstate\n");
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_TRUE(has(out, "Must have at least 4 points in Cal Set CAL1")) << out;
+    EXPECT_TRUE(has(out, R"(C:\\Jobs\\wing.TXTTarget File must be '*.txt')")) << out;
+    EXPECT_FALSE(has(out, R"("method":"RunAutoAlign")")) << out;
+}
+
+TEST_F(HulvaRunTest, PingIsToldNeverRun) {
+    const std::string out = run("type 1038 10.0.0.7\nclick 1046\n");
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_TRUE(has(out, R"({"event":"ping","argv":["ping","-c","4","10.0.0.7"],"ran":false})")) << out;
+}
+
 } // namespace

@@ -1,0 +1,64 @@
+// The beam-steering dialog (template 129): the operator drags the beam onto each point's target and
+// scans it (right click); every found target gives a line of the target file. The file is written
+// as a temporary beside the instrument's AutoAlignFile and takes its place only when the dialog
+// ends with OK (the last scan or Accept); otherwise the previous file stays as it was.
+#pragma once
+
+#include "platform/rudave/DialogSupport.h"
+#include "projector_apps/common/MouseClicker_Static.h"
+#include "projector_apps/common/WatchControl.h"
+
+#include <cstdio>
+
+class OVIPProjectorCAL;
+
+class BeamSteerDlg : public TVXModuleDialog {
+public:
+    BeamSteerDlg(OVIPProjectorCAL& packet, CWnd* parent = nullptr);
+    ~BeamSteerDlg() override;
+    BeamSteerDlg(const BeamSteerDlg&) = delete;
+    BeamSteerDlg& operator=(const BeamSteerDlg&) = delete;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    std::size_t CurrentPoint() const { return m_current; }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    struct Pixel {
+        int x = 0;
+        int y = 0;
+    };
+    CString pointName(std::size_t index) const;
+    std::size_t pointCount() const;
+    bool openFile();
+    void fail();
+    void layout();
+    void drawCross();
+    void showName();
+    void onTimer();
+    void drive();
+    void scan();
+    // Closes the file; with `keep` it replaces the target file, else it is removed.
+    void closeFile(bool keep);
+
+    OVIPProjectorCAL& m_packet;
+    CString m_path;
+    CString m_tempPath;
+    std::FILE* m_file = nullptr;
+    std::size_t m_current = 0;
+    MouseClicker_Static m_area;
+    WatchControl m_panel;
+    int m_areaLeft = 0;
+    int m_areaTop = -1; // template top + 65, computed once
+    Pixel m_centre;
+    Pixel m_last;
+    double m_scaleX = 0.1;
+    double m_scaleY = 0.1;
+    bool m_dragging = false;
+};

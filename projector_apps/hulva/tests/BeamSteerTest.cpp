@@ -1,0 +1,169 @@
+// The beam-steering dialog against the simulated component, driven as a person would.
+#include "platform/hostlink/ProjectorPackets.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/driver/DialogDriver.h"
+#include "projector_apps/hulva/BeamSteerDlg.h"
+#include "projector_apps/hulva/HulvaFiles.h"
+#include "projector_apps/hulva/HulvaResources.h"
+#include "projector_apps/hulva/tests/HulvaAppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tvx::DialogDriver;
+using tvx::testing::HulvaAppTest;
+namespace lg = tvx::sim::laserguide;
+
+class BeamSteerTest : public HulvaAppTest {
+protected:
+    void SetUp() override {
+        HulvaAppTest::SetUp();
+        lg::Scene scene;
+        for (int i = 0; i < 5; ++i) {
+            scene.targets.push_back({"T" + std::to_string(i + 1), {10.0 * i, 5.0 * (i % 3), 0.0}});
+        }
+        lg::LaserGuideSim::Instance().SetScene(scene);
+        auto* tool = new ProjectorToolCal;
+        tool->name = "CAL1";
+        for (const lg::SceneTarget& target : scene.targets) {
+            auto* point = new ProjectorToolCalPoint;
+            point->name = CString(target.name);
+            point->position = Vector(target.position[0], target.position[1], target.position[2]);
+            tool->points.Add(point);
+        }
+        packet.tools.Add(tool);
+        m_app.m_pInstrument->AutoAlignFile = "C:\\Jobs\\wing.txt";
+    }
+
+    INT_PTR run(std::vector<DialogDriver::Step> steps) {
+        DialogDriver driver(DialogDriver::FromSteps(std::move(steps)));
+        BeamSteerDlg dialog(packet);
+        const INT_PTR result = dialog.DoModal();
+        failures = driver.Failures();
+        return result;
+    }
+    // The mouse at the pixel of a beam position (centre + beam / scale, rounded).
+    static DialogDriver::Step at(tvx::driver::MouseAction action, double beamX, double beamY) {
+        return DialogDriver::Do("mouse", [=](tvx::driver::PersonActions& dialog) {
+            RECT area{};
+            GetClientRect(GetDlgItem(dialog.Dialog(), IDC_STEER_AREA), &area);
+            const int x = area.right / 2 + static_cast<int>(std::lround(beamX * area.right / 60.0));
+            const int y = area.bottom / 2 + static_cast<int>(std::lround(beamY * area.bottom / 60.0));
+            return dialog.Mouse(IDC_STEER_AREA, action, x, y);
+        });
+    }
+    // Drives to the target's beam and scans it there.
+    static std::vector<DialogDriver::Step> aimAndScan(const lg::Beam& beam) {
+        return {at(tvx::driver::MouseAction::leftDown, 0, 0),
+                at(tvx::driver::MouseAction::move, beam.x, beam.y),
+                at(tvx::driver::MouseAction::leftUp, beam.x, beam.y),
+                at(tvx::driver::MouseAction::rightDown, beam.x, beam.y),
+                at(tvx::driver::MouseAction::rightUp, beam.x, beam.y)};
+    }
+    std::vector<lg::CallRecord> made(const char* method) {
+        std::vector<lg::CallRecord> out;
+        for (const lg::CallRecord& call : lg::LaserGuideSim::Instance().TakeCalls()) {
+            if (call.method == method) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    }
+    std::vector<DialogDriver::Step> scanning(std::size_t count) {
+        std::vector<DialogDriver::Step> steps{DialogDriver::Line("wait 600")};
+        const lg::Scene& scene = lg::LaserGuideSim::Instance().GetScene();
+        for (std::size_t i = 0; i < count; ++i) {
+            for (DialogDriver::Step& step : aimAndScan(scene.BeamOf(scene.targets[i].position))) {
+                steps.push_back(std::move(step));
+            }
+        }
+        return steps;
+    }
+
+    tvx::ManualClock clock;
+    tvx::ScopedClock scoped{clock};
+    OVIPProjectorCAL packet;
+    int failures = 0;
+};
+
+TEST_F(BeamSteerTest, EveryScannedPointGivesALineAndTheLastFillsTheFile) {
+    write("C/Jobs/wing.txt", "before");
+    EXPECT_EQ(run(scanning(5)), IDOK);
+    EXPECT_EQ(failures, 0);
+    const std::string text = read("C/Jobs/wing.txt");
+    std::size_t lines = 0;
+    std::size_t fillers = 0;
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
+        ++lines;
+    }
+    for (std::size_t at = 0; (at = text.find(hulva::kTargetFillerLine, at)) != std::string::npos; ++at) {
+        ++fillers;
+    }
+    EXPECT_EQ(lines, 192u);
+    EXPECT_EQ(fillers, 187u);
+    EXPECT_EQ(text.rfind("1 0.000000 0.000000 0.000000 0.000000 0.000000\r\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_root / "C/Jobs/wing.txt.steer"));
+}
+
+TEST_F(BeamSteerTest, DriveAndScanValues) {
+    // Before the first tick the scale is 0.1; a scan before any drive aims at (0, 0) - centre.
+    EXPECT_EQ(run({at(tvx::driver::MouseAction::rightDown, 0, 0), at(tvx::driver::MouseAction::rightUp, 0, 0),
+                   DialogDriver::Line("cancel")}),
+              IDCANCEL);
+    EXPECT_EQ(failures, 0);
+    std::vector<lg::CallRecord> scans = made("ScanTarget");
+    ASSERT_EQ(scans.size(), 1u);
+    EXPECT_EQ(scans[0].args.rfind("[1,-", 0), 0u) << scans[0].args;
+    EXPECT_NE(scans[0].args.find(",0,0,30"), std::string::npos) << scans[0].args;
+
+    const lg::Beam beam{3.0, -6.0};
+    EXPECT_EQ(
+        run({DialogDriver::Line("wait 600"), at(tvx::driver::MouseAction::leftDown, 0, 0),
+             at(tvx::driver::MouseAction::move, beam.x, beam.y), at(tvx::driver::MouseAction::leftUp, 10, 10),
+             at(tvx::driver::MouseAction::move, 20, 20), DialogDriver::Line("cancel")}),
+        IDCANCEL);
+    const std::vector<lg::CallRecord> drives = made("DriveBeam");
+    ASSERT_EQ(drives.size(), 1u); // no drive after the button went up
+    EXPECT_EQ(drives[0].args.rfind("[1,", 0), 0u);
+}
+
+TEST_F(BeamSteerTest, AMissKeepsThePointAndAcceptKeepsWhatWasScanned) {
+    std::vector<DialogDriver::Step> steps = scanning(2);
+    // Nothing there: the first point stays current.
+    steps.insert(steps.begin() + 1, at(tvx::driver::MouseAction::rightUp, 25, 25));
+    steps.insert(steps.begin() + 1, at(tvx::driver::MouseAction::rightDown, 25, 25));
+    steps.push_back(DialogDriver::Line("key return")); // Accept is hidden: Enter
+    EXPECT_EQ(run(std::move(steps)), IDOK);
+    EXPECT_EQ(failures, 0);
+    const std::string text = read("C/Jobs/wing.txt");
+    EXPECT_EQ(text.find("0 0.0 0.0"), std::string::npos);
+    EXPECT_EQ(text.rfind("1 ", 0), 0u);
+    EXPECT_NE(text.find("\r\n2 "), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+TEST_F(BeamSteerTest, CancelAndRefusedPathsKeepThePreviousFile) {
+    write("C/Jobs/wing.txt", "before");
+    write("C/Jobs/wing.txt", "before");
+    std::vector<DialogDriver::Step> steps = scanning(2);
+    steps.push_back(DialogDriver::Line("cancel"));
+    EXPECT_EQ(run(std::move(steps)), IDCANCEL);
+    EXPECT_EQ(read("C/Jobs/wing.txt"), "before");
+    EXPECT_FALSE(std::filesystem::exists(m_root / "C/Jobs/wing.txt.steer"));
+
+    for (const char* refused : {"C:\\Jobs\\wing.TXT", "C:\\Jobs\\wing", "wing.txt", ""}) {
+        SCOPED_TRACE(refused);
+        m_app.m_pInstrument->AutoAlignFile = refused;
+        EXPECT_EQ(run({}), IDCANCEL);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root / "C/Jobs"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+} // namespace
