@@ -25,7 +25,8 @@ namespace {
 using tvx::driver::ModalDriver;
 
 void Click(HWND dialog, int id) {
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 std::string LineOf(HWND dialog, int index) {
@@ -104,8 +105,8 @@ TEST_F(MainDialogTest, AMissingHelpPageIsReported) {
     Run([&](HWND window) { Click(window, IDC_MP_HELP); });
     const auto boxes = tvx::MessageSink::Instance().Records();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "Could not find Help file:\nC:\\NoSuchHelp\\ButtonHelp\\Projectors\\LPT_MP OpCheck_Command Strings.htm");
+    EXPECT_EQ(boxes[0].text, "Could not find Help file:\nC:\\NoSuchHelp\\ButtonHelp\\Projectors\\LPT_MP "
+                             "OpCheck_Command Strings.htm");
     EXPECT_TRUE(tvx::MessageSink::Instance().UrlRecords().empty());
 }
 
