@@ -35,7 +35,8 @@ class ConnectionDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tvx::MessageSink::Instance().ClearRecords();
-        m_dialog.m_host = "127.0.0.1:1"; // nobody listens: the tree stays empty
+        m_app.SetRegistryKey("TVX Tests"); // window rectangles go to the test registry
+        m_dialog.m_host = "127.0.0.1:1";   // nobody listens: the tree stays empty
         m_dialog.m_computerName = "OPS";
     }
 

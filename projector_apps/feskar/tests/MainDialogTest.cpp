@@ -44,7 +44,10 @@ std::string TextOf(HWND dialog, int id) {
 
 class MainDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { tvx::MessageSink::Instance().ClearRecords(); }
+    void SetUp() override {
+        tvx::MessageSink::Instance().ClearRecords();
+        m_app.SetRegistryKey("TVX Tests"); // window rectangles go to the test registry
+    }
 
     // Runs the dialog as the application does; the look acts before the first tick.
     void Run(const std::function<void(HWND)>& look) {
