@@ -5,6 +5,7 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/ModalDriver.h"
+#include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/FeskarApp.h"
 #include "projector_apps/feskar/FeskarDlg.h"
 #include "projector_apps/feskar/FeskarResources.h"
@@ -39,6 +40,12 @@ std::string LineOf(HWND dialog, int index) {
 std::string TextOf(HWND dialog, int id) {
     char16_t text[256] = {};
     GetDlgItemTextW(dialog, id, reinterpret_cast<LPWSTR>(text), 256);
+    return tvx::Utf16ToUtf8(text);
+}
+
+std::string TextOfWindow(HWND window) {
+    char16_t text[256] = {};
+    GetWindowTextW(window, reinterpret_cast<LPWSTR>(text), 256);
     return tvx::Utf16ToUtf8(text);
 }
 
@@ -138,6 +145,30 @@ TEST_F(MainDialogTest, SetPartNameWithTheOfflineTargetRenamesTheOfflinePart) {
     });
     EXPECT_EQ(shown, "Wing.xml");
     EXPECT_EQ(m_client.m_offlinePart->m_name, CString("Wing.xml"));
+}
+
+TEST_F(MainDialogTest, TheAboutBoxShowsTheVersion) {
+    m_app.m_version = "2013.01.29";
+    std::string caption;
+    std::string version;
+    Run([&](HWND window) {
+        m_driver.OnNext(IDOK, [&](HWND about) {
+            caption = TextOfWindow(about);
+            version = TextOf(about, IDC_VERSION);
+        });
+        SendMessageW(window, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    });
+    EXPECT_EQ(caption, "About Feskar");
+    EXPECT_EQ(version, "Version 2013.01.29");
+}
+
+TEST_F(MainDialogTest, CancellingTheFilterDialogKeepsTheSettings) {
+    m_client.m_filter->m_minAngle = 12.0;
+    Run([&](HWND window) {
+        m_driver.OnNext(IDCANCEL, [&](HWND filter) { SetDlgItemTextA(filter, 1021, "45"); });
+        Click(window, IDC_PLY_FILTER);
+    });
+    EXPECT_EQ(m_client.m_filter->m_minAngle, 12.0);
 }
 
 } // namespace
