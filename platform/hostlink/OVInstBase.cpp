@@ -7,12 +7,24 @@
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/WinUser.h"
 
+OVInstBase* OVInstBase::s_programInstrument = nullptr;
+
 OVInstBase::OVInstBase(int major, int minor)
     : m_quickSock([this](tvx::hostlink::ReceivedPacket& received) { receive(received); },
                   [this] { OnHeartbeatStopped(); }),
-      m_major(major), m_minor(minor) {}
+      m_major(major), m_minor(minor) {
+    s_programInstrument = this;
+}
 
-OVInstBase::~OVInstBase() = default;
+OVInstBase::~OVInstBase() {
+    if (s_programInstrument == this) {
+        s_programInstrument = nullptr;
+    }
+}
+
+OVInstBase* OVInstBase::ProgramInstrument() {
+    return s_programInstrument;
+}
 
 int OVInstBase::PopLogonDialog() {
     return 0;

@@ -36,6 +36,10 @@ public:
     OVInstBase(int major, int minor);
     ~OVInstBase() override;
 
+    // The program's instrument (the latest made that still lives), for the program's shared
+    // dialogs; nullptr when there is none.
+    static OVInstBase* ProgramInstrument();
+
     // Settings: the base record, then the subclass's (BYTE version 0, host, instrument name, index).
     void Serialize(CArchive& ar) override;
     // Chooses the host instrument into m_chosen; 0 quits.
@@ -95,6 +99,8 @@ private:
     void receive(tvx::hostlink::ReceivedPacket& received);
     int dispatch(CObject& packet);
     void quit();
+
+    static OVInstBase* s_programInstrument;
 
     int m_major;
     int m_minor;

@@ -3,6 +3,7 @@
 // procedure; dialogs use the framework's dialog procedure (CDialog.h).
 #pragma once
 
+#include "platform/mfc/AfxDisp.h"
 #include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/WinUser.h"
@@ -41,6 +42,14 @@ public:
     BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
     virtual BOOL DestroyWindow();
+    // An ActiveX control by its class identifier; the one known is the web browser
+    // (platform/webbrowser). FALSE for any other.
+    BOOL CreateControl(LPCTSTR classId, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                       UINT id);
+    // Calls the control's method by dispatch number with the arguments that paramInfo's type codes
+    // (VTS_I4, VTS_BSTR, VTS_PVARIANT) describe; a call the control does not know does nothing.
+    void InvokeHelper(DISPID dispId, WORD flags, VARTYPE returnType, void* result, const char* paramInfo,
+                      ...);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,7 +1,10 @@
 #include "platform/rudave/GotoURL.h"
 
+#include "platform/webbrowser/WebBrowser.h"
 #include "platform/win32/MessageSink.h"
 
 void GotoURL(LPCTSTR url, int showCommand) {
-    tvx::MessageSink::Instance().RecordUrl({url != nullptr ? url : "", showCommand});
+    const std::string address = url != nullptr ? url : "";
+    tvx::MessageSink::Instance().RecordUrl({address, showCommand});
+    tvx::webbrowser::ShowInViewer(address);
 }

@@ -358,6 +358,8 @@ BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 // Geometry. Dialog units follow the dialog's font on a fixed virtual screen of 96 pixels per inch.
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
+// A screen point in the window's client coordinates.
+BOOL ScreenToClient(HWND hwnd, POINT* point);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 

@@ -1,0 +1,135 @@
+// Feskar's instrument: the settings record, the measurement-plan commands that need no Operator,
+// packets and the transform report.
+#include "platform/hostlink/GetMyHostname.h"
+#include "platform/hostlink/ReportPackets.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/rudave/TVXSerialize.h"
+#include "projector_apps/feskar/FeskarApp.h"
+#include "projector_apps/feskar/OVLPTProjector.h"
+#include "projector_apps/feskar/files/LPTPart.h"
+#include "projector_apps/feskar/files/Tool.h"
+#include "projector_apps/feskar/operator/LPTOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+std::vector<std::byte> Bytes(std::initializer_list<int> values) {
+    std::vector<std::byte> bytes;
+    for (const int v : values) {
+        bytes.push_back(static_cast<std::byte>(v));
+    }
+    return bytes;
+}
+
+void Append(std::vector<std::byte>& to, const std::vector<std::byte>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+// The base record: version 0, an empty host and name (wide-text marks), index 0.
+std::vector<std::byte> BaseRecord() {
+    return Bytes({0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
+}
+
+// "OPS" as the archive writes a CString.
+std::vector<std::byte> ComputerRecord() {
+    return Bytes({0xFF, 0xFE, 0xFF, 0x03, 'O', 0x00, 'P', 0x00, 'S', 0x00});
+}
+
+class InstrumentTest : public ::testing::Test {
+protected:
+    CFeskarApp m_app;
+    OVLPTProjector& m_instrument = *m_app.m_pInstrument;
+    LPTOperator& m_client = *m_app.m_pOperator;
+};
+
+TEST_F(InstrumentTest, TheSettingsRecordFollowsTheBaseWithVersionOneAddressClientAndComputer) {
+    m_instrument.m_operatorComputer = "OPS";
+    const std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
+    std::vector<std::byte> expected = BaseRecord();
+    Append(expected, Bytes({0x01}));                         // version
+    Append(expected, Bytes({0x00, 0x00, 0x00, 0x00, 0x00})); // the address field: version, 0.0.0.0
+    Append(expected, TVXSerialize::WriteToBytes(m_client));  // the client's record
+    Append(expected, ComputerRecord());
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST_F(InstrumentTest, AReloadRestoresComputerAndClientAndVersionZeroKeepsTheHostName) {
+    m_instrument.m_operatorComputer = "OPS";
+    m_client.m_target = 1;
+    m_client.m_units = 1;
+    m_client.m_tool->m_name = "T1";
+    std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
+    m_instrument.m_operatorComputer = "other";
+    m_client.m_target = 0;
+    m_client.m_units = 0;
+    ASSERT_EQ(TVXSerialize::ReadFromBytes(bytes, m_instrument), 1);
+    EXPECT_EQ(m_instrument.m_operatorComputer, CString("OPS"));
+    EXPECT_EQ(m_client.m_target, 1);
+    EXPECT_EQ(m_client.m_units, 1);
+    EXPECT_EQ(m_client.m_tool->m_name, CString("T1"));
+
+    // Version 0: the version byte after the base record, and no computer at the end.
+    bytes[BaseRecord().size()] = std::byte{0};
+    bytes.resize(bytes.size() - ComputerRecord().size());
+    m_instrument.m_operatorComputer = GetMyHostname();
+    ASSERT_EQ(TVXSerialize::ReadFromBytes(bytes, m_instrument), 1);
+    EXPECT_EQ(m_instrument.m_operatorComputer, GetMyHostname());
+}
+
+TEST_F(InstrumentTest, OnlyElementListsAreTakenAsNonStandardPackets) {
+    OVIPNetworkElementList list;
+    OVIPNetworkElement element;
+    EXPECT_EQ(m_instrument.OnNonStandardPacket(list), 1);
+    EXPECT_EQ(m_instrument.OnNonStandardPacket(element), 0);
+}
+
+TEST_F(InstrumentTest, NoTransformIsSentBeforeAnOrientation) {
+    m_client.m_tool->m_transformValid = 0;
+    EXPECT_FALSE(m_instrument.SendProjectorTransform());
+}
+
+TEST_F(InstrumentTest, SetPartNameReadsOnlyInsidePartsAndNamesThePartByItsBaseName) {
+    // The database is "D:\LPT\" under a drive root of the test's own.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tvx-feskar-instrument";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "D" / "LPT" / "PARTS");
+    std::ofstream(root / "D" / "LPT" / "PARTS" / "Wing.xml")
+        << "<PART NAME=\"Wing\"><PLY NAME=\"P1\"/></PART>";
+    setenv("TVX_DRIVE_ROOT", root.c_str(), 1);
+    m_client.m_databasePath = "D:\\LPT\\";
+    m_client.m_target = 0;
+    struct Case {
+        const char* command;
+        bool read;
+    };
+    for (const Case& c : {Case{"Set Part Name Wing", true}, Case{"set part name ..\\..\\x\\Wing.xml", true},
+                          Case{"Set Part Name Tail", false}}) {
+        SCOPED_TRACE(c.command);
+        CString command = c.command;
+        EXPECT_EQ(m_instrument.OpCheck(command), 1);
+        EXPECT_EQ(m_client.m_part->m_name, CString(c.read ? "Wing" : "Tail"));
+        EXPECT_EQ(m_client.m_part->m_plies.GetSize() > 0, c.read);
+    }
+    unsetenv("TVX_DRIVE_ROOT");
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(InstrumentTest, AddPliesCommandsSetTheTarget) {
+    CString offline = "Add Plies to Offline Part";
+    m_instrument.OpCheck(offline);
+    EXPECT_EQ(m_client.m_target, 1);
+    EXPECT_EQ(m_client.m_offline, 1);
+    CString projector = "Add Plies to Projector Part now";
+    m_instrument.OpCheck(projector);
+    EXPECT_EQ(m_client.m_target, 0);
+    EXPECT_EQ(m_client.m_offline, 0);
+}
+
+} // namespace
