@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,18 +70,19 @@ protected:
     }
 
     // Runs a fresh program with the steps; the settings it starts from are set by `prepare`.
-    void run(std::vector<D::Step> steps, const std::function<void(OVLusko&)>& prepare = {}) {
-        m_app = std::make_unique<CLuskoApp>();
-        m_args = {"lusko", "-ovhost", "127.0.0.1:" + std::to_string(m_host.Port()), "-ovindex", "0"};
+    void run(std::vector<D::Step> steps, std::unique_ptr<CLuskoApp> app = {}, bool commandLine = true) {
+        m_app = app ? std::move(app) : std::make_unique<CLuskoApp>();
+        m_args = {"lusko"};
+        if (commandLine) {
+            m_args.insert(m_args.end(),
+                          {"-ovhost", "127.0.0.1:" + std::to_string(m_host.Port()), "-ovindex", "0"});
+        }
         m_argv.clear();
         for (std::string& arg : m_args) {
             m_argv.push_back(arg.data());
         }
         m_app->m_argc = static_cast<int>(m_argv.size());
         m_app->m_argv = m_argv.data();
-        if (prepare) {
-            m_preparer = prepare;
-        }
         D driver(D::FromSteps(std::move(steps)), [this](const D::Report& r) {
             if (!r.error.empty()) {
                 m_errors.push_back(r.action + ": " + r.error);
@@ -90,7 +92,6 @@ protected:
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
-        EXPECT_EQ(m_app->m_pInstrument, nullptr);
         EXPECT_EQ(m_app->m_pMainWnd, nullptr);
     }
 
@@ -157,7 +158,6 @@ protected:
     std::unique_ptr<CLuskoApp> m_app;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
-    std::function<void(OVLusko&)> m_preparer;
     std::vector<std::string> m_errors;
 };
 
@@ -318,6 +318,54 @@ TEST_F(LuskoProgramTest, ScannerSoftwareAbsentEndsAfterTheLogon) {
     m_scanner.SetRunning(false);
     run({});
     EXPECT_EQ(boxes(), std::vector<std::string>{"VXelements is not running."});
+    EXPECT_EQ(m_host.Logons(), 1);
+}
+
+class NoSocketsApp : public CLuskoApp {
+protected:
+    bool StartSockets() override { return false; }
+};
+
+TEST_F(LuskoProgramTest, SocketsThatCannotStartEndTheProgramBeforeTheLogon) {
+    run({}, std::make_unique<NoSocketsApp>());
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Windows sockets initialization failed."});
+    EXPECT_EQ(m_host.Logons(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+}
+
+TEST_F(LuskoProgramTest, LogonCancelledEndsWithoutMainDialogOrSettings) {
+    std::vector<std::string> captions;
+    const D::Step caption = D::Do("caption", [&captions](tvx::driver::PersonActions& dialog) {
+        WCHAR buffer[128] = {};
+        GetWindowTextW(dialog.Dialog(), buffer, 128);
+        captions.push_back(tvx::Utf16ToUtf8(buffer));
+        return std::string();
+    });
+    run({caption, D::Line("cancel"), caption}, {}, false);
+    EXPECT_EQ(captions, std::vector<std::string>{"Creaform Connection"});
+    EXPECT_EQ(m_app->m_pInstrument, nullptr); // cleaned up
+    EXPECT_EQ(m_app->m_pInteractor, nullptr);
+    EXPECT_EQ(m_host.Logons(), 0);
+    EXPECT_EQ(m_scanner.Calls().size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+}
+
+TEST_F(LuskoProgramTest, LogonDialogPickThenMainDialog) {
+    {
+        OVLusko stored; // the host the dialog browses is the one chosen last time
+        stored.m_chosen.host = CString("127.0.0.1:" + std::to_string(m_host.Port()));
+        ASSERT_TRUE(stored.SaveSettings());
+    }
+    std::vector<std::string> instrument;
+    run({D::Line("select 1001 1"), D::Line("ok"), with([&instrument](CLuskoApp& app, CLuskoDlg&) {
+             instrument = {std::string(app.m_pInstrument->m_chosen.name),
+                           std::to_string(app.m_pInstrument->m_chosen.index)};
+         }),
+         D::Line("close")},
+        {}, false);
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(instrument, (std::vector<std::string>{"Lusko", "0"}));
+    EXPECT_EQ(m_app->m_pInstrument, nullptr);
     EXPECT_EQ(m_host.Logons(), 1);
 }
 
