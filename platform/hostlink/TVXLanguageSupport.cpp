@@ -5,3 +5,5 @@
 CString TVXLanguageSupport::Translate(const CString& text) {
     return TVXLang.Translate(text);
 }
+
+void TVXLanguageSupport::Translate(CWnd*, int) {}

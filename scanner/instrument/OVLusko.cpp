@@ -3,13 +3,16 @@
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/rudave/DialogSupport.h"
 #include "platform/rudave/RegistryString.h"
 #include "platform/rudave/StopNow.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/Clock.h"
+#include "scanner/instrument/DOVLogon.h"
 #include "scanner/instrument/ILuskoApp.h"
 #include "scanner/instrument/ILuskoDialog.h"
+#include "scanner/instrument/LuskoResources.h"
 #include "scanner/instrument/LuskoUnits.h"
 #include "scanner/instrument/ProbeFrame.h"
 
@@ -50,6 +53,22 @@ void OVLusko::Serialize(CArchive& ar) {
     ar >> sendCloud >> exportStl;
     m_sendCloud = sendCloud != 0;
     m_exportSTL = exportStl != 0;
+}
+
+int OVLusko::PopLogonDialog() {
+    DOVLogon dialog;
+    dialog.m_host = m_chosen.host;
+    dialog.m_instrumentName = m_chosen.name;
+    dialog.m_index = m_chosen.index;
+    DlgFontCode::PreModalWithFont(dialog, IDD_OVLOGON, TVXLang.dialogFontSize, TVXLang.dialogFontFace,
+                                  AfxGetResourceHandle());
+    if (dialog.DoModal() != IDOK) {
+        return 0;
+    }
+    m_chosen.host = dialog.m_host;
+    m_chosen.name = dialog.m_instrumentName;
+    m_chosen.index = dialog.m_index;
+    return 1;
 }
 
 int OVLusko::Logon() {
@@ -192,9 +211,10 @@ bool OVLusko::ImportFileOV(CString path) {
 }
 
 CString OVLusko::StlPathWithExtension(const CString& path) {
+    // Only the end counts: a ".stl" inside a folder name must not make a later ".stl" look
+    // doubled, and a path read back from the settings must not grow by one extension a run.
     const std::string& text = path.str();
-    const std::size_t first = text.find(".stl");
-    if (first != std::string::npos && first + 4 == text.size()) {
+    if (text.size() >= 4 && text.compare(text.size() - 4, 4, ".stl") == 0) {
         return path;
     }
     return path + ".stl";

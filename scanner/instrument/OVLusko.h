@@ -23,6 +23,9 @@ public:
     // Settings: the base's record, then BYTE version 0, collection, group, target and cloud name,
     // STL path, and the cloud and STL flags as bytes (nonzero reads true).
     void Serialize(CArchive& ar) override;
+    // The host logon dialog with the language object's font: the chosen host, instrument name and
+    // index go in and, on OK, come back; 1 for OK, else 0.
+    int PopLogonDialog() override;
     void OnInstToWorkingChanged() override;
     int OnOVIPGroupTarget(OVIPGroupTarget& packet) override;
     int OnOVIPScanPerimeter(OVIPScanPerimeter& packet) override;
@@ -52,7 +55,7 @@ public:
     // The host's unit code of the scanner software's "LengthUnit" (LuskoUnits.h).
     static int GetVXElementsUnits();
 
-    // The STL path with ".stl" appended unless the first ".stl" stands at its end.
+    // The STL path with ".stl" appended unless it ends in ".stl" (case-sensitive).
     static CString StlPathWithExtension(const CString& path);
 
     CString m_cloudName;

@@ -2,11 +2,16 @@
 
 #include "platform/dotnet/Debug.h"
 #include "platform/hostlink/LinkPackets.h"
+#include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogStateJson.h"
+#include "scanner/bridge/CreaformInteractor.h"
 #include "scanner/bridge/VXelementsEventsForm.h"
+#include "scanner/instrument/ILuskoDialog.h"
+#include "scanner/instrument/OVLusko.h"
 
 #include <chrono>
 #include <fstream>
@@ -19,10 +24,24 @@ namespace {
 constexpr Millis kBound{60000};               // a bound for failures only
 constexpr std::uint32_t kMarker = 0xFFFFFFFF; // the request id of the frames that sync the host
 
-HostConfig hostConfig() {
+HostConfig hostConfig(const LuskoSimOptions& options) {
     HostConfig config;
     config.instruments.push_back({0, "Lusko", 2, 161});
+    for (const auto& [name, groups] : options.collections) {
+        config.collections.push_back({name, groups});
+    }
     return config;
+}
+
+std::string joined(const std::vector<std::string>& words, std::size_t from) {
+    std::string out;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (i > from) {
+            out += ' ';
+        }
+        out += words[i];
+    }
+    return out;
 }
 
 std::string exactNumbers(const double (&values)[3]) {
@@ -55,7 +74,7 @@ const std::map<std::string, PlainEvent>& buttons() {
 } // namespace
 
 LuskoSession::LuskoSession(const LuskoSimOptions& options)
-    : m_options(options), m_host(hostConfig()), m_scanner(options.dispatch), m_backend(m_scanner),
+    : m_options(options), m_host(hostConfig(options)), m_scanner(options.dispatch), m_backend(m_scanner),
       m_runner(m_host, nullptr, kBound, nullptr), m_uiThread(std::this_thread::get_id()) {
     m_runner.SetFramePrinter([this](const HostFrame& frame, std::int64_t t) { return frameLine(frame, t); });
     System::Diagnostics::Debug::SetListener([this](const std::string& line) {
@@ -67,25 +86,9 @@ LuskoSession::LuskoSession(const LuskoSimOptions& options)
     } else {
         m_scanner.SetProbeState(ProbeState::none);
     }
-    OVLusko& instrument = m_app.instrument;
-    instrument.SetProgramName("Lusko");
-    instrument.m_chosen.name = "Lusko";
-    instrument.m_commandLine.named = true;
-    instrument.m_commandLine.host = "127.0.0.1";
-    instrument.m_commandLine.port = m_host.Port();
-    instrument.m_commandLine.index = 0;
-    const std::vector<std::string>& names = options.names;
-    m_panel.collection = instrument.m_collectionName = names[0];
-    m_panel.group = instrument.m_groupName = names[1];
-    m_panel.target = instrument.m_targetName = names[2];
-    m_panel.cloud = instrument.m_cloudName = names[3];
-    m_panel.stlPath = instrument.m_stlPath = names[4];
-    m_panel.sendCloud = instrument.m_sendCloud = options.sendCloud;
-    m_panel.sendStl = instrument.m_exportSTL = options.sendStl;
 }
 
 LuskoSession::~LuskoSession() {
-    m_app.m_pMainWnd = nullptr;
     System::Diagnostics::Debug::SetListener({});
 }
 
@@ -189,7 +192,8 @@ bool LuskoSession::settle() {
                 DispatchMessageW(&msg);
             }
         }
-        VXelementsEventsForm* form = m_app.interactor.Form();
+        VXelementsEventsForm* form =
+            m_app && m_app->m_pInteractor != nullptr ? m_app->m_pInteractor->Form() : nullptr;
         if (m_scanner.WaitIdle(Millis(0)) && (form == nullptr || form->GetInvokeQueue()->Pending() == 0)) {
             return true;
         }
@@ -208,16 +212,19 @@ bool LuskoSession::sync() {
     };
     const std::size_t before = markers(m_host.Frames());
     OVIPInterfaceReady marker;
-    if (m_app.instrument.m_quickSock.SendPacket(marker, kMarker) == 0) {
+    if (instrument() == nullptr || instrument()->m_quickSock.SendPacket(marker, kMarker) == 0) {
         return true; // the link is down: nothing more can arrive
     }
     return m_host.WaitFor([&](const std::vector<HostFrame>& frames) { return markers(frames) > before; },
                           kBound);
 }
 
-void LuskoSession::pumpFor(long long ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
+bool LuskoSession::pumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message != WM_QUIT) {
@@ -226,33 +233,233 @@ void LuskoSession::pumpFor(long long ms) {
         }
         WaitMessageFor(10);
     }
+    return true;
 }
 
-bool LuskoSession::Start() {
-    const bool logged = m_app.instrument.Logon() == 1;
-    if (logged) {
-        m_app.m_pMainWnd = &m_panel;
-        m_app.interactor.SetProbeNameAndOffset();
-        m_app.instrument.SignalInterfaceReady();
+// The host's packets to the program are handled on this thread: each step waits, running the
+// messages, until the program has taken its packet.
+bool LuskoSession::hostStep(const std::string& line, bool& badLine) {
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    if (verb == "grouptarget") {
+        OVIPGroupTarget packet;
+        std::string collection, group, target;
+        if (!(words >> collection >> group >> target)) {
+            badLine = true;
+            return false;
+        }
+        packet.collection = CString(collection);
+        packet.group = CString(group);
+        packet.target = CString(target);
+        return m_host.Send(packet) != 0 && pumpUntil([&] {
+                   const OVLusko* taken = instrument();
+                   return taken == nullptr ||
+                          (taken->m_collectionName == packet.collection &&
+                           taken->m_groupName == packet.group && taken->m_targetName == packet.target);
+               });
     }
-    const bool settled = settle() && sync();
-    print();
-    return logged && settled;
+    if (verb == "scanperimeter") {
+        OVIPScanPerimeter packet;
+        const std::uint32_t id = m_host.Send(packet);
+        std::optional<int> code;
+        const bool answered =
+            id != 0 && pumpUntil([&] { return (code = m_host.WaitForCompleted(id, Millis(0))).has_value(); });
+        m_runner.Flush();
+        if (answered) {
+            m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                                    .text("event", "completed")
+                                    .integer("req", id)
+                                    .signedInteger("code", *code)
+                                    .close());
+        }
+        return answered;
+    }
+    if (verb == "signon") {
+        std::istringstream fields(line.substr(verb.size()));
+        unsigned signOnId = 0;
+        std::string collection;
+        fields >> signOnId >> collection;
+        return m_runner.Run(line, badLine) && pumpUntil([&] {
+                   return instrument() == nullptr || instrument()->m_signOnCollection == CString(collection);
+               });
+    }
+    return m_runner.Run(line, badLine);
 }
 
-bool LuskoSession::Run(const std::string& line, bool& badLine) {
-    std::istringstream in(line);
-    std::string name;
-    in >> name;
-    badLine = false;
-    bool ok = step(name, in, badLine);
+std::optional<std::string> LuskoSession::nextLine() {
+    std::string line;
+    while (m_failedStep == 0 && std::getline(*m_script, line)) {
+        ++m_lineNumber;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        std::string text = line.substr(first, last - first + 1);
+        if (text == "quit") {
+            return std::nullopt;
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+void LuskoSession::failed(const std::string& why) {
+    if (m_failedStep == 0) {
+        m_failedStep = m_lineNumber;
+    }
+    m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                            .text("event", "error")
+                            .signedInteger("line", m_lineNumber)
+                            .text("error", why.c_str())
+                            .close());
+}
+
+std::string LuskoSession::verb(const std::string& name, const std::vector<std::string>& words) {
+    if (name == "answers") {
+        std::string names = joined(words, 0);
+        MessageSink::Instance().SetMessageBoxAnswers(MessageSink::ParseAnswers(names));
+        return {};
+    }
+    if (name == "state") {
+        printDialogs();
+        return {};
+    }
+    if (name == "settings") {
+        printSettings();
+        return {};
+    }
+    std::istringstream in(joined(words, 0));
+    bool badLine = false;
+    const bool held = step(name, in, badLine);
     if (badLine) {
-        return false;
+        m_badLine = true;
+        return "bad step";
     }
-    ok = settle() && ok;
-    ok = sync() && ok;
+    return settle() && held ? std::string() : std::string("step failed");
+}
+
+int LuskoSession::Run(std::istream& script) {
+    m_script = &script;
+    {
+        OVLusko stored; // the program starts from these settings
+        const std::vector<std::string>& names = m_options.names;
+        stored.m_collectionName = names[0];
+        stored.m_groupName = names[1];
+        stored.m_targetName = names[2];
+        stored.m_cloudName = names[3];
+        stored.m_stlPath = names[4];
+        stored.m_sendCloud = m_options.sendCloud;
+        stored.m_exportSTL = m_options.sendStl;
+        stored.m_chosen = {CString("127.0.0.1:" + std::to_string(m_host.Port())), "Lusko", 0};
+        if (!stored.SaveSettings()) {
+            std::fprintf(stderr, "lusko-sim: cannot write the settings\n");
+            return 1;
+        }
+    }
+    std::vector<std::string> args = {"lusko"};
+    if (!m_options.logonDialog) {
+        args.insert(args.end(), {"-ovhost", "127.0.0.1:" + std::to_string(m_host.Port()), "-ovindex", "0"});
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    m_app = std::make_unique<CLuskoApp>();
+    m_app->m_argc = static_cast<int>(argv.size());
+    m_app->m_argv = argv.data();
+    {
+        DialogDriver driver(
+            [this]() -> std::optional<DialogDriver::Step> {
+                const std::vector<HWND>& open = m_driver->Dialogs();
+                if (m_mainShown && (open.empty() || IsWindowVisible(open.front()) == FALSE)) {
+                    return std::nullopt; // the program is ending: the rest runs after it
+                }
+                std::optional<std::string> line = nextLine();
+                if (!line) {
+                    return std::nullopt;
+                }
+                return DialogDriver::Line(*line);
+            },
+            [this](const DialogDriver::Report& report) {
+                m_mainShown = m_mainShown || LuskoDialog() != nullptr;
+                if (!report.error.empty()) {
+                    failed(report.action + ": " + report.error);
+                }
+                settle();
+                sync();
+                print();
+                // The messages run here are gone from the dialog's loop: wake it for the next step.
+                if (m_driver != nullptr && !m_driver->Dialogs().empty()) {
+                    PostMessageW(m_driver->Dialogs().back(), WM_NULL, 0, 0);
+                }
+            });
+        m_driver = &driver;
+        for (const char* name : {"move", "measure", "measure-multiple", "button", "probe", "referencing",
+                                 "scan", "drop", "burst", "host", "names", "answers", "state", "settings"}) {
+            driver.AddVerb(name, [this, verbName = std::string(name)](const std::vector<std::string>& words) {
+                return verb(verbName, words);
+            });
+        }
+        m_app->InitInstance();
+        m_driver = nullptr;
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
     print();
-    return ok;
+    m_app.reset();
+    // What is left of the script runs without the program: its settings, the host.
+    while (std::optional<std::string> line = nextLine()) {
+        std::istringstream in(*line);
+        std::string name;
+        in >> name;
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+        const std::string why = name == "settings" || name == "host" || name == "answers"
+                                    ? verb(name, words)
+                                    : std::string("the program has ended");
+        if (!why.empty()) {
+            failed(name + ": " + why);
+        }
+        print();
+    }
+    m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact).text("event", "exit").close());
+    m_runner.PrintEnd(m_failedStep == 0, m_failedStep);
+    return m_badLine ? 2 : (m_failedStep == 0 ? 0 : 1);
+}
+
+void LuskoSession::printDialogs() {
+    std::string list = "[";
+    if (m_driver != nullptr) {
+        for (HWND dialog : m_driver->Dialogs()) {
+            if (list.size() > 1) {
+                list += ',';
+            }
+            list += DialogStateJson(dialog);
+        }
+    }
+    list += ']';
+    m_runner.PrintEvent(
+        JsonObject(JsonObject::Spacing::Compact).text("event", "dialogs").raw("dialogs", list).close());
+}
+
+void LuskoSession::printSettings() {
+    OVLusko stored;
+    stored.DoInitInstanceStuff(true);
+    m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                            .text("event", "settings")
+                            .text("collection", stored.m_collectionName.GetString())
+                            .text("group", stored.m_groupName.GetString())
+                            .text("target", stored.m_targetName.GetString())
+                            .text("cloud", stored.m_cloudName.GetString())
+                            .text("stl", stored.m_stlPath.GetString())
+                            .boolean("sendCloud", stored.m_sendCloud)
+                            .boolean("sendStl", stored.m_exportSTL)
+                            .close());
 }
 
 bool LuskoSession::step(const std::string& name, std::istringstream& in, bool& badLine) {
@@ -330,14 +537,6 @@ bool LuskoSession::step(const std::string& name, std::istringstream& in, bool& b
         badLine = true;
         return false;
     }
-    if (name == "start-scan") {
-        const bool started = m_app.interactor.StartScanSession();
-        m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
-                                .text("event", "start-scan")
-                                .boolean("started", started)
-                                .close());
-        return true;
-    }
     if (name == "drop") {
         return m_scanner.DropConnection();
     }
@@ -358,43 +557,28 @@ bool LuskoSession::step(const std::string& name, std::istringstream& in, bool& b
     if (name == "host") {
         std::string rest;
         std::getline(in >> std::ws, rest);
-        return m_runner.Run(rest, badLine);
+        return hostStep(rest, badLine);
     }
     if (name == "names") {
-        const OVLusko& instrument = m_app.instrument;
-        m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
-                                .text("event", "names")
-                                .text("collection", m_panel.collection.GetString())
-                                .text("group", m_panel.group.GetString())
-                                .text("target", m_panel.target.GetString())
-                                .text("cloud", m_panel.cloud.GetString())
-                                .text("stl", m_panel.GetSTLPath().GetString())
-                                .boolean("sendCloud", m_panel.sendCloud)
-                                .boolean("sendStl", m_panel.sendStl)
-                                .text("probe", m_panel.probeShown.GetString())
-                                .exactNumber("probeOffset", instrument.m_probeOffset)
-                                .text("instrument", m_panel.instrumentShown.GetString())
-                                .close());
-        return true;
-    }
-    if (name == "wait") {
-        if (!(in >> count) || count < 0 || count > 3600000) {
-            badLine = true;
+        ILuskoDialog* dialog = LuskoDialog();
+        if (dialog == nullptr || instrument() == nullptr) {
             return false;
         }
-        pumpFor(count);
+        m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                                .text("event", "names")
+                                .text("collection", dialog->GetCollectionName().GetString())
+                                .text("group", dialog->GetGroupName().GetString())
+                                .text("target", dialog->GetTargetName().GetString())
+                                .text("cloud", dialog->GetCloudName().GetString())
+                                .text("stl", dialog->GetSTLPath().GetString())
+                                .boolean("sendCloud", dialog->SendCloud())
+                                .boolean("sendStl", dialog->SendSTL())
+                                .exactNumber("probeOffset", instrument()->m_probeOffset)
+                                .close());
         return true;
     }
     badLine = true;
     return false;
-}
-
-void LuskoSession::Finish(bool ok, int failedStep) {
-    m_app.interactor.DisconnectFromHdw();
-    m_app.m_pMainWnd = nullptr;
-    settle();
-    print();
-    m_runner.PrintEnd(ok, failedStep);
 }
 
 } // namespace tvx::sim

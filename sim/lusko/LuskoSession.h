@@ -1,38 +1,30 @@
 // One lusko-sim run: the simulated host (instrument "0:Lusko:161"), the simulated scanner behind the
-// API, and the instrument with the scanner bridge on this (the user-interface) thread, logged on by
-// command line, with a names panel as the main window. Each script line runs, then waits (bounded)
-// until the scanner and the form's queue are idle and the host has every frame, and prints what
-// happened as JSON Lines.
+// API, and the scanner program itself (CLuskoApp) on this (the user-interface) thread, logged on by
+// command line (or through its logon dialog). The script's lines are the dialog driver's steps in
+// the program's dialogs, plus the scanner's and host's verbs; each step waits (bounded) until the
+// scanner and the form's queue are idle and the host has every frame, and prints what happened as
+// JSON Lines. Lines left when the program has ended run without a dialog (settings, host lines).
 #pragma once
 
-#include "platform/mfc/CWinApp.h"
 #include "platform/vxelements/ApiManager.h"
-#include "scanner/bridge/CreaformInteractor.h"
-#include "scanner/instrument/ILuskoApp.h"
-#include "scanner/instrument/OVLusko.h"
-#include "scanner/instrument/testing/NamesPanel.h"
+#include "platform/win32/driver/DialogDriver.h"
+#include "scanner/lusko/LuskoApp.h"
 #include "sim/lusko/LuskoSimOptions.h"
 #include "sim/orvalishost/HostScript.h"
 #include "sim/orvalishost/OrvalisHost.h"
 #include "sim/vxscanner/VXScanner.h"
 
 #include <cstddef>
+#include <functional>
+#include <istream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace tvx::sim {
-
-class LuskoSimApp : public CWinApp, public ILuskoApp {
-public:
-    OVLusko* GetInstrument() override { return &instrument; }
-    bool ConnectToHdw() override { return interactor.ConnectToHdw(); }
-
-    OVLusko instrument;
-    CreaformInteractor interactor;
-};
 
 class LuskoSession {
 public:
@@ -41,20 +33,27 @@ public:
     LuskoSession(const LuskoSession&) = delete;
     LuskoSession& operator=(const LuskoSession&) = delete;
 
-    // Logon, the main window, the probe display; false when the logon failed.
-    bool Start();
-    // One script line; false when the step failed (badLine: it was no step).
-    bool Run(const std::string& line, bool& badLine);
-    // Disconnects the scanner and prints the end.
-    void Finish(bool ok, int failedStep);
+    // Runs the program with the script's steps and prints the end; the exit status: 0 every step
+    // held, 1 a step failed, 2 a bad script line.
+    int Run(std::istream& script);
 
 private:
+    // The next step line, or nothing at the end (or after a failure).
+    std::optional<std::string> nextLine();
+    // A verb of the scanner, the host or the run; "" when it held, else why not.
+    std::string verb(const std::string& name, const std::vector<std::string>& words);
     bool step(const std::string& name, std::istringstream& in, bool& badLine);
+    bool hostStep(const std::string& line, bool& badLine);
+    // Runs the thread's messages until done (bounded); false when the bound ran out.
+    bool pumpUntil(const std::function<bool()>& done);
+    void failed(const std::string& why);
+    void printSettings();
+    void printDialogs();
+    OVLusko* instrument() const { return m_app ? m_app->m_pInstrument : nullptr; }
     // Waits until the scanner and the form's queue are idle, running the thread's messages.
     bool settle();
     // Makes sure the host has every frame sent so far.
     bool sync();
-    void pumpFor(long long ms);
     void print();
     std::string threadName(std::thread::id thread);
     std::optional<std::string> frameLine(const HostFrame& frame, std::int64_t t) const;
@@ -63,9 +62,14 @@ private:
     OrvalisHost m_host;
     VXScanner m_scanner;
     VXelementsApi::ScopedApiBackend m_backend;
-    LuskoSimApp m_app;
-    lusko::NamesPanel m_panel;
+    std::unique_ptr<CLuskoApp> m_app;
     HostScript m_runner;
+    std::istream* m_script = nullptr;
+    DialogDriver* m_driver = nullptr;
+    int m_lineNumber = 0;
+    int m_failedStep = 0; // the line of the first failed step
+    bool m_badLine = false;
+    bool m_mainShown = false; // the main dialog has shown
     std::size_t m_boxesPrinted = 0;
     std::size_t m_callsPrinted = 0;
     std::size_t m_savedPrinted = 0;

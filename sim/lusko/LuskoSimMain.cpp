@@ -1,7 +1,9 @@
 // lusko-sim [--names C,G,T,CLOUD,STL] [--cloud 0|1] [--stl 0|1] [--length-unit TEXT|none]
-//           [--probe NAME:MM|none] [--dispatch inline|thread|pool:N|per-raise] [--points] [SCRIPT|-]
-// Runs the scanner program's instrument and bridge against a simulated host and a simulated scanner
-// in one process and prints JSON Lines, ending with {"event":"end","ok":...,"failedStep":...}.
+//           [--probe NAME:MM|none] [--dispatch inline|thread|pool:N|per-raise] [--points]
+//           [--collection NAME:GROUP,...]... [--logon-dialog] [SCRIPT|-]
+// Runs the scanner program against a simulated host and a simulated scanner in one process, the
+// script's lines as a person's steps in its dialogs, and prints JSON Lines, ending with
+// {"event":"exit"} and {"event":"end","ok":...,"failedStep":...}.
 // Files (STL meshes, settings, registry) go to a temporary folder. Exit 0 all steps held, 1 a step
 // failed, 2 bad usage or a bad script line.
 #include "platform/win32/TextConversion.h"
@@ -22,7 +24,8 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: lusko-sim [--names C,G,T,CLOUD,STL] [--cloud 0|1] [--stl 0|1] "
                          "[--length-unit TEXT|none] [--probe NAME:MM|none] "
-                         "[--dispatch inline|thread|pool:N|per-raise] [--points] [SCRIPT|-]\n");
+                         "[--dispatch inline|thread|pool:N|per-raise] [--points] "
+                         "[--collection NAME:GROUP,...]... [--logon-dialog] [SCRIPT|-]\n");
     return 2;
 }
 
@@ -92,39 +95,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int status = 0;
-    {
-        tvx::sim::LuskoSession session(options);
-        bool ok = session.Start();
-        int failedStep = ok ? 0 : -1;
-        std::string line;
-        int number = 0;
-        while (ok && std::getline(script, line)) {
-            ++number;
-            const std::size_t first = line.find_first_not_of(" \t\r");
-            if (first == std::string::npos || line[first] == '#') {
-                continue;
-            }
-            const std::size_t last = line.find_last_not_of(" \t\r");
-            const std::string text = line.substr(first, last - first + 1);
-            if (text == "quit") {
-                break;
-            }
-            bool badLine = false;
-            if (!session.Run(text, badLine)) {
-                ok = false;
-                failedStep = number;
-                status = badLine ? 2 : 1;
-                if (badLine) {
-                    std::fprintf(stderr, "lusko-sim: line %d: bad step\n", number);
-                }
-            }
-        }
-        if (failedStep < 0) {
-            status = 1;
-            failedStep = 0;
-        }
-        session.Finish(ok, failedStep);
-    }
-    return status;
+    tvx::sim::LuskoSession session(options);
+    return session.Run(script);
 }

@@ -90,6 +90,19 @@ bool ParseLuskoSimOptions(int argc, char** argv, LuskoSimOptions& options) {
             ok = parseProbe(argv[++i], options);
         } else if (arg == "--dispatch" && hasValue) {
             ok = parseDispatch(argv[++i], options.dispatch);
+        } else if (arg == "--logon-dialog") {
+            options.logonDialog = true;
+        } else if (arg == "--collection" && hasValue) {
+            const std::string value = argv[++i];
+            const std::size_t colon = value.find(':');
+            std::vector<std::string> groups;
+            for (std::size_t at = colon; at != std::string::npos && at < value.size();) {
+                const std::size_t comma = value.find(',', at + 1);
+                groups.push_back(
+                    value.substr(at + 1, comma == std::string::npos ? std::string::npos : comma - at - 1));
+                at = comma;
+            }
+            options.collections.emplace_back(value.substr(0, colon), groups);
         } else if (arg == "--points") {
             options.points = true;
         } else if (i == argc - 1 && (arg == "-" || arg.rfind("--", 0) != 0)) {

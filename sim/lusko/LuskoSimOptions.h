@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tvx::sim {
@@ -18,7 +19,10 @@ struct LuskoSimOptions {
     std::optional<std::string> probeName = "HP-6";
     float probeDiameterMm = 6.0f;
     DispatchConfig dispatch;
-    bool points = false; // clouds with every point
+    bool points = false;      // clouds with every point
+    bool logonDialog = false; // no host on the command line: the logon dialog chooses
+    // The host's collections (--collection NAME:GROUP,...), the first the active one.
+    std::vector<std::pair<std::string, std::vector<std::string>>> collections;
     std::string script = "-";
 };
 

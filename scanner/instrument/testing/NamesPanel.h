@@ -5,6 +5,7 @@
 
 #include "platform/mfc/CWnd.h"
 #include "scanner/instrument/ILuskoDialog.h"
+#include "scanner/instrument/NameStep.h"
 
 #include <string>
 #include <thread>
@@ -46,8 +47,5 @@ private:
     void note(const char* call);
     std::thread::id m_thread;
 };
-
-// The name with its trailing number changed by the step ("P2" and -1 give "P1"; never below 0).
-CString StepName(const CString& name, int step);
 
 } // namespace tvx::lusko

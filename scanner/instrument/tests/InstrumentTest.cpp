@@ -305,10 +305,11 @@ TEST(LuskoUnitsFromRegistry, LengthUnitUnderTheUsersKey) {
     unsetenv("TVX_REGISTRY_FILE");
 }
 
-TEST(LuskoStlPath, ExtensionAppendedUnlessTheFirstOneEndsThePath) {
+TEST(LuskoStlPath, ExtensionAppendedUnlessThePathEndsInIt) {
     EXPECT_EQ(OVLusko::StlPathWithExtension("c:\\STL\\Mesh"), CString("c:\\STL\\Mesh.stl"));
     EXPECT_EQ(OVLusko::StlPathWithExtension("c:\\STL\\Mesh.stl"), CString("c:\\STL\\Mesh.stl"));
-    EXPECT_EQ(OVLusko::StlPathWithExtension("c:\\a.stl\\Mesh.stl"), CString("c:\\a.stl\\Mesh.stl.stl"));
+    EXPECT_EQ(OVLusko::StlPathWithExtension("c:\\a.stl\\Mesh.stl"), CString("c:\\a.stl\\Mesh.stl"));
+    EXPECT_EQ(OVLusko::StlPathWithExtension("c:\\a.stl\\m"), CString("c:\\a.stl\\m.stl"));
     EXPECT_EQ(OVLusko::StlPathWithExtension("c:\\Mesh.STL"), CString("c:\\Mesh.STL.stl"));
 }
 

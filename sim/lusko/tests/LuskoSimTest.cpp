@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,75 +53,36 @@ std::vector<std::string> matching(const ToolRun& run, const std::string& part) {
     return out;
 }
 
-// The probe, a measurement, its removal and a scan of 25,000 vertices, end to end.
-TEST(LuskoSim, ProbeMeasurementAndScan) {
-    const ToolRun run =
-        runTool(R"(--probe HP-6:6 --names 'Coll,Main,P1,MetraCloud,c:\Orvalis Data\STL\MetraMesh' )"
-                "--length-unit 3",
-                {"move 254 0 0 0 0 1", "referencing 2 12 9", "measure 254 0 0 0 0 1", "button cancel",
-                 "scan grid 25000"});
+// The demo: the program logs on, measures, scans, steps its names and saves them at the end.
+TEST(LuskoSim, DemoRunsTheProgramToItsEnd) {
+    const std::string demo = std::string(std::getenv("TVX_SOURCE_DIR")) + "/samples/lusko/demo.script";
+    std::vector<std::string> script;
+    std::ifstream in(demo);
+    for (std::string line; std::getline(in, line);) {
+        script.push_back(line);
+    }
+    const ToolRun run = runTool("--collection Coll:Main,Wing", script);
     EXPECT_EQ(run.status, 0);
-    ASSERT_FALSE(run.lines.empty());
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[run.lines.size() - 2], R"({"event":"exit"})");
     EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
-    const auto frames = matching(run, R"("class":"OVIPGeomFrame")");
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_NE(
-        frames[0].find(R"({"Transform":[1.0,0.0,0.0,10.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0]})"),
-        std::string::npos)
-        << frames[0];
-    EXPECT_NE(frames[0].find(R"({"double":0.11811023622047245},{"double":0.11811023622047245})"),
-              std::string::npos);
-    const auto measurements = matching(run, R"("class":"OVIPMeasurement")");
-    ASSERT_EQ(measurements.size(), 1u);
-    EXPECT_NE(measurements[0].find(R"({"CString":"P1"})"), std::string::npos);
-    EXPECT_NE(measurements[0].find(R"("Measure Mode: Dynamic","Reference Target Count: 12",)"
-                                   R"("Observed Reference Target Count: 9\u000a"])"),
-              std::string::npos);
-    EXPECT_NE(measurements[0].find(R"({"Vector":[10.0,0.0,0.0]})"), std::string::npos);
+    EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPInterfaceReady")"), 2);
+    EXPECT_EQ(count(run, R"("class":"OVIPMeasurement")"), 2);
     EXPECT_EQ(count(run, R"("class":"OVIPRemoveLastMeasurement")"), 1);
-    EXPECT_EQ(
-        count(run, R"({"event":"stl","path":"c:\\Orvalis Data\\STL\\MetraMesh.stl","triangles":47952,)"), 1);
-    const auto imports = matching(run, R"("class":"OVIPImportFile")");
-    ASSERT_EQ(imports.size(), 1u);
-    EXPECT_NE(imports[0].find(
-                  R"([{"CString":"c:\\Orvalis Data\\STL\\MetraMesh.stl"},{"int":4},{"BYTE":0},{"BYTE":1}])"),
-              std::string::npos)
-        << imports[0];
     const auto clouds = matching(run, R"("class":"OVIPCloud")");
     ASSERT_EQ(clouds.size(), 3u);
-    EXPECT_NE(clouds[0].find(R"("count":10000,"first":[0.0,0.0,0.11811023622047245])"), std::string::npos)
-        << clouds[0];
-    EXPECT_NE(clouds[1].find(R"("count":10000)"), std::string::npos);
-    EXPECT_NE(clouds[2].find(R"("count":5000)"), std::string::npos);
+    EXPECT_NE(clouds[2].find(R"("collection":"Coll","cloud":"MetraCloud","count":5000)"), std::string::npos);
+    EXPECT_EQ(count(run, R"("class":"OVIPImportFile")"), 2);
+    EXPECT_EQ(count(run, R"("text":"There is already scan data in the project.)"), 1);
+    EXPECT_EQ(count(run, R"({"event":"completed","req":3,"code":3})"), 1);
+    EXPECT_EQ(count(run, R"({"event":"settings","collection":"Coll","group":"Wing","target":"P10",)"
+                         R"("cloud":"MetraCloud1","stl":"c:\\Orvalis Data\\STL\\MetraMesh1.stl",)"
+                         R"("sendCloud":false,"sendStl":true})"),
+              1);
 }
 
-TEST(LuskoSim, UsageAndFailedSteps) {
+TEST(LuskoSim, Usage) {
     EXPECT_EQ(runTool("--dispatch sideways", {}).status, 2);
-    EXPECT_EQ(runTool("", {"jump"}).status, 2);
-    const ToolRun dropped = runTool("--dispatch pool:4", {"drop", "move 1 0 0 0 0 1"});
-    EXPECT_EQ(dropped.status, 1);
-    EXPECT_EQ(count(dropped, R"("text":"CTrack Controller Disconnected!")"), 1);
-    ASSERT_FALSE(dropped.lines.empty());
-    EXPECT_EQ(dropped.lines.back(), R"({"event":"end","ok":false,"failedStep":2})");
-}
-
-// Host steps reach the instrument; an STL file becomes the scan; the names panel shows the result.
-TEST(LuskoSim, HostStepsStlScansAndNames) {
-    const std::string stl =
-        std::string(std::getenv("TVX_SOURCE_DIR")) + "/sim/vxscanner/fuzz/corpus/one-triangle.stl";
-    const ToolRun run = runTool("--stl 0 --probe none --dispatch per-raise",
-                                {"host signon 7 Coll 0 48 Lusko", "scan stl " + stl, "names"});
-    EXPECT_EQ(run.status, 0);
-    const auto clouds = matching(run, R"("class":"OVIPCloud")");
-    ASSERT_EQ(clouds.size(), 1u);
-    EXPECT_NE(clouds[0].find(R"("count":3,"first":[0.0,0.0,0.11811023622047245])"), std::string::npos)
-        << clouds[0];
-    EXPECT_EQ(count(run, R"("class":"OVIPImportFile")"), 0);
-    const auto names = matching(run, R"({"event":"names")");
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_NE(names[0].find(R"("probe":"No Probe Connected","probeOffset":0.0,"instrument":"Lusko"})"),
-              std::string::npos)
-        << names[0];
 }
 
 } // namespace

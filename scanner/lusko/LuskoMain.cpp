@@ -1,0 +1,4 @@
+// build/bin/lusko: the scanner program; the application object runs the whole program.
+#include "scanner/lusko/LuskoApp.h"
+
+CLuskoApp app;

@@ -1,0 +1,372 @@
+#include "scanner/lusko/LuskoDlg.h"
+#include "platform/vxelements/ApiManager.h"
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogDriver.h"
+#include "platform/win32/tests/TempFolder.h"
+#include "scanner/instrument/LuskoResources.h"
+#include "scanner/instrument/OVLusko.h"
+#include "scanner/lusko/LuskoApp.h"
+#include "sim/orvalishost/OrvalisHost.h"
+#include "sim/vxscanner/VXScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using D = tvx::DialogDriver;
+
+std::string controlText(HWND dialog, int id) {
+    WCHAR buffer[512] = {};
+    GetWindowTextW(GetDlgItem(dialog, id), buffer, 512);
+    return tvx::Utf16ToUtf8(buffer);
+}
+
+bool enabled(HWND dialog, int id) {
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+std::vector<std::string> boxes() {
+    std::vector<std::string> texts;
+    for (const tvx::MessageBoxRecord& record : tvx::MessageSink::Instance().Records()) {
+        texts.push_back(record.text);
+    }
+    return texts;
+}
+
+// What a look at the main dialog saw.
+struct Seen {
+    std::map<int, std::string> texts;
+    std::map<int, bool> enabled;
+    bool cloudChecked = false;
+    bool stlChecked = false;
+};
+
+// The program against the simulated host and scanner, logged on by command line; settings in a
+// scratch folder.
+class LuskoProgramTest : public ::testing::Test {
+protected:
+    LuskoProgramTest() : m_host(hostConfig()), m_backend(m_scanner) {
+        ::setenv("TVX_SETTINGS_DIR", m_folder.path("settings").c_str(), 1);
+        m_scanner.SetProbe("HP-6", 6.0f);
+        tvx::MessageSink::Instance().ClearRecords();
+        tvx::MessageSink::Instance().SetMessageBoxAnswers({});
+    }
+    ~LuskoProgramTest() override { ::unsetenv("TVX_SETTINGS_DIR"); }
+
+    static tvx::sim::HostConfig hostConfig() {
+        tvx::sim::HostConfig config;
+        config.instruments = {{0, "Lusko", 2, 161}};
+        config.collections = {{"Coll", {"Main", "Wing"}}};
+        return config;
+    }
+
+    // Runs a fresh program with the steps; the settings it starts from are set by `prepare`.
+    void run(std::vector<D::Step> steps, std::unique_ptr<CLuskoApp> app = {}, bool commandLine = true) {
+        m_app = app ? std::move(app) : std::make_unique<CLuskoApp>();
+        m_args = {"lusko"};
+        if (commandLine) {
+            m_args.insert(m_args.end(),
+                          {"-ovhost", "127.0.0.1:" + std::to_string(m_host.Port()), "-ovindex", "0"});
+        }
+        m_argv.clear();
+        for (std::string& arg : m_args) {
+            m_argv.push_back(arg.data());
+        }
+        m_app->m_argc = static_cast<int>(m_argv.size());
+        m_app->m_argv = m_argv.data();
+        D driver(D::FromSteps(std::move(steps)), [this](const D::Report& r) {
+            if (!r.error.empty()) {
+                m_errors.push_back(r.action + ": " + r.error);
+            }
+        });
+        EXPECT_FALSE(m_app->InitInstance());
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    }
+
+    D::Step look(Seen& seen) {
+        return D::Do("look", [&seen](tvx::driver::PersonActions& dialog) {
+            const HWND hwnd = dialog.Dialog();
+            for (int id : {IDC_COLLECTION, IDC_GROUP, IDC_TARGET, IDC_CLOUD, IDC_STL_PATH, IDC_INSTRUMENT,
+                           IDC_PROBE}) {
+                seen.texts[id] = controlText(hwnd, id);
+                seen.enabled[id] = enabled(hwnd, id);
+            }
+            seen.cloudChecked = IsDlgButtonChecked(hwnd, IDC_CLOUD_CHECK) == BST_CHECKED;
+            seen.stlChecked = IsDlgButtonChecked(hwnd, IDC_STL_CHECK) == BST_CHECKED;
+            return std::string();
+        });
+    }
+
+    // A step that runs on the program's objects while the dialog is open.
+    D::Step with(std::function<void(CLuskoApp&, CLuskoDlg&)> action) {
+        return D::Do("with", [this, action](tvx::driver::PersonActions&) {
+            action(*m_app, *dynamic_cast<CLuskoDlg*>(m_app->m_pMainWnd));
+            return std::string();
+        });
+    }
+
+    // How many frames of the class the host received, once it has at least `count` (bounded wait).
+    std::size_t received(const std::string& className, std::size_t count) {
+        std::size_t n = 0;
+        m_host.WaitFor(
+            [&](const std::vector<tvx::sim::HostFrame>& frames) {
+                n = 0;
+                for (const tvx::sim::HostFrame& frame : frames) {
+                    n += frame.direction == tvx::sim::HostFrame::Direction::received &&
+                         frame.className == className;
+                }
+                return n >= count;
+            },
+            tvx::sim::Millis(10000));
+        return n;
+    }
+
+    // A person's typing into a drop-down's edit.
+    static D::Step setText(int id, std::string text) {
+        return D::Do("set " + std::to_string(id), [id, text](tvx::driver::PersonActions& dialog) {
+            SetWindowTextW(GetDlgItem(dialog.Dialog(), id), tvx::Utf8ToUtf16(text).c_str());
+            return std::string();
+        });
+    }
+
+    // The names and flags the settings file holds.
+    std::vector<std::string> saved() {
+        OVLusko instrument;
+        instrument.DoInitInstanceStuff(true);
+        return {std::string(instrument.m_collectionName), std::string(instrument.m_groupName),
+                std::string(instrument.m_targetName),     std::string(instrument.m_cloudName),
+                std::string(instrument.m_stlPath),        instrument.m_sendCloud ? "cloud" : "no cloud",
+                instrument.m_exportSTL ? "stl" : "no stl"};
+    }
+
+    TempFolder m_folder;
+    tvx::sim::OrvalisHost m_host;
+    tvx::sim::VXScanner m_scanner;
+    VXelementsApi::ScopedApiBackend m_backend;
+    std::unique_ptr<CLuskoApp> m_app;
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+    std::vector<std::string> m_errors;
+};
+
+TEST_F(LuskoProgramTest, StartsWithTheStoredNamesBlankOnesFilledAndTheProbeShown) {
+    {
+        OVLusko stored;
+        stored.m_collectionName = "Coll";
+        stored.m_groupName = "";
+        stored.m_targetName = "";
+        stored.m_cloudName = "MetraCloud";
+        stored.m_stlPath = "c:\\Orvalis Data\\STL\\MetraMesh.stl";
+        stored.m_sendCloud = false;
+        ASSERT_TRUE(stored.SaveSettings());
+    }
+    Seen seen;
+    run({look(seen), D::Line("close")});
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(seen.texts[IDC_COLLECTION], "Coll");
+    EXPECT_EQ(seen.texts[IDC_GROUP], "Main");
+    EXPECT_EQ(seen.texts[IDC_TARGET], "1");
+    EXPECT_EQ(seen.texts[IDC_CLOUD], "MetraCloud");
+    EXPECT_EQ(seen.texts[IDC_STL_PATH], "c:\\Orvalis Data\\STL\\MetraMesh.stl");
+    EXPECT_EQ(seen.texts[IDC_PROBE], "HP-6 - 6.000000 mm");
+    EXPECT_FALSE(seen.cloudChecked);
+    EXPECT_FALSE(seen.enabled[IDC_CLOUD]);
+    EXPECT_TRUE(seen.stlChecked);
+    EXPECT_TRUE(seen.enabled[IDC_STL_PATH]);
+    EXPECT_EQ(received("OVIPInterfaceReady", 2), 2u);
+    EXPECT_EQ(saved(), (std::vector<std::string>{"Coll", "Main", "1", "MetraCloud",
+                                                 "c:\\Orvalis Data\\STL\\MetraMesh.stl", "no cloud", "stl"}));
+}
+
+TEST_F(LuskoProgramTest, ProbeLabels) {
+    std::vector<std::string> shown;
+    run({with([&shown](CLuskoApp&, CLuskoDlg& dialog) {
+             dialog.SetProbeNameAndOffset("X", 0.0f);
+             shown.push_back(controlText(dialog.m_hWnd, IDC_PROBE));
+             dialog.SetProbeNameAndOffset("No Probe Connected", -1.0f);
+             shown.push_back(controlText(dialog.m_hWnd, IDC_PROBE));
+             dialog.DisplayInstColNameIdx("0:Lusko");
+             shown.push_back(controlText(dialog.m_hWnd, IDC_INSTRUMENT));
+         }),
+         D::Line("close")});
+    EXPECT_EQ(shown, (std::vector<std::string>{"X - 0.000000 mm", "No Probe Connected", "0:Lusko"}));
+}
+
+TEST_F(LuskoProgramTest, StlPathReadAndStepped) {
+    struct Case {
+        const char* typed;
+        const char* read;
+        const char* stepped;
+    };
+    const Case cases[] = {
+        {"C:\\m", "C:\\m.stl", "C:\\m1.stl"},
+        {"C:\\m.STL", "C:\\m.STL.stl", "C:\\m.STL1.stl"},
+        {"C:\\a.stl\\m", "C:\\a.stl\\m.stl", "C:\\a.stl\\m1.stl"},
+        {"C:\\x.stl\\mesh.stl", "C:\\x.stl\\mesh.stl", "C:\\x.stl\\mesh1.stl"},
+        {"c:\\Orvalis Data\\STL\\MetraMesh.stl", "c:\\Orvalis Data\\STL\\MetraMesh.stl",
+         "c:\\Orvalis Data\\STL\\MetraMesh1.stl"},
+    };
+    std::vector<std::string> read, stepped, instrument;
+    std::vector<D::Step> steps;
+    for (const Case& c : cases) {
+        steps.push_back(D::Line(std::string("type 1017 ") + c.typed));
+        steps.push_back(with(
+            [&read](CLuskoApp&, CLuskoDlg& dialog) { read.push_back(std::string(dialog.GetSTLPath())); }));
+        steps.push_back(D::Line("click 1019"));
+        steps.push_back(with([&](CLuskoApp& app, CLuskoDlg& dialog) {
+            stepped.push_back(controlText(dialog.m_hWnd, IDC_STL_PATH));
+            instrument.push_back(std::string(app.m_pInstrument->m_stlPath));
+        }));
+    }
+    steps.push_back(D::Line("close"));
+    run(steps);
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].typed);
+        ASSERT_LT(i, read.size());
+        EXPECT_EQ(read[i], cases[i].read);
+        EXPECT_EQ(stepped[i], cases[i].stepped);
+        EXPECT_EQ(instrument[i], cases[i].stepped);
+    }
+}
+
+TEST_F(LuskoProgramTest, EachStepButtonSetsTheInstrumentAtOnce) {
+    struct Case {
+        int button;
+        int control;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {IDC_GROUP_INC, IDC_GROUP, "G1", "G2"},    {IDC_GROUP_DEC, IDC_GROUP, "G2", "G1"},
+        {IDC_TARGET_INC, IDC_TARGET, "P9", "P10"}, {IDC_TARGET_DEC, IDC_TARGET, "P10", "P9"},
+        {IDC_CLOUD_INC, IDC_CLOUD, "C", "C1"},     {IDC_CLOUD_DEC, IDC_CLOUD, "C1", "C0"},
+    };
+    std::vector<std::string> shown, stored;
+    std::vector<D::Step> steps;
+    for (const Case& c : cases) {
+        steps.push_back(setText(c.control, c.before));
+        steps.push_back(D::Line("click " + std::to_string(c.button)));
+        steps.push_back(with([&, c](CLuskoApp& app, CLuskoDlg& dialog) {
+            shown.push_back(controlText(dialog.m_hWnd, c.control));
+            const OVLusko& inst = *app.m_pInstrument;
+            stored.push_back(std::string(c.control == IDC_GROUP    ? inst.m_groupName
+                                         : c.control == IDC_TARGET ? inst.m_targetName
+                                                                   : inst.m_cloudName));
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog.m_hWnd, c.control));
+        }));
+    }
+    steps.push_back(D::Line("close"));
+    run(steps);
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        expected.emplace_back(c.after);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(LuskoProgramTest, NamesAndChoicesKeptWhateverEndsTheDialog) {
+    for (const char* ending : {"close", "key escape"}) {
+        SCOPED_TRACE(ending);
+        run({setText(IDC_COLLECTION, "Coll"), setText(IDC_GROUP, "Wing"), D::Line("type 1002 P10"),
+             D::Line("type 1003 Cl"), D::Line("type 1017 c:\\m"), D::Line("click 1018"), D::Line(ending)});
+        EXPECT_EQ(m_errors, std::vector<std::string>{});
+        EXPECT_EQ(saved(),
+                  (std::vector<std::string>{"Coll", "Wing", "P10", "Cl", "c:\\m.stl", "no cloud", "stl"}));
+        Seen seen;
+        run({look(seen), D::Line("close")});
+        EXPECT_EQ(seen.texts[IDC_GROUP], "Wing");
+        EXPECT_FALSE(seen.cloudChecked);
+        EXPECT_FALSE(seen.enabled[IDC_CLOUD]);
+        // back to sending clouds for the next round
+        run({D::Line("click 1018"), D::Line("close")});
+    }
+}
+
+TEST_F(LuskoProgramTest, AboutBoxFromTheSystemMenu) {
+    std::string caption;
+    run({with([](CLuskoApp&, CLuskoDlg& dialog) {
+             PostMessageW(dialog.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+         }),
+         D::Do("about",
+               [&caption](tvx::driver::PersonActions& dialog) {
+                   WCHAR buffer[128] = {};
+                   GetWindowTextW(dialog.Dialog(), buffer, 128);
+                   caption = tvx::Utf16ToUtf8(buffer);
+                   return std::string();
+               }),
+         D::Line("ok"), D::Line("close")});
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(caption, "About Creaform VXelements");
+}
+
+TEST_F(LuskoProgramTest, ScannerSoftwareAbsentEndsAfterTheLogon) {
+    m_scanner.SetRunning(false);
+    run({});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"VXelements is not running."});
+    EXPECT_EQ(m_host.Logons(), 1);
+}
+
+class NoSocketsApp : public CLuskoApp {
+protected:
+    bool StartSockets() override { return false; }
+};
+
+TEST_F(LuskoProgramTest, SocketsThatCannotStartEndTheProgramBeforeTheLogon) {
+    run({}, std::make_unique<NoSocketsApp>());
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Windows sockets initialization failed."});
+    EXPECT_EQ(m_host.Logons(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+}
+
+TEST_F(LuskoProgramTest, LogonCancelledEndsWithoutMainDialogOrSettings) {
+    std::vector<std::string> captions;
+    const D::Step caption = D::Do("caption", [&captions](tvx::driver::PersonActions& dialog) {
+        WCHAR buffer[128] = {};
+        GetWindowTextW(dialog.Dialog(), buffer, 128);
+        captions.push_back(tvx::Utf16ToUtf8(buffer));
+        return std::string();
+    });
+    run({caption, D::Line("cancel"), caption}, {}, false);
+    EXPECT_EQ(captions, std::vector<std::string>{"Creaform Connection"});
+    EXPECT_EQ(m_app->m_pInstrument, nullptr); // cleaned up
+    EXPECT_EQ(m_app->m_pInteractor, nullptr);
+    EXPECT_EQ(m_host.Logons(), 0);
+    EXPECT_EQ(m_scanner.Calls().size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+}
+
+TEST_F(LuskoProgramTest, LogonDialogPickThenMainDialog) {
+    {
+        OVLusko stored; // the host the dialog browses is the one chosen last time
+        stored.m_chosen.host = CString("127.0.0.1:" + std::to_string(m_host.Port()));
+        ASSERT_TRUE(stored.SaveSettings());
+    }
+    std::vector<std::string> instrument;
+    run({D::Line("select 1001 1"), D::Line("ok"), with([&instrument](CLuskoApp& app, CLuskoDlg&) {
+             instrument = {std::string(app.m_pInstrument->m_chosen.name),
+                           std::to_string(app.m_pInstrument->m_chosen.index)};
+         }),
+         D::Line("close")},
+        {}, false);
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(instrument, (std::vector<std::string>{"Lusko", "0"}));
+    EXPECT_EQ(m_app->m_pInstrument, nullptr);
+    EXPECT_EQ(m_host.Logons(), 1);
+}
+
+} // namespace
