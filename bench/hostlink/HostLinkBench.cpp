@@ -1,6 +1,7 @@
 // OVIPCloud (10,000 points) and OVIPProjector (100,000 named points) encoded into frames and
 // decoded again, against cereal's binary archive of the same data in the same run. The goal: the
 // cloud faster than cereal both ways, the projector within 1.5 times.
+#include "bench/hostlink/CerealCloud.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/hostlink/WireProtocol.h"
@@ -18,17 +19,8 @@
 
 namespace {
 
-struct PlainPoint {
-    double x = 0, y = 0, z = 0;
-    unsigned char flag = 0;
-    template <class Archive> void serialize(Archive& ar) { ar(x, y, z, flag); }
-};
-
-struct PlainCloud {
-    std::string collection, name;
-    std::vector<PlainPoint> points;
-    template <class Archive> void serialize(Archive& ar) { ar(collection, name, points); }
-};
+using tvx::bench::PlainCloud;
+using tvx::bench::PlainPoint;
 
 struct PlainNamedPoint {
     std::string name;

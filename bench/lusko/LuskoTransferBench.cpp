@@ -3,6 +3,7 @@
 // binary archive writing the same inch points in blocks of 10,000 (each into bytes that are then
 // dropped), for 1M and 5M grid vertices. Goal: faster than cereal, and the transfer's peak heap
 // (every allocation counted) the same from 10k to 5M vertices.
+#include "bench/hostlink/CerealCloud.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/vxelements/ApiManager.h"
 #include "scanner/bridge/VXelementsEventsForm.h"
@@ -32,17 +33,8 @@ namespace {
 std::atomic<std::int64_t> g_liveHeapBytes{0};
 std::atomic<std::int64_t> g_peakHeapBytes{0};
 
-struct PlainPoint {
-    double x = 0, y = 0, z = 0;
-    unsigned char flag = 0;
-    template <class Archive> void serialize(Archive& ar) { ar(x, y, z, flag); }
-};
-
-struct PlainCloud {
-    std::string collection, name;
-    std::vector<PlainPoint> points;
-    template <class Archive> void serialize(Archive& ar) { ar(collection, name, points); }
-};
+using tvx::bench::PlainCloud;
+using tvx::bench::PlainPoint;
 
 class BenchApp : public CWinApp, public ILuskoApp {
 public:
