@@ -184,22 +184,12 @@ void LuskoSession::print() {
 }
 
 bool LuskoSession::settle() {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != WM_QUIT) {
-                DispatchMessageW(&msg);
-            }
-        }
-        VXelementsEventsForm* form =
-            m_app && m_app->m_pInteractor != nullptr ? m_app->m_pInteractor->Form() : nullptr;
-        if (m_scanner.WaitIdle(Millis(0)) && (form == nullptr || form->GetInvokeQueue()->Pending() == 0)) {
-            return true;
-        }
-        WaitMessageFor(10);
-    }
-    return false;
+    return pumpUntil([this] {
+               VXelementsEventsForm* form =
+                   m_app && m_app->m_pInteractor != nullptr ? m_app->m_pInteractor->Form() : nullptr;
+               return m_scanner.WaitIdle(Millis(0)) &&
+                      (form == nullptr || form->GetInvokeQueue()->Pending() == 0);
+           }) != Wait::timedOut;
 }
 
 bool LuskoSession::sync() {
@@ -219,21 +209,36 @@ bool LuskoSession::sync() {
                           kBound);
 }
 
-bool LuskoSession::pumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) {
+bool LuskoSession::pumpWaiting() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam)); // for the dialogs' loops, which end on it
             return false;
         }
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != WM_QUIT) {
-                DispatchMessageW(&msg);
-            }
+        if (m_app == nullptr || m_app->PreTranslateMessage(&msg) == FALSE) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+LuskoSession::Wait LuskoSession::pumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!done()) {
+        if (!pumpWaiting()) {
+            return done() ? Wait::done : Wait::quit;
+        }
+        if (done()) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return Wait::timedOut;
         }
         WaitMessageFor(10);
     }
-    return true;
+    return Wait::done;
 }
 
 // The host's packets to the program are handled on this thread: each step waits, running the
@@ -252,19 +257,22 @@ bool LuskoSession::hostStep(const std::string& line, bool& badLine) {
         packet.collection = CString(collection);
         packet.group = CString(group);
         packet.target = CString(target);
-        return m_host.Send(packet) != 0 && pumpUntil([&] {
+        return m_host.Send(packet) != 0 &&
+               pumpUntil([&] {
                    const OVLusko* taken = instrument();
                    return taken == nullptr ||
                           (taken->m_collectionName == packet.collection &&
                            taken->m_groupName == packet.group && taken->m_targetName == packet.target);
-               });
+               }) == Wait::done;
     }
     if (verb == "scanperimeter") {
         OVIPScanPerimeter packet;
         const std::uint32_t id = m_host.Send(packet);
         std::optional<int> code;
         const bool answered =
-            id != 0 && pumpUntil([&] { return (code = m_host.WaitForCompleted(id, Millis(0))).has_value(); });
+            id != 0 && pumpUntil([&] {
+                           return (code = m_host.WaitForCompleted(id, Millis(0))).has_value();
+                       }) == Wait::done;
         m_runner.Flush();
         if (answered) {
             m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
@@ -280,9 +288,15 @@ bool LuskoSession::hostStep(const std::string& line, bool& badLine) {
         unsigned signOnId = 0;
         std::string collection;
         fields >> signOnId >> collection;
-        return m_runner.Run(line, badLine) && pumpUntil([&] {
+        return m_runner.Run(line, badLine) &&
+               pumpUntil([&] {
                    return instrument() == nullptr || instrument()->m_signOnCollection == CString(collection);
-               });
+               }) == Wait::done;
+    }
+    if (verb == "close") { // the program has noticed the lost link when the step ends
+        return m_runner.Run(line, badLine) &&
+               pumpUntil([&] { return instrument() == nullptr || !instrument()->IsConnectedToOV(); }) ==
+                   Wait::done;
     }
     return m_runner.Run(line, badLine);
 }
@@ -385,6 +399,9 @@ int LuskoSession::Run(std::istream& script) {
             [this](const DialogDriver::Report& report) {
                 m_mainShown = m_mainShown || LuskoDialog() != nullptr;
                 if (!report.error.empty()) {
+                    // A line the driver could not read is a bad script line, not a failed step.
+                    m_badLine = m_badLine || report.error.rfind("not understood: ", 0) == 0 ||
+                                report.error == "bad dialog number";
                     failed(report.action + ": " + report.error);
                 }
                 settle();
@@ -397,7 +414,7 @@ int LuskoSession::Run(std::istream& script) {
             });
         m_driver = &driver;
         for (const char* name : {"move", "measure", "measure-multiple", "button", "probe", "referencing",
-                                 "scan", "drop", "burst", "host", "names", "answers", "state", "settings"}) {
+                                 "scan", "drop", "burst", "host", "answers", "state", "settings"}) {
             driver.AddVerb(name, [this, verbName = std::string(name)](const std::vector<std::string>& words) {
                 return verb(verbName, words);
             });
@@ -558,24 +575,6 @@ bool LuskoSession::step(const std::string& name, std::istringstream& in, bool& b
         std::string rest;
         std::getline(in >> std::ws, rest);
         return hostStep(rest, badLine);
-    }
-    if (name == "names") {
-        ILuskoDialog* dialog = LuskoDialog();
-        if (dialog == nullptr || instrument() == nullptr) {
-            return false;
-        }
-        m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
-                                .text("event", "names")
-                                .text("collection", dialog->GetCollectionName().GetString())
-                                .text("group", dialog->GetGroupName().GetString())
-                                .text("target", dialog->GetTargetName().GetString())
-                                .text("cloud", dialog->GetCloudName().GetString())
-                                .text("stl", dialog->GetSTLPath().GetString())
-                                .boolean("sendCloud", dialog->SendCloud())
-                                .boolean("sendStl", dialog->SendSTL())
-                                .exactNumber("probeOffset", instrument()->m_probeOffset)
-                                .close());
-        return true;
     }
     badLine = true;
     return false;

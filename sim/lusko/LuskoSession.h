@@ -44,8 +44,13 @@ private:
     std::string verb(const std::string& name, const std::vector<std::string>& words);
     bool step(const std::string& name, std::istringstream& in, bool& badLine);
     bool hostStep(const std::string& line, bool& badLine);
-    // Runs the thread's messages until done (bounded); false when the bound ran out.
-    bool pumpUntil(const std::function<bool()>& done);
+    // Handles the thread's waiting messages as the program's own loops would (keyboard input through
+    // the dialogs); at a quit message it stops and posts the quit again, since the dialogs' loops
+    // must see it to end: false then. Taking either from under them left the program waiting.
+    bool pumpWaiting();
+    enum class Wait { done, quit, timedOut };
+    // Runs the thread's messages until done, a quit, or the bound (failures only) runs out.
+    Wait pumpUntil(const std::function<bool()>& done);
     void failed(const std::string& why);
     void printSettings();
     void printDialogs();

@@ -116,7 +116,9 @@ bool DialogDriver::settled() {
 }
 
 void DialogDriver::Activity() {
-    if (m_checking || m_dialogs.empty() || m_waitTimer != 0) {
+    // A reporter that runs the thread's messages brings us here too: the next step waits until the
+    // report is done, so that steps never run inside a report.
+    if (m_checking || m_reporting || m_dialogs.empty() || m_waitTimer != 0) {
         return;
     }
     if (!m_running.empty() && m_running.back() >= m_dialogs.size()) {
@@ -126,6 +128,9 @@ void DialogDriver::Activity() {
         return; // an ended dialog, or messages still to handle
     }
     reportPending();
+    if (m_dialogs.empty() || !IsWindowVisible(m_dialogs.back())) {
+        return; // the report's messages ended the dialog
+    }
     runNext();
 }
 
@@ -137,7 +142,9 @@ void DialogDriver::reportPending() {
     done.timeMs = CurrentClock().NowMs(); // when the step's messages were handled
     done.cursors = TakeCursorChanges();
     if (m_reporter) {
+        m_reporting = true;
         m_reporter(done);
+        m_reporting = false;
     }
 }
 

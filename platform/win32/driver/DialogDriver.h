@@ -52,7 +52,9 @@ public:
         std::string error;
         std::vector<std::string> cursors; // the cursor changes while the step ran (CursorLog.h)
     };
-    // Told once the messages of a step are handled (and for step 0 once the first dialog shows).
+    // Told once the messages of a step are handled (and for step 0 once the first dialog shows). It
+    // may run the thread's messages (then as the modal loop would: a quit message posted again); no
+    // step runs until it returns.
     using Reporter = std::function<void(const Report& report)>;
 
     DialogDriver(Source source, Reporter reporter = {});
@@ -96,6 +98,7 @@ private:
     std::vector<std::size_t> m_running; // the dialog count at each step still on the stack
     std::vector<HWND> m_escaped;
     bool m_checking = false;
+    bool m_reporting = false;
     bool m_started = false;
     bool m_finished = false;
     bool m_quitPosted = false;

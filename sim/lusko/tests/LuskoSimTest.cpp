@@ -13,7 +13,8 @@ struct ToolRun {
     int status = -1;
 };
 
-// Runs lusko-sim with the script lines on its standard input.
+// Runs lusko-sim with the script lines on its standard input. The bound only turns a run that never
+// ends into a failure (status 124).
 ToolRun runTool(const std::string& arguments, const std::vector<std::string>& script) {
     std::string input;
     for (const std::string& line : script) {
@@ -21,7 +22,7 @@ ToolRun runTool(const std::string& arguments, const std::vector<std::string>& sc
         input += "\\n";
     }
     const std::string command =
-        "printf '" + input + "' | " + LUSKO_SIM_PROGRAM + " " + arguments + " - 2>/dev/null";
+        "printf '" + input + "' | timeout 300 " + LUSKO_SIM_PROGRAM + " " + arguments + " - 2>/dev/null";
     ToolRun run;
     std::FILE* out = ::popen(command.c_str(), "r");
     char buffer[1 << 16];
@@ -81,8 +82,138 @@ TEST(LuskoSim, DemoRunsTheProgramToItsEnd) {
               1);
 }
 
-TEST(LuskoSim, Usage) {
+// The probe, a measurement, its removal and a scan of 25,000 vertices; the script ends without
+// `close`, and the run ends all the same: the main dialog gets Escape and the names are saved.
+TEST(LuskoSim, ProbeMeasurementAndScanThenTheScriptEnds) {
+    const ToolRun run =
+        runTool(R"(--probe HP-6:6 --names 'Coll,Main,P1,MetraCloud,c:\Orvalis Data\STL\MetraMesh' )"
+                "--length-unit 3",
+                {"move 254 0 0 0 0 1", "referencing 2 12 9", "measure 254 0 0 0 0 1", "button cancel",
+                 "scan grid 25000"});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[run.lines.size() - 2], R"({"event":"exit"})");
+    EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
+    const auto frames = matching(run, R"("class":"OVIPGeomFrame")");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NE(
+        frames[0].find(R"({"Transform":[1.0,0.0,0.0,10.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0]})"),
+        std::string::npos)
+        << frames[0];
+    EXPECT_NE(frames[0].find(R"({"double":0.11811023622047245},{"double":0.11811023622047245})"),
+              std::string::npos);
+    const auto measurements = matching(run, R"("class":"OVIPMeasurement")");
+    ASSERT_EQ(measurements.size(), 1u);
+    EXPECT_NE(measurements[0].find(R"({"CString":"P1"})"), std::string::npos);
+    EXPECT_NE(measurements[0].find(R"("Measure Mode: Dynamic","Reference Target Count: 12",)"
+                                   R"("Observed Reference Target Count: 9\u000a"])"),
+              std::string::npos);
+    EXPECT_NE(measurements[0].find(R"({"Vector":[10.0,0.0,0.0]})"), std::string::npos);
+    EXPECT_EQ(count(run, R"("class":"OVIPRemoveLastMeasurement")"), 1);
+    EXPECT_EQ(
+        count(run, R"({"event":"stl","path":"c:\\Orvalis Data\\STL\\MetraMesh.stl","triangles":47952,)"), 1);
+    const auto imports = matching(run, R"("class":"OVIPImportFile")");
+    ASSERT_EQ(imports.size(), 1u);
+    EXPECT_NE(imports[0].find(
+                  R"([{"CString":"c:\\Orvalis Data\\STL\\MetraMesh.stl"},{"int":4},{"BYTE":0},{"BYTE":1}])"),
+              std::string::npos)
+        << imports[0];
+    const auto clouds = matching(run, R"("class":"OVIPCloud")");
+    ASSERT_EQ(clouds.size(), 3u);
+    EXPECT_NE(clouds[0].find(R"("count":10000,"first":[0.0,0.0,0.11811023622047245])"), std::string::npos)
+        << clouds[0];
+    EXPECT_NE(clouds[1].find(R"("count":10000)"), std::string::npos);
+    EXPECT_NE(clouds[2].find(R"("count":5000)"), std::string::npos);
+}
+
+// Whatever dialog is open when the script runs out, the run ends: the main dialog after scanner
+// steps or none, the logon dialog (cancelled: the program ends without its main dialog).
+TEST(LuskoSim, AScriptWithoutCloseEnds) {
+    struct Case {
+        const char* arguments;
+        std::vector<std::string> script;
+        bool saved; // the main dialog ran and its settings were saved
+    };
+    const Case cases[] = {
+        {"", {}, true},
+        {"--dispatch pool:4", {"move 254 0 0 0 0 1", "burst scan 3", "move 1 0 0 0 0 1"}, true},
+        {"--logon-dialog", {}, false},
+        {"--logon-dialog", {"select 1001 1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments + std::to_string(c.script.size()));
+        const ToolRun run = runTool(c.arguments, c.script);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_GE(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[run.lines.size() - 2], R"({"event":"exit"})");
+        EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
+        EXPECT_EQ(count(run, R"("class":"OVIPInterfaceReady")"), c.saved ? 2 : 0);
+    }
+}
+
+// A lost host link ends the program at once (its settings saved): a later dialog step finds it
+// ended.
+TEST(LuskoSim, ALostHostLinkEndsTheProgram) {
+    const ToolRun run = runTool("", {"host close", "settings", "click 1009"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(count(run, R"({"event":"error","line":3,"error":"click: the program has ended"})"), 1);
+    EXPECT_EQ(count(run, R"({"event":"settings","collection":"","group":"Main","target":"P1",)"), 1);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":false,"failedStep":3})");
+}
+
+TEST(LuskoSim, UsageBadLinesAndFailedSteps) {
     EXPECT_EQ(runTool("--dispatch sideways", {}).status, 2);
+    EXPECT_EQ(runTool("", {"jump"}).status, 2);
+    EXPECT_EQ(runTool("", {"click"}).status, 2);
+    EXPECT_EQ(runTool("", {"probe"}).status, 2);
+    const ToolRun dropped = runTool("--dispatch pool:4", {"drop", "move 1 0 0 0 0 1"});
+    EXPECT_EQ(dropped.status, 1);
+    EXPECT_EQ(count(dropped, R"("text":"CTrack Controller Disconnected!")"), 1);
+    ASSERT_FALSE(dropped.lines.empty());
+    EXPECT_EQ(dropped.lines.back(), R"({"event":"end","ok":false,"failedStep":2})");
+}
+
+// Host steps reach the instrument; an STL file becomes the scan; `state` shows the main dialog with
+// the signed-on instrument and no probe.
+TEST(LuskoSim, HostStepsStlScansAndTheDialogState) {
+    const std::string stl =
+        std::string(std::getenv("TVX_SOURCE_DIR")) + "/sim/vxscanner/fuzz/corpus/one-triangle.stl";
+    const ToolRun run = runTool("--stl 0 --probe none --dispatch per-raise",
+                                {"host signon 7 Coll 0 48 Lusko", "scan stl " + stl, "state"});
+    EXPECT_EQ(run.status, 0);
+    const auto clouds = matching(run, R"("class":"OVIPCloud")");
+    ASSERT_EQ(clouds.size(), 1u);
+    EXPECT_NE(clouds[0].find(R"("count":3,"first":[0.0,0.0,0.11811023622047245])"), std::string::npos)
+        << clouds[0];
+    EXPECT_EQ(count(run, R"("class":"OVIPImportFile")"), 0);
+    const auto state = matching(run, R"({"event":"dialogs")");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(count(run, R"({"event":"dialogs","dialogs":[{"caption":"Creaform VXelements",)"), 1);
+    for (const char* control :
+         {R"({"id":1000,"kind":"static","text":"Lusko",)",
+          R"({"id":1006,"kind":"static","text":"No Probe Connected",)",
+          R"({"id":1001,"kind":"combo","text":"Main",)", R"({"id":1016,"kind":"checkbox","text":"STL File",)",
+          R"({"id":1017,"kind":"edit","text":"c:\\Orvalis Data\\STL\\MetraMesh","enabled":false,)"}) {
+        EXPECT_NE(state[0].find(control), std::string::npos) << control;
+    }
+}
+
+// Without a host on the command line the logon dialog chooses; `state` shows it, then the main
+// dialog once an instrument is taken.
+TEST(LuskoSim, LogonDialogThenTheMainDialog) {
+    const ToolRun run = runTool("--logon-dialog", {"state", "select 1001 1", "ok", "state", "close"});
+    EXPECT_EQ(run.status, 0);
+    const auto states = matching(run, R"({"event":"dialogs")");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_NE(states[0].find(R"({"event":"dialogs","dialogs":[{"caption":"Creaform Connection",)"),
+              std::string::npos)
+        << states[0];
+    EXPECT_NE(states[1].find(R"({"event":"dialogs","dialogs":[{"caption":"Creaform VXelements",)"),
+              std::string::npos)
+        << states[1];
+    EXPECT_EQ(count(run, R"("class":"OVIPLogon")"), 1);
+    EXPECT_EQ(count(run, R"("class":"OVIPInterfaceReady")"), 2);
 }
 
 } // namespace

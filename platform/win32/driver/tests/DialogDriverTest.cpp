@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,9 @@ protected:
         tvx::DialogDriver driver(
             tvx::DialogDriver::FromSteps(std::move(steps)), [this](const tvx::DialogDriver::Report& r) {
                 m_reports.push_back(Seen{r.step, r.action, r.timeMs, r.error, r.cursors});
+                if (m_onReport) {
+                    m_onReport();
+                }
             });
         m_driver = &driver;
         const INT_PTR result =
@@ -97,6 +102,7 @@ protected:
     tvx::ScopedClock m_scope{m_clock};
     tvx::DialogDriver* m_driver = nullptr;
     std::vector<Seen> m_reports;
+    std::function<void()> m_onReport; // run inside each report
     int m_failures = 0;
 };
 
@@ -190,6 +196,38 @@ TEST_F(DialogDriverTest, EachStepReportsTheCursorChangesItMade) {
     EXPECT_TRUE(m_reports[0].cursors.empty());
     EXPECT_EQ(m_reports[1].cursors, (std::vector<std::string>{"wait", "arrow"}));
     EXPECT_TRUE(m_reports[2].cursors.empty());
+}
+
+// A reporter that runs the thread's messages (as a tool waiting for its peers does) gets no step run
+// inside it: the steps run one after the other, and when they run out Escape still ends the dialog.
+TEST_F(DialogDriverTest, AReporterThatRunsMessagesGetsNoStepInsideIt) {
+    using D = tvx::DialogDriver;
+    int depth = 0;
+    int deepest = 0;
+    m_onReport = [&] {
+        deepest = std::max(deepest, ++depth);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (!IsDialogMessageW(msg.hwnd, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        --depth;
+    };
+    const INT_PTR result = run({D::Line("type 10 a"), D::Line("type 10 b"), D::Line("type 10 c")});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(m_failures, 0);
+    ASSERT_EQ(m_reports.size(), 4U);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_reports[i].step, i);
+    }
+    EXPECT_EQ(g_seen.back(), "cancel");
 }
 
 } // namespace
