@@ -130,6 +130,29 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
     return ::IsDialogMessageW(m_hWnd, msg);
 }
 
+BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (CWnd::OnWndMsg(message, wParam, lParam, result)) {
+        return TRUE;
+    }
+    constexpr UINT kFirstCommand = 0x8000; // ids below are controls'
+    constexpr UINT kFirstSystemCommand = 0xF000;
+    const UINT id = LOWORD(wParam);
+    CWinApp* app = AfxGetApp();
+    if (message != WM_COMMAND || lParam != 0 || HIWORD(wParam) > 1 || id < kFirstCommand ||
+        id >= kFirstSystemCommand || app == nullptr) {
+        return FALSE;
+    }
+    const AFX_MSGMAP_ENTRY* entry = app->FindMessageEntry(message, MAKEWPARAM(id, 0), lParam);
+    if (entry == nullptr) {
+        return FALSE;
+    }
+    const LRESULT r = entry->pfn(app, wParam, lParam);
+    if (result != nullptr) {
+        *result = r;
+    }
+    return TRUE;
+}
+
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefDlgProcW(m_hWnd, message, wParam, lParam);
 }

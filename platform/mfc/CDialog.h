@@ -23,6 +23,9 @@ public:
     virtual void OnCancel();
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A command (no control's notification, no system command) that the dialog's maps leave goes on
+    // to the application object's message map, as the framework routes it.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // Keyboard input of the dialog and its controls goes through the dialog manager (Tab, Enter,
     // Escape), also when code pumps messages itself inside a handler.
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -42,6 +42,10 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     return AfxPreTranslateMessage(msg);
 }
 
+void CWinApp::OnHelp() {
+    tvx::MessageSink::Instance().RecordHelp(m_pszAppName != nullptr ? m_pszAppName : "");
+}
+
 HICON CWinApp::LoadIcon(UINT id) const {
     return LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id));
 }

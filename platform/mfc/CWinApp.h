@@ -11,6 +11,8 @@
 class CWnd;
 
 inline constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
+// The framework's help command (F1 in its windows sends it to the main window).
+inline constexpr UINT ID_HELP = 0xE146;
 
 class CWinApp : public CCmdTarget {
 public:
@@ -23,6 +25,10 @@ public:
     virtual int Run();
     virtual int ExitInstance();
     virtual BOOL PreTranslateMessage(MSG* msg);
+
+    // The framework's help for the program, for a message map to route ID_HELP to: no help system
+    // exists here, so the request is only recorded (MessageSink::HelpRecords).
+    void OnHelp();
 
     // An icon of the program's resources (nullptr when it has none).
     HICON LoadIcon(UINT id) const;

@@ -173,6 +173,21 @@ std::vector<UrlRecord> MessageSink::UrlRecords() const {
     return m_urlRecords;
 }
 
+void MessageSink::RecordHelp(std::string application) {
+    std::string line = "[Help] ";
+    line += application;
+    {
+        std::lock_guard lock(m_mutex);
+        m_helpRecords.push_back(std::move(application));
+    }
+    WriteLine(line);
+}
+
+std::vector<std::string> MessageSink::HelpRecords() const {
+    std::lock_guard lock(m_mutex);
+    return m_helpRecords;
+}
+
 std::vector<FileDialogRecord> MessageSink::FileDialogRecords() const {
     std::lock_guard lock(m_mutex);
     return m_fileRecords;
@@ -183,6 +198,7 @@ void MessageSink::ClearRecords() {
     m_records.clear();
     m_fileRecords.clear();
     m_urlRecords.clear();
+    m_helpRecords.clear();
 }
 
 void MessageSink::SetStderrGuard(StderrGuard* guard) {

@@ -69,7 +69,12 @@ public:
     std::vector<MessageBoxRecord> Records() const;
     std::vector<FileDialogRecord> FileDialogRecords() const;
     std::vector<UrlRecord> UrlRecords() const;
-    // Forgets the message boxes, the file dialogs and the pages shown so far.
+    // Records that a program asked for its help (no help system exists: nothing opens) and writes
+    // "[Help] application" to standard error.
+    void RecordHelp(std::string application);
+    // The applications that asked for help, in order.
+    std::vector<std::string> HelpRecords() const;
+    // Forgets the message boxes, the file dialogs, the pages shown and the help asked for so far.
     void ClearRecords();
 
     void SetStderrGuard(StderrGuard* guard);
@@ -90,6 +95,7 @@ private:
     std::vector<MessageBoxRecord> m_records;
     std::vector<FileDialogRecord> m_fileRecords;
     std::vector<UrlRecord> m_urlRecords;
+    std::vector<std::string> m_helpRecords;
     StderrGuard* m_guard = nullptr;
 };
 

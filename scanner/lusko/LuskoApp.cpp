@@ -16,6 +16,10 @@ constexpr DWORD kAllWin95Classes = 0xFF;
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CLuskoApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
 CLuskoApp::CLuskoApp() : CWinApp("Lusko") {
     m_pInteractor = new CreaformInteractor();
     m_pInstrument = new OVLusko();

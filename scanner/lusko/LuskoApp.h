@@ -30,4 +30,7 @@ public:
 protected:
     // Windows Sockets start-up; false when they cannot start.
     virtual bool StartSockets();
+
+    // The framework's help command goes to CWinApp::OnHelp.
+    DECLARE_MESSAGE_MAP()
 };

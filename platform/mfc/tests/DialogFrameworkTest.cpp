@@ -204,6 +204,30 @@ TEST_F(DialogFrameworkTest, TheApplicationSeesEveryMessageOfDoModalFirst) {
     EXPECT_TRUE(app.seen.empty());
 }
 
+// An application whose message map takes the framework's help command.
+class HelpApp : public CWinApp {
+public:
+    HelpApp() : CWinApp("Helped") {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HelpApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+// Commands the dialog leaves go on to the application's map: the help command, from a menu or an
+// accelerator, is recorded; a notification with that id is no command and goes nowhere.
+TEST_F(DialogFrameworkTest, TheHelpCommandReachesTheApplication) {
+    HelpApp app;
+    ScriptedDlg dlg;
+    dlg.steps = {{0, WM_COMMAND, ID_HELP},
+                 {0, WM_COMMAND, MAKEWPARAM(ID_HELP, 1)},
+                 {0, WM_COMMAND, MAKEWPARAM(ID_HELP, 0x0300)},
+                 {IDC_CANCEL, BM_CLICK, 0}};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(tvx::MessageSink::Instance().HelpRecords(), (std::vector<std::string>{"Helped", "Helped"}));
+}
+
 TEST_F(DialogFrameworkTest, KeysPumpedInsideAHandlerReachTheDialogManager) {
     ScriptedDlg dlg;
     dlg.steps = {{0, WM_APP, 0}};

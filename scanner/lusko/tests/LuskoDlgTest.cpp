@@ -6,16 +6,19 @@
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/tests/TempFolder.h"
+#include "scanner/bridge/CreaformInteractor.h"
 #include "scanner/instrument/LuskoResources.h"
 #include "scanner/instrument/OVLusko.h"
 #include "scanner/lusko/LuskoApp.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "sim/vxscanner/ScanModel.h"
 #include "sim/vxscanner/VXScanner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +35,14 @@ std::string controlText(HWND dialog, int id) {
 
 bool enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+std::vector<std::string> captions() {
+    std::vector<std::string> texts;
+    for (const tvx::MessageBoxRecord& record : tvx::MessageSink::Instance().Records()) {
+        texts.push_back(record.caption);
+    }
+    return texts;
 }
 
 std::vector<std::string> boxes() {
@@ -131,6 +142,25 @@ protected:
             },
             tvx::sim::Millis(10000));
         return n;
+    }
+
+    // How many times the program called the scanner API's member.
+    std::size_t calls(const std::string& member) const {
+        std::size_t n = 0;
+        for (const tvx::sim::ApiCall& call : m_scanner.Calls()) {
+            n += call.call == member;
+        }
+        return n;
+    }
+
+    // A scanner happening, once the scanner has handed it to the program (the dialog's loop runs
+    // what it posted before the next step).
+    D::Step scanner(std::function<bool(tvx::sim::VXScanner&)> happening) {
+        return D::Do("scanner", [this, happening](tvx::driver::PersonActions&) {
+            return happening(m_scanner) && m_scanner.WaitIdle(tvx::sim::Millis(10000))
+                       ? std::string()
+                       : std::string("the scanner refused");
+        });
     }
 
     // A person's typing into a drop-down's edit.
@@ -318,7 +348,139 @@ TEST_F(LuskoProgramTest, ScannerSoftwareAbsentEndsAfterTheLogon) {
     m_scanner.SetRunning(false);
     run({});
     EXPECT_EQ(boxes(), std::vector<std::string>{"VXelements is not running."});
+    EXPECT_EQ(captions(), std::vector<std::string>{"Connection Error"});
     EXPECT_EQ(m_host.Logons(), 1);
+    EXPECT_EQ(calls("Exit"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+}
+
+TEST_F(LuskoProgramTest, TheHelpCommandGoesToTheApplication) {
+    std::string target;
+    run({with([](CLuskoApp&, CLuskoDlg& dialog) { PostMessageW(dialog.m_hWnd, WM_COMMAND, ID_HELP, 0); }),
+         D::Line("click 1009"),
+         with([&target](CLuskoApp&, CLuskoDlg& dialog) { target = std::string(dialog.GetTargetName()); }),
+         D::Line("close")});
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(tvx::MessageSink::Instance().HelpRecords(), std::vector<std::string>{"Lusko"});
+    EXPECT_EQ(target, "P2"); // the dialog went on
+}
+
+// Start Scan: without scanning support a box and nothing shown; with scan data and the reset
+// question answered No, the scan stays and the names are not stepped; with the API gone a
+// "Connection Error" box, and the program goes on.
+TEST_F(LuskoProgramTest, StartScanNotSupportedResetNoAndApiGone) {
+    std::vector<std::string> seen;
+    const auto note = [&seen, this](const char* what) {
+        return with([&seen, this, what](CLuskoApp& app, CLuskoDlg& dialog) {
+            seen.push_back(
+                std::string(what) + ": " + (m_scanner.ScanWindowShown() ? "shown, " : "not shown, ") +
+                std::to_string(calls("ResetScan")) + " resets, " + controlText(dialog.m_hWnd, IDC_CLOUD) +
+                ", " + std::string(app.m_pInstrument->m_cloudName) + ", " +
+                controlText(dialog.m_hWnd, IDC_STL_PATH));
+        });
+    };
+    run({with([this](CLuskoApp&, CLuskoDlg&) { m_scanner.SetScanningSupported(false); }),
+         D::Line("click 1005"), note("unsupported"), with([this](CLuskoApp&, CLuskoDlg&) {
+             m_scanner.SetScanningSupported(true);
+             m_scanner.SetModel(tvx::sim::GridModel(10));
+             tvx::MessageSink::Instance().SetMessageBoxAnswers({IDNO});
+         }),
+         D::Line("click 1005"), note("reset no"), with([this](CLuskoApp&, CLuskoDlg&) {
+             m_scanner.SetFault("VXscan", "The VXelements API is gone.");
+         }),
+         D::Line("click 1005"), D::Line("click 1011"), note("api gone"), D::Line("close")});
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::string>{
+            "unsupported: not shown, 0 resets, MetraCloud, MetraCloud, c:\\Orvalis Data\\STL\\MetraMesh",
+            "reset no: shown, 0 resets, MetraCloud, MetraCloud, c:\\Orvalis Data\\STL\\MetraMesh",
+            "api gone: shown, 0 resets, MetraCloud1, MetraCloud1, c:\\Orvalis Data\\STL\\MetraMesh"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{
+                           "Scanning is NOT SUPPORTED on this system. Cannot Start Scan Session.",
+                           "There is already scan data in the project.\nDo you want to reset the scan?",
+                           "The VXelements API is gone."}));
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Not Supported", "Lusko", "Connection Error"}));
+}
+
+// An unchecked box stops its output at the next scan change, and checking it again brings it back.
+TEST_F(LuskoProgramTest, UncheckedBoxesStopTheirOutputAtTheNextScanChange) {
+    const auto scan = [this] {
+        return scanner([](tvx::sim::VXScanner& s) { return s.ChangeScan(tvx::sim::GridModel(100)); });
+    };
+    std::vector<bool> editsEnabled;
+    run({scan(), D::Line("click 1018"), D::Line("click 1016"),
+         with([&editsEnabled](CLuskoApp&, CLuskoDlg& dialog) {
+             editsEnabled = {enabled(dialog.m_hWnd, IDC_CLOUD), enabled(dialog.m_hWnd, IDC_STL_PATH)};
+         }),
+         scan(), D::Line("click 1018"), scan(),
+         // the frame of a move leaves after anything the scans sent
+         scanner([](tvx::sim::VXScanner& s) {
+             return s.Move({254, 0, 0}, {0, 0, 1});
+         }),
+         D::Line("close")});
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(editsEnabled, (std::vector<bool>{false, false}));
+    EXPECT_EQ(received("OVIPGeomFrame", 1), 1u);
+    EXPECT_EQ(received("OVIPCloud", 0), 2u);
+    EXPECT_EQ(received("OVIPImportFile", 0), 1u);
+    EXPECT_EQ(m_scanner.SavedFiles().size(), 1u);
+}
+
+class ObservedInteractor : public CreaformInteractor {
+public:
+    explicit ObservedInteractor(std::function<void()> gone) : m_gone(std::move(gone)) {}
+    ~ObservedInteractor() override { m_gone(); }
+
+private:
+    std::function<void()> m_gone;
+};
+
+class ObservedInstrument : public OVLusko {
+public:
+    explicit ObservedInstrument(std::function<void()> gone) : m_gone(std::move(gone)) {}
+    ~ObservedInstrument() override { m_gone(); }
+
+private:
+    std::function<void()> m_gone;
+};
+
+// The program with both objects observed as they go.
+class ObservedApp : public CLuskoApp {
+public:
+    ObservedApp(std::function<void()> interactorGone, std::function<void()> instrumentGone) {
+        delete m_pInteractor;
+        delete m_pInstrument;
+        m_pInteractor = new ObservedInteractor(std::move(interactorGone));
+        m_pInstrument = new ObservedInstrument(std::move(instrumentGone));
+    }
+};
+
+// When the main dialog ends: no main window any more, the settings saved, the scanner detached,
+// then the interactor deleted (its form lets the API go), then the instrument.
+TEST_F(LuskoProgramTest, TeardownSavesDisconnectsThenDeletesInteractorBeforeInstrument) {
+    std::vector<std::string> order;
+    CLuskoApp* app = nullptr;
+    auto observed = std::make_unique<ObservedApp>(
+        [&] {
+            order.push_back(std::string("interactor: main window ") + (app->m_pMainWnd ? "set" : "none") +
+                            ", saved target " + saved()[2] + ", attached " +
+                            std::to_string(m_scanner.ProbePositionChangedEvent.Count()) + ", exits " +
+                            std::to_string(calls("Exit")) + ", instrument " +
+                            (app->m_pInstrument ? "alive" : "gone"));
+        },
+        [&] {
+            order.push_back(std::string("instrument: interactor ") + (app->m_pInteractor ? "alive" : "gone") +
+                            ", exits " + std::to_string(calls("Exit")));
+        });
+    app = observed.get();
+    run({D::Line("type 1002 P77"), D::Line("close")}, std::move(observed));
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    EXPECT_EQ(order,
+              (std::vector<std::string>{
+                  "interactor: main window none, saved target P77, attached 0, exits 0, instrument alive",
+                  "instrument: interactor gone, exits 1"}));
+    EXPECT_EQ(boxes(), std::vector<std::string>{}); // detaching was the program's own doing
 }
 
 class NoSocketsApp : public CLuskoApp {
