@@ -67,13 +67,41 @@ TEST(LuskoSim, DemoRunsTheProgramToItsEnd) {
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[run.lines.size() - 2], R"({"event":"exit"})");
     EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
+    EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPLogon")"), 1);
+    EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPSocketReady")"), 1);
     EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPInterfaceReady")"), 2);
-    EXPECT_EQ(count(run, R"("class":"OVIPMeasurement")"), 2);
+    const auto frames = matching(run, R"("class":"OVIPGeomFrame")");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NE(frames[0].find(R"({"Transform":[1.0,0.0,0.0,10.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,)"),
+              std::string::npos);
+    EXPECT_NE(frames[1].find(R"(0.7071067811865475,3.937007874015748,0.0,1.0,0.0,0.0,)"), std::string::npos);
+    const auto measurements = matching(run, R"("class":"OVIPMeasurement")");
+    ASSERT_EQ(measurements.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(measurements[i].find(R"("Observed Reference Target Count: 9\u000a"]},{"CString":""},)"
+                                       R"({"CString":"Main"},{"CString":"P)" +
+                                       std::to_string(i + 1) + R"("})"),
+                  std::string::npos)
+            << measurements[i];
+    }
+    EXPECT_NE(measurements[0].find(R"({"Vector":[10.0,0.0,0.0]})"), std::string::npos);
+    EXPECT_NE(measurements[1].find(R"({"Vector":[0.0,10.0,0.0]})"), std::string::npos);
     EXPECT_EQ(count(run, R"("class":"OVIPRemoveLastMeasurement")"), 1);
+    const auto imports = matching(run, R"("class":"OVIPImportFile")");
+    ASSERT_EQ(imports.size(), 2u);
+    EXPECT_NE(imports[0].find(R"("fields":[{"CString":"c:\\Orvalis Data\\STL\\MetraMesh.stl"},)"
+                              R"({"int":2},{"BYTE":0},{"BYTE":1}])"),
+              std::string::npos)
+        << imports[0];
+    EXPECT_NE(imports[1].find(R"("fields":[{"CString":"c:\\Orvalis Data\\STL\\MetraMesh1.stl"},)"
+                              R"({"int":2},{"BYTE":0},{"BYTE":1}])"),
+              std::string::npos)
+        << imports[1];
     const auto clouds = matching(run, R"("class":"OVIPCloud")");
     ASSERT_EQ(clouds.size(), 3u);
     EXPECT_NE(clouds[2].find(R"("collection":"Coll","cloud":"MetraCloud","count":5000)"), std::string::npos);
-    EXPECT_EQ(count(run, R"("class":"OVIPImportFile")"), 2);
+    EXPECT_NE(clouds[0].find(R"("collection":"Coll","cloud":"MetraCloud","count":10000)"), std::string::npos);
+    EXPECT_NE(clouds[1].find(R"("collection":"Coll","cloud":"MetraCloud","count":10000)"), std::string::npos);
     EXPECT_EQ(count(run, R"("text":"There is already scan data in the project.)"), 1);
     EXPECT_EQ(count(run, R"({"event":"completed","req":3,"code":3})"), 1);
     EXPECT_EQ(count(run, R"({"event":"settings","collection":"Coll","group":"Wing","target":"P10",)"
