@@ -11,6 +11,7 @@
 #include "projector_apps/jorrin/JorrinIds.h"
 #include "projector_apps/jorrin/OVKSTProjector.h"
 #include "projector_apps/jorrin/Projector.h"
+#include "projector_apps/jorrin/tests/ProgramLooks.h"
 #include "projector_apps/jorrin/tests/SimulatedBench.h"
 #include "sim/orvalishost/OrvalisHost.h"
 
@@ -24,6 +25,8 @@
 namespace {
 
 using D = tvx::DialogDriver;
+using JorrinTest::BoxTexts;
+using JorrinTest::ControlText;
 using JorrinTest::HallScenario;
 using JorrinTest::SimulatedBench;
 
@@ -32,20 +35,6 @@ Sim::Kst::KstDevice kst215() {
     kst.serial = "KST00001";
     kst.firmware = 215;
     return kst;
-}
-
-std::string text(HWND dialog, int id) {
-    WCHAR buffer[512] = {};
-    GetDlgItemTextW(dialog, id, buffer, 512);
-    return tvx::Utf16ToUtf8(buffer);
-}
-
-std::vector<std::string> boxes() {
-    std::vector<std::string> texts;
-    for (const auto& record : tvx::MessageSink::Instance().Records()) {
-        texts.push_back(record.text);
-    }
-    return texts;
 }
 
 // The main dialog of an application whose device layer reaches the simulated projectors, run with
@@ -97,13 +86,14 @@ TEST_F(MainDialog, InitialValuesThenTheFirstTickConnects) {
     std::string after;
     const auto errors =
         run({look([&](HWND d) {
-                 before = text(d, IDC_FILTER_BUTTON) + "|" + text(d, IDC_INTENSITY) + "|" +
-                          text(d, IDC_SEARCH_RADIUS) + "|" + text(d, IDC_SEARCH_TIMEOUT) + "|" +
+                 before = ControlText(d, IDC_FILTER_BUTTON) + "|" + ControlText(d, IDC_INTENSITY) + "|" +
+                          ControlText(d, IDC_SEARCH_RADIUS) + "|" + ControlText(d, IDC_SEARCH_TIMEOUT) + "|" +
                           std::to_string(IsDlgButtonChecked(d, IDC_MAKE_NEW_PART)) +
                           std::to_string(IsDlgButtonChecked(d, IDC_GREEN));
              }),
-             D::Line("wait 400"),
-             look([&](HWND d) { after = text(d, IDC_ALIGNMENT_FILE) + "|" + text(d, IDC_FILTER_BUTTON); }),
+             D::Line("wait 400"), look([&](HWND d) {
+                 after = ControlText(d, IDC_ALIGNMENT_FILE) + "|" + ControlText(d, IDC_FILTER_BUTTON);
+             }),
              D::Line("close")});
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(before, "Filter:  NONE SET|100|0.3|2|11");
@@ -116,11 +106,11 @@ TEST_F(MainDialog, InitialValuesThenTheFirstTickConnects) {
 TEST_F(MainDialog, CancelInTheFileDialogEmptiesThePatternFieldAndCurrentFindsNoFile) {
     std::string field = "unset";
     const auto errors = run({D::Line("wait 400"), D::Line("click 1019"), D::Line("file cancel"),
-                             look([&](HWND d) { field = text(d, IDC_PATTERN_FILE); }), D::Line("click 1002"),
-                             D::Line("close")});
+                             look([&](HWND d) { field = ControlText(d, IDC_PATTERN_FILE); }),
+                             D::Line("click 1002"), D::Line("close")});
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(field, "");
-    const auto shown = boxes();
+    const auto shown = BoxTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "You must specify a projection file."), shown.end());
 }
 
@@ -132,11 +122,57 @@ TEST_F(MainDialog, NextAndPreviousWithoutPartFilesDoNothing) {
     EXPECT_EQ(app.Instrument()->m_projectionPath, before);
 }
 
+TEST_F(MainDialog, NextWithOnePartFileProjectsItAgain) {
+    const std::string only = bench.File("drives/C/Orvalis Data/Only.txt");
+    std::ofstream(only, std::ios::binary)
+        << "KST Part File\r\nOnly-ply 1\r\nColor Green\r\n"
+           "0.000000  0.000000  0.000000\r\n100.000000  0.000000  0.000000\r\n";
+    app.Instrument()->m_projectionPath = CString(only);
+    int lines = 0;
+    app.Device()->SetLineObserver([&lines](const Jorrin::AddedLine&) { ++lines; });
+    std::vector<std::string> fields;
+    const auto field = [&] {
+        return look([&](HWND d) { fields.push_back(ControlText(d, IDC_PATTERN_FILE)); });
+    };
+    const auto errors =
+        run({D::Line("wait 400"),
+             D::Do("zero the pose",
+                   [this](tvx::driver::PersonActions&) { return app.Device()->ZeroPose() ? "" : "no pose"; }),
+             field(), D::Line("click 1003"), field(), D::Line("click 1003"), field(), D::Line("click 1007"),
+             field(), D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(fields, std::vector<std::string>(4, only));
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(app.Instrument()->m_projectionPath, only);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// Closing stops the projection and does nothing else: the cross stays marked as shown.
+TEST_F(MainDialog, CloseStopsTheProjector) {
+    bool projectingBeforeClose = false;
+    const auto errors = run({D::Line("wait 400"), D::Line("click 1006"), look([&](HWND) {
+                                 bench.Port().Inspect(1, [&](const Sim::Projector::SimulatedDevice& d) {
+                                     projectingBeforeClose = d.ProjectionActive();
+                                 });
+                                 bench.Port().TakeEvents();
+                             }),
+                             D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(projectingBeforeClose);
+    EXPECT_EQ(result, IDCANCEL);
+    bool projecting = true;
+    bench.Port().Inspect(
+        1, [&](const Sim::Projector::SimulatedDevice& d) { projecting = d.ProjectionActive(); });
+    EXPECT_FALSE(projecting);
+    EXPECT_TRUE(app.Device()->m_crossShown);
+    EXPECT_FALSE(bench.Port().TakeEvents().empty());
+}
+
 TEST_F(MainDialog, MpHelpWithoutTheFileSaysSo) {
     app.Instrument()->m_helpFolder = "C:\\Help\\";
     const auto errors = run({D::Line("click 1011"), D::Line("close")});
     EXPECT_TRUE(errors.empty()) << errors.front();
-    const auto shown = boxes();
+    const auto shown = BoxTexts();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(),
               "Could not find Help file:\nC:\\Help\\ButtonHelp\\Projectors\\KST_MP OpCheck_Command "
@@ -149,7 +185,7 @@ TEST_F(MainDialogWithoutProjector, StatusAndPropertiesNeedAProjectorAndAFailedCo
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(app.Device()->m_projector, nullptr);
     EXPECT_TRUE(quitPosted);
-    EXPECT_FALSE(boxes().empty()); // the device layer's box
+    EXPECT_FALSE(BoxTexts().empty()); // the device layer's box
 }
 
 TEST(JorrinStartUp, AFailedLogonEndsWithoutTheMainDialog) {
@@ -172,6 +208,27 @@ TEST(JorrinStartUp, AFailedLogonEndsWithoutTheMainDialog) {
     EXPECT_EQ(app.Device(), nullptr);
 }
 
+class NoSocketsApp : public CJorrinApp {
+protected:
+    bool StartSockets() override { return false; }
+};
+
+TEST(JorrinStartUp, SocketsThatCannotStartEndBeforeTheLogon) {
+    tvx::sim::OrvalisHost host({});
+    tvx::MessageSink::Instance().ClearRecords();
+    NoSocketsApp app;
+    std::string address = "127.0.0.1:" + std::to_string(host.Port());
+    std::vector<char*> argv = {const_cast<char*>("jorrin"), const_cast<char*>("-ovhost"), address.data()};
+    app.m_argc = static_cast<int>(argv.size());
+    app.m_argv = argv.data();
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Windows sockets initialization failed."});
+    EXPECT_EQ(host.Logons(), 0);
+    EXPECT_EQ(app.Instrument(), nullptr);
+    EXPECT_EQ(app.Device(), nullptr);
+    EXPECT_FALSE(app.m_settingsSaved);
+}
+
 TEST(JorrinConnection, OkNeedsAnInstrumentOfTheHost) {
     tvx::sim::HostConfig config;
     config.instruments = {{0, "KST 1", 2, 154}, {1, "Feskar", 2, 72}};
@@ -181,7 +238,7 @@ TEST(JorrinConnection, OkNeedsAnInstrumentOfTheHost) {
     DOVConnection dialog(CString(address), "", 0);
     D driver(D::FromSteps({D::Line("ok"), D::Line("select 1001 1"), D::Line("ok")}));
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    const auto shown = boxes();
+    const auto shown = BoxTexts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], DOVConnection::kNoInstrument);
     EXPECT_EQ(dialog.m_instrumentName, "KST 1");
