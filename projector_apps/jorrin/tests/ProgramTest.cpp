@@ -5,6 +5,7 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
+#include "platform/win32/tests/TempFolder.h"
 #include "projector_apps/jorrin/DOVConnection.h"
 #include "projector_apps/jorrin/JorrinApp.h"
 #include "projector_apps/jorrin/JorrinDlg.h"
@@ -168,6 +169,26 @@ TEST_F(MainDialog, CloseStopsTheProjector) {
     EXPECT_FALSE(bench.Port().TakeEvents().empty());
 }
 
+TEST_F(MainDialog, TheAboutBoxFromTheSystemMenu) {
+    std::string caption;
+    const auto errors = run({D::Do("system menu",
+                                   [](tvx::driver::PersonActions& dialog) {
+                                       PostMessageW(dialog.Dialog(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+                                       return std::string();
+                                   }),
+                             D::Do("about",
+                                   [&caption](tvx::driver::PersonActions& dialog) {
+                                       WCHAR buffer[128] = {};
+                                       GetWindowTextW(dialog.Dialog(), buffer, 128);
+                                       caption = tvx::Utf16ToUtf8(buffer);
+                                       return std::string();
+                                   }),
+                             D::Line("ok"), D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(caption, "About Jorrin");
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(MainDialog, MpHelpWithoutTheFileSaysSo) {
     app.Instrument()->m_helpFolder = "C:\\Help\\";
     const auto errors = run({D::Line("click 1011"), D::Line("close")});
@@ -227,6 +248,42 @@ TEST(JorrinStartUp, SocketsThatCannotStartEndBeforeTheLogon) {
     EXPECT_EQ(app.Instrument(), nullptr);
     EXPECT_EQ(app.Device(), nullptr);
     EXPECT_FALSE(app.m_settingsSaved);
+}
+
+// The whole start-up on the system clock with no projector to find: the host hears that the program
+// is ready, the program quits and the settings it ran with are saved.
+TEST(JorrinStartUp, AFailedConnectSignalsTheHostQuitsAndSavesTheSettings) {
+    TempFolder settings;
+    setenv("TVX_SETTINGS_DIR", settings.path("").c_str(), 1);
+    tvx::sim::HostConfig config;
+    config.instruments = {{0, "KST 1", 2, 154}};
+    tvx::sim::OrvalisHost host(config);
+    tvx::MessageSink::Instance().ClearRecords();
+    std::string address = "127.0.0.1:" + std::to_string(host.Port());
+    std::vector<char*> argv = {const_cast<char*>("jorrin"), const_cast<char*>("-ovhost"), address.data(),
+                               const_cast<char*>("-ovindex"), const_cast<char*>("0")};
+    bool quitBeforeTheSteps = false;
+    {
+        CJorrinApp app;
+        app.m_argc = static_cast<int>(argv.size());
+        app.m_argv = argv.data();
+        // The second step never runs: the quit after the failed connect ends the dialog first.
+        D driver(D::FromSteps({D::Line("wait 1000"), D::Line("click 1004")}));
+        EXPECT_FALSE(app.InitInstance());
+        quitBeforeTheSteps = !driver.Finished();
+        EXPECT_TRUE(app.m_settingsSaved);
+        EXPECT_EQ(app.Instrument(), nullptr);
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    EXPECT_TRUE(quitBeforeTheSteps);
+    EXPECT_FALSE(BoxTexts().empty()); // the device layer's
+    EXPECT_TRUE(host.WaitForReceived("OVIPInterfaceReady", 0, tvx::sim::Millis(10000)).has_value());
+    OVKSTProjector saved;
+    EXPECT_TRUE(std::filesystem::exists(saved.SettingsPath().str()));
+    EXPECT_TRUE(saved.DoInitInstanceStuff(true));
+    EXPECT_EQ(saved.m_chosen.host, "127.0.0.1");
+    unsetenv("TVX_SETTINGS_DIR");
 }
 
 TEST(JorrinConnection, OkNeedsAnInstrumentOfTheHost) {
