@@ -1,6 +1,7 @@
 #include "platform/mfc/Afx.h"
 #include "platform/rudave/DialogSupport.h"
 #include "platform/rudave/TVXLang.h"
+#include "platform/win32/CommCtrl.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
@@ -300,6 +301,27 @@ TEST(JorrinConnection, OkNeedsAnInstrumentOfTheHost) {
     EXPECT_EQ(shown[0], DOVConnection::kNoInstrument);
     EXPECT_EQ(dialog.m_instrumentName, "KST 1");
     EXPECT_EQ(dialog.m_index, 0);
+}
+
+// The host lists one instrument of the program's type and one of another: the tree shows the
+// first, the check box every component, unchecked the first again.
+TEST(JorrinConnection, ShowAllNetworkComponents) {
+    tvx::sim::HostConfig config;
+    config.instruments = {{0, "KST 1", 2, 154}, {1, "Feskar", 2, 72}};
+    tvx::sim::OrvalisHost host(config);
+    const std::string address = "127.0.0.1:" + std::to_string(host.Port());
+    DOVConnection dialog(CString(address), "", 0);
+    std::vector<LRESULT> rows;
+    const auto count = D::Do("count", [&rows](tvx::driver::PersonActions& dialog) {
+        rows.push_back(SendMessageW(GetDlgItem(dialog.Dialog(), IDC_OV_TREE), TVM_GETCOUNT, 0, 0));
+        return std::string();
+    });
+    D driver(
+        D::FromSteps({count, D::Line("click 1002"), count, D::Line("click 1002"), count, D::Line("cancel")}));
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(driver.Failures(), 0);
+    EXPECT_EQ(rows, (std::vector<LRESULT>{2, 3, 2})); // the host's row and its instruments
+    EXPECT_EQ(dialog.m_showAll, 0);
 }
 
 } // namespace
