@@ -230,6 +230,25 @@ TEST(JorrinStartUp, AFailedLogonEndsWithoutTheMainDialog) {
     EXPECT_EQ(app.Device(), nullptr);
 }
 
+// Before the main dialog exists (and after it ended) the program's view of it reaches nothing.
+TEST(JorrinStartUp, HostCommandsWithoutTheMainDialogChangeTheFieldsOnly) {
+    CJorrinApp app;
+    OVKSTProjector& kst = *app.Instrument();
+    for (const char* command :
+         {"Next", "Previous", "Set Color Yellow", "Add Patterns to Existing Part", "Set Intensity Percent 20",
+          "Set Filter Angle 15", "Set Part Name C:\\P.txt", "Set Auto Align File C:\\A.txt"}) {
+        CString text(command);
+        EXPECT_EQ(kst.OpCheck(text), 1) << command;
+    }
+    EXPECT_EQ(kst.m_projectionPath, "C:\\P.txt");
+    EXPECT_EQ(kst.m_alignmentPath, "C:\\A.txt");
+    EXPECT_EQ(kst.m_newPart, 0);
+    EXPECT_EQ(app.Device()->m_colour, 3);
+    EXPECT_DOUBLE_EQ(app.Device()->m_intensityPercent, 20.0);
+    EXPECT_EQ(app.Device()->m_filters->GetFilterType(), Filters::kMinAngle);
+    EXPECT_EQ(app.MainDialog(), nullptr);
+}
+
 class NoSocketsApp : public CJorrinApp {
 protected:
     bool StartSockets() override { return false; }
