@@ -11,12 +11,13 @@
 #include "sim/orvalishost/HostScript.h"
 #include "sim/orvalishost/OrvalisHost.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -85,7 +86,11 @@ int main(int argc, char** argv) {
         if (arg == "--out") {
             out = argv[++i];
         } else if (arg == "--firmware") {
-            firmware = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+            const std::string_view word = argv[++i];
+            const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), firmware);
+            if (error != std::errc() || end != word.data() + word.size()) {
+                return usage();
+            }
         } else if (arg == "--script") {
             scriptPath = argv[++i];
         } else {

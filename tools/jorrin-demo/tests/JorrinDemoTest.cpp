@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +60,14 @@ TEST(JorrinDemo, EveryCommandAnswersTwoAndTheFilesAppear) {
     EXPECT_GT(std::filesystem::file_size(folder / "host.jsonl"), 0u);
     EXPECT_EQ(readFile(folder / "projector.jsonl").rfind("{", 0), 0u);
     std::filesystem::remove_all(folder);
+}
+
+TEST(JorrinDemo, BadUsageEndsWithTwo) {
+    for (const char* arguments : {"", "--out", "--out /tmp/x --firmware 21x",
+                                  "--out /tmp/x --script /nonexistent", "--out /tmp/x --colour red"}) {
+        const std::string command = std::string(JORRIN_DEMO) + " " + arguments + " 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 2 << 8) << arguments;
+    }
 }
 
 } // namespace
