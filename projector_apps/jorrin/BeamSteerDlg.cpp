@@ -146,7 +146,7 @@ void BeamSteerDlg::showTarget() {
     if (!m_display.Boxes.empty()) {
         m_display.Boxes.front()->Lines.SetAt(0, targetName(m_current));
     }
-    if (IsWindowVisible()) {
+    if (IsWindowVisible() && !IsIconic()) {
         m_display.Draw(this);
     }
 }

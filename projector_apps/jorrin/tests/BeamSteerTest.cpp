@@ -2,6 +2,7 @@
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/win32/BeepLog.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector/calibration/CObject3D.h"
@@ -185,6 +186,30 @@ TEST_F(BeamSteerDialog, SkipMarksTheTargetAndRadiusAboveTwoIsHeld) {
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(radius, 2.0);
     EXPECT_EQ(current, 1u);
+}
+
+// The target's name goes to the display only while the dialog is not minimised.
+TEST_F(BeamSteerDialog, TheTargetIsShownWhileTheDialogIsNotMinimised) {
+    std::vector<std::string> shown;
+    const auto names = DialogDriver::Do("look", [&shown](tvx::driver::PersonActions& dialog) {
+        std::string seen;
+        for (const std::string& line : tvx::RecordingDc::ForWindow(dialog.Dialog()).Trace()) {
+            for (const char* name : {"\"T1\"", "\"T2\""}) {
+                if (line.rfind("text ", 0) == 0 && line.ends_with(name)) {
+                    seen += name;
+                }
+            }
+        }
+        tvx::RecordingDc::ForWindow(dialog.Dialog()).ClearTrace();
+        shown.push_back(seen);
+        return std::string();
+    });
+    EXPECT_EQ(run({DialogDriver::Line("minimize"), DialogDriver::Line("wait 600"), names,
+                   DialogDriver::Line("restore"), DialogDriver::Line("click 1056"), names,
+                   DialogDriver::Line("cancel")}),
+              IDCANCEL);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "\"T2\""}));
 }
 
 TEST_F(BeamSteerDialog, CancelRestoresOnlyThisRunsBackup) {

@@ -3,6 +3,7 @@
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
@@ -188,6 +189,31 @@ TEST_F(MainDialog, TheAboutBoxFromTheSystemMenu) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(caption, "About Jorrin");
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(MainDialog, MinimisedItShowsItsIconCentred) {
+    std::vector<std::string> painted;
+    RECT client{};
+    const auto icons = [&] {
+        return look([&](HWND d) {
+            GetClientRect(d, &client);
+            std::string seen = IsIconic(d) ? "iconic" : "normal";
+            for (const std::string& line : tvx::RecordingDc::ForWindow(d).Trace()) {
+                if (line.rfind("icon ", 0) == 0) {
+                    seen += " | ";
+                    seen += line;
+                }
+            }
+            tvx::RecordingDc::ForWindow(d).ClearTrace();
+            painted.push_back(seen);
+        });
+    };
+    const auto errors = run({D::Line("minimize"), icons(), D::Line("restore"), icons(), D::Line("minimize"),
+                             icons(), D::Line("close")});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const std::string centred = "icon " + std::to_string((client.right - 32 + 1) / 2) + "," +
+                                std::to_string((client.bottom - 32 + 1) / 2);
+    EXPECT_EQ(painted, (std::vector<std::string>{"iconic | " + centred, "normal", "iconic | " + centred}));
 }
 
 TEST_F(MainDialog, MpHelpWithoutTheFileSaysSo) {
