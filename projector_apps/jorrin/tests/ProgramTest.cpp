@@ -332,20 +332,46 @@ TEST(JorrinStartUp, AFailedConnectSignalsTheHostQuitsAndSavesTheSettings) {
     unsetenv("TVX_SETTINGS_DIR");
 }
 
+// A double click in the tree's row.
+std::vector<std::string> doubleClick(int row) {
+    const std::string at = " 5 " + std::to_string(row * kTreeViewRowHeight + 5);
+    return {"mouse 1001 ldown" + at, "mouse 1001 lup" + at, "mouse 1001 ldbl" + at, "mouse 1001 lup" + at};
+}
+
+// OK, Enter (the hidden default button) and a double click in the tree each take the selection:
+// first the host's row (no instrument: the box), then the instrument's.
 TEST(JorrinConnection, OkNeedsAnInstrumentOfTheHost) {
     tvx::sim::HostConfig config;
     config.instruments = {{0, "KST 1", 2, 154}, {1, "Feskar", 2, 72}};
     tvx::sim::OrvalisHost host(config);
-    tvx::MessageSink::Instance().ClearRecords();
     const std::string address = "127.0.0.1:" + std::to_string(host.Port());
-    DOVConnection dialog(CString(address), "", 0);
-    D driver(D::FromSteps({D::Line("ok"), D::Line("select 1001 1"), D::Line("ok")}));
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    const auto shown = BoxTexts();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], DOVConnection::kNoInstrument);
-    EXPECT_EQ(dialog.m_instrumentName, "KST 1");
-    EXPECT_EQ(dialog.m_index, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> onTheHost;
+        std::vector<std::string> onTheInstrument;
+    };
+    const Case kCases[] = {
+        {"OK", {"ok"}, {"select 1001 1", "ok"}},
+        {"Enter", {"key return"}, {"select 1001 1", "key return"}},
+        {"double click", doubleClick(0), doubleClick(1)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        tvx::MessageSink::Instance().ClearRecords();
+        DOVConnection dialog(CString(address), "", 0);
+        std::vector<D::Step> steps;
+        for (const auto* lines : {&c.onTheHost, &c.onTheInstrument}) {
+            for (const std::string& line : *lines) {
+                steps.push_back(D::Line(line));
+            }
+        }
+        D driver(D::FromSteps(steps));
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(driver.Failures(), 0);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{DOVConnection::kNoInstrument});
+        EXPECT_EQ(dialog.m_instrumentName, "KST 1");
+        EXPECT_EQ(dialog.m_index, 0);
+    }
 }
 
 // The host lists one instrument of the program's type and one of another: the tree shows the
