@@ -1,5 +1,7 @@
 // jorrin-demo as a person runs it: the program launched by the simulated host with the sample
 // script, on a simulated projector.
+#include "sim/gateway/JsonValue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,26 +38,43 @@ TEST(JorrinDemo, EveryCommandAnswersTwoAndTheFilesAppear) {
     }
     EXPECT_EQ(::pclose(out), 0);
     ASSERT_FALSE(lines.empty());
-    const std::string& summary = lines.back();
-    EXPECT_EQ(summary.rfind(R"({"event":"summary","ok":true,"completions":[{"command":"Set Auto Align File )"
-                            R"(C:\\Orvalis Data\\Alignment.txt","code":2}, )",
-                            0),
-              0u)
-        << summary;
-    EXPECT_EQ(summary.find(R"("code":3)"), std::string::npos);
-    for (const char* done : {R"({"command":"Auto Align","code":2})",
-                             R"({"command":"Set Color Red","code":2})", R"({"command":"Pause","code":2}])"}) {
-        EXPECT_NE(summary.find(done), std::string::npos) << done;
+    const Sim::Gateway::JsonValue summary = Sim::Gateway::ParseJson(lines.back());
+    ASSERT_EQ(summary.Find("event")->text, "summary");
+    EXPECT_TRUE(summary.Find("ok")->boolean);
+    std::vector<std::string> answered;
+    for (const Sim::Gateway::JsonValue& completion : summary.Find("completions")->items) {
+        answered.push_back(completion.Find("command")->text + " " + completion.Find("code")->text);
     }
-    // The ply in red, then the cross: one picture each.
+    EXPECT_EQ(answered, (std::vector<std::string>{"Set Auto Align File C:\\Orvalis Data\\Alignment.txt 2",
+                                                  "Auto Align 2", "Get Alignment Transform Demo 2",
+                                                  "Set Color Red 2", "Cross 2", "Cross 2", "Pause 2"}));
+    // The pose found by "Auto Align": unit axes, 2000 mm above the plate (in inches).
+    const std::vector<Sim::Gateway::JsonValue>& rows = summary.Find("transform")->items;
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        double length = 0.0;
+        for (std::size_t row = 0; row < 3; ++row) {
+            const double value = std::stod(rows[row].items.at(axis).text);
+            length += value * value;
+        }
+        EXPECT_NEAR(length, 1.0, 1e-9) << axis;
+    }
+    EXPECT_NEAR(std::stod(rows[2].items.at(3).text), 2000.0 / 25.4, 0.5);
+    // The ply in red, then the cross: one picture each, in order.
     const std::string first = (folder / "frame-1.svg").string();
     const std::string second = (folder / "frame-2.svg").string();
-    EXPECT_NE(summary.find(R"("frames":2,"svg":[")" + first + R"(",")" + second + R"("])"),
-              std::string::npos);
+    EXPECT_EQ(summary.Find("frames")->text, "2");
+    std::vector<std::string> pictures;
+    for (const Sim::Gateway::JsonValue& picture : summary.Find("svg")->items) {
+        pictures.push_back(picture.text);
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{first, second}));
+    EXPECT_EQ(summary.Find("partFile")->text,
+              (folder / "drives" / "C" / "Orvalis Data" / "Wing.txt").string());
+    EXPECT_EQ(summary.Find("exit")->text, "0");
     EXPECT_NE(readFile(first).find("#d00000"), std::string::npos);
     EXPECT_NE(readFile(second).find("<line"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder / "frame-3.svg"));
-    EXPECT_NE(summary.find(R"("exit":0})"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder / "drives" / "C" / "Orvalis Data" / "Wing.txt"));
     EXPECT_GT(std::filesystem::file_size(folder / "host.jsonl"), 0u);
     EXPECT_EQ(readFile(folder / "projector.jsonl").rfind("{", 0), 0u);
