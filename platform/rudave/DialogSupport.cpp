@@ -17,14 +17,24 @@ namespace {
 // Thrown by a refused field; ends the exchange.
 struct FieldRefused {};
 
+// The fewest digits that read back as the value, written out in full where "%g" would switch to
+// an exponent only for want of digits (10 as "10", not "1e+01"); tiny and huge values keep it.
 CString shortest(double value) {
     char text[40];
-    for (int precision = 1; precision <= 17; ++precision) {
+    int precision = 1;
+    for (; precision < 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, value);
         if (std::strtod(text, nullptr) == value) {
             break;
         }
     }
+    const int exponent = value == 0.0 || !std::isfinite(value)
+                             ? 0
+                             : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    if (exponent >= precision && exponent < 17) {
+        precision = exponent + 1;
+    }
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
     return CString(text);
 }
 

@@ -1,6 +1,7 @@
 #include "projector_apps/jorrin/BeamSteerDlg.h"
 
 #include "platform/hostlink/ProjectorPackets.h"
+#include "platform/hostlink/TVXLanguageSupport.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
@@ -99,6 +100,7 @@ BOOL BeamSteerDlg::OnInitDialog() {
     m_display.Boxes.push_back(std::move(box));
     SetWindowText(TVXLang.Translate("Steer Beam for Target File: ") + m_packet.tools[0]->name.str());
     SetTimer(kStartTimer, 500);
+    TVXLanguageSupport::Translate(this, 1);
     return TRUE;
 }
 
@@ -144,7 +146,7 @@ void BeamSteerDlg::showTarget() {
     if (!m_display.Boxes.empty()) {
         m_display.Boxes.front()->Lines.SetAt(0, targetName(m_current));
     }
-    if (IsWindowVisible()) {
+    if (IsWindowVisible() && !IsIconic()) {
         m_display.Draw(this);
     }
 }

@@ -26,6 +26,7 @@ BOOL DOVConnection::OnInitDialog() {
     m_tree.AddItemToReturnFilterSet(2, 154);
     m_tree.SetBroadcastFilters(2, 0);
     m_tree.RefreshFiltered();
+    TVXLanguageSupport::Translate(this, 1);
     return TRUE;
 }
 

@@ -101,11 +101,26 @@ void CJorrinApp::teardown() {
     m_instrument.reset();
 }
 
+bool CJorrinApp::StartSockets() {
+    return AfxSocketInit() != FALSE;
+}
+
+void CJorrinApp::RunMainDialog() {
+    CJorrinDlg dialog(*m_instrument, *m_device);
+    m_view.dialog = &dialog;
+    m_pMainWnd = &dialog;
+    DlgFontCode::PreModalWithFont(dialog, IDD_JORRIN_DIALOG, TVXLang.dialogFontSize, TVXLang.dialogFontFace,
+                                  AfxGetResourceHandle());
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
+    m_view.dialog = nullptr;
+}
+
 BOOL CJorrinApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), 0xFF};
     InitCommonControlsEx(&controls);
     CWinApp::InitInstance();
-    if (!AfxSocketInit()) {
+    if (!StartSockets()) {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
         teardown();
         return FALSE;
@@ -118,16 +133,7 @@ BOOL CJorrinApp::InitInstance() {
         teardown();
         return FALSE;
     }
-    {
-        CJorrinDlg dialog(*m_instrument, *m_device);
-        m_view.dialog = &dialog;
-        m_pMainWnd = &dialog;
-        DlgFontCode::PreModalWithFont(dialog, IDD_JORRIN_DIALOG, TVXLang.dialogFontSize,
-                                      TVXLang.dialogFontFace, AfxGetResourceHandle());
-        dialog.DoModal();
-        m_pMainWnd = nullptr;
-        m_view.dialog = nullptr;
-    }
+    RunMainDialog();
     m_settingsSaved = m_instrument->SaveSettings() != FALSE;
     teardown();
     return FALSE;

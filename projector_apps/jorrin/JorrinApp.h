@@ -48,6 +48,9 @@ public:
     // The whole life of the program; always FALSE.
     BOOL InitInstance() override;
 
+    // The main dialog, modal, as the main window in the host's dialog font (after the logon).
+    void RunMainDialog();
+
     // Null once the program ended them.
     OVKSTProjector* Instrument() { return m_instrument.get(); }
     Jorrin::Projector* Device() { return m_device.get(); }
@@ -58,6 +61,10 @@ public:
     CString m_version;
     // Whether the end of the run wrote the settings file.
     bool m_settingsSaved = false;
+
+protected:
+    // The platform's sockets; tests replace it to see a start-up without them.
+    virtual bool StartSockets();
 
 private:
     // Stops the projector and releases the device layer, then ends the instrument; idempotent.

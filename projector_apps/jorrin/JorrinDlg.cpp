@@ -1,8 +1,10 @@
 #include "projector_apps/jorrin/JorrinDlg.h"
 
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/DialogButtons.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/rudave/TVXLang.h"
@@ -25,6 +27,7 @@ constexpr DWORD kResizableDialog = 0x00800000; // OFN_ENABLESIZING
 BEGIN_MESSAGE_MAP(CJorrinDlg, TVXModuleDialog)
 ON_WM_TIMER()
 ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_WM_CLOSE()
 ON_BN_CLICKED(IDC_CHOOSE_PATTERN, &CJorrinDlg::OnChoosePattern)
@@ -114,6 +117,19 @@ void CJorrinDlg::OnSysCommand(UINT id, LPARAM lParam) {
         return;
     }
     TVXModuleDialog::OnSysCommand(id, lParam);
+}
+
+void CJorrinDlg::OnPaint() {
+    if (!IsIconic()) {
+        TVXModuleDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const int x = (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
 }
 
 void CJorrinDlg::OnClose() {

@@ -45,6 +45,8 @@ protected:
 
     void OnTimer(UINT_PTR id);
     void OnSysCommand(UINT id, LPARAM lParam);
+    // Minimised, the icon centred in the client area; else the default painting.
+    void OnPaint();
     HICON OnQueryDragIcon() { return m_hIcon; }
     void OnClose();
     void OnChoosePattern();

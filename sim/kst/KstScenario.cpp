@@ -112,7 +112,7 @@ KstDevice deviceOf(const JsonValue& value) {
 KstScenario ReadKstScenario(std::string_view json) {
     const JsonValue root = Sim::Gateway::ParseJson(json);
     KstScenario scenario;
-    scenario.framework = Sim::Gateway::ReadScenario(root, {"kst", "log", "svg"});
+    scenario.framework = Sim::Gateway::ReadScenario(root, {"kst", "log", "svg", "frames"});
     if (const JsonValue* devices = root.Find("kst")) {
         for (const JsonValue& device : ofKind(*devices, JsonValue::Kind::Array, "an array").items) {
             scenario.devices.push_back(deviceOf(device));
@@ -123,6 +123,9 @@ KstScenario ReadKstScenario(std::string_view json) {
     }
     if (const JsonValue* svg = root.Find("svg")) {
         scenario.svg = ofKind(*svg, JsonValue::Kind::Text, "a text").text;
+    }
+    if (const JsonValue* frames = root.Find("frames")) {
+        scenario.frames = ofKind(*frames, JsonValue::Kind::Text, "a text").text;
     }
     return scenario;
 }

@@ -1,10 +1,11 @@
 // A simulated device framework with KST projectors behind its ports, as a JSON file: the gateway
-// scenario (sim/gateway/ScenarioFile.h) with three more top-level keys:
+// scenario (sim/gateway/ScenarioFile.h) with four more top-level keys:
 //   "kst": [{"port": 1, "address": 1, "firmware": 215, "serial": "KST00001",
 //            "pose": {"rotation": [9 numbers, row by row], "translation": [x, y, z]},
 //            "targets": [[x, y, z], ...]}]            target positions in millimetres
 //   "log": "FILE"    the projectors' port calls, one JSON line each
 //   "svg": "FILE"    the last accepted frame in device angles
+//   "frames": "DIR"  every accepted frame as DIR/frame-N.svg, N counted from 1 over all ports
 // Only "port" and "address" of a projector are required. Unknown keys are faults.
 #pragma once
 
@@ -33,6 +34,7 @@ struct KstScenario {
     std::vector<KstDevice> devices;
     std::string log;
     std::string svg;
+    std::string frames;
 };
 
 // Throws Sim::Gateway::JsonInputError naming the line of the first fault.

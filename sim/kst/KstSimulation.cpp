@@ -5,7 +5,7 @@
 namespace Sim::Kst {
 
 KstSimulation::KstSimulation(const KstScenario& scenario, tvx::ManualClock& clock, const std::string& moreSvg)
-    : m_scenario(scenario), m_framework(scenario.framework) {
+    : m_scenario(scenario), m_framework(scenario.framework), m_frames{scenario.frames} {
     for (const KstDevice& device : scenario.devices) {
         auto& port = m_ports[device.port];
         if (!port) {
@@ -19,11 +19,13 @@ KstSimulation::KstSimulation(const KstScenario& scenario, tvx::ManualClock& cloc
             port->WorldTarget(device.address, target);
         }
     }
-    const bool writing = !scenario.log.empty() || !scenario.svg.empty() || !moreSvg.empty();
+    const bool writing =
+        !scenario.log.empty() || !scenario.svg.empty() || !scenario.frames.empty() || !moreSvg.empty();
     for (const auto& [id, port] : m_ports) {
         if (writing) {
-            m_writers.push_back(std::make_unique<WritingPort>(
-                *port, scenario.log, std::vector<std::string>{scenario.svg, moreSvg}, VisibleTargets()));
+            m_writers.push_back(std::make_unique<WritingPort>(*port, scenario.log,
+                                                              std::vector<std::string>{scenario.svg, moreSvg},
+                                                              VisibleTargets(), &m_frames));
             m_framework.RegisterPort(id, m_writers.back().get());
         } else {
             m_framework.RegisterPort(id, port.get());

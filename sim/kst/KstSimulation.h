@@ -17,8 +17,8 @@ namespace Sim::Kst {
 class KstSimulation {
 public:
     // False from Ok() when a projector could not be added (an address taken twice). With the
-    // scenario's "log" or "svg", or another picture file, the ports write what happens on them
-    // (WritingPort.h).
+    // scenario's "log", "svg" or "frames", or another picture file, the ports write what happens on
+    // them (WritingPort.h).
     KstSimulation(const KstScenario& scenario, tvx::ManualClock& clock, const std::string& moreSvg = {});
     ~KstSimulation();
     KstSimulation(const KstSimulation&) = delete;
@@ -36,6 +36,7 @@ private:
     KstScenario m_scenario;
     Sim::Gateway::SimulatedFramework m_framework;
     std::map<DWORD, std::unique_ptr<Sim::Projector::SimulatedPort>> m_ports;
+    FrameFolder m_frames;
     std::vector<std::unique_ptr<WritingPort>> m_writers;
     bool m_ok = true;
 };

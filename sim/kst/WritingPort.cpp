@@ -24,9 +24,10 @@ BYTE acceptedFrame(const Sim::Projector::PortEvent& event) {
 } // namespace
 
 WritingPort::WritingPort(Sim::Projector::SimulatedPort& port, std::string logPath,
-                         std::vector<std::string> svgPaths, std::vector<Sim::Projector::Angles> targets)
+                         std::vector<std::string> svgPaths, std::vector<Sim::Projector::Angles> targets,
+                         FrameFolder* frames)
     : m_port(port), m_logPath(std::move(logPath)), m_svgPaths(std::move(svgPaths)),
-      m_targets(std::move(targets)) {}
+      m_targets(std::move(targets)), m_frames(frames) {}
 
 BOOL WritingPort::written(BOOL result) {
     const std::vector<Sim::Projector::PortEvent> events = m_port.TakeEvents();
@@ -42,8 +43,19 @@ BOOL WritingPort::written(BOOL result) {
             continue;
         }
         m_port.Inspect(address, [&](const Sim::Projector::SimulatedDevice& device) {
-            for (const std::string& path : m_svgPaths) {
-                if (!path.empty() && device.LastFrame()) {
+            if (!device.LastFrame()) {
+                return;
+            }
+            std::vector<std::string> paths = m_svgPaths;
+            if (m_frames != nullptr && !m_frames->folder.empty()) {
+                std::string numbered = m_frames->folder;
+                numbered += "/frame-";
+                numbered += std::to_string(++m_frames->written);
+                numbered += ".svg";
+                paths.push_back(std::move(numbered));
+            }
+            for (const std::string& path : paths) {
+                if (!path.empty()) {
                     std::ofstream svg(path);
                     WriteFrameSvg(*device.LastFrame(), m_targets, svg);
                 }

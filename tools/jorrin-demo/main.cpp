@@ -1,7 +1,7 @@
 // build/bin/jorrin-demo --out DIR [--firmware N] [--script FILE]: runs build/bin/jorrin as a person
 // would, against the simulated host and a simulated KST projector facing a plate of four targets.
 // It writes DIR/host.jsonl (the host's transcript), DIR/projector.jsonl (the port calls) and
-// DIR/frame.svg (the accepted frames), prints the transcript and last a summary line; exit 0 when
+// DIR/frame-N.svg (each accepted frame, N from 1), prints the transcript and last a summary line; exit 0 when
 // every step held, every command answered 2 and the program ended with 0, 1 otherwise, 2 for bad
 // usage.
 #include "platform/hostlink/LinkPackets.h"
@@ -11,12 +11,13 @@
 #include "sim/orvalishost/HostScript.h"
 #include "sim/orvalishost/OrvalisHost.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,13 +30,38 @@ int usage() {
     return 2;
 }
 
+fs::path framePath(const fs::path& out, unsigned number) {
+    return out / ("frame-" + std::to_string(number) + ".svg");
+}
+
+// A JSON string of the text, quoted and escaped.
+std::string jsonText(const std::string& text) {
+    const std::string object = JsonObject(JsonObject::Spacing::Compact).text("t", text.c_str()).close();
+    return object.substr(5, object.size() - 6);
+}
+
+// The scenario of this run; what an earlier run left (the port log is appended to, the frames are
+// numbered from 1) goes first.
 void writeScenario(const fs::path& out, unsigned firmware) {
+    std::error_code ignored;
+    fs::remove(out / "projector.jsonl", ignored);
+    std::vector<fs::path> frames;
+    for (const auto& entry : fs::directory_iterator(out, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("frame-") && name.ends_with(".svg") && name.size() > 10 &&
+            name.find_first_not_of("0123456789", 6) == name.size() - 4) {
+            frames.push_back(entry.path());
+        }
+    }
+    for (const fs::path& frame : frames) {
+        fs::remove(frame, ignored);
+    }
     std::ofstream(out / "scenario.json")
         << R"({"adapters":[{"id":"0x100000001","type":2,"name":"LAN 1","gateways":[{"address":"0xC0A80064",)"
         << R"("name":"Hall 3","ports":[1]}]}],"kst":[{"port":1,"address":1,"firmware":)" << firmware
         << R"(,"serial":"KST00001","pose":{"rotation":[1,0,0,0,1,0,0,0,1],"translation":[0,0,-2000]},)"
-        << R"("targets":[[-600,-400,0],[700,-300,0],[500,600,0],[-400,500,0]]}],"log":)" << '"'
-        << (out / "projector.jsonl").string() << R"(","svg":")" << (out / "frame.svg").string() << "\"}\n";
+        << R"("targets":[[-600,-400,0],[700,-300,0],[500,600,0],[-400,500,0]]}],"log":)"
+        << jsonText((out / "projector.jsonl").string()) << R"(,"frames":)" << jsonText(out.string()) << "}\n";
 }
 
 // The four targets in millimetres with their approximate device angles.
@@ -44,11 +70,6 @@ void writeAlignment(const fs::path& data) {
                                              "[B]\nX=700\nY=-300\nZ=0\nPhi=19.4\nTheta=-8.4\n"
                                              "[C]\nX=500\nY=600\nZ=0\nPhi=14.1\nTheta=16.8\n"
                                              "[D]\nX=-400\nY=500\nZ=0\nPhi=-11.2\nTheta=14.0\n";
-}
-
-std::string jsonText(const std::string& text) {
-    const std::string object = JsonObject(JsonObject::Spacing::Compact).text("t", text.c_str()).close();
-    return object.substr(5, object.size() - 6);
 }
 
 } // namespace
@@ -65,7 +86,11 @@ int main(int argc, char** argv) {
         if (arg == "--out") {
             out = argv[++i];
         } else if (arg == "--firmware") {
-            firmware = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+            const std::string_view word = argv[++i];
+            const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), firmware);
+            if (error != std::errc() || end != word.data() + word.size()) {
+                return usage();
+            }
         } else if (arg == "--script") {
             scriptPath = argv[++i];
         } else {
@@ -135,14 +160,12 @@ int main(int argc, char** argv) {
             transform.pop_back();
         }
     }
+    // The pictures in the order the projector accepted the frames.
     std::string svg = "[";
-    int frames = 0;
-    for (const auto& entry : fs::directory_iterator(out)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("frame", 0) == 0 && entry.path().extension() == ".svg") {
-            svg += frames++ > 0 ? "," : "";
-            svg += jsonText(entry.path().string());
-        }
+    unsigned frames = 0;
+    while (fs::exists(framePath(out, frames + 1))) {
+        svg += frames++ > 0 ? "," : "";
+        svg += jsonText(framePath(out, frames).string());
     }
     svg += "]";
     const fs::path part = data / "Wing.txt";

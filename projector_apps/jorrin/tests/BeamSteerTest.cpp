@@ -2,6 +2,7 @@
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/win32/BeepLog.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector/calibration/CObject3D.h"
@@ -11,10 +12,10 @@
 #include "projector_apps/jorrin/JorrinIds.h"
 #include "projector_apps/jorrin/Projector.h"
 #include "projector_apps/jorrin/tests/JorrinFakes.h"
+#include "projector_apps/jorrin/tests/SteerMouse.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 
 namespace {
 
+using JorrinTest::SteerMouse;
 using Quorix::Device::Projector::Tracking::CPoint;
 using tvx::DialogDriver;
 
@@ -104,19 +106,6 @@ protected:
         return result;
     }
 
-    // The mouse in the area at the pixel that steers to (theta, phi) without Control.
-    static DialogDriver::Step mouse(const char* name, tvx::driver::MouseAction action, int theta, int phi) {
-        return DialogDriver::Do(name, [=](tvx::driver::PersonActions& dialog) {
-            RECT area{};
-            GetClientRect(GetDlgItem(dialog.Dialog(), IDC_MOUSE_AREA), &area);
-            // Half a degree beyond the whole angle, away from zero, so that truncation gives it back.
-            const auto away = [](int angle) { return angle + (angle < 0 ? -0.5 : 0.5); };
-            const int x = area.right / 2 + static_cast<int>(std::lround(away(theta) * area.right / 66.0));
-            const int y = area.bottom / 2 + static_cast<int>(std::lround(away(phi) * area.bottom / 66.0));
-            return dialog.Mouse(IDC_MOUSE_AREA, action, x, y);
-        });
-    }
-
     tvx::ManualClock clock;
     tvx::ScopedClock scoped{clock};
     Quorix::Device::Testing::RecordingProjector recording;
@@ -149,12 +138,13 @@ std::vector<std::string> projectedTexts(const std::vector<std::string>& calls) {
 TEST_F(BeamSteerDialog, DraggingProjectsTheNameAndControlSteersFiveTimesSlower) {
     std::ofstream(path) << "before";
     EXPECT_EQ(
-        run({DialogDriver::Line("wait 600"), mouse("down", tvx::driver::MouseAction::leftDown, 0, 0),
-             mouse("move", tvx::driver::MouseAction::move, 10, -20),
+        run({DialogDriver::Line("wait 600"), SteerMouse("down", tvx::driver::MouseAction::leftDown, 0, 0),
+             SteerMouse("move", tvx::driver::MouseAction::move, 10, -20),
              DialogDriver::Line("key down VK_CONTROL"),
-             mouse("move fine", tvx::driver::MouseAction::move, 10, -20),
-             DialogDriver::Line("key up VK_CONTROL"), mouse("up", tvx::driver::MouseAction::leftUp, 10, -20),
-             mouse("move after release", tvx::driver::MouseAction::move, 30, 30),
+             SteerMouse("move fine", tvx::driver::MouseAction::move, 10, -20),
+             DialogDriver::Line("key up VK_CONTROL"),
+             SteerMouse("up", tvx::driver::MouseAction::leftUp, 10, -20),
+             SteerMouse("move after release", tvx::driver::MouseAction::move, 30, 30),
              DialogDriver::Line("cancel")}),
         IDCANCEL);
     EXPECT_EQ(failures, 0);
@@ -173,15 +163,16 @@ TEST_F(BeamSteerDialog, AScanThatFindsTheTargetMovesOnAndTheLastEndsWithOk) {
         point.SetTheta(2.0F);
         recording.ScriptTrackingPoint(point);
     }
-    EXPECT_EQ(run({DialogDriver::Line("wait 600"), mouse("aim", tvx::driver::MouseAction::leftDown, 0, 0),
-                   mouse("aim up", tvx::driver::MouseAction::leftUp, 5, 6),
-                   mouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
-                   mouse("scan T1", tvx::driver::MouseAction::rightUp, 5, 6),
-                   mouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
-                   mouse("scan T2: nothing found", tvx::driver::MouseAction::rightUp, 5, 6),
-                   mouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
-                   mouse("scan T2 again", tvx::driver::MouseAction::rightUp, 5, 6)}),
-              IDOK);
+    EXPECT_EQ(
+        run({DialogDriver::Line("wait 600"), SteerMouse("aim", tvx::driver::MouseAction::leftDown, 0, 0),
+             SteerMouse("aim up", tvx::driver::MouseAction::leftUp, 5, 6),
+             SteerMouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
+             SteerMouse("scan T1", tvx::driver::MouseAction::rightUp, 5, 6),
+             SteerMouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
+             SteerMouse("scan T2: nothing found", tvx::driver::MouseAction::rightUp, 5, 6),
+             SteerMouse("press", tvx::driver::MouseAction::rightDown, 5, 6),
+             SteerMouse("scan T2 again", tvx::driver::MouseAction::rightUp, 5, 6)}),
+        IDOK);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(tvx::TakeBeeps(), (std::vector<UINT>{MB_ICONASTERISK, MB_ICONHAND, MB_ICONASTERISK}));
     EXPECT_EQ(calibration->GetMeasuredPointCount(), 2u);
@@ -195,6 +186,30 @@ TEST_F(BeamSteerDialog, SkipMarksTheTargetAndRadiusAboveTwoIsHeld) {
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(radius, 2.0);
     EXPECT_EQ(current, 1u);
+}
+
+// The target's name goes to the display only while the dialog is not minimised.
+TEST_F(BeamSteerDialog, TheTargetIsShownWhileTheDialogIsNotMinimised) {
+    std::vector<std::string> shown;
+    const auto names = DialogDriver::Do("look", [&shown](tvx::driver::PersonActions& dialog) {
+        std::string seen;
+        for (const std::string& line : tvx::RecordingDc::ForWindow(dialog.Dialog()).Trace()) {
+            for (const char* name : {"\"T1\"", "\"T2\""}) {
+                if (line.rfind("text ", 0) == 0 && line.ends_with(name)) {
+                    seen += name;
+                }
+            }
+        }
+        tvx::RecordingDc::ForWindow(dialog.Dialog()).ClearTrace();
+        shown.push_back(seen);
+        return std::string();
+    });
+    EXPECT_EQ(run({DialogDriver::Line("minimize"), DialogDriver::Line("wait 600"), names,
+                   DialogDriver::Line("restore"), DialogDriver::Line("click 1056"), names,
+                   DialogDriver::Line("cancel")}),
+              IDCANCEL);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "\"T2\""}));
 }
 
 TEST_F(BeamSteerDialog, CancelRestoresOnlyThisRunsBackup) {

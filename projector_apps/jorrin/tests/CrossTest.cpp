@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 using JorrinTest::HallScenario;
@@ -83,6 +91,32 @@ TEST(Cross, SixLinesWithTheSquareFromTheFieldAngle) {
             1, [&](const Sim::Projector::SimulatedDevice& d) { projecting = d.ProjectionActive(); });
         EXPECT_FALSE(projecting);
     }
+}
+
+TEST(Cross, EveryAcceptedFrameGetsAPictureOfItsOwn) {
+    Sim::Kst::KstScenario scenario = HallScenario({"Hall 3"}, {device(215)});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("jorrin-frames-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    scenario.frames = folder.string();
+    {
+        SimulatedBench bench(scenario);
+        ASSERT_TRUE(bench.projector->Connect());
+        EXPECT_TRUE(bench.projector->ToggleCross()); // a frame
+        EXPECT_TRUE(bench.projector->ToggleCross()); // stopped: no frame
+        EXPECT_TRUE(bench.projector->ToggleCross()); // the next frame
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame-1.svg", "frame-2.svg"}));
+    std::ifstream first(folder / "frame-1.svg");
+    const std::string svg((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Cross, FirmwareBelow213HasNoTrajectory) {

@@ -16,7 +16,8 @@ constexpr const char* kScenario = R"({
            "pose": {"rotation": [1, 0, 0, 0, 1, 0, 0, 0, 1], "translation": [0, 0, -3000]},
            "targets": [[100, 200, 0], [0, 0, 0]]}],
   "log": "port.log",
-  "svg": "frame.svg"
+  "svg": "frame.svg",
+  "frames": "pictures"
 })";
 
 TEST(KstScenario, ReadsProjectorsBehindTheGatewayScenario) {
@@ -31,6 +32,7 @@ TEST(KstScenario, ReadsProjectorsBehindTheGatewayScenario) {
     EXPECT_EQ(scenario.devices[0].targets.size(), 2u);
     EXPECT_EQ(scenario.log, "port.log");
     EXPECT_EQ(scenario.svg, "frame.svg");
+    EXPECT_EQ(scenario.frames, "pictures");
 }
 
 TEST(KstScenario, RefusesFaultsWithTheirLine) {

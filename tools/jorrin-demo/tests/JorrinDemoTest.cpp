@@ -1,19 +1,33 @@
 // jorrin-demo as a person runs it: the program launched by the simulated host with the sample
 // script, on a simulated projector.
+#include "sim/gateway/JsonValue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What an earlier run left in the folder (a port log, a third picture) is not part of this one.
 TEST(JorrinDemo, EveryCommandAnswersTwoAndTheFilesAppear) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("jorrin-demo-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "projector.jsonl") << "earlier\n";
+    std::ofstream(folder / "frame-3.svg") << "earlier";
     const std::string command = std::string(JORRIN_DEMO) + " --out '" + folder.string() + "' 2>/dev/null";
     std::FILE* out = ::popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
@@ -24,21 +38,55 @@ TEST(JorrinDemo, EveryCommandAnswersTwoAndTheFilesAppear) {
     }
     EXPECT_EQ(::pclose(out), 0);
     ASSERT_FALSE(lines.empty());
-    const std::string& summary = lines.back();
-    EXPECT_EQ(
-        summary.rfind(
-            R"({"event":"summary","ok":true,"completions":[{"command":"Set SearchRadius Degrees 0.5","code":2}, )",
-            0),
-        0u)
-        << summary;
-    EXPECT_EQ(summary.find(R"("code":3)"), std::string::npos);
-    EXPECT_NE(summary.find(R"({"command":"Auto Align","code":2})"), std::string::npos);
-    EXPECT_NE(summary.find(R"("frames":1,)"), std::string::npos);
-    EXPECT_NE(summary.find(R"("exit":0})"), std::string::npos);
+    const Sim::Gateway::JsonValue summary = Sim::Gateway::ParseJson(lines.back());
+    ASSERT_EQ(summary.Find("event")->text, "summary");
+    EXPECT_TRUE(summary.Find("ok")->boolean);
+    std::vector<std::string> answered;
+    for (const Sim::Gateway::JsonValue& completion : summary.Find("completions")->items) {
+        answered.push_back(completion.Find("command")->text + " " + completion.Find("code")->text);
+    }
+    EXPECT_EQ(answered, (std::vector<std::string>{"Set Auto Align File C:\\Orvalis Data\\Alignment.txt 2",
+                                                  "Auto Align 2", "Get Alignment Transform Demo 2",
+                                                  "Set Color Red 2", "Cross 2", "Cross 2", "Pause 2"}));
+    // The pose found by "Auto Align": unit axes, 2000 mm above the plate (in inches).
+    const std::vector<Sim::Gateway::JsonValue>& rows = summary.Find("transform")->items;
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        double length = 0.0;
+        for (std::size_t row = 0; row < 3; ++row) {
+            const double value = std::stod(rows[row].items.at(axis).text);
+            length += value * value;
+        }
+        EXPECT_NEAR(length, 1.0, 1e-9) << axis;
+    }
+    EXPECT_NEAR(std::stod(rows[2].items.at(3).text), 2000.0 / 25.4, 0.5);
+    // The ply in red, then the cross: one picture each, in order.
+    const std::string first = (folder / "frame-1.svg").string();
+    const std::string second = (folder / "frame-2.svg").string();
+    EXPECT_EQ(summary.Find("frames")->text, "2");
+    std::vector<std::string> pictures;
+    for (const Sim::Gateway::JsonValue& picture : summary.Find("svg")->items) {
+        pictures.push_back(picture.text);
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{first, second}));
+    EXPECT_EQ(summary.Find("partFile")->text,
+              (folder / "drives" / "C" / "Orvalis Data" / "Wing.txt").string());
+    EXPECT_EQ(summary.Find("exit")->text, "0");
+    EXPECT_NE(readFile(first).find("#d00000"), std::string::npos);
+    EXPECT_NE(readFile(second).find("<line"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "frame-3.svg"));
     EXPECT_TRUE(std::filesystem::exists(folder / "drives" / "C" / "Orvalis Data" / "Wing.txt"));
     EXPECT_GT(std::filesystem::file_size(folder / "host.jsonl"), 0u);
-    EXPECT_GT(std::filesystem::file_size(folder / "projector.jsonl"), 0u);
+    EXPECT_EQ(readFile(folder / "projector.jsonl").rfind("{", 0), 0u);
     std::filesystem::remove_all(folder);
+}
+
+TEST(JorrinDemo, BadUsageEndsWithTwo) {
+    for (const char* arguments : {"", "--out", "--out /tmp/x --firmware 21x",
+                                  "--out /tmp/x --script /nonexistent", "--out /tmp/x --colour red"}) {
+        const std::string command = std::string(JORRIN_DEMO) + " " + arguments + " 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 2 << 8) << arguments;
+    }
 }
 
 } // namespace
