@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -103,19 +104,24 @@ TEST_F(InstrumentTest, SetPartNameReadsOnlyInsidePartsAndNamesThePartByItsBaseNa
     std::ofstream(root / "D" / "LPT" / "PARTS" / "Wing.xml")
         << "<PART NAME=\"Wing\"><PLY NAME=\"P1\"/></PART>";
     setenv("TVX_DRIVE_ROOT", root.c_str(), 1);
-    m_client.m_databasePath = "D:\\LPT\\";
     m_client.m_target = 0;
     struct Case {
         const char* command;
         bool read;
     };
-    for (const Case& c : {Case{"Set Part Name Wing", true}, Case{"set part name ..\\..\\x\\Wing.xml", true},
-                          Case{"Set Part Name Tail", false}}) {
-        SCOPED_TRACE(c.command);
-        CString command = c.command;
-        EXPECT_EQ(m_instrument.OpCheck(command), 1);
-        EXPECT_EQ(m_client.m_part->m_name, CString(c.read ? "Wing" : "Tail"));
-        EXPECT_EQ(m_client.m_part->m_plies.GetSize() > 0, c.read);
+    // The Operator reports its database with a drive letter, or (on this system) as a local path.
+    const std::string local = (root / "D" / "LPT").string() + "/";
+    for (const char* database : {"D:\\LPT\\", local.c_str()}) {
+        m_client.m_databasePath = database;
+        for (const Case& c :
+             {Case{"Set Part Name Wing", true}, Case{"set part name ..\\..\\x\\Wing.xml", true},
+              Case{"Set Part Name Tail", false}}) {
+            SCOPED_TRACE(std::string(database) + " " + c.command);
+            CString command = c.command;
+            EXPECT_EQ(m_instrument.OpCheck(command), 1);
+            EXPECT_EQ(m_client.m_part->m_name, CString(c.read ? "Wing" : "Tail"));
+            EXPECT_EQ(m_client.m_part->m_plies.GetSize() > 0, c.read);
+        }
     }
     unsetenv("TVX_DRIVE_ROOT");
     std::filesystem::remove_all(root);
