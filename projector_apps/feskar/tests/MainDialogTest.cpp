@@ -4,6 +4,7 @@
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/driver/ModalDriver.h"
 #include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/FeskarApp.h"
@@ -169,6 +170,30 @@ TEST_F(MainDialogTest, CancellingTheFilterDialogKeepsTheSettings) {
         Click(window, IDC_PLY_FILTER);
     });
     EXPECT_EQ(m_client.m_filter->m_minAngle, 12.0);
+}
+
+// Enter goes to the hidden default button, which does nothing: the dialog stays open.
+TEST(MainDialogKeysTest, EnterDoesNothing) {
+    CFeskarApp app;
+    app.SetRegistryKey("TVX Tests");
+    tvx::MessageSink::Instance().ClearRecords();
+    bool open = false;
+    LRESULT lines = -1;
+    tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(
+        {tvx::DialogDriver::Line("key return"),
+         tvx::DialogDriver::Do("look", [&](tvx::driver::PersonActions& dialog) {
+             open = IsWindow(dialog.Dialog()) != FALSE;
+             lines = SendDlgItemMessageW(dialog.Dialog(), IDC_STATUS_LIST, LB_GETCOUNT, 0, 0);
+             return std::string();
+         })}));
+    CFeskarDlg dialog;
+    app.m_pMainWnd = &dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL); // ended by the driver's Escape
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(driver.Failures(), 0);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(lines, 0);
+    EXPECT_TRUE(tvx::MessageSink::Instance().Records().empty());
 }
 
 } // namespace
