@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,18 @@ TEST_F(MainDialogTest, SetPartNameWithTheOfflineTargetRenamesTheOfflinePart) {
     });
     EXPECT_EQ(shown, "Wing.xml");
     EXPECT_EQ(m_client.m_offlinePart->m_name, CString("Wing.xml"));
+}
+
+TEST_F(MainDialogTest, AddPliesCommandsSetTheRadio) {
+    std::vector<UINT> offlineChecked;
+    Run([&](HWND window) {
+        for (const char* text : {"Add Plies to Offline Part", "Add Plies to Projector Part"}) {
+            CString command = text;
+            m_app.m_pInstrument->OpCheck(command);
+            offlineChecked.push_back(IsDlgButtonChecked(window, IDC_ADD_TO_OFFLINE_PART));
+        }
+    });
+    EXPECT_EQ(offlineChecked, (std::vector<UINT>{BST_CHECKED, BST_UNCHECKED}));
 }
 
 TEST_F(MainDialogTest, TheAboutBoxShowsTheVersion) {

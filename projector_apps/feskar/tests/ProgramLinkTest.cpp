@@ -283,6 +283,15 @@ TEST_F(ProgramLinkTest, CommandsMatchByPrefixAndPacketsWithoutGeometryPauseWitho
         {"NextFoo", command("NextFoo"), "NextLayer"},
         {"Cross Hair", command("Cross Hair"), "SetCrossField,1,1"},
         {"xPause", command("xPause"), nullptr},
+        // The Operator is told to use a part only when its file was read.
+        {"Set Part Name of a part not in the database", command("Set Part Name Wing"), nullptr},
+        {"Set Part Name of a part in the database",
+         [this, command] {
+             std::ofstream(m_root / "db" / "PARTS" / "Wing.xml")
+                 << "<PART NAME=\"Wing\"><PLY NAME=\"P1\"/></PART>";
+             command("Set Part Name Wing")();
+         },
+         "SetPart,Wing"},
         {"an empty packet", packet([](OVIPProjector&) {}), "PauseProjection"},
         {"a non-command item", packet([](OVIPProjector& p) { p.items.Add(new ProjectorPointAndNormal()); }),
          "PauseProjection"},

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +160,22 @@ TEST_F(FeskarDemoTest, ASecondRunContinuesTheFirstFromItsSettings) {
     const json again = RunDemo("--dump-settings '" + settings + "'").lines.at(0);
     EXPECT_EQ(again.at("part"), json::parse(R"({"name":"Wing","plies":2})"));
     EXPECT_EQ(again.at("operatorComputer"), "localhost");
+}
+
+TEST_F(FeskarDemoTest, AScenarioOfItsOwnRunsUntilABadStepAndTheProgramStillEnds) {
+    fs::create_directories(m_folder);
+    const fs::path scenario = m_folder / "scenario";
+    std::ofstream(scenario) << "# a comment, then one command and a step nobody knows\n"
+                               "command-nowait Next\n"
+                               "operator-expect NextLayer\n"
+                               "jump\n";
+    const DemoOutput run =
+        RunDemo("--scenario '" + scenario.string() + "' --keep '" + (m_folder / "work").string() + "'");
+    EXPECT_EQ(run.exit, 2);
+    const std::vector<std::string> requests = run.OperatorRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), "NextLayer");
+    EXPECT_EQ(run.lines.back(), json::parse(R"({"event":"end","exitCode":0,"violations":0})"));
 }
 
 TEST(FeskarDemoUsage, BadArgumentsAndAMissingArchiveAreRefused) {
