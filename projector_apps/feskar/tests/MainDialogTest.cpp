@@ -2,6 +2,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
@@ -207,6 +208,40 @@ TEST(MainDialogKeysTest, EnterDoesNothing) {
     EXPECT_TRUE(open);
     EXPECT_EQ(lines, 0);
     EXPECT_TRUE(tvx::MessageSink::Instance().Records().empty());
+}
+
+// Minimised, the dialog paints its icon centred in the client area; restored, nothing more.
+TEST(MainDialogKeysTest, MinimisedTheIconIsPaintedCentred) {
+    CFeskarApp app;
+    app.SetRegistryKey("TVX Tests");
+    std::string minimised;
+    std::size_t tracedAfterRestore = 0;
+    std::size_t tracedWhenMinimised = 0;
+    RECT client{};
+    tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(
+        {tvx::DialogDriver::Line("minimize"),
+         tvx::DialogDriver::Do("look minimised",
+                               [&](tvx::driver::PersonActions& dialog) {
+                                   GetClientRect(dialog.Dialog(), &client);
+                                   const auto& trace = tvx::RecordingDc::ForWindow(dialog.Dialog()).Trace();
+                                   tracedWhenMinimised = trace.size();
+                                   minimised = trace.empty() ? "" : trace.back();
+                                   return std::string();
+                               }),
+         tvx::DialogDriver::Line("restore"),
+         tvx::DialogDriver::Do("look restored", [&](tvx::driver::PersonActions& dialog) {
+             tracedAfterRestore = tvx::RecordingDc::ForWindow(dialog.Dialog()).Trace().size();
+             return std::string();
+         })}));
+    CFeskarDlg dialog;
+    app.m_pMainWnd = &dialog;
+    dialog.DoModal();
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(driver.Failures(), 0);
+    const int x = (client.right - client.left - 32 + 1) / 2;
+    const int y = (client.bottom - client.top - 32 + 1) / 2;
+    EXPECT_EQ(minimised, "icon " + std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(tracedAfterRestore, tracedWhenMinimised);
 }
 
 } // namespace
