@@ -134,11 +134,12 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
     tvx::sim::OrvalisHost host(hostConfig);
     const FileStates before = LookAtFiles(root);
 
-    StderrCapture stderrCapture(root / "feskar.stderr", transcript);
+    std::optional<StderrCapture> stderrCapture;
     std::optional<int> exitCode;
     bool ok = true;
     bool badScenario = false;
-    {
+    try {
+        stderrCapture.emplace(root / "feskar.stderr", transcript);
         tvx::sim::ChildProgram feskar(
             options.feskar, {"-ovhost", "127.0.0.1:" + std::to_string(host.Port()), "-ovindex", "0"},
             {{"TVX_LPT_OPERATOR_PORT", std::to_string(operatorSide->Port())},
@@ -148,7 +149,7 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
              {"TVX_DRIVE_ROOT", (root / "drives").string()},
              {"TVX_SETTINGS_DIR", (root / "settings").string()},
              {"TVX_REGISTRY_FILE", (root / "settings" / "registry").string()}},
-            stderrCapture.Path().string());
+            stderrCapture->Path().string());
         tvx::sim::HostScript runner(host, &feskar, timeout, nullptr);
         runner.SetFramePrinter([](const tvx::sim::HostFrame&, std::int64_t) { return std::string(); });
         runner.SetEventSink([](const std::string&) {});
@@ -183,8 +184,13 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
         if (!exitCode) {
             std::fprintf(stderr, "feskar-demo: feskar did not end\n");
         }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "feskar-demo: %s\n", e.what());
+        ok = false;
     }
-    stderrCapture.Finish();
+    if (stderrCapture) {
+        stderrCapture->Finish();
+    }
     operatorSide->Finish();
     addHostFrames(host, transcript);
     transcript.Print(out);

@@ -127,5 +127,5 @@ TEST_F(SimulatedOperatorTest, ALineOfItsOwnGoesToTheConnectedClientAtOnce) {
     connection.reset();
     run.join();
     EXPECT_EQ(exit, 0);
-    EXPECT_TRUE(Recorded("\"dir\":\"out\",\"text\":\"LaserAlignmentChanged\\r\\n\""));
+    EXPECT_TRUE(Recorded("\"dir\":\"out\",\"text\":\"LaserAlignmentChanged\\u000d\\u000a\""));
 }
