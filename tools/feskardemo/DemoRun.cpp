@@ -155,6 +155,9 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
         runner.SetEventSink([](const std::string&) {});
         bool badLine = false;
         ok = runner.Run("expect OVIPInterfaceReady", badLine);
+        if (!ok) {
+            std::fprintf(stderr, "feskar-demo: the host was not told that the interface is ready\n");
+        }
         std::istringstream lines(*scenario);
         std::string line;
         while (ok && std::getline(lines, line)) {
@@ -194,13 +197,15 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
     operatorSide->Finish();
     addHostFrames(host, transcript);
     transcript.Print(out);
-    for (const fs::path& path : WrittenFiles(before, LookAtFiles(root))) {
+    const FileStates after = LookAtFiles(root);
+    for (const fs::path& path : WrittenFiles(before, after)) {
+        const FileState& state = after.at(path);
         std::fprintf(out, "%s\n",
                      JsonObject(JsonObject::Spacing::Compact)
                          .text("source", "file")
                          .text("path", path.lexically_relative(root).c_str())
-                         .integer("bytes", fs::file_size(path, error))
-                         .text("sha256", Sha256OfFile(path).c_str())
+                         .integer("bytes", state.bytes)
+                         .text("sha256", state.sha256.c_str())
                          .close()
                          .c_str());
     }
