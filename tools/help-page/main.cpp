@@ -4,7 +4,8 @@
 // states of the four buttons, the browser's rectangle, the page navigated to (its address, local file
 // and whether that exists), then for each action the browser calls it made, the buttons whose state
 // changed and, after a resize to a client area of W by H, the browser's rectangle. With
-// TVX_HTML_VIEWER set, the viewer shows the page. Exit 0, 1 an action could not be done, 2 bad usage.
+// TVX_HTML_VIEWER set, the viewer shows the page (its output goes to standard error). Exit 0, 1 an action
+// could not be done, 2 bad usage.
 #include "platform/hostlink/OVInstBase.h"
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CWinApp.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,9 +39,23 @@ int usage() {
     return 2;
 }
 
+// The JSON Lines go here; the process's standard output is its standard error, so that what a
+// viewer prints does not mix with them.
+std::FILE* g_out = stdout;
+
 void print(const JsonObject& line) {
-    std::printf("%s\n", line.close().c_str());
+    std::fprintf(g_out, "%s\n", line.close().c_str());
+    std::fflush(g_out);
+}
+
+bool keepStandardOutputForJson() {
     std::fflush(stdout);
+    const int json = ::dup(STDOUT_FILENO);
+    if (json < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        return false;
+    }
+    g_out = ::fdopen(json, "w");
+    return g_out != nullptr;
 }
 
 JsonObject event(const char* name) {
@@ -223,6 +239,10 @@ int main(int argc, char** argv) {
         return usage();
     }
 
+    if (!keepStandardOutputForJson()) {
+        std::fprintf(stderr, "help-page: cannot set up the output\n");
+        return 2;
+    }
     CWinApp app("HelpPage");
     app.SetRegistryKey("Torvane");
     OVInstBase instrument(1, 0); // the help folder comes from the program's instrument

@@ -41,10 +41,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    Output Run(const std::string& arguments) const {
-        const std::string command = "cd '" + m_folder.string() + "' && TVX_REGISTRY_FILE='" +
-                                    (m_folder / "registry").string() + "' " + HELP_PAGE + " " + arguments +
-                                    " 2>/dev/null";
+    // Standard error goes to the file "stderr" of the folder.
+    Output Run(const std::string& arguments, const std::string& environment = "") const {
+        const std::string command = "cd '" + m_folder.string() + "' && " + environment +
+                                    " TVX_REGISTRY_FILE='" + (m_folder / "registry").string() + "' " +
+                                    HELP_PAGE + " " + arguments + " 2>stderr";
         Output output;
         std::FILE* out = ::popen(command.c_str(), "r");
         if (out == nullptr) {
@@ -97,6 +98,21 @@ TEST_F(HelpPageToolTest, TheTitleAndAMissingPageShow) {
                             {"method", "ExecWB"},
                             {"dispatch", 502},
                             {"page", R"(h/ButtonHelp\missing.htm)"}}));
+}
+
+TEST_F(HelpPageToolTest, TheViewerShowsThePageAndItsOutputStaysOutOfTheJson) {
+    const Output output =
+        Run(R"(--help-folder h/ 'Projectors\StartUp\LPT.htm' back)", "TVX_HTML_VIEWER=/bin/echo");
+    EXPECT_EQ(output.exit, 0);
+    for (const json& line : output.lines) {
+        EXPECT_TRUE(line.is_object()) << line.dump();
+    }
+    std::ifstream in(m_folder / "stderr");
+    int shown = 0;
+    for (std::string line; std::getline(in, line);) {
+        shown += line == "h/ButtonHelp/Projectors/StartUp/LPT.htm";
+    }
+    EXPECT_EQ(shown, 2); // navigate and back
 }
 
 TEST_F(HelpPageToolTest, ADisabledButtonAndBadWordsAreRefused) {
