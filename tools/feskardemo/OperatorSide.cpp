@@ -75,9 +75,4 @@ int OperatorSide::Violations() const {
     return m_violations;
 }
 
-std::vector<std::string> OperatorSide::Requests() const {
-    std::lock_guard hold(m_mutex);
-    return m_requests;
-}
-
 } // namespace feskardemo

@@ -30,7 +30,6 @@ public:
     // Ends the simulation; its exit code (0, 3 violation, 4 time-out).
     int Finish();
     int Violations() const;
-    std::vector<std::string> Requests() const;
 
 private:
     void record(const std::string& json);

@@ -47,8 +47,6 @@ void StderrCapture::addLine(const std::string& line) {
                             .text("source", "feskar")
                             .text("stderr", line.c_str())
                             .close());
-    std::lock_guard hold(m_mutex);
-    m_lines.push_back(line);
 }
 
 void StderrCapture::read() {
@@ -78,11 +76,6 @@ void StderrCapture::read() {
     if (!partial.empty()) {
         addLine(partial);
     }
-}
-
-std::vector<std::string> StderrCapture::Lines() const {
-    std::lock_guard hold(m_mutex);
-    return m_lines;
 }
 
 } // namespace feskardemo

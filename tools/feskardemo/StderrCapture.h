@@ -6,10 +6,8 @@
 #include "tools/feskardemo/Transcript.h"
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace feskardemo {
 
@@ -25,7 +23,6 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     // Once the program has ended: reads what is left and stops.
     void Finish();
-    std::vector<std::string> Lines() const;
 
 private:
     void read();
@@ -36,8 +33,6 @@ private:
     tvx::sim::UniqueFd m_read;
     tvx::sim::UniqueFd m_hold; // a writer of our own, so that the pipe ends only when we let it
     std::thread m_thread;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
 };
 
 } // namespace feskardemo

@@ -7,78 +7,28 @@
 // TVX_HTML_VIEWER set, the viewer shows the page (its output goes to standard error). Exit 0, 1 an action
 // could not be done, 2 bad usage.
 #include "platform/hostlink/OVInstBase.h"
-#include "platform/json/JsonObject.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/webbrowser/WebBrowser.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector_apps/common/HTMLHelpDlg.h"
+#include "tools/help-page/HelpPageEvents.h"
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-using tvx::JsonObject;
-
-constexpr int kBrowser = 1032;
-constexpr int kButtons[] = {1043, 1054, 1053, 1051}; // "<< Back", "Next >>", "Stop", "Print"
 
 int usage() {
     std::fprintf(
         stderr,
         "usage: help-page [--help-folder DIR] [--title T] PAGE [back|next|stop|print|resize WxH]...\n");
     return 2;
-}
-
-// The JSON Lines go here; the process's standard output is its standard error, so that what a
-// viewer prints does not mix with them.
-std::FILE* g_out = stdout;
-
-void print(const JsonObject& line) {
-    std::fprintf(g_out, "%s\n", line.close().c_str());
-    std::fflush(g_out);
-}
-
-bool keepStandardOutputForJson() {
-    std::fflush(stdout);
-    const int json = ::dup(STDOUT_FILENO);
-    if (json < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-        return false;
-    }
-    g_out = ::fdopen(json, "w");
-    return g_out != nullptr;
-}
-
-JsonObject event(const char* name) {
-    JsonObject line(JsonObject::Spacing::Compact);
-    line.text("event", name);
-    return line;
-}
-
-// The browser's method behind each recorded call, with its dispatch number.
-struct Method {
-    const char* name;
-    long dispatch;
-};
-const std::map<std::string, Method>& methods() {
-    static const std::map<std::string, Method> kMethods = {
-        {"navigate", {"Navigate", tvx::webbrowser::kNavigate}},
-        {"back", {"GoBack", tvx::webbrowser::kGoBack}},
-        {"forward", {"GoForward", tvx::webbrowser::kGoForward}},
-        {"stop", {"Stop", tvx::webbrowser::kStop}},
-        {"print preview", {"ExecWB", tvx::webbrowser::kExecWB}},
-        {"exec", {"ExecWB", tvx::webbrowser::kExecWB}},
-    };
-    return kMethods;
 }
 
 bool parseSize(std::string_view text, int& width, int& height) {
@@ -93,70 +43,6 @@ bool parseSize(std::string_view text, int& width, int& height) {
     };
     return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
 }
-
-class Printer {
-public:
-    explicit Printer(HWND dialog) : m_dialog(dialog) {}
-
-    void Caption() {
-        char16_t text[256] = {};
-        GetWindowTextW(m_dialog, reinterpret_cast<LPWSTR>(text), 256);
-        print(event("caption").text("text", tvx::Utf16ToUtf8(text).c_str()));
-    }
-    // The buttons whose enabled state differs from what was printed (all of them the first time).
-    void Buttons() {
-        for (const int id : kButtons) {
-            const bool enabled = IsWindowEnabled(GetDlgItem(m_dialog, id)) != FALSE;
-            const auto shown = m_enabled.find(id);
-            if (shown == m_enabled.end() || shown->second != enabled) {
-                m_enabled[id] = enabled;
-                print(event("button").signedInteger("id", id).boolean("enabled", enabled));
-            }
-        }
-    }
-    // The browser's rectangle in the dialog's client coordinates.
-    void BrowserRect() {
-        RECT rect{};
-        GetWindowRect(GetDlgItem(m_dialog, kBrowser), &rect);
-        POINT topLeft{rect.left, rect.top};
-        POINT bottomRight{rect.right, rect.bottom};
-        ScreenToClient(m_dialog, &topLeft);
-        ScreenToClient(m_dialog, &bottomRight);
-        const double numbers[] = {static_cast<double>(topLeft.x), static_cast<double>(topLeft.y),
-                                  static_cast<double>(bottomRight.x), static_cast<double>(bottomRight.y)};
-        print(event("browser").numbers("rect", numbers));
-    }
-    // The browser calls not printed yet.
-    void Calls() {
-        const tvx::webbrowser::Browser* browser = tvx::webbrowser::BrowserOf(GetDlgItem(m_dialog, kBrowser));
-        if (browser == nullptr) {
-            return;
-        }
-        for (; m_calls < browser->Calls().size(); ++m_calls) {
-            const tvx::webbrowser::BrowserCall& call = browser->Calls()[m_calls];
-            const auto method = methods().find(call.name);
-            if (call.name == "navigate") {
-                const std::string file = tvx::webbrowser::LocalFileOf(call.address);
-                std::error_code error;
-                print(event("navigate")
-                          .text("url", call.address.c_str())
-                          .text("file", file.c_str())
-                          .boolean("exists", std::filesystem::is_regular_file(file, error)));
-            }
-            JsonObject line = event("call");
-            line.text("method", method != methods().end() ? method->second.name : call.name.c_str());
-            if (method != methods().end()) {
-                line.signedInteger("dispatch", method->second.dispatch);
-            }
-            print(line.text("page", call.address.c_str()));
-        }
-    }
-
-private:
-    HWND m_dialog;
-    std::map<int, bool> m_enabled;
-    std::size_t m_calls = 0;
-};
 
 } // namespace
 
@@ -184,12 +70,12 @@ int main(int argc, char** argv) {
     }
     std::vector<tvx::DialogDriver::Step> steps;
     HWND dialogWindow = nullptr;
-    std::unique_ptr<Printer> printer;
+    std::unique_ptr<helppage::Printer> printer;
     bool usageError = false;
     // The dialog's timer loads the page.
     steps.push_back(tvx::DialogDriver::Do("open", [&](tvx::driver::PersonActions& dialog) {
         dialogWindow = dialog.Dialog();
-        printer = std::make_unique<Printer>(dialogWindow);
+        printer = std::make_unique<helppage::Printer>(dialogWindow);
         printer->Caption();
         printer->Buttons();
         printer->BrowserRect();
@@ -239,7 +125,7 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    if (!keepStandardOutputForJson()) {
+    if (!helppage::KeepStandardOutputForJson()) {
         std::fprintf(stderr, "help-page: cannot set up the output\n");
         return 2;
     }
@@ -254,15 +140,15 @@ int main(int argc, char** argv) {
                              [&](const tvx::DialogDriver::Report& report) {
                                  if (!report.error.empty()) {
                                      ++failures;
-                                     print(event("error")
-                                               .text("action", report.action.c_str())
-                                               .text("reason", report.error.c_str()));
+                                     helppage::Print(helppage::Event("error")
+                                                         .text("action", report.action.c_str())
+                                                         .text("reason", report.error.c_str()));
                                  }
                              });
     HTMLHelpDlg dialog;
     dialog.m_title = title;
     dialog.m_page = words[0];
     dialog.DoModal();
-    print(event("end").boolean("ok", failures == 0 && driver.Finished()));
+    helppage::Print(helppage::Event("end").boolean("ok", failures == 0 && driver.Finished()));
     return failures == 0 && driver.Finished() ? 0 : 1;
 }
