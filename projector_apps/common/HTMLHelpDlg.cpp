@@ -27,6 +27,7 @@ IMPLEMENT_DYNAMIC(HTMLHelpDlg, CDialog)
 BEGIN_MESSAGE_MAP(HTMLHelpDlg, CDialog)
 ON_WM_TIMER()
 ON_MESSAGE(WM_SIZE, &HTMLHelpDlg::OnSize)
+ON_MESSAGE(WM_SHOWWINDOW, &HTMLHelpDlg::OnShowWindow)
 ON_WM_DESTROY()
 ON_BN_CLICKED(kBack, &HTMLHelpDlg::OnBack)
 ON_BN_CLICKED(kNext, &HTMLHelpDlg::OnNext)
@@ -56,8 +57,15 @@ BOOL HTMLHelpDlg::OnInitDialog() {
     if (!m_page.IsEmpty()) {
         SetTimer(kLoadTimer, 50);
     }
-    PersistentWnd::RestoreWndRect(kSection, kPlacementKey, this, kPersistType);
     return TRUE;
+}
+
+LRESULT HTMLHelpDlg::OnShowWindow(WPARAM show, LPARAM) {
+    const LRESULT result = Default();
+    if (show != 0) {
+        PersistentWnd::RestoreWndRect(kSection, kPlacementKey, this, kPersistType);
+    }
+    return result;
 }
 
 void HTMLHelpDlg::OnTimer(UINT_PTR id) {

@@ -30,6 +30,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnTimer(UINT_PTR id);
     LRESULT OnSize(WPARAM type, LPARAM size);
+    // The placement is restored when the dialog is shown and saved when it is destroyed.
+    LRESULT OnShowWindow(WPARAM show, LPARAM status);
     void OnDestroy();
     void OnBack();
     void OnNext();

@@ -1,5 +1,6 @@
 #include "projector_apps/feskar/AboutDlg.h"
 
+#include "platform/hostlink/TVXLanguageSupport.h"
 #include "platform/rudave/TVXLang.h"
 #include "projector_apps/feskar/FeskarApp.h"
 #include "projector_apps/feskar/FeskarResources.h"
@@ -11,6 +12,6 @@ BOOL CAboutDlg::OnInitDialog() {
     CString version;
     version.Format(TVXLang.Translate("Version %s").GetString(), GetFeskarApp()->m_version.GetString());
     SetDlgItemText(IDC_VERSION, version);
-    // The one-language stand-in of the translation object leaves the dialog's texts as they are.
+    TVXLanguageSupport::Translate(this, 1);
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "projector_apps/feskar/DOVConnection.h"
 
 #include "platform/hostlink/GetMyHostname.h"
+#include "platform/hostlink/TVXLanguageSupport.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/DialogButtons.h"
@@ -53,7 +54,7 @@ BOOL DOVConnection::OnInitDialog() {
     m_tree.SetBroadcastFilters(2, 0);
     m_tree.RefreshFiltered();
     SetDlgItemText(IDC_COMPUTER_NAME, m_computerName);
-    // The one-language stand-in of the translation object leaves the dialog's texts as they are.
+    TVXLanguageSupport::Translate(this, 1);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "projector_apps/feskar/FeskarDlg.h"
 
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/DialogButtons.h"
@@ -53,6 +54,7 @@ ON_WM_TIMER()
 ON_WM_SYSCOMMAND()
 ON_WM_DESTROY()
 ON_WM_QUERYDRAGICON()
+ON_WM_PAINT()
 ON_MESSAGE(WM_SHOWWINDOW, &CFeskarDlg::OnShowWindow)
 ON_BN_CLICKED(IDC_AUTO_ALIGN, &CFeskarDlg::OnAutoAlign)
 ON_BN_CLICKED(IDC_NEXT, &CFeskarDlg::OnNext)
@@ -194,6 +196,20 @@ LRESULT CFeskarDlg::OnShowWindow(WPARAM show, LPARAM) {
 void CFeskarDlg::OnDestroy() {
     PersistentWnd::SaveWndRect(kSection, kPlacementKey, this, kPersistType);
     TVXModuleDialog::OnDestroy();
+}
+
+void CFeskarDlg::OnPaint() {
+    if (!IsIconic()) {
+        TVXModuleDialog::OnPaint();
+        return;
+    }
+    // Minimised: the icon centred in the client area.
+    CPaintDC dc(this);
+    RECT client{};
+    GetClientRect(&client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
 }
 
 HCURSOR CFeskarDlg::OnQueryDragIcon() {

@@ -48,6 +48,7 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam);
     LRESULT OnShowWindow(WPARAM show, LPARAM status);
     void OnDestroy();
+    void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnAutoAlign();
     void OnNext();

@@ -13,6 +13,7 @@
 #include "projector_apps/feskar/FeskarDlg.h"
 #include "projector_apps/feskar/files/LPTPart.h"
 #include "projector_apps/feskar/files/Tool.h"
+#include "projector_apps/feskar/operator/DatabasePath.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
 
 #include <array>
@@ -179,7 +180,8 @@ void OVLPTProjector::setPartName(const CString& parameter) {
     if (StringHelper::ExtractExtensionFromPathname(file).IsEmpty()) {
         file += ".xml";
     }
-    if (client.m_part->ReadFile(client.GetDatabaseFolder() + "PARTS\\" + file.str())) {
+    const CString path = client.GetDatabaseFolder() + "PARTS\\" + file.str();
+    if (client.m_part->ReadFile(CString(tvx::feskar::LocalDatabasePath(path)))) {
         client.SetPart(name);
     }
     client.m_part->m_name = name;

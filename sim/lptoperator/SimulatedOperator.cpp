@@ -76,6 +76,11 @@ SimulatedOperator::SimulatedOperator(OperatorConfig config, RecordSink sink)
     }
     m_stopRead = UniqueFd(fds[0]);
     m_stopWrite = UniqueFd(fds[1]);
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    m_wakeRead = UniqueFd(fds[0]);
+    m_wakeWrite = UniqueFd(fds[1]);
     if (m_config.reportPath.empty()) {
         std::error_code error;
         m_config.reportPath = std::filesystem::absolute(m_config.database, error).lexically_normal().string();
@@ -101,6 +106,21 @@ SimulatedOperator::SimulatedOperator(OperatorConfig config, RecordSink sink)
 void SimulatedOperator::Stop() {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(m_stopWrite.Get(), &byte, 1);
+}
+
+bool SimulatedOperator::SendLine(const std::string& text) {
+    {
+        std::lock_guard hold(m_mutex);
+        if (m_finished || m_clientFd.load() < 0) {
+            return false;
+        }
+        std::string bytes;
+        appendLine(bytes, text);
+        Queue(Now(), bytes, 1);
+    }
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wakeWrite.Get(), &byte, 1);
+    return true;
 }
 
 std::int64_t SimulatedOperator::Now() const {
@@ -219,10 +239,15 @@ void SimulatedOperator::Serve(int fd, std::int64_t end) {
             std::lock_guard hold(m_mutex);
             wake = m_pending.empty() ? end : std::min(end, m_pending.front().dueMs);
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {m_stopRead.Get(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, static_cast<int>(std::max<std::int64_t>(0, wake - Now())));
+        pollfd fds[3] = {{fd, POLLIN, 0}, {m_stopRead.Get(), POLLIN, 0}, {m_wakeRead.Get(), POLLIN, 0}};
+        const int ready = ::poll(fds, 3, static_cast<int>(std::max<std::int64_t>(0, wake - Now())));
         if (ready < 0 && errno != EINTR) {
             return;
+        }
+        if ((fds[2].revents & POLLIN) != 0) {
+            char drained[64];
+            while (::read(m_wakeRead.Get(), drained, sizeof drained) > 0) {
+            }
         }
         std::lock_guard hold(m_mutex);
         while (!m_pending.empty() && m_pending.front().dueMs <= Now()) {

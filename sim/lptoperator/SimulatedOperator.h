@@ -43,6 +43,9 @@ public:
     int Run();
     // Ends Run soon; callable from any thread.
     void Stop();
+    // Sends a line of the Operator's own (CR LF appended) to the connected client at once; false
+    // when no client is connected. Callable from any thread.
+    bool SendLine(const std::string& text);
     // True when the simulation has nothing to do now: no connection or request waiting to be
     // read, nothing queued to send. Callable from any thread (see QuietClock).
     bool Quiet() const;
@@ -69,6 +72,8 @@ private:
     LoopbackPort m_port;
     UniqueFd m_stopRead;
     UniqueFd m_stopWrite;
+    UniqueFd m_wakeRead; // wakes the session for a line queued by SendLine
+    UniqueFd m_wakeWrite;
     std::chrono::steady_clock::time_point m_start;
     std::string m_loginUser;
     std::string m_loginPassword;

@@ -59,6 +59,14 @@ bool parseHex(const std::string& text, std::vector<std::byte>& bytes) {
     return true;
 }
 
+// "command-nowait" is "command" without the wait for a completion code; likewise "projector" and "cal".
+std::string withoutNoWait(const std::string& step) {
+    const std::string suffix = "-nowait";
+    const bool nowait =
+        step.size() > suffix.size() && step.compare(step.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return nowait ? step.substr(0, step.size() - suffix.size()) : step;
+}
+
 // A command's text: as it stands, or a JSON string ("..." with \" \\ \n \t escapes).
 std::string commandText(const std::string& text) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
@@ -123,8 +131,9 @@ std::unique_ptr<OVIPProjectorCAL> calibrationOf(const std::string& text) {
     return packet;
 }
 
-// The fields of a frame's packet (FieldTrace.h), or nothing for a frame that is no known packet.
-std::optional<std::string> fieldsOf(const HostFrame& frame) {
+} // namespace
+
+std::optional<std::string> FieldsOf(const HostFrame& frame) {
     if (frame.className.empty() || frame.bytes.size() < hostlink::kFrameHeaderBytes) {
         return std::nullopt;
     }
@@ -138,12 +147,14 @@ std::optional<std::string> fieldsOf(const HostFrame& frame) {
     return trace.Json();
 }
 
-} // namespace
-
 HostScript::HostScript(OrvalisHost& host, ChildProgram* child, Millis timeout, std::FILE* transcript)
     : m_host(host), m_child(child), m_timeout(timeout), m_transcript(transcript), m_start(nowMs()) {}
 
 void HostScript::PrintEvent(const std::string& json) {
+    if (m_eventSink) {
+        m_eventSink(json);
+        return;
+    }
     std::printf("%s\n", json.c_str());
     std::fflush(stdout);
     if (m_transcript != nullptr) {
@@ -172,7 +183,7 @@ void HostScript::Flush() {
             .integer("req", frame.requestId)
             .text("class", frame.className.c_str())
             .text("bytes", hex(frame.bytes).c_str());
-        if (const std::optional<std::string> fields = fieldsOf(frame)) {
+        if (const std::optional<std::string> fields = FieldsOf(frame)) {
             line.raw("fields", *fields);
         }
         PrintEvent(line.close());
@@ -227,14 +238,15 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
         }
         ok = m_host.Send(OVIPSignOn(static_cast<WORD>(id), CString(collection), static_cast<WORD>(index),
                                     value, CString(name))) != 0;
-    } else if (step == "command" || step == "projector" || step == "cal") {
+    } else if (const std::string kind = withoutNoWait(step);
+               kind == "command" || kind == "projector" || kind == "cal") {
         std::unique_ptr<CObject> packet;
         try {
-            if (step == "command") {
+            if (kind == "command") {
                 auto command = std::make_unique<OVIPCommand>();
                 command->command = CString(commandText(rest));
                 packet = std::move(command);
-            } else if (step == "projector") {
+            } else if (kind == "projector") {
                 packet = projectorOf(rest);
             } else {
                 packet = calibrationOf(rest);
@@ -244,21 +256,21 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
             return false;
         }
         const std::uint32_t id = m_host.Send(*packet);
-        const std::optional<int> code = id != 0 ? m_host.WaitForCompleted(id, m_timeout) : std::nullopt;
-        Flush();
-        if (code) {
-            PrintEvent(JsonObject(JsonObject::Spacing::Compact)
-                           .text("event", "completed")
-                           .integer("req", id)
-                           .signedInteger("code", *code)
-                           .close());
+        if (kind != step) {
+            // A request the instrument answers without a completion code: sent, not awaited.
+            ok = id != 0;
+        } else {
+            const std::optional<int> code = id != 0 ? m_host.WaitForCompleted(id, m_timeout) : std::nullopt;
+            Flush();
+            if (code) {
+                PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                               .text("event", "completed")
+                               .integer("req", id)
+                               .signedInteger("code", *code)
+                               .close());
+            }
+            ok = code.has_value();
         }
-        ok = code.has_value();
-    } else if (step == "command-nowait") {
-        // A command the instrument answers without a completion code: sent, not awaited.
-        OVIPCommand command;
-        command.command = CString(commandText(rest));
-        ok = m_host.Send(command) != 0;
     } else if (step == "send") {
         std::istringstream fields(rest);
         std::string className;

@@ -27,6 +27,9 @@ public:
     // nothing to print it as usual.
     using FramePrinter = std::function<std::optional<std::string>(const HostFrame& frame, std::int64_t t)>;
     void SetFramePrinter(FramePrinter printer) { m_framePrinter = std::move(printer); }
+    // Where events go instead of standard output and the transcript.
+    using EventSink = std::function<void(const std::string& json)>;
+    void SetEventSink(EventSink sink) { m_eventSink = std::move(sink); }
 
 private:
     bool expect(const std::string& className, Millis timeout);
@@ -40,6 +43,11 @@ private:
     bool m_closedPrinted = false;
     std::int64_t m_start;
     FramePrinter m_framePrinter;
+    EventSink m_eventSink;
 };
+
+// The fields of a frame's packet as a field trace prints them (FieldTrace.h), or nothing for a
+// frame that is no known packet.
+std::optional<std::string> FieldsOf(const HostFrame& frame);
 
 } // namespace tvx::sim

@@ -7,6 +7,7 @@
 #include "platform/hostlink/WireProtocol.h"
 #include "sim/common/LoopbackSockets.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,8 @@ struct HostFrame {
     std::string className;        // empty when the payload is no known packet
     std::vector<std::byte> bytes; // the whole frame
     std::shared_ptr<CObject> packet;
+    // When the frame went over the link (taken as it is recorded).
+    std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
 };
 
 class OrvalisHost {

@@ -6,6 +6,7 @@
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/driver/ModalDriver.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,31 @@ TEST_F(HTMLHelpDlgTest, TheBrowserFollowsTheClientArea) {
     EXPECT_EQ(browser.right, 390);
     EXPECT_EQ(browser.bottom, 485);
     EXPECT_GT(browser.top, 0);
+}
+
+TEST_F(HTMLHelpDlgTest, ThePlacementComesBackWhenTheDialogIsShownAgain) {
+    const RECT moved{40, 30, 540, 630};
+    RECT restored{};
+    {
+        HTMLHelpDlg dialog;
+        m_driver.OnNext(IDCANCEL, [&](HWND window) {
+            MoveWindow(window, moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top,
+                       FALSE);
+        });
+        dialog.DoModal();
+    }
+    // Looked at from inside the loop, once the dialog is on screen.
+    tvx::DialogDriver driver(
+        tvx::DialogDriver::FromSteps({tvx::DialogDriver::Do("look", [&](tvx::driver::PersonActions& person) {
+            GetWindowRect(person.Dialog(), &restored);
+            return std::string();
+        })}));
+    HTMLHelpDlg dialog;
+    dialog.DoModal();
+    EXPECT_EQ(restored.left, moved.left);
+    EXPECT_EQ(restored.top, moved.top);
+    EXPECT_EQ(restored.right, moved.right);
+    EXPECT_EQ(restored.bottom, moved.bottom);
 }
 
 } // namespace

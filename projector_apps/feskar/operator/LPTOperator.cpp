@@ -116,12 +116,15 @@ void LPTOperator::toggle(BYTE& flag, const char* format, const char* status, BYT
     if (m_program != nullptr) {
         m_program->AddPlainStatusLine(status);
     }
-    SendCommand(command);
-    wait.Wait();
+    // The switches take their new values as the command goes out, not after the wait: a host
+    // command handled while the reply is awaited (the wait pumps messages) toggles from there, so
+    // that two quick "Cross" commands switch the cross on and off again.
     shown = next;
     if (next == 1) {
         other = 0;
     }
+    SendCommand(command);
+    wait.Wait();
 }
 
 void LPTOperator::ToggleCross() {

@@ -64,6 +64,27 @@ TEST_F(ConnectionDialogTest, OkWithoutAnInstrumentSaysSoAndStays) {
               "and the proper instrument added to the model.");
 }
 
+TEST_F(ConnectionDialogTest, ADoubleClickInTheTreeActsAsOk) {
+    bool stillOpen = false;
+    LRESULT handled = 0;
+    LONG_PTR result = -1;
+    m_driver.OnNext(IDCANCEL, [&](HWND window) {
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, 7);
+        NMHDR header{GetDlgItem(window, IDC_OV_TREE), IDC_OV_TREE, NM_DBLCLK};
+        handled = SendMessageW(window, WM_NOTIFY, IDC_OV_TREE, reinterpret_cast<LPARAM>(&header));
+        result = GetWindowLongPtrW(window, DWLP_MSGRESULT);
+        stillOpen = IsWindow(window) != FALSE;
+    });
+    EXPECT_EQ(m_dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(handled, 0); // the notification's result
+    EXPECT_EQ(result, 0);
+    // No instrument to pick: the OK check's message, and the dialog stays.
+    EXPECT_TRUE(stillOpen);
+    const auto boxes = tvx::MessageSink::Instance().Records();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Please Select a valid OV instrument to connect to.", 0), 0u);
+}
+
 TEST_F(ConnectionDialogTest, TheRadioButtonsSwitchOfflineAndTheComputerControls) {
     BOOL editOffline = TRUE;
     BOOL buttonOffline = TRUE;

@@ -4,6 +4,7 @@
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/rudave/TVXSerialize.h"
+#include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/FeskarApp.h"
 #include "projector_apps/feskar/OVLPTProjector.h"
 #include "projector_apps/feskar/files/LPTPart.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,22 +67,55 @@ TEST_F(InstrumentTest, AReloadRestoresComputerAndClientAndVersionZeroKeepsTheHos
     m_client.m_target = 1;
     m_client.m_units = 1;
     m_client.m_tool->m_name = "T1";
+    m_client.m_offlineTool->m_name = "Offline T2.xml";
+    m_client.m_part->m_name = "Wing";
+    m_client.m_offlinePart->m_name = "Tail.xml";
+    m_client.m_filter->m_filterType = 2;
+    m_client.m_filter->m_numPoints = 7;
     std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
-    m_instrument.m_operatorComputer = "other";
-    m_client.m_target = 0;
-    m_client.m_units = 0;
-    ASSERT_EQ(TVXSerialize::ReadFromBytes(bytes, m_instrument), 1);
-    EXPECT_EQ(m_instrument.m_operatorComputer, CString("OPS"));
-    EXPECT_EQ(m_client.m_target, 1);
-    EXPECT_EQ(m_client.m_units, 1);
-    EXPECT_EQ(m_client.m_tool->m_name, CString("T1"));
+    CFeskarApp second; // the next run of the program
+    OVLPTProjector& instrument = *second.m_pInstrument;
+    const LPTOperator& client = *second.m_pOperator;
+    ASSERT_EQ(TVXSerialize::ReadFromBytes(bytes, instrument), 1);
+    EXPECT_EQ(instrument.m_operatorComputer, CString("OPS"));
+    EXPECT_EQ(client.m_target, 1);
+    EXPECT_EQ(client.m_units, 1);
+    EXPECT_EQ(client.m_tool->m_name, CString("T1"));
+    EXPECT_EQ(client.m_offlineTool->m_name, CString("Offline T2.xml"));
+    EXPECT_EQ(client.m_part->m_name, CString("Wing"));
+    EXPECT_EQ(client.m_offlinePart->m_name, CString("Tail.xml"));
+    EXPECT_EQ(client.m_filter->m_filterType, 2);
+    EXPECT_EQ(client.m_filter->m_numPoints, 7);
 
     // Version 0: the version byte after the base record, and no computer at the end.
     bytes[BaseRecord().size()] = std::byte{0};
     bytes.resize(bytes.size() - ComputerRecord().size());
-    m_instrument.m_operatorComputer = GetMyHostname();
-    ASSERT_EQ(TVXSerialize::ReadFromBytes(bytes, m_instrument), 1);
-    EXPECT_EQ(m_instrument.m_operatorComputer, GetMyHostname());
+    instrument.m_operatorComputer = GetMyHostname();
+    ASSERT_EQ(TVXSerialize::ReadFromBytes(bytes, instrument), 1);
+    EXPECT_EQ(instrument.m_operatorComputer, GetMyHostname());
+}
+
+TEST_F(InstrumentTest, ASettingsFileThatDoesNotLoadLeavesEverythingAtItsDefaults) {
+    m_instrument.m_operatorComputer = "OPS";
+    m_client.m_target = 1;
+    m_client.m_units = 1;
+    m_client.m_part->m_name = "Wing";
+    const std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tvx-feskar-settings";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    setenv("TVX_SETTINGS_DIR", folder.c_str(), 1);
+    // Cut off in the computer's name: everything before it would load.
+    std::ofstream(folder / "OV_LPT_Settings.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() - 2));
+    CFeskarApp next;
+    next.m_pInstrument->DoInitInstanceStuff(true);
+    EXPECT_EQ(next.m_pInstrument->m_operatorComputer, GetMyHostname());
+    EXPECT_EQ(next.m_pOperator->m_target, 0);
+    EXPECT_EQ(next.m_pOperator->m_units, 0);
+    EXPECT_EQ(next.m_pOperator->m_part->m_name, CString("ov_part"));
+    unsetenv("TVX_SETTINGS_DIR");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(InstrumentTest, OnlyElementListsAreTakenAsNonStandardPackets) {
@@ -103,19 +138,24 @@ TEST_F(InstrumentTest, SetPartNameReadsOnlyInsidePartsAndNamesThePartByItsBaseNa
     std::ofstream(root / "D" / "LPT" / "PARTS" / "Wing.xml")
         << "<PART NAME=\"Wing\"><PLY NAME=\"P1\"/></PART>";
     setenv("TVX_DRIVE_ROOT", root.c_str(), 1);
-    m_client.m_databasePath = "D:\\LPT\\";
     m_client.m_target = 0;
     struct Case {
         const char* command;
         bool read;
     };
-    for (const Case& c : {Case{"Set Part Name Wing", true}, Case{"set part name ..\\..\\x\\Wing.xml", true},
-                          Case{"Set Part Name Tail", false}}) {
-        SCOPED_TRACE(c.command);
-        CString command = c.command;
-        EXPECT_EQ(m_instrument.OpCheck(command), 1);
-        EXPECT_EQ(m_client.m_part->m_name, CString(c.read ? "Wing" : "Tail"));
-        EXPECT_EQ(m_client.m_part->m_plies.GetSize() > 0, c.read);
+    // The Operator reports its database with a drive letter, or (on this system) as a local path.
+    const std::string local = (root / "D" / "LPT").string() + "/";
+    for (const char* database : {"D:\\LPT\\", local.c_str()}) {
+        m_client.m_databasePath = database;
+        for (const Case& c :
+             {Case{"Set Part Name Wing", true}, Case{"set part name ..\\..\\x\\Wing.xml", true},
+              Case{"Set Part Name Tail", false}}) {
+            SCOPED_TRACE(std::string(database) + " " + c.command);
+            CString command = c.command;
+            EXPECT_EQ(m_instrument.OpCheck(command), 1);
+            EXPECT_EQ(m_client.m_part->m_name, CString(c.read ? "Wing" : "Tail"));
+            EXPECT_EQ(m_client.m_part->m_plies.GetSize() > 0, c.read);
+        }
     }
     unsetenv("TVX_DRIVE_ROOT");
     std::filesystem::remove_all(root);

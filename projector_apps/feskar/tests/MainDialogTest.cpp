@@ -2,8 +2,10 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/driver/ModalDriver.h"
 #include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/FeskarApp.h"
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +150,18 @@ TEST_F(MainDialogTest, SetPartNameWithTheOfflineTargetRenamesTheOfflinePart) {
     EXPECT_EQ(m_client.m_offlinePart->m_name, CString("Wing.xml"));
 }
 
+TEST_F(MainDialogTest, AddPliesCommandsSetTheRadio) {
+    std::vector<UINT> offlineChecked;
+    Run([&](HWND window) {
+        for (const char* text : {"Add Plies to Offline Part", "Add Plies to Projector Part"}) {
+            CString command = text;
+            m_app.m_pInstrument->OpCheck(command);
+            offlineChecked.push_back(IsDlgButtonChecked(window, IDC_ADD_TO_OFFLINE_PART));
+        }
+    });
+    EXPECT_EQ(offlineChecked, (std::vector<UINT>{BST_CHECKED, BST_UNCHECKED}));
+}
+
 TEST_F(MainDialogTest, TheAboutBoxShowsTheVersion) {
     m_app.m_version = "2013.01.29";
     std::string caption;
@@ -169,6 +184,64 @@ TEST_F(MainDialogTest, CancellingTheFilterDialogKeepsTheSettings) {
         Click(window, IDC_PLY_FILTER);
     });
     EXPECT_EQ(m_client.m_filter->m_minAngle, 12.0);
+}
+
+// Enter goes to the hidden default button, which does nothing: the dialog stays open.
+TEST(MainDialogKeysTest, EnterDoesNothing) {
+    CFeskarApp app;
+    app.SetRegistryKey("TVX Tests");
+    tvx::MessageSink::Instance().ClearRecords();
+    bool open = false;
+    LRESULT lines = -1;
+    tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(
+        {tvx::DialogDriver::Line("key return"),
+         tvx::DialogDriver::Do("look", [&](tvx::driver::PersonActions& dialog) {
+             open = IsWindow(dialog.Dialog()) != FALSE;
+             lines = SendDlgItemMessageW(dialog.Dialog(), IDC_STATUS_LIST, LB_GETCOUNT, 0, 0);
+             return std::string();
+         })}));
+    CFeskarDlg dialog;
+    app.m_pMainWnd = &dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL); // ended by the driver's Escape
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(driver.Failures(), 0);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(lines, 0);
+    EXPECT_TRUE(tvx::MessageSink::Instance().Records().empty());
+}
+
+// Minimised, the dialog paints its icon centred in the client area; restored, nothing more.
+TEST(MainDialogKeysTest, MinimisedTheIconIsPaintedCentred) {
+    CFeskarApp app;
+    app.SetRegistryKey("TVX Tests");
+    std::string minimised;
+    std::size_t tracedAfterRestore = 0;
+    std::size_t tracedWhenMinimised = 0;
+    RECT client{};
+    tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(
+        {tvx::DialogDriver::Line("minimize"),
+         tvx::DialogDriver::Do("look minimised",
+                               [&](tvx::driver::PersonActions& dialog) {
+                                   GetClientRect(dialog.Dialog(), &client);
+                                   const auto& trace = tvx::RecordingDc::ForWindow(dialog.Dialog()).Trace();
+                                   tracedWhenMinimised = trace.size();
+                                   minimised = trace.empty() ? "" : trace.back();
+                                   return std::string();
+                               }),
+         tvx::DialogDriver::Line("restore"),
+         tvx::DialogDriver::Do("look restored", [&](tvx::driver::PersonActions& dialog) {
+             tracedAfterRestore = tvx::RecordingDc::ForWindow(dialog.Dialog()).Trace().size();
+             return std::string();
+         })}));
+    CFeskarDlg dialog;
+    app.m_pMainWnd = &dialog;
+    dialog.DoModal();
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(driver.Failures(), 0);
+    const int x = (client.right - client.left - 32 + 1) / 2;
+    const int y = (client.bottom - client.top - 32 + 1) / 2;
+    EXPECT_EQ(minimised, "icon " + std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(tracedAfterRestore, tracedWhenMinimised);
 }
 
 } // namespace

@@ -102,3 +102,30 @@ TEST_F(SimulatedOperatorTest, NobodyComingEndsWithTheTimeOut) {
 }
 
 } // namespace
+
+TEST_F(SimulatedOperatorTest, ALineOfItsOwnGoesToTheConnectedClientAtOnce) {
+    SimulatedOperator simulation(config, [this](const std::string& line) { records.push_back(line); });
+    EXPECT_FALSE(simulation.SendLine("LaserAlignmentChanged")); // nobody connected yet
+    int exit = -1;
+    std::thread run([&] { exit = simulation.Run(); });
+    auto connection = ConnectLoopback(simulation.Port());
+    ASSERT_TRUE(connection.has_value());
+    const auto readLine = [&] {
+        std::string line;
+        char c = 0;
+        while (::recv(connection->Get(), &c, 1, 0) == 1 && c != '\n') {
+            line += c;
+        }
+        return line;
+    };
+    // A reply shows that the session is being served.
+    const std::string request = ">GetOperatorVersion\r\n";
+    ::send(connection->Get(), request.data(), request.size(), MSG_NOSIGNAL);
+    EXPECT_EQ(readLine(), "GetOperatorVersion,2.5\r");
+    EXPECT_TRUE(simulation.SendLine("LaserAlignmentChanged"));
+    EXPECT_EQ(readLine(), "LaserAlignmentChanged\r");
+    connection.reset();
+    run.join();
+    EXPECT_EQ(exit, 0);
+    EXPECT_TRUE(Recorded("\"dir\":\"out\",\"text\":\"LaserAlignmentChanged\\u000d\\u000a\""));
+}

@@ -80,6 +80,18 @@ TEST(OrvalisHostSim, SendBuildsAnyPacketFromTheFieldsItPrints) {
         R"("class":"OVIPSocketReady","bytes":"1600000000000000FFFF00000F004F564950536F636B6574526561647900","fields":[]})"));
 }
 
+// For instruments that answer no completion code (Feskar): the request goes out and the script
+// moves on at once.
+TEST(OrvalisHostSim, NoWaitFormsSendWithoutAwaitingACompletion) {
+    const ToolRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) +
+                                " -- - <<'EOF'\nlogon\nprojector-nowait "
+                                "{\"plies\":[{\"name\":\"Wing\",\"points\":[{\"position\":[1,2,3]}]}]}\n"
+                                "expect OVIPProcessCompleted\nclose\nwait-exit\nEOF\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(has(run, R"("dir":"send","req":1,"class":"OVIPProjector")"));
+    EXPECT_EQ(count(run, R"("event":"completed")"), 0);
+}
+
 TEST(OrvalisHostSim, FailedStepsAndBadLines) {
     struct Case {
         const char* script;
@@ -91,6 +103,7 @@ TEST(OrvalisHostSim, FailedStepsAndBadLines) {
         {"frobnicate", 2, R"({"event":"end","ok":false,"failedStep":1})"},
         {"raw 0G", 2, R"({"event":"end","ok":false,"failedStep":1})"},
         {"projector {\"plies\":3", 2, R"({"event":"end","ok":false,"failedStep":1})"},
+        {"cal-nowait {\"tools\":", 2, R"({"event":"end","ok":false,"failedStep":1})"},
         {"send OVIPCommand [{\"int\":1}]", 2, R"({"event":"end","ok":false,"failedStep":1})"}};
     for (const Case& c : cases) {
         const ToolRun run = runTool(std::string("--timeout 100 - <<'EOF'\n") + c.script + "\nEOF\n");

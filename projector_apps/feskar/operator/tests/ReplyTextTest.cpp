@@ -1,4 +1,5 @@
 #include "platform/win32/BeepLog.h"
+#include "platform/win32/WinUser.h"
 #include "projector_apps/feskar/operator/tests/ClientFixture.h"
 
 #include "projector_apps/feskar/files/Tool.h"
@@ -7,11 +8,23 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using tvx::feskar::test::ClientFixture;
+
+// A host command handled while a toggle waits for its reply (the wait pumps the timer).
+LPTOperator* g_nestedClient = nullptr;
+UINT_PTR g_nestedTimer = 0;
+
+void ToggleCrossOnce(HWND, UINT, UINT_PTR, DWORD) {
+    KillTimer(nullptr, g_nestedTimer);
+    if (LPTOperator* client = std::exchange(g_nestedClient, nullptr)) {
+        client->ToggleCross();
+    }
+}
 
 class ReplyTextTest : public ClientFixture {
 protected:
@@ -173,6 +186,15 @@ TEST_F(ReplyTextTest, TogglesAlternateAndExcludeEachOther) {
     EXPECT_EQ(program.StatusLines(),
               (std::vector<std::string>{"CenterCross command sent...", "CenterCross command sent...",
                                         "CenterCross command sent...", "FieldOfView command sent..."}));
+}
+
+TEST_F(ReplyTextTest, ACrossToggleWhileAnotherWaitsSwitchesTheCrossBackOff) {
+    g_nestedClient = &client;
+    g_nestedTimer = SetTimer(nullptr, 0, 0, &ToggleCrossOnce);
+    client.ToggleCross();
+    EXPECT_EQ(g_nestedClient, nullptr);
+    EXPECT_EQ(Sent(), ">SetCrossField,1,1\r\n>SetCrossField,1,0\r\n");
+    EXPECT_EQ(client.m_crossSwitch, 0);
 }
 
 TEST_F(ReplyTextTest, ProjectionCommandsWaitOutTheirTimeOutsSilently) {

@@ -1,0 +1,154 @@
+// build/bin/help-page [--help-folder DIR] [--title T] PAGE [back|next|stop|print|resize WxH]...
+// Runs the projector programs' help page dialog headless on PAGE (relative to DIR's "ButtonHelp"
+// folder; a separator is added to DIR when it has none) and prints JSON Lines: the caption, the
+// states of the four buttons, the browser's rectangle, the page navigated to (its address, local file
+// and whether that exists), then for each action the browser calls it made, the buttons whose state
+// changed and, after a resize to a client area of W by H, the browser's rectangle. With
+// TVX_HTML_VIEWER set, the viewer shows the page (its output goes to standard error). Exit 0, 1 an action
+// could not be done, 2 bad usage.
+#include "platform/hostlink/OVInstBase.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/Clock.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogDriver.h"
+#include "projector_apps/common/HTMLHelpDlg.h"
+#include "tools/help-page/HelpPageEvents.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int usage() {
+    std::fprintf(
+        stderr,
+        "usage: help-page [--help-folder DIR] [--title T] PAGE [back|next|stop|print|resize WxH]...\n");
+    return 2;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    const auto whole = [](std::string_view part, int& value) {
+        const auto result = std::from_chars(part.data(), part.data() + part.size(), value);
+        return result.ec == std::errc() && result.ptr == part.data() + part.size() && value > 0 &&
+               value <= 32767;
+    };
+    return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string helpFolder;
+    std::string title;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help-folder" && i + 1 < argc) {
+            helpFolder = argv[++i];
+        } else if (arg == "--title" && i + 1 < argc) {
+            title = argv[++i];
+        } else if (arg.rfind("--", 0) == 0) {
+            return usage();
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (words.empty()) {
+        return usage();
+    }
+    if (!helpFolder.empty() && helpFolder.back() != '/' && helpFolder.back() != '\\') {
+        helpFolder += '/';
+    }
+    std::vector<tvx::DialogDriver::Step> steps;
+    HWND dialogWindow = nullptr;
+    std::unique_ptr<helppage::Printer> printer;
+    bool usageError = false;
+    // The dialog's timer loads the page.
+    steps.push_back(tvx::DialogDriver::Do("open", [&](tvx::driver::PersonActions& dialog) {
+        dialogWindow = dialog.Dialog();
+        printer = std::make_unique<helppage::Printer>(dialogWindow);
+        printer->Caption();
+        printer->Buttons();
+        printer->BrowserRect();
+        return std::string();
+    }));
+    steps.push_back(tvx::DialogDriver::Line("wait 100"));
+    steps.push_back(tvx::DialogDriver::Do("page", [&](tvx::driver::PersonActions&) {
+        printer->Calls();
+        return std::string();
+    }));
+    const std::map<std::string, int> clicks = {
+        {"back", 1043}, {"next", 1054}, {"stop", 1053}, {"print", 1051}};
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (const auto click = clicks.find(word); click != clicks.end()) {
+            steps.push_back(
+                tvx::DialogDriver::Do(word, [&, id = click->second](tvx::driver::PersonActions& dialog) {
+                    const std::string error = dialog.Click(id);
+                    printer->Calls();
+                    printer->Buttons();
+                    return error;
+                }));
+            continue;
+        }
+        int width = 0;
+        int height = 0;
+        if (word != "resize" || i + 1 >= words.size() || !parseSize(words[i + 1], width, height)) {
+            usageError = true;
+            break;
+        }
+        ++i;
+        steps.push_back(
+            tvx::DialogDriver::Do("resize", [&, width, height](tvx::driver::PersonActions& dialog) {
+                // The frame keeps its size: the window grows by what lies outside the client area.
+                RECT window{};
+                RECT client{};
+                GetWindowRect(dialog.Dialog(), &window);
+                GetClientRect(dialog.Dialog(), &client);
+                MoveWindow(dialog.Dialog(), window.left, window.top,
+                           width + (window.right - window.left) - client.right,
+                           height + (window.bottom - window.top) - client.bottom, TRUE);
+                printer->BrowserRect();
+                return std::string();
+            }));
+    }
+    if (usageError) {
+        return usage();
+    }
+
+    if (!helppage::KeepStandardOutputForJson()) {
+        std::fprintf(stderr, "help-page: cannot set up the output\n");
+        return 2;
+    }
+    CWinApp app("HelpPage");
+    app.SetRegistryKey("Torvane");
+    OVInstBase instrument(1, 0); // the help folder comes from the program's instrument
+    instrument.m_helpFolder = helpFolder;
+    tvx::ManualClock clock(0);
+    const tvx::ScopedClock scoped(clock);
+    int failures = 0;
+    tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(std::move(steps)),
+                             [&](const tvx::DialogDriver::Report& report) {
+                                 if (!report.error.empty()) {
+                                     ++failures;
+                                     helppage::Print(helppage::Event("error")
+                                                         .text("action", report.action.c_str())
+                                                         .text("reason", report.error.c_str()));
+                                 }
+                             });
+    HTMLHelpDlg dialog;
+    dialog.m_title = title;
+    dialog.m_page = words[0];
+    dialog.DoModal();
+    helppage::Print(helppage::Event("end").boolean("ok", failures == 0 && driver.Finished()));
+    return failures == 0 && driver.Finished() ? 0 : 1;
+}
