@@ -22,6 +22,11 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
+    // The template's resource id (0 when none was given), and the value EndDialog gave so far (-1
+    // before it ran), which tools that follow the dialogs read.
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+    INT_PTR GetModalResult() const { return m_nModalResult; }
+
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Keyboard input of the dialog and its controls goes through the dialog manager (Tab, Enter,
     // Escape), also when code pumps messages itself inside a handler.
