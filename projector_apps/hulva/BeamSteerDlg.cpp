@@ -212,24 +212,32 @@ void BeamSteerDlg::scan() {
     showName();
 }
 
-void BeamSteerDlg::closeFile(bool keep) {
+bool BeamSteerDlg::closeFile(bool keep) {
     if (m_file == nullptr) {
-        return;
+        return false;
     }
-    const bool written = std::fclose(m_file) == 0;
+    const bool failedBefore = std::ferror(m_file) != 0;
+    const bool written = std::fclose(m_file) == 0 && !failedBefore;
     m_file = nullptr;
     std::error_code error;
     if (keep && written) {
         std::filesystem::rename(local(m_tempPath), local(m_path), error);
         if (!error) {
-            return;
+            return true;
         }
     }
     std::filesystem::remove(local(m_tempPath), error);
+    return false;
 }
 
 void BeamSteerDlg::OnOK() {
-    closeFile(true);
+    // A target file that could not be written in full is no alignment: the previous one stays, and
+    // the run ends as it does when the file cannot be opened.
+    if (!closeFile(true)) {
+        fail();
+        EndDialog(IDCANCEL);
+        return;
+    }
     EndDialog(IDOK);
 }
 

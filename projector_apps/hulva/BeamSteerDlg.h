@@ -49,8 +49,9 @@ private:
     void onTimer();
     void drive();
     void scan();
-    // Closes the file; with `keep` it replaces the target file, else it is removed.
-    void closeFile(bool keep);
+    // Closes the file; with `keep` it replaces the target file (true when it did), else it is
+    // removed, as it is when it could not be written in full.
+    bool closeFile(bool keep);
 
     OVIPProjectorCAL& m_packet;
     CString m_path;

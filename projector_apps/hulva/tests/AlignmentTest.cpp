@@ -304,6 +304,13 @@ TEST_F(AlignmentTest, MeasuredGroupBecomesACalibration) {
     OVIPProjectorCAL packet;
     inst.OnOVIPProjectorCAL(packet);
     EXPECT_EQ(m_app.runs.size(), 1u); // no tool calibration: no steering
+
+    // However the steering ends, the tool calibration is freed once (ASan checks).
+    m_app.raise = true;
+    EXPECT_THROW(inst.OnOVIPMeasGroup(group), std::runtime_error);
+    write("C/Jobs/export.txt", "T1 1 2 3\r\nT2 4 5 6\r\nT3 7 8 9\r\nT4 1 1 1\r\n");
+    EXPECT_THROW(inst.ImportManualAlignFile("C:\\Jobs\\export.txt"), std::runtime_error);
+    m_app.raise = false;
 }
 
 TEST_F(AlignmentTest, OpCheckKeywords) {

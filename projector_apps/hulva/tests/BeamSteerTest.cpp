@@ -208,4 +208,18 @@ TEST_F(BeamSteerTest, CancelAndRefusedPathsKeepThePreviousFile) {
               1);
 }
 
+TEST_F(BeamSteerTest, AFileThatCannotBeWrittenEndsAsCancelledAndKeepsThePreviousOne) {
+    for (const std::size_t points : {std::size_t{5}, std::size_t{2}}) {
+        SCOPED_TRACE(points);
+        write("C/Jobs/wing.txt", "before");
+        // The temporary leads to a device that takes no byte.
+        std::filesystem::create_symlink("/dev/full", m_root / "C/Jobs/wing.txt.steer");
+        std::vector<DialogDriver::Step> steps = scanning(points);
+        steps.push_back(DialogDriver::Line("key return")); // after 2 points: Accept
+        EXPECT_EQ(run(std::move(steps)), IDCANCEL);
+        EXPECT_EQ(read("C/Jobs/wing.txt"), "before");
+        EXPECT_FALSE(std::filesystem::is_symlink(m_root / "C/Jobs/wing.txt.steer"));
+    }
+}
+
 } // namespace
