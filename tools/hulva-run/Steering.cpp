@@ -21,6 +21,7 @@ namespace lg = tvx::sim::laserguide;
 
 constexpr char kSteerUsage[] = "steer auto|accept=N|miss=I (one or more) | steer cancel";
 constexpr double kSpan = 60.0;            // degrees across the steering area, as the dialog scales
+constexpr double kUnscaled = 0.1;         // the dialog's scale before its first tick
 constexpr int kFirstTickMs = 500;         // the dialog's start timer
 constexpr lg::Beam kMissBeam{25.0, 25.0}; // no target of a scene lies there unless put there
 
@@ -38,9 +39,11 @@ bool countAfter(const std::string& word, std::string_view key, std::optional<std
     return true;
 }
 
-// Pixel of a beam along one axis, kept inside the area a person can click.
+// Pixel of a beam along one axis, kept inside the area a person can click. The scale is the
+// dialog's after its first tick (60 / size; a zero-sized area keeps 0.1).
 int pixelOf(double beam, int size, int centre) {
-    const double offset = std::round(beam * size / kSpan);
+    const double scale = size > 0 ? kSpan / size : kUnscaled;
+    const double offset = std::isfinite(beam) ? std::round(beam / scale) : 0.0;
     const double pixel = std::clamp(centre + offset, 0.0, static_cast<double>(std::max(0, size - 1)));
     return static_cast<int>(pixel);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ TEST(HulvaSteer, LinesDragFromTheCentreToEachBeamAndScan) {
     EXPECT_EQ(HulvaRun::SteerLines(SteerPlan{false, 0, {}}, area, beams),
               (std::vector<std::string>{"wait 500", "key return"}));
     EXPECT_EQ(HulvaRun::SteerLines(SteerPlan{true, {}, {}}, area, beams), std::vector<std::string>{"close"});
+    // A beam that is no number stays at the centre.
+    const std::vector<std::string> odd = HulvaRun::SteerLines(
+        SteerPlan{}, area,
+        {{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}});
+    ASSERT_EQ(odd.size(), 6u);
+    EXPECT_EQ(odd[2], "mouse 1034 move 301 151");
 }
 
 } // namespace
