@@ -57,6 +57,14 @@ BOOL CDC::TextOut(int x, int y, const CString& text) {
     return TRUE;
 }
 
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+    if (icon == nullptr) {
+        return FALSE;
+    }
+    m_recording->DrawIcon(x, y);
+    return TRUE;
+}
+
 CClientDC::CClientDC(CWnd* window) : CDC(recordingOf(window)) {}
 
 CPaintDC::CPaintDC(CWnd* window) : CDC(recordingOf(window)) {}

@@ -27,6 +27,8 @@ public:
     void FillSolidRect(int x, int y, int width, int height, COLORREF colour);
     CSize GetTextExtent(const CString& text) const;
     BOOL TextOut(int x, int y, const CString& text);
+    // Draws the icon at (x, y); FALSE without one.
+    BOOL DrawIcon(int x, int y, HICON icon);
 
 private:
     tvx::RecordingDc* m_recording;

@@ -283,6 +283,10 @@ void CWnd::GetWindowRect(RECT* rect) const {
     ::GetWindowRect(m_hWnd, rect);
 }
 
+BOOL CWnd::IsIconic() const {
+    return ::IsIconic(m_hWnd);
+}
+
 void CWnd::GetClientRect(RECT* rect) const {
     ::GetClientRect(m_hWnd, rect);
 }

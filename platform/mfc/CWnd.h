@@ -68,6 +68,7 @@ public:
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
     CWnd* GetParent() const;
     void GetWindowRect(RECT* rect) const;
     void GetClientRect(RECT* rect) const;

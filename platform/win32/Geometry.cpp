@@ -38,6 +38,10 @@ POINT ClientOrigin(const Window& window) {
 using tvx::detail::WindowPtr;
 using tvx::detail::WindowTable;
 
+int GetSystemMetrics(int index) {
+    return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
+}
+
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     const WindowPtr w = WindowTable::Require(hwnd);
     if (w == nullptr || rect == nullptr) {

@@ -76,4 +76,8 @@ void RecordingDc::TextOut(int x, int y, std::string_view text) {
     record("text " + pointText(x, y) + " \"" + std::string(text) + "\"");
 }
 
+void RecordingDc::DrawIcon(int x, int y) {
+    record("icon " + pointText(x, y));
+}
+
 } // namespace tvx

@@ -27,6 +27,8 @@ public:
     // The extent of UTF-8 text (characters, not bytes, count) in the selected font; not recorded.
     SIZE GetTextExtent(std::string_view text) const;
     void TextOut(int x, int y, std::string_view text);
+    // An icon (32 x 32) with its top left corner at (x, y).
+    void DrawIcon(int x, int y);
 
     const std::vector<std::string>& Trace() const { return m_trace; }
     void ClearTrace() { m_trace.clear(); }

@@ -121,8 +121,17 @@ inline constexpr int DWLP_USER = DWLP_DLGPROC + static_cast<int>(sizeof(DLGPROC)
 // ShowWindow, SetWindowPos, GetWindow.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_SHOWNA = 8;
+inline constexpr int SW_RESTORE = 9;
+// WM_SIZE kinds.
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+// GetSystemMetrics.
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
 inline constexpr UINT SWP_NOZORDER = 0x0004;
@@ -178,6 +187,7 @@ inline constexpr UINT MB_TOPMOST = 0x40000;
 inline constexpr UINT SC_MOVE = 0xF010;
 inline constexpr UINT SC_MINIMIZE = 0xF020;
 inline constexpr UINT SC_CLOSE = 0xF060;
+inline constexpr UINT SC_RESTORE = 0xF120;
 
 // Keys.
 inline constexpr WPARAM VK_TAB = 0x09;
@@ -285,7 +295,15 @@ BOOL IsChild(HWND parent, HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
+// Shows or hides a window; SW_MINIMIZE / SW_SHOWMINIMIZED minimise it (WM_SIZE SIZE_MINIMIZED) and
+// SW_RESTORE restores it (WM_SIZE SIZE_RESTORED with the client size). A minimised window keeps its
+// rectangle: its client area is where its icon is drawn.
 BOOL ShowWindow(HWND hwnd, int command);
+BOOL IsIconic(HWND hwnd);
+// Paints a visible window now (WM_PAINT).
+BOOL UpdateWindow(HWND hwnd);
+// The virtual screen's fixed metrics: an icon is 32 x 32 pixels.
+int GetSystemMetrics(int index);
 HWND GetParent(HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetDesktopWindow();

@@ -215,7 +215,30 @@ BOOL ShowWindow(HWND hwnd, int command) {
         w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
         SendMessageW(hwnd, WM_SHOWWINDOW, static_cast<WPARAM>(show), 0);
     }
+    const bool wasMinimised = (w->style & WS_MINIMIZE) != 0;
+    if ((command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) && !wasMinimised) {
+        w->style |= WS_MINIMIZE;
+        SendMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+    } else if (command == SW_RESTORE && wasMinimised) {
+        w->style &= ~WS_MINIMIZE;
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    }
     return wasVisible;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    const WindowPtr w = WindowTable::Find(hwnd);
+    return w != nullptr && (w->style & WS_MINIMIZE) != 0 ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    if (!IsWindowVisible(hwnd)) {
+        return IsWindow(hwnd);
+    }
+    SendMessageW(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
 }
 
 HWND GetParent(HWND hwnd) {

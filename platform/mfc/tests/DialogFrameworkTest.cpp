@@ -1,4 +1,5 @@
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/tests/FrameworkTestResources.h"
 #include "platform/win32/Clock.h"
@@ -63,6 +64,24 @@ protected:
         CDialogEx::OnSysCommand(id, lParam);
     }
 
+    // Minimised, the icon is drawn centred in the client area.
+    void OnPaint() {
+        if (!IsIconic()) {
+            events.push_back("paint");
+            CDialogEx::OnPaint();
+            return;
+        }
+        CPaintDC dc(this);
+        CRect rect;
+        GetClientRect(&rect);
+        const int x = (rect.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (rect.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        dc.DrawIcon(x, y, GetIcon(TRUE));
+        const std::vector<std::string>& trace = tvx::RecordingDc::ForWindow(m_hWnd).Trace();
+        events.push_back("paint iconic: " + trace.back() + " in " + std::to_string(rect.Width()) + "x" +
+                         std::to_string(rect.Height()));
+    }
+
     void OnBnClickedCancel() {
         events.push_back("cancel");
         EndDialog(IDCANCEL);
@@ -90,6 +109,7 @@ protected:
 BEGIN_MESSAGE_MAP(CMainDlg, CDialogEx)
 ON_WM_SYSCOMMAND()
 ON_WM_TIMER()
+ON_WM_PAINT()
 ON_BN_CLICKED(IDC_CANCEL, &CMainDlg::OnBnClickedCancel)
 ON_BN_CLICKED(IDC_THROW, &CMainDlg::OnBnClickedThrow)
 ON_MESSAGE(WM_APP, &CMainDlg::OnLongWork)
@@ -161,6 +181,18 @@ TEST_F(DialogFrameworkTest, SystemCloseGoesToOnSysCommand) {
     dlg.steps = {{0, WM_SYSCOMMAND, SC_CLOSE}};
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.events, (std::vector<std::string>{"init", "close"}));
+}
+
+TEST_F(DialogFrameworkTest, MinimisedDialogPaintsItsIconCentred) {
+    ScriptedDlg dlg;
+    dlg.steps = {{0, WM_SYSCOMMAND, SC_MINIMIZE}, {0, WM_SYSCOMMAND, SC_RESTORE}, {IDC_CANCEL, BM_CLICK, 0}};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(dlg.events.size(), 6U);
+    EXPECT_EQ(dlg.events[1], "system command");
+    // 261 x 140 dialog units are 392 x 228 pixels: the icon at ((392 - 32 + 1) / 2, (228 - 32 + 1) / 2).
+    EXPECT_EQ(dlg.events[2], "paint iconic: icon 180,98 in 392x228");
+    EXPECT_EQ(dlg.events[3], "system command");
+    EXPECT_EQ(dlg.events[4], "paint");
 }
 
 TEST_F(DialogFrameworkTest, EscapeReachesOnCancelWithTheBoundProgressBar) {

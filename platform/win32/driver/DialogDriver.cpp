@@ -274,6 +274,9 @@ std::string DialogDriver::runWords(driver::PersonActions& dialog, const std::vec
     if (count(1) && (verb == "ok" || verb == "cancel" || verb == "close")) {
         return verb == "ok" ? dialog.Ok() : verb == "cancel" ? dialog.Cancel() : dialog.Close();
     }
+    if (count(1) && (verb == "minimize" || verb == "restore")) {
+        return verb == "minimize" ? dialog.Minimize() : dialog.Restore();
+    }
     if (verb == "wait" && count(2) && number(1, value)) {
         if (value < 0 || value > kLongestWaitMs) {
             return "a wait lasts 0 to 600000 ms";

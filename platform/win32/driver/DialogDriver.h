@@ -11,6 +11,7 @@
 //     keys and buttons go in wParam; ldbl is a double click's second press, to be followed by lup)
 //   select ID N (row or item N of a list, list view, tree view or combo box, whose list a click on
 //     the box drops first) | slide ID POS | spin ID up|down | ok | cancel | close
+//   minimize | restore (the window's minimise box, its restore; the window is painted after each)
 //   wait MS (virtual milliseconds, at most 600000) | file PATH|cancel
 // and the verbs a user adds. "@N " before a line acts in the N-th open dialog (0 the outermost),
 // else in the innermost. `wait` arms a timer of its own: the dialogs' timers run in order up to it.

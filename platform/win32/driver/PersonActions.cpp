@@ -409,10 +409,22 @@ std::string PersonActions::Cancel() {
 }
 
 std::string PersonActions::Close() {
+    return systemCommand(SC_CLOSE);
+}
+
+std::string PersonActions::Minimize() {
+    return systemCommand(SC_MINIMIZE);
+}
+
+std::string PersonActions::Restore() {
+    return systemCommand(SC_RESTORE);
+}
+
+std::string PersonActions::systemCommand(UINT command) {
     if (!IsWindow(m_dialog) || !IsWindowEnabled(m_dialog)) {
         return kDialogDisabled;
     }
-    post(m_dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    post(m_dialog, WM_SYSCOMMAND, command, 0);
     return {};
 }
 

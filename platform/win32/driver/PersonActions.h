@@ -57,9 +57,13 @@ public:
     std::string Ok();
     std::string Cancel();
     std::string Close();
+    // The window's minimise box, or the restore of its minimised button (the window is painted then).
+    std::string Minimize();
+    std::string Restore();
 
 private:
     std::string classOf(HWND control) const;
+    std::string systemCommand(UINT command);
     // The window that has the focus inside the dialog, else the dialog; null when it is disabled.
     HWND focusTarget() const;
 

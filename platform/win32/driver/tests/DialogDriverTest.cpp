@@ -15,6 +15,7 @@ namespace {
 
 std::vector<std::string> g_seen;
 int g_ticks = 0;
+bool g_watchSizeAndPaint = false;
 
 INT_PTR CALLBACK innerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
@@ -37,6 +38,13 @@ INT_PTR CALLBACK outerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_TIMER:
         ++g_ticks;
         return TRUE;
+    case WM_SIZE:
+    case WM_PAINT:
+        if (g_watchSizeAndPaint) {
+            g_seen.push_back((message == WM_SIZE ? "size " + std::to_string(wParam) : std::string("paint")) +
+                             (IsIconic(dialog) ? " iconic" : ""));
+        }
+        return FALSE;
     case WM_HSCROLL:
         g_seen.push_back("slide " + std::to_string(LOWORD(wParam)) + " " + std::to_string(HIWORD(wParam)));
         return TRUE;
@@ -190,6 +198,20 @@ TEST_F(DialogDriverTest, EachStepReportsTheCursorChangesItMade) {
     EXPECT_TRUE(m_reports[0].cursors.empty());
     EXPECT_EQ(m_reports[1].cursors, (std::vector<std::string>{"wait", "arrow"}));
     EXPECT_TRUE(m_reports[2].cursors.empty());
+}
+
+TEST_F(DialogDriverTest, MinimizeAndRestoreResizeAndPaintTheWindow) {
+    using D = tvx::DialogDriver;
+    g_watchSizeAndPaint = true;
+    const INT_PTR result = run({D::Line("minimize"), D::Line("minimize"), D::Line("restore"), D::Line("ok")});
+    g_watchSizeAndPaint = false;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(m_failures, 0);
+    // A second minimise changes nothing but paints again.
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"size 1 iconic", "paint iconic", "paint iconic", "size 0",
+                                                "paint", "left ", "ok"}));
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+    EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
 }
 
 } // namespace
