@@ -150,7 +150,7 @@ void BeamSteerDlg::showName() {
         name.Format("%s", pointName(m_current).GetString());
         m_panel.Boxes.front()->Lines.SetAt(0, name);
     }
-    if (IsWindowVisible()) {
+    if (IsWindowVisible() && !IsIconic()) {
         m_panel.Draw(this);
     }
 }
@@ -263,7 +263,7 @@ BOOL BeamSteerDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         }
         break;
     case WM_PAINT:
-        if (IsWindowVisible()) {
+        if (IsWindowVisible() && !IsIconic()) {
             m_panel.Draw(this);
         }
         break;

@@ -2,6 +2,7 @@
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector_apps/hulva/BeamSteerDlg.h"
 #include "projector_apps/hulva/HulvaFiles.h"
@@ -220,6 +221,38 @@ TEST_F(BeamSteerTest, AFileThatCannotBeWrittenEndsAsCancelledAndKeepsThePrevious
         EXPECT_EQ(read("C/Jobs/wing.txt"), "before");
         EXPECT_FALSE(std::filesystem::is_symlink(m_root / "C/Jobs/wing.txt.steer"));
     }
+}
+
+TEST_F(BeamSteerTest, TheNamePanelIsDrawnOnlyWhileNotMinimised) {
+    std::vector<std::string> minimised;
+    std::vector<std::string> restored;
+    const auto panelLines = [](HWND dialog) {
+        std::vector<std::string> out;
+        for (const std::string& line : tvx::RecordingDc::ForWindow(dialog).Trace()) {
+            if (line.rfind("fill ", 0) == 0 || line.rfind("text ", 0) == 0) {
+                out.push_back(line);
+            }
+        }
+        tvx::RecordingDc::ForWindow(dialog).ClearTrace();
+        return out;
+    };
+    const auto take = [&](std::vector<std::string>& into) {
+        return DialogDriver::Do("look", [&, panelLines](tvx::driver::PersonActions& dialog) {
+            into = panelLines(dialog.Dialog());
+            return std::string();
+        });
+    };
+    std::vector<std::string> before;
+    EXPECT_EQ(
+        run({DialogDriver::Line("minimize"), take(before), DialogDriver::Line("wait 500"), take(minimised),
+             DialogDriver::Line("restore"), take(restored), DialogDriver::Line("cancel")}),
+        IDCANCEL);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(minimised.empty()) << ::testing::PrintToString(minimised); // the tick drew nothing
+    // Restored, painting draws the panel: its grey background, then its box with the first name.
+    ASSERT_FALSE(restored.empty());
+    EXPECT_NE(restored.front().find(" 0x808080"), std::string::npos) << restored.front();
+    EXPECT_NE(restored.back().find(" \"T1\""), std::string::npos) << restored.back();
 }
 
 } // namespace
