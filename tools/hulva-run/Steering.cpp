@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace HulvaRun {
 namespace {
@@ -144,8 +145,10 @@ void DialogFollower::print(HWND hwnd, bool ended) {
         line.raw("template", "null");
     }
     line.text("caption", captionOf(hwnd).c_str());
-    if (ended) {
-        line.signedInteger("result", dialog != nullptr ? dialog->GetModalResult() : -1);
+    if (ended && dialog != nullptr) {
+        line.signedInteger("result", dialog->GetModalResult());
+    } else if (ended) {
+        line.raw("result", "null"); // not a framework dialog: its result is the caller's
     }
     m_log.Print(line);
 }
