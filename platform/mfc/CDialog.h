@@ -22,6 +22,11 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
+    // The template's resource id (0 when none was given), and the value EndDialog gave so far (-1
+    // before it ran), which tools that follow the dialogs read.
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+    INT_PTR GetModalResult() const { return m_nModalResult; }
+
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // A command (no control's notification, no system command) that the dialog's maps leave goes on
     // to the application object's message map, as the framework routes it.

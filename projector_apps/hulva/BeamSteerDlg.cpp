@@ -150,7 +150,7 @@ void BeamSteerDlg::showName() {
         name.Format("%s", pointName(m_current).GetString());
         m_panel.Boxes.front()->Lines.SetAt(0, name);
     }
-    if (IsWindowVisible()) {
+    if (IsWindowVisible() && !IsIconic()) {
         m_panel.Draw(this);
     }
 }
@@ -212,24 +212,32 @@ void BeamSteerDlg::scan() {
     showName();
 }
 
-void BeamSteerDlg::closeFile(bool keep) {
+bool BeamSteerDlg::closeFile(bool keep) {
     if (m_file == nullptr) {
-        return;
+        return false;
     }
-    const bool written = std::fclose(m_file) == 0;
+    const bool failedBefore = std::ferror(m_file) != 0;
+    const bool written = std::fclose(m_file) == 0 && !failedBefore;
     m_file = nullptr;
     std::error_code error;
     if (keep && written) {
         std::filesystem::rename(local(m_tempPath), local(m_path), error);
         if (!error) {
-            return;
+            return true;
         }
     }
     std::filesystem::remove(local(m_tempPath), error);
+    return false;
 }
 
 void BeamSteerDlg::OnOK() {
-    closeFile(true);
+    // A target file that could not be written in full is no alignment: the previous one stays, and
+    // the run ends as it does when the file cannot be opened.
+    if (!closeFile(true)) {
+        fail();
+        EndDialog(IDCANCEL);
+        return;
+    }
     EndDialog(IDOK);
 }
 
@@ -255,7 +263,7 @@ BOOL BeamSteerDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         }
         break;
     case WM_PAINT:
-        if (IsWindowVisible()) {
+        if (IsWindowVisible() && !IsIconic()) {
             m_panel.Draw(this);
         }
         break;

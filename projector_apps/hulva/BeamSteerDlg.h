@@ -25,6 +25,11 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     std::size_t CurrentPoint() const { return m_current; }
+    // What tools that steer as a person would look at: the points, the target file it writes and
+    // the steering centre in the area's pixels.
+    const OVIPProjectorCAL& Packet() const { return m_packet; }
+    const CString& TargetFile() const { return m_path; }
+    POINT SteeringCentre() const { return {m_centre.x, m_centre.y}; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -44,8 +49,9 @@ private:
     void onTimer();
     void drive();
     void scan();
-    // Closes the file; with `keep` it replaces the target file, else it is removed.
-    void closeFile(bool keep);
+    // Closes the file; with `keep` it replaces the target file (true when it did), else it is
+    // removed, as it is when it could not be written in full.
+    bool closeFile(bool keep);
 
     OVIPProjectorCAL& m_packet;
     CString m_path;

@@ -6,6 +6,7 @@
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/WinRes.h"
+#include "projector_apps/common/HTMLHelpDlg.h"
 #include "projector_apps/hulva/HulvaResources.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
 
@@ -20,6 +21,7 @@ BEGIN_MESSAGE_MAP(DOVConnection, TVXModuleDialog)
 ON_BN_CLICKED(IDC_OV_DEF, &DOVConnection::OnDefault)
 ON_BN_CLICKED(IDC_SHOW_ALL, &DOVConnection::OnShowAll)
 ON_NOTIFY(NM_DBLCLK, IDC_OV_TREE, &DOVConnection::OnDoubleClick)
+ON_BN_CLICKED(IDC_OV_HELP, &DOVConnection::OnHelp)
 END_MESSAGE_MAP()
 
 DOVConnection::DOVConnection(CWnd* parent) : TVXModuleDialog(IDD_OV_CONNECTION, parent) {}
@@ -63,6 +65,13 @@ void DOVConnection::OnShowAll() {
 void DOVConnection::OnDoubleClick(NMHDR* /*header*/, LRESULT* result) {
     *result = 0;
     OnOK();
+}
+
+void DOVConnection::OnHelp() {
+    HTMLHelpDlg help(this);
+    help.m_page = "Projectors\\StartUp\\AssemblyGuidance LaserGuide Startup.htm";
+    help.m_title = "Connection/Startup/Usage Info";
+    help.DoModal();
 }
 
 int OVHulvaProjector::PopLogonDialog() {

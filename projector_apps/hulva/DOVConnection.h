@@ -1,5 +1,5 @@
 // The host connection dialog (template 131): the host's instruments in a tree; OK takes the
-// selected one, and only a valid choice ends the dialog.
+// selected one, and only a valid choice ends the dialog; "??" shows the start-up help page.
 #pragma once
 
 #include "platform/hostlink/OVBrowseTree.h"
@@ -24,6 +24,7 @@ private:
     void OnDefault() { OnOK(); }
     void OnShowAll();
     void OnDoubleClick(NMHDR* header, LRESULT* result);
+    void OnHelp();
 
     OVBrowseTree m_tree;
     BOOL m_showAll = FALSE;

@@ -1,8 +1,10 @@
 #include "projector_apps/hulva/HulvaDlg.h"
 
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CRect.h"
 #include "platform/mfc/DialogButtons.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/rudave/TVXLang.h"
@@ -51,6 +53,7 @@ ON_BN_CLICKED(IDC_MAKE_NEW_PART, &HulvaDlg::OnPartMode)
 ON_BN_CLICKED(IDC_FILTER, &HulvaDlg::OnFilter)
 ON_BN_CLICKED(IDC_DEF, &HulvaDlg::OnDefault)
 ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_BN_CLICKED(IDC_AUTO_ALIGN, &HulvaDlg::OnAutoAlign)
 ON_BN_CLICKED(IDC_MP_HELP, &HulvaDlg::OnHelp)
@@ -316,6 +319,19 @@ void HulvaDlg::OnSysCommand(UINT id, LPARAM lParam) {
         return;
     }
     TVXModuleDialog::OnSysCommand(id, lParam);
+}
+
+void HulvaDlg::OnPaint() {
+    if (!IsIconic()) {
+        TVXModuleDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const int x = (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
 }
 
 IPAddressField& HulvaDlg::StoreAddress() {

@@ -52,6 +52,8 @@ protected:
     void OnPing();
     // Item 16 opens the About box.
     void OnSysCommand(UINT id, LPARAM lParam);
+    // Minimised, the icon centred in the client area; else the dialog's own painting.
+    void OnPaint();
     HCURSOR OnQueryDragIcon() { return m_hIcon; }
 
 private:

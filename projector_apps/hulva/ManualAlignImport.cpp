@@ -28,13 +28,15 @@ void tell(OVHulvaProjector& inst, const char* format, const CString& path, const
     inst.SendReport(TVXLang.Translate(title), CString(), lines);
 }
 
-// A manual alignment on one tool calibration through a local packet that only borrows it.
+// A manual alignment on one tool calibration through a local packet that only borrows it: the
+// packet's list is emptied before the packet dies, however the alignment ends.
 bool alignOn(tvx::hostlink::PacketObjects<ProjectorToolCal>& tools) {
-    OVIPProjectorCAL packet;
-    OVHulvaProjector::AppendToolCals(packet.tools, tools);
-    const bool aligned = GetHulvaApp()->ManualAlign(packet);
-    packet.tools.RemoveAll();
-    return aligned;
+    struct Borrowed {
+        OVIPProjectorCAL packet;
+        ~Borrowed() { packet.tools.RemoveAll(); }
+    } local;
+    OVHulvaProjector::AppendToolCals(local.packet.tools, tools);
+    return GetHulvaApp()->ManualAlign(local.packet);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "sim/laserguide/LaserGuideSim.h"
 #include "sim/orvalishost/OrvalisHost.h"
 #include "tools/hulva-run/ScriptSteps.h"
+#include "tools/hulva-run/Steering.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,7 @@ std::string readFile(const std::string& path) {
 void prepareRoot(const Options& options) {
     const std::filesystem::path root = std::filesystem::absolute(options.root);
     std::filesystem::create_directories(root / "C" / "Orvalis Data");
+    std::filesystem::create_directories(root / "C" / "Jobs"); // a work folder for target files
     std::filesystem::create_directories(root / "settings");
     ::setenv("TVX_DRIVE_ROOT", root.c_str(), 1);
     ::setenv("TVX_SETTINGS_DIR", (root / "settings").c_str(), 1);
@@ -104,6 +106,7 @@ int Run(const Options& options, std::FILE* out) {
 
     tvx::sim::HostConfig config;
     config.instruments = {{0, "AG", 2, 0}};
+    config.helpFolder = "C:\\Orvalis Data\\Help\\"; // pages under ROOT/C/Orvalis Data/Help/ButtonHelp/
     if (options.start == Start::cancel) {
         config.policy = tvx::sim::LogonPolicy::refuse;
         config.refusals = 1 << 30;
@@ -132,9 +135,24 @@ int Run(const Options& options, std::FILE* out) {
 
     EventLog log(out, sim, host, app);
     app.m_statusObserver = [&log](const CString& text) { log.Status(text.str()); };
-    tvx::DialogDriver driver(ScriptSource(options.script),
-                             [&log](const tvx::DialogDriver::Report& report) { log.Step(report); });
+    DialogFollower follower(log);
+    // The armed steering plan's lines come first while its dialog is the innermost.
+    tvx::DialogDriver driver(
+        [&follower, script = ScriptSource(options.script)]() -> std::optional<tvx::DialogDriver::Step> {
+            if (std::optional<tvx::DialogDriver::Step> step = follower.Next()) {
+                return step;
+            }
+            return script();
+        },
+        [&log](const tvx::DialogDriver::Report& report) { log.Step(report); });
     AddVerbs(driver, log, sim, app);
+    driver.AddVerb("steer", [&follower](const std::vector<std::string>& words) {
+        std::string error;
+        if (const std::optional<SteerPlan> plan = ParseSteer(words, error)) {
+            follower.Arm(*plan);
+        }
+        return error;
+    });
     // The tool never runs a program: "Ping" is told as an event.
     const tvx::ProcessRunner previous =
         tvx::SetProcessRunner([&log](const std::vector<std::string>& command) {

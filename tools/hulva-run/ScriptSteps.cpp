@@ -242,6 +242,7 @@ void EventLog::Print(const tvx::JsonObject& line) {
 void EventLog::Sync() {
     calls();
     boxes();
+    urls();
     hostPackets();
 }
 
@@ -284,6 +285,16 @@ void EventLog::boxes() {
         std::snprintf(flags, sizeof flags, "0x%X", box.type);
         line.text("event", "msgbox").text("caption", box.caption.c_str()).text("text", box.text.c_str());
         line.text("flags", flags);
+        Print(line);
+    }
+}
+
+void EventLog::urls() {
+    const std::vector<tvx::UrlRecord> all = tvx::MessageSink::Instance().UrlRecords();
+    for (; m_urlsSeen < all.size(); ++m_urlsSeen) {
+        tvx::JsonObject line(tvx::JsonObject::Spacing::Compact);
+        line.text("event", "url").text("path", all[m_urlsSeen].url.c_str());
+        line.signedInteger("mode", all[m_urlsSeen].showCommand);
         Print(line);
     }
 }

@@ -26,7 +26,7 @@ public:
         : m_out(out), m_sim(sim), m_host(host), m_app(app) {}
 
     // Prints what happened since the last time: component calls (with the projections they made),
-    // message boxes and the packets the host received.
+    // message boxes, pages shown and the packets the host received.
     void Sync();
     void Status(const std::string& text);
     void Step(const tvx::DialogDriver::Report& report);
@@ -37,6 +37,7 @@ public:
 private:
     void calls();
     void boxes();
+    void urls();
     void hostPackets();
 
     std::FILE* m_out;
@@ -44,6 +45,7 @@ private:
     tvx::sim::OrvalisHost& m_host;
     HulvaApp& m_app;
     std::size_t m_boxesSeen = 0;
+    std::size_t m_urlsSeen = 0;
     std::size_t m_framesSeen = 0;
     std::uint64_t m_framesSent = 0;
 };

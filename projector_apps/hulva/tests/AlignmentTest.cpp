@@ -1,4 +1,5 @@
 // The alignment operations against the simulated component, with the reports the host receives.
+#include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/win32/Clock.h"
 #include "projector_apps/hulva/HulvaFiles.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,28 +43,54 @@ protected:
         m_host.reset();
         HulvaAppTest::TearDown();
     }
-    // Title and lines of every report since the last look, the title's time cut off.
-    std::vector<std::string> reports() {
+    // The frames the host received since the last look, up to a closing report.
+    std::vector<tvx::sim::HostFrame> received() {
         CStringArray none;
         EXPECT_NE(m_app.m_pInstrument->SendReport("END", "", none), 0);
-        std::vector<std::string> out;
         std::size_t after = m_seen;
         while (const std::optional<std::size_t> at =
                    m_host->WaitForReceived("OVIPInstReportItem", after, kBound)) {
-            const auto* item = dynamic_cast<const OVIPInstReportItem*>(m_host->Frames()[*at].packet.get());
             after = *at + 1;
-            const std::string title = item->title.str().substr(0, item->title.str().find(" ("));
-            if (title == "END") {
+            const auto* item = dynamic_cast<const OVIPInstReportItem*>(m_host->Frames()[*at].packet.get());
+            if (item->title.str().rfind("END (", 0) == 0) {
                 break;
             }
-            std::string text = title;
+        }
+        const std::vector<tvx::sim::HostFrame> frames = m_host->Frames();
+        std::vector<tvx::sim::HostFrame> out;
+        for (std::size_t i = m_seen; i + 1 < after; ++i) {
+            if (frames[i].direction == tvx::sim::HostFrame::Direction::received) {
+                out.push_back(frames[i]);
+            }
+        }
+        m_seen = after;
+        return out;
+    }
+    // Title and lines of every report since the last look, the title's time cut off.
+    std::vector<std::string> reports() {
+        std::vector<std::string> out;
+        for (const tvx::sim::HostFrame& frame : received()) {
+            const auto* item = dynamic_cast<const OVIPInstReportItem*>(frame.packet.get());
+            if (item == nullptr) {
+                continue;
+            }
+            std::string text = item->title.str().substr(0, item->title.str().find(" ("));
             for (const CString& line : item->lines) {
                 text += "|";
                 text += line.str();
             }
             out.push_back(text);
         }
-        m_seen = after;
+        return out;
+    }
+    // The completion codes the host received since the last look.
+    std::vector<int> completions() {
+        std::vector<int> out;
+        for (const tvx::sim::HostFrame& frame : received()) {
+            if (const auto* done = dynamic_cast<const OVIPProcessCompleted*>(frame.packet.get())) {
+                out.push_back(done->code);
+            }
+        }
         return out;
     }
     // A target file of the scene's targets at their true beam positions.
@@ -276,6 +304,13 @@ TEST_F(AlignmentTest, MeasuredGroupBecomesACalibration) {
     OVIPProjectorCAL packet;
     inst.OnOVIPProjectorCAL(packet);
     EXPECT_EQ(m_app.runs.size(), 1u); // no tool calibration: no steering
+
+    // However the steering ends, the tool calibration is freed once (ASan checks).
+    m_app.raise = true;
+    EXPECT_THROW(inst.OnOVIPMeasGroup(group), std::runtime_error);
+    write("C/Jobs/export.txt", "T1 1 2 3\r\nT2 4 5 6\r\nT3 7 8 9\r\nT4 1 1 1\r\n");
+    EXPECT_THROW(inst.ImportManualAlignFile("C:\\Jobs\\export.txt"), std::runtime_error);
+    m_app.raise = false;
 }
 
 TEST_F(AlignmentTest, OpCheckKeywords) {
@@ -317,6 +352,72 @@ TEST_F(AlignmentTest, OpCheckKeywords) {
     EXPECT_EQ(inst.NewPart, 1);
     EXPECT_EQ(inst.PartName, "C:\\Jobs\\a.txt");
     EXPECT_EQ(inst.AutoAlignFile, "C:\\Jobs\\wing.txt");
+}
+
+TEST_F(AlignmentTest, HostRequestsAreAnsweredOnceWithTheirCodes) {
+    OVHulvaProjector& inst = *m_app.m_pInstrument;
+    write("C/Jobs/kept.txt", targetFile(6));
+    write("C/Jobs/export.txt", "T1 1 2 3\r\nT2 4 5 6\r\nT3 7 8 9\r\nT4 1 1 1\r\n");
+    inst.AutoAlignFile = "C:\\Jobs\\kept.txt";
+    const auto command = [&](const char* text, int result) {
+        return [&inst, text, result] {
+            CString line(text);
+            EXPECT_EQ(inst.OpCheck(line), result) << text;
+        };
+    };
+    const auto calibration = [&](std::size_t points) {
+        return [&inst, points] {
+            OVIPProjectorCAL packet;
+            if (points > 0) {
+                addCalibration(packet, points);
+            }
+            inst.OnOVIPProjectorCAL(packet);
+        };
+    };
+    const auto group = [&](int items) {
+        return [&inst, items] {
+            OVIPMeasGroup measured;
+            for (int i = 0; i < items; ++i) {
+                measured.items.push_back({CString("P" + std::to_string(i)), "G", Vector(i, 0, 0)});
+            }
+            inst.OnOVIPMeasGroup(measured);
+        };
+    };
+    struct Case {
+        const char* name;
+        INT_PTR steering; // how the beam-steering dialog ends
+        std::function<void()> request;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"Auto Align without the main dialog", IDOK, command("Auto Align", 0), {3}},
+        {"import of a missing export",
+         IDOK,
+         command("Manual Align from Exported File C:\\Jobs\\none.txt", 1),
+         {3}},
+        {"import, steering accepted",
+         IDOK,
+         command("Manual Align from Exported File C:\\Jobs\\export.txt", 1),
+         {2}},
+        {"import, steering cancelled",
+         IDCANCEL,
+         command("Manual Align from Exported File C:\\Jobs\\export.txt", 1),
+         {3}},
+        {"a command without completion", IDOK, command("Pause", 1), {}},
+        {"calibration without tool calibration", IDOK, calibration(0), {3}},
+        {"calibration of 3 points", IDOK, calibration(3), {3}},
+        {"calibration accepted", IDOK, calibration(4), {2}},
+        {"calibration cancelled", IDCANCEL, calibration(4), {3}},
+        {"empty group", IDOK, group(0), {3}},
+        {"group accepted", IDOK, group(5), {2}},
+        {"group cancelled", IDCANCEL, group(5), {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.answer = c.steering;
+        c.request();
+        EXPECT_EQ(completions(), c.codes);
+    }
 }
 
 } // namespace

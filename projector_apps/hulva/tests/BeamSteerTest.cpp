@@ -1,6 +1,8 @@
 // The beam-steering dialog against the simulated component, driven as a person would.
 #include "platform/hostlink/ProjectorPackets.h"
+#include "platform/json/JsonObject.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector_apps/hulva/BeamSteerDlg.h"
 #include "projector_apps/hulva/HulvaFiles.h"
@@ -110,26 +112,67 @@ TEST_F(BeamSteerTest, EveryScannedPointGivesALineAndTheLastFillsTheFile) {
     EXPECT_FALSE(std::filesystem::exists(m_root / "C/Jobs/wing.txt.steer"));
 }
 
-TEST_F(BeamSteerTest, DriveAndScanValues) {
-    // Before the first tick the scale is 0.1; a scan before any drive aims at (0, 0) - centre.
-    EXPECT_EQ(run({at(tvx::driver::MouseAction::rightDown, 0, 0), at(tvx::driver::MouseAction::rightUp, 0, 0),
-                   DialogDriver::Line("cancel")}),
-              IDCANCEL);
-    EXPECT_EQ(failures, 0);
-    std::vector<lg::CallRecord> scans = made("ScanTarget");
-    ASSERT_EQ(scans.size(), 1u);
-    EXPECT_EQ(scans[0].args.rfind("[1,-", 0), 0u) << scans[0].args;
-    EXPECT_NE(scans[0].args.find(",0,0,30"), std::string::npos) << scans[0].args;
+// "[1,x,y]" and "[1,x,y,0,0,30]" as the component's record writes them.
+std::string driveArgs(double x, double y) {
+    std::string out = "[1,";
+    tvx::AppendJsonNumber(out, x);
+    out += ",";
+    tvx::AppendJsonNumber(out, y);
+    return out + "]";
+}
 
-    const lg::Beam beam{3.0, -6.0};
+std::string scanArgs(double x, double y) {
+    std::string out = driveArgs(x, y);
+    out.pop_back();
+    return out + ",0,0,30]";
+}
+
+TEST_F(BeamSteerTest, DriveBeamAndScanTargetTakeExactValues) {
+    lg::LaserGuideSim::Instance().SetScene(lg::Scene{}); // every scan misses: nothing moves on
+    RECT client{};
+    POINT centre{};
+    const auto mouseAt = [&](tvx::driver::MouseAction action, int dx, int dy) {
+        return DialogDriver::Do("mouse", [&, action, dx, dy](tvx::driver::PersonActions& dialog) {
+            const HWND area = GetDlgItem(dialog.Dialog(), IDC_STEER_AREA);
+            RECT window{};
+            GetWindowRect(area, &window);
+            GetClientRect(area, &client);
+            // The steering centre is half the area's laid-out size.
+            centre = {(window.right - window.left) / 2, (window.bottom - window.top) / 2};
+            return dialog.Mouse(IDC_STEER_AREA, action, centre.x + dx, centre.y + dy);
+        });
+    };
+    using Action = tvx::driver::MouseAction;
     EXPECT_EQ(
-        run({DialogDriver::Line("wait 600"), at(tvx::driver::MouseAction::leftDown, 0, 0),
-             at(tvx::driver::MouseAction::move, beam.x, beam.y), at(tvx::driver::MouseAction::leftUp, 10, 10),
-             at(tvx::driver::MouseAction::move, 20, 20), DialogDriver::Line("cancel")}),
+        run({// a scan before any drive aims at (0, 0) - centre
+             mouseAt(Action::rightDown, 5, 5), mouseAt(Action::rightUp, 5, 5),
+             // before the first tick the scale is 0.1; the release point is the beam's last
+             mouseAt(Action::leftDown, 0, 0), mouseAt(Action::move, 7, -3), mouseAt(Action::leftUp, -50, -40),
+             mouseAt(Action::move, 9, 9), mouseAt(Action::rightDown, 1, 1), mouseAt(Action::rightUp, 1, 1),
+             // after it, 60 degrees across the area's client size
+             DialogDriver::Line("wait 500"), mouseAt(Action::leftDown, 0, 0), mouseAt(Action::move, 40, -20),
+             mouseAt(Action::leftUp, 40, -20), mouseAt(Action::rightDown, -3, 2),
+             mouseAt(Action::rightUp, -3, 2), DialogDriver::Line("cancel")}),
         IDCANCEL);
-    const std::vector<lg::CallRecord> drives = made("DriveBeam");
-    ASSERT_EQ(drives.size(), 1u); // no drive after the button went up
-    EXPECT_EQ(drives[0].args.rfind("[1,", 0), 0u);
+    EXPECT_EQ(failures, 0);
+    ASSERT_GT(client.right, 100);
+    ASSERT_GT(client.bottom, 100);
+    const double scaleX = 60.0 / client.right;
+    const double scaleY = 60.0 / client.bottom;
+    std::vector<std::string> made;
+    for (const lg::CallRecord& call : lg::LaserGuideSim::Instance().TakeCalls()) {
+        if (call.method == "DriveBeam" || call.method == "ScanTarget") {
+            made.push_back(call.method + " " + call.args);
+        }
+    }
+    const std::vector<std::string> expected{
+        "ScanTarget " + scanArgs((0 - centre.x) * 0.1, (0 - centre.y) * 0.1),
+        "DriveBeam " + driveArgs(7 * 0.1, -3 * 0.1),
+        "ScanTarget " + scanArgs(-50 * 0.1, -40 * 0.1),
+        "DriveBeam " + driveArgs(40 * scaleX, -20 * scaleY),
+        "ScanTarget " + scanArgs(40 * scaleX, -20 * scaleY),
+    };
+    EXPECT_EQ(made, expected);
 }
 
 TEST_F(BeamSteerTest, AMissKeepsThePointAndAcceptKeepsWhatWasScanned) {
@@ -164,6 +207,52 @@ TEST_F(BeamSteerTest, CancelAndRefusedPathsKeepThePreviousFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root / "C/Jobs"),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(BeamSteerTest, AFileThatCannotBeWrittenEndsAsCancelledAndKeepsThePreviousOne) {
+    for (const std::size_t points : {std::size_t{5}, std::size_t{2}}) {
+        SCOPED_TRACE(points);
+        write("C/Jobs/wing.txt", "before");
+        // The temporary leads to a device that takes no byte.
+        std::filesystem::create_symlink("/dev/full", m_root / "C/Jobs/wing.txt.steer");
+        std::vector<DialogDriver::Step> steps = scanning(points);
+        steps.push_back(DialogDriver::Line("key return")); // after 2 points: Accept
+        EXPECT_EQ(run(std::move(steps)), IDCANCEL);
+        EXPECT_EQ(read("C/Jobs/wing.txt"), "before");
+        EXPECT_FALSE(std::filesystem::is_symlink(m_root / "C/Jobs/wing.txt.steer"));
+    }
+}
+
+TEST_F(BeamSteerTest, TheNamePanelIsDrawnOnlyWhileNotMinimised) {
+    std::vector<std::string> minimised;
+    std::vector<std::string> restored;
+    const auto panelLines = [](HWND dialog) {
+        std::vector<std::string> out;
+        for (const std::string& line : tvx::RecordingDc::ForWindow(dialog).Trace()) {
+            if (line.rfind("fill ", 0) == 0 || line.rfind("text ", 0) == 0) {
+                out.push_back(line);
+            }
+        }
+        tvx::RecordingDc::ForWindow(dialog).ClearTrace();
+        return out;
+    };
+    const auto take = [&](std::vector<std::string>& into) {
+        return DialogDriver::Do("look", [&, panelLines](tvx::driver::PersonActions& dialog) {
+            into = panelLines(dialog.Dialog());
+            return std::string();
+        });
+    };
+    std::vector<std::string> before;
+    EXPECT_EQ(
+        run({DialogDriver::Line("minimize"), take(before), DialogDriver::Line("wait 500"), take(minimised),
+             DialogDriver::Line("restore"), take(restored), DialogDriver::Line("cancel")}),
+        IDCANCEL);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(minimised.empty()) << ::testing::PrintToString(minimised); // the tick drew nothing
+    // Restored, painting draws the panel: its grey background, then its box with the first name.
+    ASSERT_FALSE(restored.empty());
+    EXPECT_NE(restored.front().find(" 0x808080"), std::string::npos) << restored.front();
+    EXPECT_NE(restored.back().find(" \"T1\""), std::string::npos) << restored.back();
 }
 
 } // namespace

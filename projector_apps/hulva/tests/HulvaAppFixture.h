@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,10 +35,14 @@ public:
             run += " " + point->name.str() + "@" + std::to_string(point->flags);
         }
         runs.push_back(run);
+        if (raise) {
+            throw std::runtime_error("steering failed");
+        }
         return answer;
     }
     std::vector<std::string> runs;
     INT_PTR answer = IDCANCEL;
+    bool raise = false; // the run ends with an exception
 };
 
 class HulvaAppTest : public ::testing::Test {

@@ -186,4 +186,143 @@ TEST_F(HulvaRunTest, PingIsToldNeverRun) {
     EXPECT_TRUE(has(out, R"({"event":"ping","argv":["ping","-c","4","10.0.0.7"],"ran":false})")) << out;
 }
 
+// Six targets 4 m in front of a projector turned 30 degrees about its beam axis.
+constexpr char kWingScene[] = "[projector]\n"
+                              "rotation=0.8660254037844386 -0.5 0 0.5 0.8660254037844386 0 0 0 1\n"
+                              "translation=100 -50 4000\n"
+                              "[targets]\n"
+                              "T1=-1000 -600 0\nT2=0 -700 50\nT3=1000 -600 0\n"
+                              "T4=1000 600 20\nT5=0 700 -30\nT6=-1000 600 10\n";
+constexpr char kWingCal[] = "host cal CAL1 T1,-1000,-600,0 T2,0,-700,50 T3,1000,-600,0 T4,1000,600,20 "
+                            "T5,0,700,-30 T6,-1000,600,10\n";
+constexpr char kWingStart[] = "type 1038 10.0.0.7\nclick 1039\n"
+                              "host command Set Auto Align File C:\\Jobs\\wing.txt\n";
+
+std::size_t count(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+std::size_t position(const std::string& text, const std::string& piece) {
+    const std::size_t at = text.find(piece);
+    EXPECT_NE(at, std::string::npos) << piece;
+    return at;
+}
+
+class HulvaSteerRunTest : public HulvaRunTest {
+protected:
+    std::string steer(const std::string& script) {
+        const std::filesystem::path scene = m_root / "wing.ini";
+        std::ofstream(scene) << kWingScene;
+        return run(script, {"--scene", scene.string()});
+    }
+    std::string wing() {
+        std::ifstream in(m_root / "R/C/Jobs/wing.txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(HulvaSteerRunTest, SixTargetsSteeredAlignedAndAnswered) {
+    const std::string out =
+        steer(std::string(kWingStart) + "steer auto\n" + kWingCal + "host command Auto Align\n");
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_EQ(count(out, R"("method":"ScanTarget")"), 6u) << out;
+    EXPECT_EQ(count(out, R"(,0,0,30],"result":0,)"), 6u) << out;
+    const std::string text = wing();
+    EXPECT_EQ(count(text, "\r\n"), 192u);
+    EXPECT_EQ(count(text, "0 0.0 0.0 0.0 0.0 0.0\r\n"), 186u);
+    EXPECT_EQ(text.rfind("1 -6.645363 -14.970841 -1000.000000 -600.000000 0.000000\r\n2 ", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n6 -14.887282 -0.434136 -1000.000000 600.000000 10.000000\r\n0 0.0"),
+              std::string::npos)
+        << text;
+
+    const std::size_t opened = position(
+        out,
+        R"({"event":"dialog","template":129,"caption":"Steer Beam for Target File: C:\\Jobs\\wing.txt"})");
+    const std::size_t ended = position(
+        out,
+        R"({"event":"dialog","template":129,"caption":"Steer Beam for Target File: C:\\Jobs\\wing.txt","result":1})");
+    const std::size_t file =
+        position(out, R"({"event":"file","path":"C:\\Jobs\\wing.txt","text":"1 -6.645363)");
+    const std::size_t aligned =
+        position(out, R"("method":"RunAutoAlign","args":[1,"C:\\Jobs\\wing.txt","",1,0],"result":0)");
+    const std::size_t results = position(
+        out,
+        R"j({"event":"host","packet":"OVIPInstReportItem","title":"Alignment Results (Mon May  6 07:08:09 2024)","subtitle":"","lines":["Targets: 6","RMS: 0.0000","Max: 0.0000"]})j");
+    // The rotation is the scene's transposed, the translation -R^T t (to the nine decimals the
+    // component writes).
+    const std::size_t pose = position(
+        out,
+        R"({"event":"host","packet":"OVIPNetworkElementList","name":"","rotation":[[0.86602540400000005, 0.5, 0], [-0.5, 0.86602540400000005, 0], [0, 0, 1]],"translation":[-61.602540400000009, 93.301270200000005, -4000]})");
+    const std::size_t completed =
+        position(out, R"({"event":"host","packet":"OVIPProcessCompleted","code":2})");
+    EXPECT_LT(opened, ended);
+    EXPECT_LT(ended, file);
+    EXPECT_LT(file, aligned);
+    EXPECT_LT(aligned, results);
+    EXPECT_LT(results, pose);
+    EXPECT_LT(pose, completed);
+    // The target edit shows the file: the host's "Auto Align" aligns on it again.
+    EXPECT_EQ(count(out, R"({"event":"host","packet":"OVIPProcessCompleted","code":2})"), 2u) << out;
+    EXPECT_EQ(count(out, R"("method":"RunAutoAlign")"), 2u) << out;
+}
+
+TEST_F(HulvaSteerRunTest, CancelKeepsTheEarlierFileAndPingIsTold) {
+    std::filesystem::create_directories(m_root / "R/C/Jobs");
+    std::ofstream(m_root / "R/C/Jobs/wing.txt", std::ios::binary) << "earlier\r\nfile\r\n";
+    const std::string out = steer(std::string(kWingStart) + "steer cancel\n" + kWingCal + "click 1046\n");
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_EQ(wing(), "earlier\r\nfile\r\n");
+    EXPECT_FALSE(std::filesystem::exists(m_root / "R/C/Jobs/wing.txt.steer"));
+    EXPECT_TRUE(has(out, R"({"event":"step","line":"close","ok":true})")) << out;
+    EXPECT_TRUE(has(out, R"(Target File: C:\\Jobs\\wing.txt","result":2})")) << out;
+    EXPECT_EQ(count(out, R"("event":"host","packet":"OVIPProcessCompleted")"), 1u) << out;
+    EXPECT_TRUE(has(out, R"({"event":"host","packet":"OVIPProcessCompleted","code":3})")) << out;
+    EXPECT_FALSE(has(out, R"("method":"ScanTarget")")) << out;
+    EXPECT_FALSE(has(out, R"("method":"RunAutoAlign")")) << out;
+    EXPECT_TRUE(has(out, R"({"event":"ping","argv":["ping","-c","4","10.0.0.7"],"ran":false})")) << out;
+}
+
+TEST_F(HulvaSteerRunTest, AMissAndAnEarlyAccept) {
+    const std::string out = steer(std::string(kWingStart) + "steer miss=2 accept=3\n" + kWingCal);
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_EQ(count(out, R"("method":"ScanTarget")"), 4u) << out;
+    EXPECT_EQ(count(out, R"(,0,0,30],"result":7,)"), 1u) << out; // nothing at beam (25, 25)
+    EXPECT_TRUE(has(out, R"({"event":"step","line":"key return","ok":true})")) << out;
+    const std::string text = wing();
+    EXPECT_EQ(count(text, "\r\n"), 3u) << text;
+    EXPECT_EQ(text.find("0 0.0 0.0 0.0 0.0 0.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n2 6.340192 -9.203597 0.000000 -700.000000 50.000000\r\n"), std::string::npos)
+        << text;
+    // Three targets do not register the projector: the host hears 3.
+    EXPECT_TRUE(has(out, R"({"event":"host","packet":"OVIPProcessCompleted","code":3})")) << out;
+}
+
+TEST_F(HulvaRunTest, BadSteerWordsFailTheStep) {
+    const std::string out = run("steer sideways\n");
+    EXPECT_EQ(m_code, 1) << out;
+    EXPECT_TRUE(has(
+        out,
+        R"({"event":"step","line":"steer sideways","ok":false,"error":"steer auto|accept=N|miss=I (one or more) | steer cancel"})"))
+        << out;
+}
+
+TEST_F(HulvaRunTest, HelpPageIsShownAsAUrl) {
+    const std::filesystem::path pages = m_root / "R/C/Orvalis Data/Help/ButtonHelp/Projectors";
+    std::filesystem::create_directories(pages);
+    std::ofstream(pages / "Hulva_MP OpCheck_Command Strings.htm") << "<html></html>";
+    const std::string out = run("click 1011\n");
+    EXPECT_EQ(m_code, 0) << out;
+    EXPECT_TRUE(has(
+        out,
+        R"({"event":"url","path":"C:\\Orvalis Data\\Help\\ButtonHelp\\Projectors\\Hulva_MP OpCheck_Command Strings.htm","mode":5})"))
+        << out;
+    EXPECT_FALSE(has(out, R"("event":"msgbox")")) << out;
+}
+
 } // namespace
