@@ -3,6 +3,7 @@
 #include "platform/win32/LastError.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -85,6 +86,11 @@ bool sameParameters(const double* a, const double* b) {
         }
     }
     return true;
+}
+
+// Bit for bit the same parameters (the model then gives the same values).
+bool sameBits(const double* a, const double* b) {
+    return std::memcmp(a, b, kParameters * sizeof(double)) == 0;
 }
 
 } // namespace
@@ -172,6 +178,7 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
         for (int l = 0; l < kParameters; ++l) {
             state.m_trial[l] = a[l];
         }
+        state.m_hasFailed = false;
     } else if (!state.m_active) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -207,10 +214,17 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
             state.m_trial[l] = a[l] + state.m_stepColumn[j++];
         }
     }
-    // A trial equal to the accepted parameters cannot lower chi-square: it fails without evaluation.
-    // Otherwise its chi-square comes first and its curvature only when it is accepted.
-    const bool improved = !sameParameters(state.m_trial, a) &&
-                          chiSquareAt(model, y, sig, rows, state.m_trial) < state.m_previousChiSquare;
+    // A trial equal to the accepted parameters cannot lower chi-square, nor can one equal to the last
+    // failed trial: it fails without evaluation. Otherwise its chi-square comes first and its curvature
+    // only when it is accepted.
+    const bool evaluated =
+        !sameParameters(state.m_trial, a) && !(state.m_hasFailed && sameBits(state.m_trial, state.m_failed));
+    const bool improved =
+        evaluated && chiSquareAt(model, y, sig, rows, state.m_trial) < state.m_previousChiSquare;
+    if (evaluated && !improved) {
+        std::memcpy(state.m_failed, state.m_trial, sizeof state.m_failed);
+        state.m_hasFailed = true;
+    }
     if (improved) {
         *lambda *= kLambdaDecrease;
         ComputeCurvature(model, y, sig, rows, state.m_trial, ia, alpha, state.m_beta, chiSquare);

@@ -45,6 +45,10 @@ private:
     int m_fitted = 0;
     double m_previousChiSquare = 0.0;
     double m_trial[kParameters] = {};
+    // The last trial that failed: its chi-square was not below the accepted one, which only falls, so
+    // the same parameters fail again.
+    double m_failed[kParameters] = {};
+    bool m_hasFailed = false;
     double m_beta[kParameters] = {};
     // The gradient as right-hand side of the elimination, then the step it solves for.
     double m_stepColumn[kParameters] = {};
