@@ -2,6 +2,7 @@
 
 #include "platform/win32/LastError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -43,24 +44,32 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
                     const int* fitted, int count, double* lower, double* gradient) {
     const int n = kCount > 0 ? kCount : count;
     double sum = 0.0;
-    double derivatives[kParameters];
-    for (int i = 0; i < rows; ++i) {
-        const double dy = y[i] - model.Evaluate(i, derivatives);
-        const double weight = 1.0 / (sig[i] * sig[i]);
-        double d[kParameters];
-        for (int j = 0; j < n; ++j) {
-            d[j] = derivatives[fitted[j]];
-        }
-        double* row = lower;
-        for (int j = 0; j < n; ++j) {
-            const double wt = d[j] * weight;
-            for (int k = 0; k <= j; ++k) {
-                row[k] += wt * d[k];
+    // The rows come from the model a block at a time.
+    constexpr int kBlock = 8;
+    double values[kBlock];
+    double derivatives[kBlock][kParameters];
+    for (int first = 0; first < rows; first += kBlock) {
+        const int blockRows = std::min(kBlock, rows - first);
+        model.EvaluateRows(first, blockRows, values, derivatives[0]);
+        for (int b = 0; b < blockRows; ++b) {
+            const int i = first + b;
+            const double dy = y[i] - values[b];
+            const double weight = 1.0 / (sig[i] * sig[i]);
+            double d[kParameters];
+            for (int j = 0; j < n; ++j) {
+                d[j] = derivatives[b][fitted[j]];
             }
-            row += j + 1;
-            gradient[j] += dy * wt;
+            double* row = lower;
+            for (int j = 0; j < n; ++j) {
+                const double wt = d[j] * weight;
+                for (int k = 0; k <= j; ++k) {
+                    row[k] += wt * d[k];
+                }
+                row += j + 1;
+                gradient[j] += dy * wt;
+            }
+            sum += dy * dy * weight;
         }
-        sum += dy * dy * weight;
     }
     return sum;
 }
@@ -103,6 +112,12 @@ double LevenbergMarquardtModel::ChiSquare(const double* y, const double* sig, in
         chiSquare += dy * dy * weight;
     }
     return chiSquare;
+}
+
+void LevenbergMarquardtModel::EvaluateRows(int first, int count, double* values, double* derivatives) {
+    for (int b = 0; b < count; ++b) {
+        values[b] = Evaluate(first + b, derivatives + b * kParameters);
+    }
 }
 
 LevenbergMarquardtState::LevenbergMarquardtState() {
