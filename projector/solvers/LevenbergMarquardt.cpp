@@ -37,41 +37,76 @@ double chiSquareAt(LevenbergMarquardtModel& model, const double* y, const double
     return model.ChiSquare(y, sig, rows);
 }
 
+// Row j of the lower triangle in ComputeCurvature's sums holds k = 0 .. j, padded to an even width so
+// that the compiler may add two columns at a time (the padding takes products nobody reads).
+constexpr int lowerWidth(int j) {
+    return (j + 2) & ~1;
+}
+
+constexpr int lowerSize(int count) {
+    int size = 0;
+    for (int j = 0; j < count; ++j) {
+        size += lowerWidth(j);
+    }
+    return size;
+}
+
 // ComputeCurvature's sums over the rows in order, for kCount fitted parameters (0: count of them);
-// returns the chi-square.
-template <int kCount>
+// returns the chi-square. kPrefix: the fitted parameters are the first ones, whose derivatives are then
+// read where the model put them.
+template <int kCount, bool kPrefix>
 double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
                     const int* fitted, int count, double* lower, double* gradient) {
     const int n = kCount > 0 ? kCount : count;
     double sum = 0.0;
-    // The rows come from the model a block at a time.
+    // The rows come from the model a block at a time, with room for the padding's column.
     constexpr int kBlock = 8;
     double values[kBlock];
-    double derivatives[kBlock][kParameters];
+    double derivatives[kBlock][kParameters + 1] = {};
     for (int first = 0; first < rows; first += kBlock) {
         const int blockRows = std::min(kBlock, rows - first);
-        model.EvaluateRows(first, blockRows, values, derivatives[0]);
+        model.EvaluateRows(first, blockRows, values, derivatives[0], kParameters + 1);
         for (int b = 0; b < blockRows; ++b) {
             const int i = first + b;
             const double dy = y[i] - values[b];
             const double weight = 1.0 / (sig[i] * sig[i]);
-            double d[kParameters];
+            double gathered[kParameters + 1];
+            if constexpr (!kPrefix) {
+                for (int j = 0; j < n; ++j) {
+                    gathered[j] = derivatives[b][fitted[j]];
+                }
+                gathered[n] = 0.0;
+            }
+            const double* const d = kPrefix ? derivatives[b] : gathered;
+            double wt[kParameters];
             for (int j = 0; j < n; ++j) {
-                d[j] = derivatives[b][fitted[j]];
+                wt[j] = d[j] * weight;
             }
             double* row = lower;
             for (int j = 0; j < n; ++j) {
-                const double wt = d[j] * weight;
-                for (int k = 0; k <= j; ++k) {
-                    row[k] += wt * d[k];
+                for (int k = 0; k < lowerWidth(j); ++k) {
+                    row[k] += wt[j] * d[k];
                 }
-                row += j + 1;
-                gradient[j] += dy * wt;
+                row += lowerWidth(j);
+            }
+            for (int j = 0; j < n; ++j) {
+                gradient[j] += dy * wt[j];
             }
             sum += dy * dy * weight;
         }
     }
     return sum;
+}
+
+template <int kCount>
+double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                    const int* fitted, int count, double* lower, double* gradient) {
+    bool prefix = true;
+    for (int j = 0; j < count; ++j) {
+        prefix = prefix && fitted[j] == j;
+    }
+    return prefix ? sumCurvature<kCount, true>(model, y, sig, rows, fitted, count, lower, gradient)
+                  : sumCurvature<kCount, false>(model, y, sig, rows, fitted, count, lower, gradient);
 }
 
 // m = alpha with its diagonal times (1 + lambda) and rhs = beta over the fitted parameters; false when
@@ -114,9 +149,10 @@ double LevenbergMarquardtModel::ChiSquare(const double* y, const double* sig, in
     return chiSquare;
 }
 
-void LevenbergMarquardtModel::EvaluateRows(int first, int count, double* values, double* derivatives) {
+void LevenbergMarquardtModel::EvaluateRows(int first, int count, double* values, double* derivatives,
+                                           int stride) {
     for (int b = 0; b < count; ++b) {
-        values[b] = Evaluate(first + b, derivatives + b * kParameters);
+        values[b] = Evaluate(first + b, derivatives + b * stride);
     }
 }
 
@@ -130,9 +166,8 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
                       const double* a, const int* ia, double** alpha, double* beta, double* chiSquare) {
     int fitted[kParameters];
     const int count = fittedIndices(ia, fitted);
-    // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end;
-    // lower[j * (j + 1) / 2 + k] is alpha[j][k] for k <= j.
-    double lower[kParameters * (kParameters + 1) / 2] = {};
+    // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end.
+    double lower[lowerSize(kParameters)] = {};
     double gradient[kParameters] = {};
     model.SetParameters(a);
     // The usual counts (the pose alone, or with both scaling factors) get loops the compiler unrolls.
@@ -153,7 +188,7 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
             alpha[j][k] = row[k];
             alpha[k][j] = row[k];
         }
-        row += j + 1;
+        row += lowerWidth(j);
         beta[j] = gradient[j];
     }
 }

@@ -23,9 +23,9 @@ public:
     // solver's own loop over Evaluate (the default) adds them. A model may give the same sum faster.
     virtual double ChiSquare(const double* y, const double* sig, int rows);
     // The values of rows first .. first + count - 1 and their derivatives, row first + b's at
-    // derivatives + b * kParameters, each as Evaluate gives them (the default calls it). A model may
-    // give them faster, e.g. sharing work between neighbouring rows.
-    virtual void EvaluateRows(int first, int count, double* values, double* derivatives);
+    // derivatives + b * stride (stride >= kParameters), each as Evaluate gives them (the default calls
+    // it). A model may give them faster, e.g. sharing work between neighbouring rows.
+    virtual void EvaluateRows(int first, int count, double* values, double* derivatives, int stride);
 
 protected:
     ~LevenbergMarquardtModel() = default;

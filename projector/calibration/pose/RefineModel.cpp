@@ -126,14 +126,14 @@ double RefineModel::Evaluate(int row, double* derivatives) {
                         : evaluateRow<false>(row, shared, derivatives);
 }
 
-void RefineModel::EvaluateRows(int first, int count, double* values, double* derivatives) {
+void RefineModel::EvaluateRows(int first, int count, double* values, double* derivatives, int stride) {
     for (int b = 0; b < count;) {
         const int row = first + b;
-        double* const d = derivatives + b * Solvers::kParameters;
+        double* const d = derivatives + b * stride;
         if (row % 2 == 0 && b + 1 < count) {
             const Shared shared = sharedOf(m_points[row / 2].world);
             values[b] = evaluateRow<false>(row, shared, d);
-            values[b + 1] = evaluateRow<true>(row + 1, shared, d + Solvers::kParameters);
+            values[b + 1] = evaluateRow<true>(row + 1, shared, d + stride);
             b += 2;
         } else {
             values[b] = Evaluate(row, d);

@@ -26,7 +26,7 @@ public:
     // or a6 atan(-u / w) - PHI (as atan2 folded into [-pi/2, pi/2]), with the analytic derivatives.
     double Evaluate(int row, double* derivatives) override;
     // Evaluate's values and derivatives, a point's two rows at a time where the block holds both.
-    void EvaluateRows(int first, int count, double* values, double* derivatives) override;
+    void EvaluateRows(int first, int count, double* values, double* derivatives, int stride) override;
     // The sum of Evaluate's terms, a point's two rows at a time.
     double ChiSquare(const double* y, const double* sig, int rows) override;
     // The values of all rows at the last parameters, as Evaluate gives them.

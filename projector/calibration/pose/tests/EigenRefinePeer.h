@@ -72,7 +72,7 @@ private:
             double derivatives[kBlock][Solvers::kParameters];
             for (int first = 0; first < values(); first += kBlock) {
                 const int count = std::min(kBlock, values() - first);
-                model.EvaluateRows(first, count, rowValues, derivatives[0]);
+                model.EvaluateRows(first, count, rowValues, derivatives[0], Solvers::kParameters);
                 for (int b = 0; b < count; ++b) {
                     for (int l = 0; l < 6; ++l) {
                         jacobian(first + b, l) = derivatives[b][l];

@@ -172,7 +172,7 @@ TEST(RefineModelTest, BlocksOfRowsGiveEvaluatesValuesAndDerivatives) {
         model.SetParameters(a);
         double values[6];
         double derivatives[6][kParameters];
-        model.EvaluateRows(block.first, block.count, values, derivatives[0]);
+        model.EvaluateRows(block.first, block.count, values, derivatives[0], kParameters);
         for (int b = 0; b < block.count; ++b) {
             double expected[kParameters];
             EXPECT_EQ(std::bit_cast<std::uint64_t>(values[b]),
