@@ -77,6 +77,35 @@ void addScaled(double* y, const double* x, double factor, int first, int last) {
     }
 }
 
+// For each column j = from .. columns - 1 in turn: column j += scaleOf(j, dot(x, column j over
+// dotFirst .. rows - 1)) * x over addFirst .. rows - 1. Column j's update leaves the other columns'
+// products alone, so two columns go through the rows together.
+template <class Scale>
+void addProjections(const Columns& a, const double* x, int from, int columns, int dotFirst, int addFirst,
+                    int rows, Scale scaleOf) {
+    int j = from;
+    for (; j + 1 < columns; j += 2) {
+        double* const y0 = a[j];
+        double* const y1 = a[j + 1];
+        double sum0 = 0.0;
+        double sum1 = 0.0;
+        for (int k = dotFirst; k < rows; ++k) {
+            sum0 += x[k] * y0[k];
+            sum1 += x[k] * y1[k];
+        }
+        const double factor0 = scaleOf(sum0);
+        const double factor1 = scaleOf(sum1);
+        for (int k = addFirst; k < rows; ++k) {
+            y0[k] += factor0 * x[k];
+            y1[k] += factor1 * x[k];
+        }
+    }
+    if (j < columns) {
+        double* const y = a[j];
+        addScaled(y, x, scaleOf(dot(x, y, dotFirst, rows)), addFirst, rows);
+    }
+}
+
 // Householder reduction to bidiagonal form: w the diagonal, e the superdiagonal (e[0] = 0); the
 // Householder vectors stay in a. sums holds one value per row. Returns the norm estimate
 // max(|w[i]| + |e[i]|).
@@ -104,10 +133,7 @@ double bidiagonalise(const Columns& a, int rows, int columns, double* w, double*
                 g = -withSignOf(std::sqrt(s), f);
                 const double h = f * g - s;
                 ai[i] = f - g;
-                for (int j = l; j < columns; ++j) {
-                    double* const aj = a[j];
-                    addScaled(aj, ai, dot(ai, aj, i, rows) / h, i, rows);
-                }
+                addProjections(a, ai, l, columns, i, i, rows, [h](double sum) { return sum / h; });
                 for (int k = i; k < rows; ++k) {
                     ai[k] *= scale;
                 }
@@ -205,10 +231,9 @@ void accumulateLeft(const Columns& a, int rows, int columns, const double* w) {
         }
         if (g != 0.0) {
             g = 1.0 / g;
-            for (int j = l; j < columns; ++j) {
-                double* const aj = a[j];
-                addScaled(aj, ai, (dot(ai, aj, l, rows) / ai[i]) * g, i, rows);
-            }
+            const double diagonal = ai[i];
+            addProjections(a, ai, l, columns, l, i, rows,
+                           [diagonal, g](double sum) { return (sum / diagonal) * g; });
             for (int j = i; j < rows; ++j) {
                 ai[j] *= g;
             }
