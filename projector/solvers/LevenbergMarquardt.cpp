@@ -162,14 +162,16 @@ LevenbergMarquardtState::LevenbergMarquardtState() {
     }
 }
 
-void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
-                      const double* a, const int* ia, double** alpha, double* beta, double* chiSquare) {
+namespace {
+
+// ComputeCurvature at the parameters the model was last given.
+void curvatureAtSetParameters(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                              const int* ia, double** alpha, double* beta, double* chiSquare) {
     int fitted[kParameters];
     const int count = fittedIndices(ia, fitted);
     // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end.
     double lower[lowerSize(kParameters)] = {};
     double gradient[kParameters] = {};
-    model.SetParameters(a);
     // The usual counts (the pose alone, or with both scaling factors) get loops the compiler unrolls.
     switch (count) {
     case 6:
@@ -191,6 +193,14 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
         row += lowerWidth(j);
         beta[j] = gradient[j];
     }
+}
+
+} // namespace
+
+void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                      const double* a, const int* ia, double** alpha, double* beta, double* chiSquare) {
+    model.SetParameters(a);
+    curvatureAtSetParameters(model, y, sig, rows, ia, alpha, beta, chiSquare);
 }
 
 void SortCovariance(double** matrix, const int* ia, int fitted) {
@@ -277,7 +287,8 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
     }
     if (improved) {
         *lambda *= kLambdaDecrease;
-        ComputeCurvature(model, y, sig, rows, state.m_trial, ia, alpha, state.m_beta, chiSquare);
+        // The model still has the trial's parameters from its chi-square.
+        curvatureAtSetParameters(model, y, sig, rows, ia, alpha, state.m_beta, chiSquare);
         state.m_previousChiSquare = *chiSquare;
         for (int l = 0; l < kParameters; ++l) {
             a[l] = state.m_trial[l];
