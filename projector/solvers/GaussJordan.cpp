@@ -2,7 +2,6 @@
 
 #include "platform/win32/LastError.h"
 
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -24,10 +23,12 @@ struct Column {
 template <bool kInverse, int kOrder, class Matrix, class Rhs>
 BOOL eliminate(Matrix a, int givenOrder, Rhs b, int columns, int* pivotColumns, int* pivotRows, int* used) {
     const int order = kOrder > 0 ? kOrder : givenOrder;
-    // With a known order the unused indices are bits of a mask, walked in increasing order.
-    unsigned unused = kOrder > 0 ? (1u << kOrder) - 1u : 0u;
+    // With a known order the unused indices are also kept in increasing order in a list.
+    int unused[GaussJordanWork::kMaxOrder];
+    int unusedCount = order;
     for (int j = 0; j < order; ++j) {
         used[j] = 0;
+        unused[j] = j;
     }
     for (int i = 0; i < order; ++i) {
         double largest = 0.0;
@@ -41,10 +42,9 @@ BOOL eliminate(Matrix a, int givenOrder, Rhs b, int columns, int* pivotColumns, 
             }
         };
         if constexpr (kOrder > 0) {
-            for (unsigned rows = unused; rows != 0; rows &= rows - 1) {
-                const int j = std::countr_zero(rows);
-                for (unsigned candidates = unused; candidates != 0; candidates &= candidates - 1) {
-                    consider(j, std::countr_zero(candidates));
+            for (int p = 0; p < unusedCount; ++p) {
+                for (int q = 0; q < unusedCount; ++q) {
+                    consider(unused[p], unused[q]);
                 }
             }
         } else {
@@ -62,7 +62,15 @@ BOOL eliminate(Matrix a, int givenOrder, Rhs b, int columns, int* pivotColumns, 
             return FALSE;
         }
         used[column] = 1;
-        unused &= ~(1u << column);
+        if constexpr (kOrder > 0) {
+            int p = 0;
+            while (unused[p] != column) {
+                ++p;
+            }
+            for (--unusedCount; p < unusedCount; ++p) {
+                unused[p] = unused[p + 1];
+            }
+        }
         if (row != column) {
             // Element by element: the row pointers belong to the caller.
             for (int l = 0; l < order; ++l) {

@@ -2,7 +2,9 @@
 
 #include "platform/win32/LastError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -35,33 +37,76 @@ double chiSquareAt(LevenbergMarquardtModel& model, const double* y, const double
     return model.ChiSquare(y, sig, rows);
 }
 
+// Row j of the lower triangle in ComputeCurvature's sums holds k = 0 .. j, padded to an even width so
+// that the compiler may add two columns at a time (the padding takes products nobody reads).
+constexpr int lowerWidth(int j) {
+    return (j + 2) & ~1;
+}
+
+constexpr int lowerSize(int count) {
+    int size = 0;
+    for (int j = 0; j < count; ++j) {
+        size += lowerWidth(j);
+    }
+    return size;
+}
+
 // ComputeCurvature's sums over the rows in order, for kCount fitted parameters (0: count of them);
-// returns the chi-square.
-template <int kCount>
+// returns the chi-square. kPrefix: the fitted parameters are the first ones, whose derivatives are then
+// read where the model put them.
+template <int kCount, bool kPrefix>
 double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
                     const int* fitted, int count, double* lower, double* gradient) {
     const int n = kCount > 0 ? kCount : count;
     double sum = 0.0;
-    double derivatives[kParameters];
-    for (int i = 0; i < rows; ++i) {
-        const double dy = y[i] - model.Evaluate(i, derivatives);
-        const double weight = 1.0 / (sig[i] * sig[i]);
-        double d[kParameters];
-        for (int j = 0; j < n; ++j) {
-            d[j] = derivatives[fitted[j]];
-        }
-        double* row = lower;
-        for (int j = 0; j < n; ++j) {
-            const double wt = d[j] * weight;
-            for (int k = 0; k <= j; ++k) {
-                row[k] += wt * d[k];
+    // The rows come from the model a block at a time, with room for the padding's column.
+    constexpr int kBlock = 8;
+    double values[kBlock];
+    double derivatives[kBlock][kParameters + 1] = {};
+    for (int first = 0; first < rows; first += kBlock) {
+        const int blockRows = std::min(kBlock, rows - first);
+        model.EvaluateRows(first, blockRows, values, derivatives[0], kParameters + 1);
+        for (int b = 0; b < blockRows; ++b) {
+            const int i = first + b;
+            const double dy = y[i] - values[b];
+            const double weight = 1.0 / (sig[i] * sig[i]);
+            double gathered[kParameters + 1];
+            if constexpr (!kPrefix) {
+                for (int j = 0; j < n; ++j) {
+                    gathered[j] = derivatives[b][fitted[j]];
+                }
+                gathered[n] = 0.0;
             }
-            row += j + 1;
-            gradient[j] += dy * wt;
+            const double* const d = kPrefix ? derivatives[b] : gathered;
+            double wt[kParameters];
+            for (int j = 0; j < n; ++j) {
+                wt[j] = d[j] * weight;
+            }
+            double* row = lower;
+            for (int j = 0; j < n; ++j) {
+                for (int k = 0; k < lowerWidth(j); ++k) {
+                    row[k] += wt[j] * d[k];
+                }
+                row += lowerWidth(j);
+            }
+            for (int j = 0; j < n; ++j) {
+                gradient[j] += dy * wt[j];
+            }
+            sum += dy * dy * weight;
         }
-        sum += dy * dy * weight;
     }
     return sum;
+}
+
+template <int kCount>
+double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                    const int* fitted, int count, double* lower, double* gradient) {
+    bool prefix = true;
+    for (int j = 0; j < count; ++j) {
+        prefix = prefix && fitted[j] == j;
+    }
+    return prefix ? sumCurvature<kCount, true>(model, y, sig, rows, fitted, count, lower, gradient)
+                  : sumCurvature<kCount, false>(model, y, sig, rows, fitted, count, lower, gradient);
 }
 
 // m = alpha with its diagonal times (1 + lambda) and rhs = beta over the fitted parameters; false when
@@ -87,6 +132,11 @@ bool sameParameters(const double* a, const double* b) {
     return true;
 }
 
+// Bit for bit the same parameters (the model then gives the same values).
+bool sameBits(const double* a, const double* b) {
+    return std::memcmp(a, b, kParameters * sizeof(double)) == 0;
+}
+
 } // namespace
 
 double LevenbergMarquardtModel::ChiSquare(const double* y, const double* sig, int rows) {
@@ -99,21 +149,29 @@ double LevenbergMarquardtModel::ChiSquare(const double* y, const double* sig, in
     return chiSquare;
 }
 
+void LevenbergMarquardtModel::EvaluateRows(int first, int count, double* values, double* derivatives,
+                                           int stride) {
+    for (int b = 0; b < count; ++b) {
+        values[b] = Evaluate(first + b, derivatives + b * stride);
+    }
+}
+
 LevenbergMarquardtState::LevenbergMarquardtState() {
     for (int j = 0; j < kParameters; ++j) {
         m_stepRows[j] = &m_stepColumn[j];
     }
 }
 
-void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
-                      const double* a, const int* ia, double** alpha, double* beta, double* chiSquare) {
+namespace {
+
+// ComputeCurvature at the parameters the model was last given.
+void curvatureAtSetParameters(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                              const int* ia, double** alpha, double* beta, double* chiSquare) {
     int fitted[kParameters];
     const int count = fittedIndices(ia, fitted);
-    // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end;
-    // lower[j * (j + 1) / 2 + k] is alpha[j][k] for k <= j.
-    double lower[kParameters * (kParameters + 1) / 2] = {};
+    // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end.
+    double lower[lowerSize(kParameters)] = {};
     double gradient[kParameters] = {};
-    model.SetParameters(a);
     // The usual counts (the pose alone, or with both scaling factors) get loops the compiler unrolls.
     switch (count) {
     case 6:
@@ -132,9 +190,17 @@ void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const dou
             alpha[j][k] = row[k];
             alpha[k][j] = row[k];
         }
-        row += j + 1;
+        row += lowerWidth(j);
         beta[j] = gradient[j];
     }
+}
+
+} // namespace
+
+void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                      const double* a, const int* ia, double** alpha, double* beta, double* chiSquare) {
+    model.SetParameters(a);
+    curvatureAtSetParameters(model, y, sig, rows, ia, alpha, beta, chiSquare);
 }
 
 void SortCovariance(double** matrix, const int* ia, int fitted) {
@@ -172,6 +238,7 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
         for (int l = 0; l < kParameters; ++l) {
             state.m_trial[l] = a[l];
         }
+        state.m_hasFailed = false;
     } else if (!state.m_active) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -207,13 +274,21 @@ BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtMo
             state.m_trial[l] = a[l] + state.m_stepColumn[j++];
         }
     }
-    // A trial equal to the accepted parameters cannot lower chi-square: it fails without evaluation.
-    // Otherwise its chi-square comes first and its curvature only when it is accepted.
-    const bool improved = !sameParameters(state.m_trial, a) &&
-                          chiSquareAt(model, y, sig, rows, state.m_trial) < state.m_previousChiSquare;
+    // A trial equal to the accepted parameters cannot lower chi-square, nor can one equal to the last
+    // failed trial: it fails without evaluation. Otherwise its chi-square comes first and its curvature
+    // only when it is accepted.
+    const bool evaluated =
+        !sameParameters(state.m_trial, a) && !(state.m_hasFailed && sameBits(state.m_trial, state.m_failed));
+    const bool improved =
+        evaluated && chiSquareAt(model, y, sig, rows, state.m_trial) < state.m_previousChiSquare;
+    if (evaluated && !improved) {
+        std::memcpy(state.m_failed, state.m_trial, sizeof state.m_failed);
+        state.m_hasFailed = true;
+    }
     if (improved) {
         *lambda *= kLambdaDecrease;
-        ComputeCurvature(model, y, sig, rows, state.m_trial, ia, alpha, state.m_beta, chiSquare);
+        // The model still has the trial's parameters from its chi-square.
+        curvatureAtSetParameters(model, y, sig, rows, ia, alpha, state.m_beta, chiSquare);
         state.m_previousChiSquare = *chiSquare;
         for (int l = 0; l < kParameters; ++l) {
             a[l] = state.m_trial[l];

@@ -15,12 +15,17 @@ class LevenbergMarquardtModel {
 public:
     virtual void SetParameters(const double* a) = 0;
     // The value of data row at the last parameters and, when derivatives is not null, its
-    // kParameters partial derivatives. The value must not depend on whether derivatives are asked.
+    // kParameters partial derivatives. The value depends on the parameters alone, not on whether
+    // derivatives are asked nor on what was evaluated before.
     virtual double Evaluate(int row, double* derivatives) = 0;
     // The chi-square of rows 0 .. rows - 1 at the last parameters: the terms
     // (y[i] - value) * (y[i] - value) * (1 / (sig[i] * sig[i])) added in row order from 0, as the
     // solver's own loop over Evaluate (the default) adds them. A model may give the same sum faster.
     virtual double ChiSquare(const double* y, const double* sig, int rows);
+    // The values of rows first .. first + count - 1 and their derivatives, row first + b's at
+    // derivatives + b * stride (stride >= kParameters), each as Evaluate gives them (the default calls
+    // it). A model may give them faster, e.g. sharing work between neighbouring rows.
+    virtual void EvaluateRows(int first, int count, double* values, double* derivatives, int stride);
 
 protected:
     ~LevenbergMarquardtModel() = default;
@@ -45,6 +50,10 @@ private:
     int m_fitted = 0;
     double m_previousChiSquare = 0.0;
     double m_trial[kParameters] = {};
+    // The last trial that failed: its chi-square was not below the accepted one, which only falls, so
+    // the same parameters fail again.
+    double m_failed[kParameters] = {};
+    bool m_hasFailed = false;
     double m_beta[kParameters] = {};
     // The gradient as right-hand side of the elimination, then the step it solves for.
     double m_stepColumn[kParameters] = {};

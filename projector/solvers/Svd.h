@@ -25,7 +25,7 @@ BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int 
 // Weighted fit of count coefficients a to rows data points y with standard deviations sig, the
 // basis given by the callback. u (rows x count), v (count x count) and w (count) are work storage
 // and hold the decomposition on return, w with the singular values below 1e-32 * the largest set to
-// 0. chiSquare receives the weighted sum of squared residuals.
+// 0. chiSquare, when not null, receives the weighted sum of squared residuals.
 BOOL SvdFit(void* context, const double* y, const double* sig, int rows, double* a, int count, double** u,
             double** v, double* w, double* chiSquare, SvdBasis basis);
 

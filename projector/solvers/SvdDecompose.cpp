@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -15,6 +16,20 @@ namespace {
 constexpr double kNegligible = 1e-32;
 // Convergence tests per singular value before the decomposition gives up.
 constexpr int kMaxTests = 30;
+
+// A matrix stored column by column: the decomposition's long loops run down columns, which are then
+// contiguous (the caller's row-pointer matrices are copied in and out). Every element takes the same
+// operations in the same order as in the row-by-row form; only the storage differs.
+class Columns {
+public:
+    Columns(double* data, int rows) : m_data(data), m_rows(static_cast<std::size_t>(rows)) {}
+    double* operator[](int column) const { return m_data + static_cast<std::size_t>(column) * m_rows; }
+    double& operator()(int row, int column) const { return (*this)[column][row]; }
+
+private:
+    double* m_data;
+    std::size_t m_rows;
+};
 
 // sqrt(a^2 + b^2) without overflow or destructive underflow.
 double hypotenuse(double a, double b) {
@@ -36,19 +51,65 @@ double withSignOf(double a, double b) {
     return b >= 0.0 ? std::fabs(a) : -std::fabs(a);
 }
 
-// Plane rotation of columns i and j of the rows x ? matrix m.
-void rotateColumns(double** m, int rows, int i, int j, double c, double s) {
+// Plane rotation of the columns x and y of length rows.
+void rotate(double* x, double* y, int rows, double c, double s) {
     for (int r = 0; r < rows; ++r) {
-        const double y = m[r][i];
-        const double z = m[r][j];
-        m[r][i] = y * c + z * s;
-        m[r][j] = z * c - y * s;
+        const double p = x[r];
+        const double q = y[r];
+        x[r] = p * c + q * s;
+        y[r] = q * c - p * s;
+    }
+}
+
+// The sum of x[k] * y[k] for k = first .. last - 1, in that order.
+double dot(const double* x, const double* y, int first, int last) {
+    double sum = 0.0;
+    for (int k = first; k < last; ++k) {
+        sum += x[k] * y[k];
+    }
+    return sum;
+}
+
+// y[k] += factor * x[k] for k = first .. last - 1.
+void addScaled(double* y, const double* x, double factor, int first, int last) {
+    for (int k = first; k < last; ++k) {
+        y[k] += factor * x[k];
+    }
+}
+
+// For each column j = from .. columns - 1 in turn: column j += scaleOf(j, dot(x, column j over
+// dotFirst .. rows - 1)) * x over addFirst .. rows - 1. Column j's update leaves the other columns'
+// products alone, so two columns go through the rows together.
+template <class Scale>
+void addProjections(const Columns& a, const double* x, int from, int columns, int dotFirst, int addFirst,
+                    int rows, Scale scaleOf) {
+    int j = from;
+    for (; j + 1 < columns; j += 2) {
+        double* const y0 = a[j];
+        double* const y1 = a[j + 1];
+        double sum0 = 0.0;
+        double sum1 = 0.0;
+        for (int k = dotFirst; k < rows; ++k) {
+            sum0 += x[k] * y0[k];
+            sum1 += x[k] * y1[k];
+        }
+        const double factor0 = scaleOf(sum0);
+        const double factor1 = scaleOf(sum1);
+        for (int k = addFirst; k < rows; ++k) {
+            y0[k] += factor0 * x[k];
+            y1[k] += factor1 * x[k];
+        }
+    }
+    if (j < columns) {
+        double* const y = a[j];
+        addScaled(y, x, scaleOf(dot(x, y, dotFirst, rows)), addFirst, rows);
     }
 }
 
 // Householder reduction to bidiagonal form: w the diagonal, e the superdiagonal (e[0] = 0); the
-// Householder vectors stay in a. Returns the norm estimate max(|w[i]| + |e[i]|).
-double bidiagonalise(double** a, int rows, int columns, double* w, double* e) {
+// Householder vectors stay in a. sums holds one value per row. Returns the norm estimate
+// max(|w[i]| + |e[i]|).
+double bidiagonalise(const Columns& a, int rows, int columns, double* w, double* e, double* sums) {
     double g = 0.0;
     double scale = 0.0;
     double norm = 0.0;
@@ -58,31 +119,23 @@ double bidiagonalise(double** a, int rows, int columns, double* w, double* e) {
         g = 0.0;
         scale = 0.0;
         if (i < rows) {
+            double* const ai = a[i];
             for (int k = i; k < rows; ++k) {
-                scale += std::fabs(a[k][i]);
+                scale += std::fabs(ai[k]);
             }
             if (scale != 0.0) {
                 double s = 0.0;
                 for (int k = i; k < rows; ++k) {
-                    a[k][i] /= scale;
-                    s += a[k][i] * a[k][i];
+                    ai[k] /= scale;
+                    s += ai[k] * ai[k];
                 }
-                const double f = a[i][i];
+                const double f = ai[i];
                 g = -withSignOf(std::sqrt(s), f);
                 const double h = f * g - s;
-                a[i][i] = f - g;
-                for (int j = l; j < columns; ++j) {
-                    double sum = 0.0;
-                    for (int k = i; k < rows; ++k) {
-                        sum += a[k][i] * a[k][j];
-                    }
-                    const double factor = sum / h;
-                    for (int k = i; k < rows; ++k) {
-                        a[k][j] += factor * a[k][i];
-                    }
-                }
+                ai[i] = f - g;
+                addProjections(a, ai, l, columns, i, i, rows, [h](double sum) { return sum / h; });
                 for (int k = i; k < rows; ++k) {
-                    a[k][i] *= scale;
+                    ai[k] *= scale;
                 }
             }
         }
@@ -91,32 +144,42 @@ double bidiagonalise(double** a, int rows, int columns, double* w, double* e) {
         scale = 0.0;
         if (i < rows && i != columns - 1) {
             for (int k = l; k < columns; ++k) {
-                scale += std::fabs(a[i][k]);
+                scale += std::fabs(a(i, k));
             }
             if (scale != 0.0) {
                 double s = 0.0;
                 for (int k = l; k < columns; ++k) {
-                    a[i][k] /= scale;
-                    s += a[i][k] * a[i][k];
+                    a(i, k) /= scale;
+                    s += a(i, k) * a(i, k);
                 }
-                const double f = a[i][l];
+                const double f = a(i, l);
                 g = -withSignOf(std::sqrt(s), f);
                 const double h = f * g - s;
-                a[i][l] = f - g;
+                a(i, l) = f - g;
                 for (int k = l; k < columns; ++k) {
-                    e[k] = a[i][k] / h;
+                    e[k] = a(i, k) / h;
                 }
+                // Row j's sum of a[j][k] * a[i][k] over k, for all rows j below i at once, then the
+                // updates a[j][k] += sum * e[k]; row i itself takes no update.
                 for (int j = l; j < rows; ++j) {
-                    double sum = 0.0;
-                    for (int k = l; k < columns; ++k) {
-                        sum += a[j][k] * a[i][k];
-                    }
-                    for (int k = l; k < columns; ++k) {
-                        a[j][k] += sum * e[k];
+                    sums[j] = 0.0;
+                }
+                for (int k = l; k < columns; ++k) {
+                    const double aik = a(i, k);
+                    const double* const ak = a[k];
+                    for (int j = l; j < rows; ++j) {
+                        sums[j] += ak[j] * aik;
                     }
                 }
                 for (int k = l; k < columns; ++k) {
-                    a[i][k] *= scale;
+                    const double ek = e[k];
+                    double* const ak = a[k];
+                    for (int j = l; j < rows; ++j) {
+                        ak[j] += sums[j] * ek;
+                    }
+                }
+                for (int k = l; k < columns; ++k) {
+                    a(i, k) *= scale;
                 }
             }
         }
@@ -126,72 +189,67 @@ double bidiagonalise(double** a, int rows, int columns, double* w, double* e) {
 }
 
 // V from the right-hand Householder vectors in the rows of a.
-void accumulateRight(double** a, int columns, const double* e, double** v) {
+void accumulateRight(const Columns& a, int columns, const double* e, const Columns& v) {
     double g = 0.0;
     int l = columns;
     for (int i = columns - 1; i >= 0; --i) {
         if (i < columns - 1) {
             if (g != 0.0) {
+                double* const vi = v[i];
                 for (int j = l; j < columns; ++j) {
                     // Two divisions keep a possible underflow away.
-                    v[j][i] = (a[i][j] / a[i][l]) / g;
+                    vi[j] = (a(i, j) / a(i, l)) / g;
                 }
                 for (int j = l; j < columns; ++j) {
+                    double* const vj = v[j];
                     double s = 0.0;
                     for (int k = l; k < columns; ++k) {
-                        s += a[i][k] * v[k][j];
+                        s += a(i, k) * vj[k];
                     }
-                    for (int k = l; k < columns; ++k) {
-                        v[k][j] += s * v[k][i];
-                    }
+                    addScaled(vj, vi, s, l, columns);
                 }
             }
             for (int j = l; j < columns; ++j) {
-                v[i][j] = 0.0;
-                v[j][i] = 0.0;
+                v(i, j) = 0.0;
+                v(j, i) = 0.0;
             }
         }
-        v[i][i] = 1.0;
+        v(i, i) = 1.0;
         g = e[i];
         l = i;
     }
 }
 
 // U in place of a from the left-hand Householder vectors in its columns.
-void accumulateLeft(double** a, int rows, int columns, const double* w) {
+void accumulateLeft(const Columns& a, int rows, int columns, const double* w) {
     for (int i = std::min(rows, columns) - 1; i >= 0; --i) {
         const int l = i + 1;
+        double* const ai = a[i];
         double g = w[i];
         for (int j = l; j < columns; ++j) {
-            a[i][j] = 0.0;
+            a(i, j) = 0.0;
         }
         if (g != 0.0) {
             g = 1.0 / g;
-            for (int j = l; j < columns; ++j) {
-                double s = 0.0;
-                for (int k = l; k < rows; ++k) {
-                    s += a[k][i] * a[k][j];
-                }
-                const double f = (s / a[i][i]) * g;
-                for (int k = i; k < rows; ++k) {
-                    a[k][j] += f * a[k][i];
-                }
-            }
+            const double diagonal = ai[i];
+            addProjections(a, ai, l, columns, l, i, rows,
+                           [diagonal, g](double sum) { return (sum / diagonal) * g; });
             for (int j = i; j < rows; ++j) {
-                a[j][i] *= g;
+                ai[j] *= g;
             }
         } else {
             for (int j = i; j < rows; ++j) {
-                a[j][i] = 0.0;
+                ai[j] = 0.0;
             }
         }
-        a[i][i] += 1.0;
+        ai[i] += 1.0;
     }
 }
 
 // Implicit-shift QR on the bidiagonal (w, e) until every superdiagonal element of singular value k
 // is negligible; false when the kMaxTests-th test still finds no split.
-bool diagonalise(double** a, int rows, int columns, double* w, double* e, double** v, double norm) {
+bool diagonalise(const Columns& a, int rows, int columns, double* w, double* e, const Columns& v,
+                 double norm) {
     const double negligible = kNegligible * norm;
     for (int k = columns - 1; k >= 0; --k) {
         for (int test = 1;; ++test) {
@@ -225,7 +283,7 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                     h = 1.0 / h;
                     c = g * h;
                     s = -f * h;
-                    rotateColumns(a, rows, nm, i, c, s);
+                    rotate(a[nm], a[i], rows, c, s);
                 }
             }
             double z = w[k];
@@ -233,8 +291,9 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                 // Converged: make the singular value non-negative.
                 if (z < 0.0) {
                     w[k] = -z;
+                    double* const vk = v[k];
                     for (int j = 0; j < columns; ++j) {
-                        v[j][k] = -v[j][k];
+                        vk[j] = -vk[j];
                     }
                 }
                 break;
@@ -268,7 +327,7 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                 g = g * c - x * s;
                 h = y * s;
                 y *= c;
-                rotateColumns(v, columns, j, i, c, s);
+                rotate(v[j], v[i], columns, c, s);
                 z = hypotenuse(f, h);
                 w[j] = z;
                 if (z != 0.0) {
@@ -278,7 +337,7 @@ bool diagonalise(double** a, int rows, int columns, double* w, double* e, double
                 }
                 f = c * g + s * y;
                 x = c * y - s * g;
-                rotateColumns(a, rows, j, i, c, s);
+                rotate(a[j], a[i], rows, c, s);
             }
             e[l] = 0.0;
             e[k] = f;
@@ -295,15 +354,38 @@ BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::unique_ptr<double[]> e(new (std::nothrow) double[static_cast<std::size_t>(columns)]);
-    if (e == nullptr) {
+    const auto r = static_cast<std::size_t>(rows);
+    const auto c = static_cast<std::size_t>(columns);
+    // e (columns), one sum per row, then a and v by columns.
+    const std::unique_ptr<double[]> work(new (std::nothrow) double[c + r + r * c + c * c]);
+    if (work == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    const double norm = bidiagonalise(a, rows, columns, w, e.get());
-    accumulateRight(a, columns, e.get(), v);
-    accumulateLeft(a, rows, columns, w);
-    if (!diagonalise(a, rows, columns, w, e.get(), v, norm)) {
+    double* const e = work.get();
+    double* const sums = e + c;
+    const Columns u(sums + r, rows);
+    const Columns vc(sums + r + r * c, columns);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            u(i, j) = a[i][j];
+        }
+    }
+    const double norm = bidiagonalise(u, rows, columns, w, e, sums);
+    accumulateRight(u, columns, e, vc);
+    accumulateLeft(u, rows, columns, w);
+    const bool converged = diagonalise(u, rows, columns, w, e, vc, norm);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            a[i][j] = u(i, j);
+        }
+    }
+    for (int i = 0; i < columns; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            v[i][j] = vc(i, j);
+        }
+    }
+    if (!converged) {
         SetLastError(ERROR_CAN_NOT_COMPLETE);
         return FALSE;
     }

@@ -89,6 +89,9 @@ BOOL SvdFit(void* context, const double* y, const double* sig, int rows, double*
     if (!SvdBackSubstitute(u, w, v, rows, count, b.get(), a)) {
         return FALSE;
     }
+    if (chiSquare == nullptr) {
+        return TRUE;
+    }
     double sum = 0.0;
     for (int i = 0; i < rows; ++i) {
         basis(context, i, values.get(), count);

@@ -57,46 +57,7 @@ void RefineModel::SetParameters(const double* a) {
     m_derivatives[2][2] = -m_rows[1];
 }
 
-double RefineModel::Evaluate(int row, double* derivatives) {
-    const double* a = m_a;
-    const MeasuredPoint& point = m_points[row / 2];
-    const Geometry::CVector3D& p = point.world;
-    // The PHI row works on u and a3, the THETA row on v and a4.
-    const bool phiRow = row % 2 == 1;
-    const int axis = phiRow ? 0 : 1;
-    const double offset = phiRow ? a[3] : a[4];
-    const int factorIndex = phiRow ? kPhiFactor : kThetaFactor;
-    const double measured = phiRow ? point.phi : point.theta;
-
-    const double rp = Dot(m_rows[axis], p);
-    const double zp = Dot(m_rows[2], p);
-    const double n = a[5] * rp + offset;
-    const double w = a[5] * zp + 1.0;
-    const double angle = angleOf(row, n, w);
-    const double factor = a[factorIndex];
-    if (derivatives != nullptr) {
-        // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
-        const double scale = factor / (n * n + w * w);
-        for (int j = 0; j < 3; ++j) {
-            const double dn = a[5] * Dot(m_derivatives[j][axis], p);
-            const double dw = a[5] * Dot(m_derivatives[j][2], p);
-            derivatives[j] = scale * (n * dw - w * dn);
-        }
-        const double offsetDerivative = -scale * w;
-        derivatives[3] = phiRow ? offsetDerivative : 0.0;
-        derivatives[4] = phiRow ? 0.0 : offsetDerivative;
-        derivatives[5] = scale * (n * zp - w * rp);
-        // Each entry written once (a cleared block first costs more than the few stores).
-        for (const int l : kCorrections) {
-            derivatives[l] = 0.0;
-        }
-        derivatives[kPhiFactor] = phiRow ? angle : 0.0;
-        derivatives[kThetaFactor] = phiRow ? 0.0 : angle;
-    }
-    return factor * angle - measured;
-}
-
-double RefineModel::angleOf(int row, double n, double w) {
+inline double RefineModel::angleOf(int row, double n, double w) {
     if (m_memo == nullptr) {
         return foldedAngleOf(n, w);
     }
@@ -109,6 +70,76 @@ double RefineModel::angleOf(int row, double n, double w) {
     entry[1] = w;
     entry[2] = angle;
     return angle;
+}
+
+inline RefineModel::Shared RefineModel::sharedOf(const Geometry::CVector3D& p) const {
+    const double* a = m_a;
+    Shared shared;
+    shared.zp = Dot(m_rows[2], p);
+    shared.w = a[5] * shared.zp + 1.0;
+    for (int j = 0; j < 3; ++j) {
+        shared.dw[j] = a[5] * Dot(m_derivatives[j][2], p);
+    }
+    return shared;
+}
+
+template <bool kPhi>
+inline double RefineModel::evaluateRow(int row, const Shared& shared, double* derivatives) {
+    const double* a = m_a;
+    const MeasuredPoint& point = m_points[row / 2];
+    const Geometry::CVector3D& p = point.world;
+    // The PHI row works on u and a3, the THETA row on v and a4.
+    constexpr int axis = kPhi ? 0 : 1;
+    const double offset = kPhi ? a[3] : a[4];
+    const double factor = a[kPhi ? kPhiFactor : kThetaFactor];
+    const double measured = kPhi ? point.phi : point.theta;
+
+    const double rp = Dot(m_rows[axis], p);
+    const double zp = shared.zp;
+    const double n = a[5] * rp + offset;
+    const double w = shared.w;
+    const double angle = angleOf(row, n, w);
+    if (derivatives != nullptr) {
+        // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
+        const double scale = factor / (n * n + w * w);
+        for (int j = 0; j < 3; ++j) {
+            const double dn = a[5] * Dot(m_derivatives[j][axis], p);
+            derivatives[j] = scale * (n * shared.dw[j] - w * dn);
+        }
+        const double offsetDerivative = -scale * w;
+        derivatives[3] = kPhi ? offsetDerivative : 0.0;
+        derivatives[4] = kPhi ? 0.0 : offsetDerivative;
+        derivatives[5] = scale * (n * zp - w * rp);
+        // Each entry written once (a cleared block first costs more than the few stores).
+        for (const int l : kCorrections) {
+            derivatives[l] = 0.0;
+        }
+        derivatives[kPhiFactor] = kPhi ? angle : 0.0;
+        derivatives[kThetaFactor] = kPhi ? 0.0 : angle;
+    }
+    return factor * angle - measured;
+}
+
+double RefineModel::Evaluate(int row, double* derivatives) {
+    const Shared shared = sharedOf(m_points[row / 2].world);
+    return row % 2 == 1 ? evaluateRow<true>(row, shared, derivatives)
+                        : evaluateRow<false>(row, shared, derivatives);
+}
+
+void RefineModel::EvaluateRows(int first, int count, double* values, double* derivatives, int stride) {
+    for (int b = 0; b < count;) {
+        const int row = first + b;
+        double* const d = derivatives + b * stride;
+        if (row % 2 == 0 && b + 1 < count) {
+            const Shared shared = sharedOf(m_points[row / 2].world);
+            values[b] = evaluateRow<false>(row, shared, d);
+            values[b + 1] = evaluateRow<true>(row + 1, shared, d + stride);
+            b += 2;
+        } else {
+            values[b] = Evaluate(row, d);
+            ++b;
+        }
+    }
 }
 
 // Evaluate's arithmetic for both rows of a point, which share R2 . p and w.

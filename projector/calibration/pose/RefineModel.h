@@ -25,14 +25,27 @@ public:
     // With u = a5 (R0 . p) + a3, v = a5 (R1 . p) + a4, w = a5 (R2 . p) + 1: a12 atan(-v / w) - THETA
     // or a6 atan(-u / w) - PHI (as atan2 folded into [-pi/2, pi/2]), with the analytic derivatives.
     double Evaluate(int row, double* derivatives) override;
+    // Evaluate's values and derivatives, a point's two rows at a time where the block holds both.
+    void EvaluateRows(int first, int count, double* values, double* derivatives, int stride) override;
     // The sum of Evaluate's terms, a point's two rows at a time.
     double ChiSquare(const double* y, const double* sig, int rows) override;
     // The values of all rows at the last parameters, as Evaluate gives them.
     void Values(double* values);
 
 private:
+    // What a point's two rows share: R2 . p, w and a5 (dR2 / da_j . p).
+    struct Shared {
+        double zp;
+        double w;
+        double dw[3];
+    };
+    [[gnu::always_inline]] Shared sharedOf(const Geometry::CVector3D& p) const;
+    // Row row of the point (the PHI row when kPhi, else the THETA row): its value and, when derivatives
+    // is not null, its derivatives.
+    template <bool kPhi>
+    [[gnu::always_inline]] double evaluateRow(int row, const Shared& shared, double* derivatives);
     // The angle atan(-n / w) of row, from the memo when it holds the same n and w.
-    double angleOf(int row, double n, double w);
+    [[gnu::always_inline]] double angleOf(int row, double n, double w);
     // take(row, value) for rows 0 .. rows - 1 in order.
     template <class Take> void forEachValue(int rows, Take&& take);
 

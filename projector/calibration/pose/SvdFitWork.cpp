@@ -36,8 +36,8 @@ bool SvdFitWork::Allocate(int rows, int maxCount) {
 }
 
 BOOL SvdFitWork::Fit(void* context, Solvers::SvdBasis basis, int count, double* a) {
-    double chiSquare = 0.0;
-    return Solvers::SvdFit(context, m_y, m_sig, m_rows, a, count, m_u, m_v, m_w, &chiSquare, basis);
+    // The estimators use the coefficients alone.
+    return Solvers::SvdFit(context, m_y, m_sig, m_rows, a, count, m_u, m_v, m_w, nullptr, basis);
 }
 
 } // namespace Quorix::Device::Projector

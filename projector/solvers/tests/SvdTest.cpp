@@ -174,6 +174,16 @@ TEST(SvdFitTest, AStraightLineThroughExactData) {
     EXPECT_NEAR(result.a[0], 2.0, 1e-12);
     EXPECT_NEAR(result.a[1], 3.0, 1e-12);
     EXPECT_NEAR(result.chiSquare, 0.0, 1e-20);
+
+    // Without a chi-square to fill, the same coefficients.
+    RowMatrix u(10, 2);
+    RowMatrix v(2, 2);
+    double w[2];
+    double a[2];
+    const std::vector<double> sig(10, 1.0);
+    ASSERT_TRUE(SvdFit(&design, y.data(), sig.data(), 10, a, 2, u.rows(), v.rows(), w, nullptr, designRow));
+    EXPECT_EQ(a[0], result.a[0]);
+    EXPECT_EQ(a[1], result.a[1]);
 }
 
 // The designs of the pose estimators: plane homography (2m x 8), projective fit in space (m x 7,

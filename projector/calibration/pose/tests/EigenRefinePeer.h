@@ -8,6 +8,7 @@
 #include <Eigen/Dense>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
+#include <algorithm>
 #include <vector>
 
 namespace Quorix::Device::Projector {
@@ -63,13 +64,19 @@ private:
             model.Values(f.data());
             return 0;
         }
+        // The rows as the refinement's curvature gets them, a block at a time.
         int df(const InputType& x, JacobianType& jacobian) {
             load(x);
-            double derivatives[Solvers::kParameters];
-            for (int i = 0; i < values(); ++i) {
-                model.Evaluate(i, derivatives);
-                for (int l = 0; l < 6; ++l) {
-                    jacobian(i, l) = derivatives[l];
+            constexpr int kBlock = 8;
+            double rowValues[kBlock];
+            double derivatives[kBlock][Solvers::kParameters];
+            for (int first = 0; first < values(); first += kBlock) {
+                const int count = std::min(kBlock, values() - first);
+                model.EvaluateRows(first, count, rowValues, derivatives[0], Solvers::kParameters);
+                for (int b = 0; b < count; ++b) {
+                    for (int l = 0; l < 6; ++l) {
+                        jacobian(first + b, l) = derivatives[b][l];
+                    }
                 }
             }
             return 0;

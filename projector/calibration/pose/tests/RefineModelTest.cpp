@@ -150,5 +150,41 @@ TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
     }
 }
 
+// Blocks of rows, starting and ending on either row of a point, give Evaluate's values and derivatives
+// bit for bit.
+TEST(RefineModelTest, BlocksOfRowsGiveEvaluatesValuesAndDerivatives) {
+    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
+                                    {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
+                                    {{2500.0, -800.0, 9000.0}, 20.0, 4.0}};
+    double memo[3 * 6];
+    double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
+    a[RefineModel::kPhiFactor] = 57.3;
+    a[RefineModel::kThetaFactor] = 56.9;
+    struct Block {
+        int first;
+        int count;
+    };
+    const Block blocks[] = {{0, 6}, {1, 4}, {1, 5}, {2, 3}, {5, 1}, {0, 1}};
+    for (const Block& block : blocks) {
+        SCOPED_TRACE(block.first);
+        SCOPED_TRACE(block.count);
+        RefineModel model(points, 3, memo);
+        model.SetParameters(a);
+        double values[6];
+        double derivatives[6][kParameters];
+        model.EvaluateRows(block.first, block.count, values, derivatives[0], kParameters);
+        for (int b = 0; b < block.count; ++b) {
+            double expected[kParameters];
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[b]),
+                      std::bit_cast<std::uint64_t>(model.Evaluate(block.first + b, expected)));
+            for (int l = 0; l < kParameters; ++l) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(derivatives[b][l]),
+                          std::bit_cast<std::uint64_t>(expected[l]))
+                    << l;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Quorix::Device::Projector
