@@ -1,6 +1,7 @@
 // The tool as a person runs it: arguments in, JSON Lines and the exit code out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -261,9 +262,10 @@ TEST(RobotTool, DiscoverFindsPlantedOffsetsAndStopsWhenAsked) {
     const ToolRun stopped = runTool("discover --mode recursive --seconds 0.001" + data);
     ASSERT_EQ(stopped.exitCode, 0);
     EXPECT_NE(stopped.out.find("\"aborted\": true"), std::string::npos) << stopped.out;
-    // Stopped at a report after the limit, long before the whole enumeration.
+    // Stopped at the first report after the limit (the search reports every 1000 combinations; on a
+    // busy machine that can be a report of the preparation, before any), before the whole enumeration.
     const double reached = numberAfter(stopped.out, "combinations");
-    EXPECT_GE(reached, 1000);
+    EXPECT_EQ(std::fmod(reached, 1000.0), 0.0) << stopped.out;
     EXPECT_LT(reached, 262144);
 }
 
