@@ -126,11 +126,11 @@ protected:
         fs::remove_all(m_root);
     }
 
-    void StartHost(tvx::sim::LogonPolicy policy) {
+    void StartHost(tvx::sim::LogonPolicy policy, int refusals = 100) {
         tvx::sim::HostConfig config;
         config.instruments = {{0, "LPT 1", 2, 0}};
         config.policy = policy;
-        config.refusals = 100;
+        config.refusals = refusals;
         m_host.emplace(config);
         m_instrument.m_commandLine.named = true;
         m_instrument.m_commandLine.host = "127.0.0.1";
@@ -356,6 +356,16 @@ TEST_F(ProgramLinkTest, LogonEndsOnNoOnASocketFailureAndSilentlyOnCancel) {
         EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)); // the program ends
         m_host.reset();
     }
+}
+
+TEST_F(ProgramLinkTest, YesToTryAgainRetriesTheNamedInstrumentWithoutADialog) {
+    StartHost(tvx::sim::LogonPolicy::refuse, 1);
+    tvx::MessageSink::Instance().SetMessageBoxAnswers({IDYES});
+    EXPECT_EQ(m_instrument.Logon(), 1);
+    EXPECT_EQ(m_driver.ShownCount(), 0);
+    EXPECT_EQ(m_host->Logons(), 2);
+    ASSERT_EQ(tvx::MessageSink::Instance().Records().size(), 1u);
+    EXPECT_EQ(tvx::MessageSink::Instance().Records()[0].text, "Could not connect to Orvalis.  Try Again?");
 }
 
 } // namespace
