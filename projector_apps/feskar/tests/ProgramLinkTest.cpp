@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -78,6 +79,12 @@ public:
     bool WaitForRequests(std::size_t count) {
         std::unique_lock hold(m_mutex);
         return m_changed.wait_for(hold, kWait, [&] { return m_requests.size() >= count; });
+    }
+    // Waits until the last request that arrived is `text` (the simulation records on its thread).
+    bool WaitForLastRequest(const std::string& text) {
+        std::unique_lock hold(m_mutex);
+        return m_changed.wait_for(hold, kWait,
+                                  [&] { return !m_requests.empty() && m_requests.back() == text; });
     }
 
 private:
@@ -210,14 +217,17 @@ TEST_F(ProgramLinkTest, TheFirstTickOnlineAsksTheVersionShowsJobAndUnitsAndRepor
         });
         EXPECT_EQ(label, c.label);
         EXPECT_FALSE(combo);
-        const std::vector<std::string> requests = m_operator->Requests();
-        ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests.back(), "GetOperatorVersion");
+        EXPECT_TRUE(m_operator->WaitForLastRequest("GetOperatorVersion"));
         m_client.m_socket.reset();
         m_operator.reset();
     }
-    EXPECT_TRUE(HostReceived("OVIPInterfaceReady"));
-    EXPECT_EQ(HostReceivedCount("OVIPInterfaceReady"), 3);
+    EXPECT_TRUE(m_host->WaitFor(
+        [](const std::vector<tvx::sim::HostFrame>& frames) {
+            return std::count_if(frames.begin(), frames.end(), [](const tvx::sim::HostFrame& frame) {
+                       return frame.className == "OVIPInterfaceReady";
+                   }) == 3;
+        },
+        kWait));
 }
 
 TEST_F(ProgramLinkTest, TheFirstTickOfflineSendsNothingAndFreesTheOfflineControls) {
