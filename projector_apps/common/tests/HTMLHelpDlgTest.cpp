@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -137,24 +141,29 @@ TEST_F(HTMLHelpDlgTest, TheBrowserFollowsTheClientArea) {
 }
 
 TEST_F(HTMLHelpDlgTest, ThePlacementComesBackWhenTheDialogIsShownAgain) {
+    // A registry of its own, so that no other dialog's placement comes in between.
+    const std::string registry =
+        (std::filesystem::temp_directory_path() / ("help-placement-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(registry);
+    ::setenv("TVX_REGISTRY_FILE", registry.c_str(), 1);
     const RECT moved{40, 30, 540, 630};
     RECT restored{};
-    {
+    // Both looks act from inside the loop, once the dialog is on screen.
+    const auto run = [](const std::function<void(HWND)>& look) {
+        tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(
+            {tvx::DialogDriver::Do("look", [&](tvx::driver::PersonActions& person) {
+                look(person.Dialog());
+                return std::string();
+            })}));
         HTMLHelpDlg dialog;
-        m_driver.OnNext(IDCANCEL, [&](HWND window) {
-            MoveWindow(window, moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top,
-                       FALSE);
-        });
         dialog.DoModal();
-    }
-    // Looked at from inside the loop, once the dialog is on screen.
-    tvx::DialogDriver driver(
-        tvx::DialogDriver::FromSteps({tvx::DialogDriver::Do("look", [&](tvx::driver::PersonActions& person) {
-            GetWindowRect(person.Dialog(), &restored);
-            return std::string();
-        })}));
-    HTMLHelpDlg dialog;
-    dialog.DoModal();
+    };
+    run([&](HWND window) {
+        MoveWindow(window, moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top, FALSE);
+    });
+    run([&](HWND window) { GetWindowRect(window, &restored); });
+    ::unsetenv("TVX_REGISTRY_FILE");
+    std::filesystem::remove(registry);
     EXPECT_EQ(restored.left, moved.left);
     EXPECT_EQ(restored.top, moved.top);
     EXPECT_EQ(restored.right, moved.right);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -101,7 +102,8 @@ TEST_F(InstrumentTest, ASettingsFileThatDoesNotLoadLeavesEverythingAtItsDefaults
     m_client.m_units = 1;
     m_client.m_part->m_name = "Wing";
     const std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tvx-feskar-settings";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tvx-feskar-settings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     setenv("TVX_SETTINGS_DIR", folder.c_str(), 1);

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -79,6 +80,12 @@ public:
         std::unique_lock hold(m_mutex);
         return m_changed.wait_for(hold, kWait, [&] { return m_requests.size() >= count; });
     }
+    // Waits until the last request that arrived is `text` (the simulation records on its thread).
+    bool WaitForLastRequest(const std::string& text) {
+        std::unique_lock hold(m_mutex);
+        return m_changed.wait_for(hold, kWait,
+                                  [&] { return !m_requests.empty() && m_requests.back() == text; });
+    }
 
 private:
     void record(const std::string& line) {
@@ -126,11 +133,11 @@ protected:
         fs::remove_all(m_root);
     }
 
-    void StartHost(tvx::sim::LogonPolicy policy) {
+    void StartHost(tvx::sim::LogonPolicy policy, int refusals = 100) {
         tvx::sim::HostConfig config;
         config.instruments = {{0, "LPT 1", 2, 0}};
         config.policy = policy;
-        config.refusals = 100;
+        config.refusals = refusals;
         m_host.emplace(config);
         m_instrument.m_commandLine.named = true;
         m_instrument.m_commandLine.host = "127.0.0.1";
@@ -210,14 +217,17 @@ TEST_F(ProgramLinkTest, TheFirstTickOnlineAsksTheVersionShowsJobAndUnitsAndRepor
         });
         EXPECT_EQ(label, c.label);
         EXPECT_FALSE(combo);
-        const std::vector<std::string> requests = m_operator->Requests();
-        ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests.back(), "GetOperatorVersion");
+        EXPECT_TRUE(m_operator->WaitForLastRequest("GetOperatorVersion"));
         m_client.m_socket.reset();
         m_operator.reset();
     }
-    EXPECT_TRUE(HostReceived("OVIPInterfaceReady"));
-    EXPECT_EQ(HostReceivedCount("OVIPInterfaceReady"), 3);
+    EXPECT_TRUE(m_host->WaitFor(
+        [](const std::vector<tvx::sim::HostFrame>& frames) {
+            return std::count_if(frames.begin(), frames.end(), [](const tvx::sim::HostFrame& frame) {
+                       return frame.className == "OVIPInterfaceReady";
+                   }) == 3;
+        },
+        kWait));
 }
 
 TEST_F(ProgramLinkTest, TheFirstTickOfflineSendsNothingAndFreesTheOfflineControls) {
@@ -356,6 +366,16 @@ TEST_F(ProgramLinkTest, LogonEndsOnNoOnASocketFailureAndSilentlyOnCancel) {
         EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)); // the program ends
         m_host.reset();
     }
+}
+
+TEST_F(ProgramLinkTest, YesToTryAgainRetriesTheNamedInstrumentWithoutADialog) {
+    StartHost(tvx::sim::LogonPolicy::refuse, 1);
+    tvx::MessageSink::Instance().SetMessageBoxAnswers({IDYES});
+    EXPECT_EQ(m_instrument.Logon(), 1);
+    EXPECT_EQ(m_driver.ShownCount(), 0);
+    EXPECT_EQ(m_host->Logons(), 2);
+    ASSERT_EQ(tvx::MessageSink::Instance().Records().size(), 1u);
+    EXPECT_EQ(tvx::MessageSink::Instance().Records()[0].text, "Could not connect to Orvalis.  Try Again?");
 }
 
 } // namespace
