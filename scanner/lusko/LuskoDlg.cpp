@@ -1,8 +1,10 @@
 #include "scanner/lusko/LuskoDlg.h"
 
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CRect.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/WinUser.h"
@@ -248,11 +250,16 @@ void CLuskoDlg::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CLuskoDlg::OnPaint() {
-    if ((GetWindowLongW(m_hWnd, GWL_STYLE) & WS_MINIMIZE) != 0) {
-        ++m_minimisedPaints;
+    if (!IsIconic()) {
+        TVXModuleDialog::OnPaint();
         return;
     }
-    TVXModuleDialog::OnPaint();
+    CPaintDC dc(this);
+    CRect rect;
+    GetClientRect(&rect);
+    const int x = (rect.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (rect.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
 }
 
 HCURSOR CLuskoDlg::OnQueryDragIcon() {

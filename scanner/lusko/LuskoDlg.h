@@ -37,9 +37,6 @@ public:
     void IncrementCloud(int step);
     void IncrementSTLPath(int step);
 
-    // Minimised paints so far (the icon is drawn centred; nothing is drawn here).
-    int m_minimisedPaints = 0;
-
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -47,6 +44,7 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     void OnSysCommand(UINT id, LPARAM lParam);
+    // Minimised, the program icon centred in the client area.
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnClose();

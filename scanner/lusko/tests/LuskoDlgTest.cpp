@@ -2,6 +2,7 @@
 #include "platform/vxelements/ApiManager.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
@@ -325,6 +326,32 @@ TEST_F(LuskoProgramTest, NamesAndChoicesKeptWhateverEndsTheDialog) {
         // back to sending clouds for the next round
         run({D::Line("click 1018"), D::Line("close")});
     }
+}
+
+// Minimised, the dialog draws the program icon centred in its client area and gives it as the drag
+// icon; restored, it draws no icon.
+TEST_F(LuskoProgramTest, MinimisedTheIconIsDrawnCentred) {
+    std::vector<std::string> seen;
+    const auto note = [&seen, this](const char* when) {
+        return with([&seen, when](CLuskoApp&, CLuskoDlg& dialog) {
+            RECT client{};
+            GetClientRect(dialog.m_hWnd, &client);
+            const std::vector<std::string>& trace = tvx::RecordingDc::ForWindow(dialog.m_hWnd).Trace();
+            const bool dragIcon = SendMessageW(dialog.m_hWnd, WM_QUERYDRAGICON, 0, 0) != 0;
+            seen.push_back(std::string(when) + (IsIconic(dialog.m_hWnd) ? " iconic " : " ") +
+                           std::to_string(client.right) + "x" + std::to_string(client.bottom) + ", " +
+                           std::to_string(trace.size()) + " drawn" +
+                           (trace.empty() ? "" : ", last " + trace.back()) + (dragIcon ? ", drag icon" : ""));
+        });
+    };
+    run({note("start"), D::Line("minimize"), note("minimised"), D::Line("restore"), note("restored"),
+         D::Line("close")});
+    EXPECT_EQ(m_errors, std::vector<std::string>{});
+    // 165 x 272 dialog units are 248 x 442 pixels: the icon at ((248 - 32 + 1) / 2, (442 - 32 + 1) / 2).
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"start 248x442, 0 drawn, drag icon",
+                                        "minimised iconic 248x442, 1 drawn, last icon 108,205, drag icon",
+                                        "restored 248x442, 1 drawn, last icon 108,205, drag icon"}));
 }
 
 TEST_F(LuskoProgramTest, AboutBoxFromTheSystemMenu) {
