@@ -1,10 +1,10 @@
 #include "projector_apps/feskar/FeskarDlg.h"
 
 #include "platform/mfc/Afx.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/DialogButtons.h"
+#include "platform/mfc/IconPainting.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/rudave/PersistentWnd.h"
 #include "platform/rudave/StringHelper.h"
@@ -199,17 +199,11 @@ void CFeskarDlg::OnDestroy() {
 }
 
 void CFeskarDlg::OnPaint() {
-    if (!IsIconic()) {
-        TVXModuleDialog::OnPaint();
+    if (IsIconic()) {
+        tvx::PaintIconCentred(*this, m_hIcon);
         return;
     }
-    // Minimised: the icon centred in the client area.
-    CPaintDC dc(this);
-    RECT client{};
-    GetClientRect(&client);
-    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    dc.DrawIcon(x, y, m_hIcon);
+    TVXModuleDialog::OnPaint();
 }
 
 HCURSOR CFeskarDlg::OnQueryDragIcon() {

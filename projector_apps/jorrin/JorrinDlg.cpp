@@ -1,11 +1,11 @@
 #include "projector_apps/jorrin/JorrinDlg.h"
 
 #include "platform/mfc/Afx.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/DialogButtons.h"
+#include "platform/mfc/IconPainting.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommDlg.h"
@@ -120,16 +120,11 @@ void CJorrinDlg::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CJorrinDlg::OnPaint() {
-    if (!IsIconic()) {
-        TVXModuleDialog::OnPaint();
+    if (IsIconic()) {
+        tvx::PaintIconCentred(*this, m_hIcon);
         return;
     }
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    const int x = (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    dc.DrawIcon(x, y, m_hIcon);
+    TVXModuleDialog::OnPaint();
 }
 
 void CJorrinDlg::OnClose() {

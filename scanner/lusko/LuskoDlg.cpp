@@ -1,10 +1,10 @@
 #include "scanner/lusko/LuskoDlg.h"
 
 #include "platform/mfc/Afx.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
+#include "platform/mfc/IconPainting.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/WinUser.h"
@@ -250,16 +250,11 @@ void CLuskoDlg::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CLuskoDlg::OnPaint() {
-    if (!IsIconic()) {
-        TVXModuleDialog::OnPaint();
+    if (IsIconic()) {
+        tvx::PaintIconCentred(*this, m_hIcon);
         return;
     }
-    CPaintDC dc(this);
-    CRect rect;
-    GetClientRect(&rect);
-    const int x = (rect.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (rect.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    dc.DrawIcon(x, y, m_hIcon);
+    TVXModuleDialog::OnPaint();
 }
 
 HCURSOR CLuskoDlg::OnQueryDragIcon() {

@@ -1,9 +1,10 @@
 #include "platform/mfc/Afx.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/IconPainting.h"
 #include "platform/mfc/tests/FrameworkTestResources.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/RecordingDc.h"
 
 #include <gtest/gtest.h>
 
@@ -64,19 +65,16 @@ protected:
         CDialogEx::OnSysCommand(id, lParam);
     }
 
-    // Minimised, the icon is drawn centred in the client area.
+    // Minimised, the icon is drawn centred in the client area (the main dialogs' painting).
     void OnPaint() {
         if (!IsIconic()) {
             events.push_back("paint");
             CDialogEx::OnPaint();
             return;
         }
-        CPaintDC dc(this);
+        tvx::PaintIconCentred(*this, GetIcon(TRUE));
         CRect rect;
         GetClientRect(&rect);
-        const int x = (rect.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
-        const int y = (rect.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
-        dc.DrawIcon(x, y, GetIcon(TRUE));
         const std::vector<std::string>& trace = tvx::RecordingDc::ForWindow(m_hWnd).Trace();
         events.push_back("paint iconic: " + trace.back() + " in " + std::to_string(rect.Width()) + "x" +
                          std::to_string(rect.Height()));
