@@ -112,6 +112,40 @@ TEST(HostLinkFrames, EveryPacketRoundTrips) {
     }
 }
 
+// Payloads far larger than the archive's buffer are read where they lie: every point comes back,
+// names of every length and text included, and a cloud short of its last point is refused.
+TEST(HostLinkFrames, LargePacketsRoundTrip) {
+    auto projector = std::make_unique<OVIPProjector>();
+    auto ply = std::make_unique<ProjectorPoints>();
+    for (int i = 0; i < 3000; ++i) {
+        auto point = std::make_unique<ProjectorPointAndNormal>();
+        point->name = i % 7 == 0 ? std::string(static_cast<std::size_t>(i % 300), 'n') + "\xC3\xBC"
+                                 : "P" + std::to_string(i);
+        point->position = {i * 0.5, -i * 0.25, 1.0};
+        if (i % 2 == 0) {
+            point->SetNormal({0, 0, 1});
+        }
+        ply->points.Add(point.release());
+    }
+    projector->items.Add(ply.release());
+    OVIPCloud cloud;
+    for (int i = 0; i < 3000; ++i) {
+        cloud.AddPoint({i * 1.0, 2.0, -3.0, static_cast<BYTE>(i)});
+    }
+    for (const CObject* packet :
+         {static_cast<const CObject*>(projector.get()), static_cast<const CObject*>(&cloud)}) {
+        const Bytes payload = payloadOf(*packet);
+        ASSERT_GT(payload.size(), 50000u);
+        std::string error;
+        const std::unique_ptr<CObject> decoded = DecodePacket(payload, error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(payloadOf(*decoded), payload);
+    }
+    const Bytes cut = payloadOf(cloud);
+    std::string error;
+    EXPECT_FALSE(DecodePacket(Bytes(cut.begin(), cut.end() - 25), error));
+}
+
 TEST(HostLinkFrames, BadPayloadsAreRefused) {
     const Bytes command = classHeader("OVIPCommand") + B({0x00}) + wide(u"Go");
     struct Case {
