@@ -4,20 +4,11 @@
 #include "platform/mfc/CObject.h"
 #include "platform/win32/TextConversion.h"
 
-#include <atomic>
-
 namespace tvx::hostlink {
 
 namespace {
 
 thread_local FieldTrace* t_trace = nullptr;
-// Traces open in the process. Without any, no thread looks up its own: decoding without a trace
-// then costs no thread-local lookup per field.
-std::atomic<int> g_openTraces{0};
-
-FieldTrace* current() {
-    return g_openTraces.load(std::memory_order_relaxed) == 0 ? nullptr : t_trace;
-}
 
 std::string bytesItem(const std::string& hex) {
     std::string item = "{\"bytes\":\"";
@@ -39,14 +30,21 @@ std::string joined(const std::vector<std::string>& items) {
 
 } // namespace
 
+std::atomic<int> FieldTrace::s_open{0};
+
+// Without a trace open in the process, no thread looks up its own.
+FieldTrace* FieldTrace::current() {
+    return s_open.load(std::memory_order_relaxed) == 0 ? nullptr : t_trace;
+}
+
 FieldTrace::FieldTrace() : m_levels(1), m_outer(t_trace) {
     t_trace = this;
-    g_openTraces.fetch_add(1, std::memory_order_relaxed);
+    s_open.fetch_add(1, std::memory_order_relaxed);
 }
 
 FieldTrace::~FieldTrace() {
     t_trace = m_outer;
-    g_openTraces.fetch_sub(1, std::memory_order_relaxed);
+    s_open.fetch_sub(1, std::memory_order_relaxed);
 }
 
 std::string FieldTrace::Json() const {
@@ -57,8 +55,8 @@ std::string FieldTrace::Json() const {
     return joined(items);
 }
 
-bool FieldTrace::Active() {
-    return current() != nullptr;
+bool FieldTrace::activeOnThread() {
+    return t_trace != nullptr;
 }
 
 void FieldTrace::closeBytes() {

@@ -9,6 +9,7 @@
 // The version byte of a record is no field. Json() is the array of the outermost record's fields.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ public:
 
     std::string Json() const;
 
-    // Whether a trace is open on the thread (the notes below do nothing without one).
-    static bool Active();
+    // Whether a trace is open on the thread (the notes below do nothing without one). While none
+    // is open in the whole process, which is the rule, this costs no thread-local lookup.
+    static bool Active() { return s_open.load(std::memory_order_relaxed) != 0 && activeOnThread(); }
     // A field already written as {"TYPE":value}.
     static void Note(std::string field);
     static void NoteBytes(const void* data, std::size_t size);
@@ -42,7 +44,11 @@ private:
         std::vector<std::string> items;
         std::string hex; // raw bytes not closed into an item yet
     };
+    static bool activeOnThread();
+    static FieldTrace* current();
     void closeBytes();
+
+    static std::atomic<int> s_open; // traces open in the process
 
     std::vector<Level> m_levels;
     FieldTrace* m_outer;

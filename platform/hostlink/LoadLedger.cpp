@@ -8,14 +8,14 @@
 
 namespace tvx::hostlink {
 
-namespace {
-
-struct Ledger {
+struct LedgerState {
     int depth = 0;
     std::vector<const CObject*> loading; // nested: the innermost last
 };
 
-thread_local Ledger ledger;
+namespace {
+
+thread_local LedgerState ledger;
 
 } // namespace
 
@@ -41,11 +41,13 @@ LoadingContainer::~LoadingContainer() {
     }
 }
 
-void EnterLoaded(CArchive& ar, const CObject* object) {
+LoadedElements::LoadedElements() : m_ledger(ledger.depth > 0 ? &ledger : nullptr) {}
+
+void LoadedElements::Enter(CArchive& ar, const CObject* object) const {
     // Who owns what is kept in the archive's own entries: an object the stream refers to again is
     // found there without a search.
-    if (ledger.depth > 0 &&
-        (std::find(ledger.loading.begin(), ledger.loading.end(), object) != ledger.loading.end() ||
+    if (m_ledger != nullptr &&
+        (std::find(m_ledger->loading.begin(), m_ledger->loading.end(), object) != m_ledger->loading.end() ||
          !ar.ClaimLastObject())) {
         throw CArchiveException(CArchiveException::badIndex, "an object owned twice");
     }

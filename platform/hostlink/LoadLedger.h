@@ -31,8 +31,18 @@ private:
     const CObject* m_container;
 };
 
-// Enters an element an array takes, the object the archive's last ReadObject returned; throws an
-// archive error when it is owned already or still loading.
-void EnterLoaded(CArchive& ar, const CObject* object);
+struct LedgerState;
+
+// Enters the elements an array takes; the thread's ledger is looked up once for the array.
+class LoadedElements {
+public:
+    LoadedElements();
+    // Enters the object the archive's last ReadObject returned; throws an archive error when it is
+    // owned already or still loading.
+    void Enter(CArchive& ar, const CObject* object) const;
+
+private:
+    LedgerState* m_ledger; // nullptr while no ledger is open
+};
 
 } // namespace tvx::hostlink

@@ -10,14 +10,6 @@ namespace tvx::hostlink {
 
 namespace {
 
-template <class T> void plain(CArchive& ar, T& value) {
-    if (ar.IsStoring()) {
-        ar << value;
-    } else {
-        ar >> value;
-    }
-}
-
 std::string jsonText(const CString& text) {
     std::string out;
     AppendJsonText(out, Utf8ToUtf16(text.GetString()));
@@ -35,76 +27,64 @@ std::string jsonNumbers(std::span<const double> values) {
     return out + ']';
 }
 
-// Notes a field just loaded as {"TYPE":value} while a trace is open; `value` writes its JSON.
-template <class Write> void trace(const CArchive& ar, const char* type, Write value) {
-    if (ar.IsLoading() && FieldTrace::Active()) {
-        std::string field = "{\"";
-        field += type;
-        field += "\":";
-        field += value();
-        field += '}';
-        FieldTrace::Note(std::move(field));
-    }
-}
-
-template <class T> void plainInteger(CArchive& ar, T& value, const char* type) {
-    plain(ar, value);
-    trace(ar, type, [&] { return std::to_string(value); });
+// Notes {"TYPE":json}.
+void note(const char* type, const std::string& json) {
+    std::string field = "{\"";
+    field += type;
+    field += "\":";
+    field += json;
+    field += '}';
+    FieldTrace::Note(std::move(field));
 }
 
 } // namespace
 
-void SerializeField(CArchive& ar, CString& value) {
-    plain(ar, value);
-    trace(ar, "CString", [&] { return jsonText(value); });
+namespace detail {
+
+void NoteField(const CString& value) {
+    note("CString", jsonText(value));
 }
 
-void SerializeField(CArchive& ar, BYTE& value) {
-    plainInteger(ar, value, "BYTE");
+void NoteField(BYTE value) {
+    note("BYTE", std::to_string(value));
 }
 
-void SerializeField(CArchive& ar, WORD& value) {
-    plainInteger(ar, value, "WORD");
+void NoteField(WORD value) {
+    note("WORD", std::to_string(value));
 }
 
-void SerializeField(CArchive& ar, DWORD& value) {
-    plainInteger(ar, value, "DWORD");
+void NoteField(DWORD value) {
+    note("DWORD", std::to_string(value));
 }
 
-void SerializeField(CArchive& ar, int& value) {
-    LONG wire = value;
-    plain(ar, wire);
-    value = wire;
-    trace(ar, "int", [&] { return std::to_string(value); });
+void NoteField(int value) {
+    note("int", std::to_string(value));
 }
 
-void SerializeField(CArchive& ar, double& value) {
-    plain(ar, value);
-    trace(ar, "double", [&] {
-        std::string out;
-        AppendJsonExactNumber(out, value);
-        return out;
-    });
+void NoteField(double value) {
+    std::string out;
+    AppendJsonExactNumber(out, value);
+    note("double", out);
 }
 
-void SerializeField(CArchive& ar, Vector& value) {
-    value.Serialize(ar);
-    trace(ar, "Vector", [&] {
-        const double xyz[3] = {value.x, value.y, value.z};
-        return jsonNumbers(xyz);
-    });
+void NoteField(const Vector& value) {
+    const double xyz[3] = {value.x, value.y, value.z};
+    note("Vector", jsonNumbers(xyz));
 }
 
-void SerializeField(CArchive& ar, Transform& value) {
-    value.Serialize(ar);
-    trace(ar, "Transform", [&] {
-        double rows[16];
-        for (int i = 0; i < 16; ++i) {
-            rows[i] = value.M[i / 4][i % 4];
-        }
-        return jsonNumbers(rows);
-    });
+void NoteField(const Transform& value) {
+    double rows[16];
+    for (int i = 0; i < 16; ++i) {
+        rows[i] = value.M[i / 4][i % 4];
+    }
+    note("Transform", jsonNumbers(rows));
 }
+
+void ThrowRecordVersion(BYTE version) {
+    throw CArchiveException(CArchiveException::badSchema, "record version " + std::to_string(version));
+}
+
+} // namespace detail
 
 void SerializeField(CArchive& ar, CStringArray& value) {
     if (ar.IsStoring()) {
@@ -122,7 +102,7 @@ void SerializeField(CArchive& ar, CStringArray& value) {
         ar >> text;
         value.Add(text);
     }
-    trace(ar, "CStringArray", [&] {
+    if (FieldTrace::Active()) {
         std::string out = "[";
         for (const CString& text : value) {
             if (out.size() > 1) {
@@ -130,15 +110,7 @@ void SerializeField(CArchive& ar, CStringArray& value) {
             }
             out += jsonText(text);
         }
-        return out + ']';
-    });
-}
-
-void SerializeVersion(CArchive& ar) {
-    BYTE version = 0;
-    plain(ar, version);
-    if (version > 0) {
-        throw CArchiveException(CArchiveException::badSchema, "record version " + std::to_string(version));
+        note("CStringArray", out + ']');
     }
 }
 

@@ -3,6 +3,7 @@
 // string arrays (a DWORD count, then the strings).
 #pragma once
 
+#include "platform/hostlink/FieldTrace.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/rudave/Transform.h"
@@ -10,19 +11,83 @@
 
 namespace tvx::hostlink {
 
-void SerializeField(CArchive& ar, CString& value);
-void SerializeField(CArchive& ar, BYTE& value);
-void SerializeField(CArchive& ar, WORD& value);
-void SerializeField(CArchive& ar, DWORD& value);
-void SerializeField(CArchive& ar, int& value);
-void SerializeField(CArchive& ar, double& value);
-void SerializeField(CArchive& ar, Vector& value);
-void SerializeField(CArchive& ar, Transform& value);
+namespace detail {
+
+template <class T> void plain(CArchive& ar, T& value) {
+    if (ar.IsStoring()) {
+        ar << value;
+    } else {
+        ar >> value;
+    }
+}
+
+// Notes a field just loaded in the open trace (FieldTrace.h).
+void NoteField(const CString& value);
+void NoteField(BYTE value);
+void NoteField(WORD value);
+void NoteField(DWORD value);
+void NoteField(int value);
+void NoteField(double value);
+void NoteField(const Vector& value);
+void NoteField(const Transform& value);
+
+template <class T> void noteLoaded(const CArchive& ar, const T& value) {
+    if (ar.IsLoading() && FieldTrace::Active()) {
+        NoteField(value);
+    }
+}
+
+[[noreturn]] void ThrowRecordVersion(BYTE version);
+
+} // namespace detail
+
+// Fields are read and written inline (a packet may hold a hundred thousand records); only the
+// trace's notes are out of line.
+inline void SerializeField(CArchive& ar, CString& value) {
+    detail::plain(ar, value);
+    detail::noteLoaded(ar, value);
+}
+inline void SerializeField(CArchive& ar, BYTE& value) {
+    detail::plain(ar, value);
+    detail::noteLoaded(ar, value);
+}
+inline void SerializeField(CArchive& ar, WORD& value) {
+    detail::plain(ar, value);
+    detail::noteLoaded(ar, value);
+}
+inline void SerializeField(CArchive& ar, DWORD& value) {
+    detail::plain(ar, value);
+    detail::noteLoaded(ar, value);
+}
+inline void SerializeField(CArchive& ar, int& value) {
+    LONG wire = value; // 32 bits on the wire
+    detail::plain(ar, wire);
+    value = wire;
+    detail::noteLoaded(ar, value);
+}
+inline void SerializeField(CArchive& ar, double& value) {
+    detail::plain(ar, value);
+    detail::noteLoaded(ar, value);
+}
+inline void SerializeField(CArchive& ar, Vector& value) {
+    value.Serialize(ar);
+    detail::noteLoaded(ar, value);
+}
+inline void SerializeField(CArchive& ar, Transform& value) {
+    value.Serialize(ar);
+    detail::noteLoaded(ar, value);
+}
 // Loading reads the strings as they arrive: a count larger than the record ends in an archive error.
 void SerializeField(CArchive& ar, CStringArray& value);
 
 // Writes or checks the version byte.
-void SerializeVersion(CArchive& ar);
+inline void SerializeVersion(CArchive& ar) {
+    BYTE version = 0;
+    detail::plain(ar, version);
+    if (version > 0) {
+        detail::ThrowRecordVersion(version);
+    }
+}
 
 // The fields in order, without a version byte (the entries of a list inside a record).
 template <class... Fields> void SerializeRecordFields(CArchive& ar, Fields&... fields) {

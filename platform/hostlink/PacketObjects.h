@@ -28,18 +28,28 @@ template <class T> const CRuntimeClass* ClassOf() {
 // trace notes them as one list.
 template <class T, class Take> void LoadOwnedObjects(CArchive& ar, DWORD count, Take take) {
     const CRuntimeClass* const cls = ClassOf<T>();
-    FieldTrace::BeginObjects();
+    const LoadedElements elements;
+    const bool tracing = FieldTrace::Active(); // a trace opens or closes only outside a load
+    if (tracing) {
+        FieldTrace::BeginObjects();
+    }
     for (DWORD i = 0; i < count; ++i) {
-        FieldTrace::BeginObject();
+        if (tracing) {
+            FieldTrace::BeginObject();
+        }
         CObject* object = ar.ReadObject(cls);
         if (object == nullptr) {
             throw CArchiveException(CArchiveException::badIndex, "a null element");
         }
-        EnterLoaded(ar, object);
-        FieldTrace::EndObject(object);
+        elements.Enter(ar, object);
+        if (tracing) {
+            FieldTrace::EndObject(object);
+        }
         take(static_cast<T*>(object));
     }
-    FieldTrace::EndObjects();
+    if (tracing) {
+        FieldTrace::EndObjects();
+    }
 }
 
 template <class T> class PacketObjects {

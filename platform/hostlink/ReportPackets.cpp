@@ -90,8 +90,12 @@ void OVIPCloud::Serialize(CArchive& ar) {
         const std::size_t n = std::min(kPointsPerChunk, left);
         ar.ReadExact(chunk, n * kPointBytes);
         tvx::hostlink::FieldTrace::NoteBytes(chunk, n * kPointBytes);
-        if (points.capacity() < points.size() + n) { // grows with the points that came, doubling
-            points.reserve(std::max(points.capacity() * 2, points.size() + n));
+        if (points.capacity() < points.size() + n) {
+            // Room for the points whose bytes have come (all of them for a payload read in place),
+            // else doubling, never beyond the count.
+            const std::size_t arrived =
+                points.size() + n + std::min(left - n, ar.BufferedBytes() / kPointBytes);
+            points.reserve(std::max(arrived, std::min<std::size_t>(count, points.capacity() * 2)));
         }
         for (std::size_t i = 0; i < n; ++i) {
             points.push_back(getPoint(chunk + i * kPointBytes));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace tvx::hostlink {
 
@@ -25,7 +26,7 @@ std::uint32_t getU32(const std::byte* in) {
     return value;
 }
 
-// Reads the payload where it lies: decoding copies no frame.
+// Reads the payload where it lies: decoding copies no frame, and the archive reads it in place.
 class PayloadFile : public CFile {
 public:
     explicit PayloadFile(const std::vector<std::byte>& bytes) : m_bytes(bytes) {}
@@ -44,6 +45,11 @@ public:
     void Flush() override {}
     void Close() override {}
     ULONGLONG GetLength() const override { return m_bytes.size(); }
+    std::span<const std::byte> TakeRest() override {
+        const std::span<const std::byte> rest(m_bytes.data() + m_position, m_bytes.size() - m_position);
+        m_position = m_bytes.size();
+        return rest;
+    }
 
 private:
     const std::vector<std::byte>& m_bytes;

@@ -29,6 +29,13 @@ CArchive::CArchive(CFile* file, UINT mode, UINT bufferSize)
       m_limit(m_loading ? m_buffer.get() : m_buffer.get() + m_bufferSize) {
     if (m_loading) {
         m_loadMap.emplace_back(); // index 0: no object
+        const std::span<const std::byte> rest =
+            file != nullptr ? file->TakeRest() : std::span<const std::byte>();
+        if (!rest.empty()) {
+            // Read in place; loading never writes through the cursor.
+            m_cursor = const_cast<std::byte*>(rest.data());
+            m_limit = m_cursor + rest.size();
+        }
     }
 }
 
@@ -86,7 +93,7 @@ void CArchive::fillBuffer(std::size_t needed) {
     }
 }
 
-void CArchive::Write(const void* data, UINT count) {
+void CArchive::writeThroughStream(const void* data, UINT count) {
     if (m_loading) {
         throwStoringOnLoad();
     }
@@ -136,7 +143,7 @@ UINT CArchive::Read(void* data, UINT count) {
     return done;
 }
 
-void CArchive::ReadExact(void* data, std::size_t count) {
+void CArchive::readExactThroughStream(void* data, std::size_t count) {
     requireLoading();
     if (Read(data, static_cast<UINT>(count)) != count) {
         throw CArchiveException(CArchiveException::endOfFile);
@@ -192,6 +199,25 @@ void CArchive::writeWideLength(std::size_t length) {
 
 CArchive& CArchive::operator<<(const CString& text) {
     const std::string& utf8 = text.str();
+    // The common case first: a short ASCII text with room in the buffer, widened in place.
+    const std::size_t size = utf8.size();
+    if (!m_loading && size < 0xFF && static_cast<std::size_t>(m_limit - m_cursor) >= 4 + 2 * size) {
+        std::byte* out = m_cursor + 4;
+        unsigned high = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            high |= c;
+            out[2 * i] = static_cast<std::byte>(c);
+            out[2 * i + 1] = std::byte{0};
+        }
+        if (high < 0x80) {
+            const std::byte prefix[4] = {std::byte{0xFF}, std::byte{0xFE}, std::byte{0xFF},
+                                         static_cast<std::byte>(size)};
+            std::memcpy(m_cursor, prefix, sizeof prefix);
+            m_cursor = out + 2 * size;
+            return *this;
+        }
+    }
     if (isAscii(utf8.data(), utf8.size())) {
         // One UTF-16 unit per character: widened piece by piece, without a converted copy.
         writeWideLength(utf8.size());
@@ -244,18 +270,45 @@ std::size_t CArchive::readStringLength(bool& wide) {
     return static_cast<std::size_t>(q);
 }
 
+void CArchive::assignWide(const std::byte* units, std::size_t length, CString& text) {
+    // Plain ASCII narrows unit by unit into the text's own characters.
+    char* out = text.GetBuffer(static_cast<int>(length));
+    unsigned high = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned unit =
+            std::to_integer<unsigned>(units[2 * i]) | std::to_integer<unsigned>(units[2 * i + 1]) << 8;
+        high |= unit;
+        out[i] = static_cast<char>(unit);
+    }
+    if (high < 0x80) {
+        text.ReleaseBuffer(static_cast<int>(length));
+        return;
+    }
+    std::u16string wide(length, u'\0');
+    std::memcpy(wide.data(), units, length * sizeof(char16_t));
+    text = CString(tvx::Utf16ToUtf8(wide));
+}
+
 CArchive& CArchive::operator>>(CString& text) {
+    // The common case first: a short wide text whose bytes are all in the buffer, read in place.
+    const auto available = static_cast<std::size_t>(m_limit - m_cursor);
+    if (m_loading && available >= 4 && m_cursor[0] == std::byte{0xFF} && m_cursor[1] == std::byte{0xFE} &&
+        m_cursor[2] == std::byte{0xFF} && m_cursor[3] != std::byte{0xFF}) {
+        const auto length = std::to_integer<std::size_t>(m_cursor[3]);
+        if (available - 4 >= length * sizeof(char16_t)) {
+            const std::byte* units = m_cursor + 4;
+            m_cursor += 4 + length * sizeof(char16_t);
+            assignWide(units, length, text);
+            return *this;
+        }
+    }
     bool wide = false;
     const std::size_t length = readStringLength(wide);
     if (wide && length <= kAsciiPieceUnits) {
-        // A short text, read whole; plain ASCII narrows unit by unit.
-        char16_t units[kAsciiPieceUnits];
+        // A short text, read whole.
+        std::byte units[kAsciiPieceUnits * sizeof(char16_t)];
         ReadExact(units, length * sizeof(char16_t));
-        if (std::all_of(units, units + length, [](char16_t c) { return c < 0x80; })) {
-            text = CString(std::string(units, units + length));
-        } else {
-            text = CString(tvx::Utf16ToUtf8(std::u16string_view(units, length)));
-        }
+        assignWide(units, length, text);
         return *this;
     }
     const std::size_t unitSize = wide ? sizeof(char16_t) : 1;
@@ -285,8 +338,11 @@ DWORD CArchive::nextIndex() {
 }
 
 void CArchive::writeClass(const CRuntimeClass* cls) {
-    if (const std::uint32_t* found = m_storeMap.Find(cls)) {
+    const std::uint32_t* found = cls == m_lastClass ? &m_lastClassIndex : m_storeClasses.Find(cls);
+    if (found != nullptr) {
         const DWORD index = *found;
+        m_lastClass = cls;
+        m_lastClassIndex = index;
         if (index < kBigTag) {
             *this << static_cast<WORD>(kClassTag | index);
         } else {
@@ -297,7 +353,7 @@ void CArchive::writeClass(const CRuntimeClass* cls) {
     const std::size_t nameLength = std::strlen(cls->m_lpszClassName);
     *this << kNewClassTag << static_cast<WORD>(cls->m_wSchema) << static_cast<WORD>(nameLength);
     Write(cls->m_lpszClassName, static_cast<UINT>(nameLength));
-    m_storeMap.Insert(cls, nextIndex());
+    m_storeClasses.Insert(cls, nextIndex());
 }
 
 void CArchive::WriteObject(const CObject* object) {
@@ -305,8 +361,12 @@ void CArchive::WriteObject(const CObject* object) {
         *this << kNullTag;
         return;
     }
-    if (const std::uint32_t* found = m_storeMap.Find(object)) {
-        const DWORD index = *found;
+    // Entered at once with index 0 (no object has it), numbered once its class is written; an
+    // entry still 0 after a failure is written in full the next time.
+    bool entered = false;
+    std::uint32_t& entry = m_storeObjects.FindOrEnter(object, 0, entered);
+    if (entry != 0) {
+        const DWORD index = entry;
         if (index < kBigTag) {
             *this << static_cast<WORD>(index);
         } else {
@@ -314,8 +374,8 @@ void CArchive::WriteObject(const CObject* object) {
         }
         return;
     }
-    writeClass(object->GetRuntimeClass());
-    m_storeMap.Insert(object, nextIndex());
+    writeClass(object->GetRuntimeClass()); // enters nothing into the object table
+    entry = nextIndex();
     // The object's fields are its own; the archive only frames them.
     const_cast<CObject*>(object)->Serialize(*this);
 }

@@ -66,10 +66,24 @@ public:
     CArchive& operator>>(CString& text);
 
     // Raw bytes. Read returns fewer than count only at the end of the stream.
-    void Write(const void* data, UINT count);
+    void Write(const void* data, UINT count) {
+        if (!m_loading && count != 0 && static_cast<std::size_t>(m_limit - m_cursor) >= count) {
+            std::memcpy(m_cursor, data, count);
+            m_cursor += count;
+        } else {
+            writeThroughStream(data, count);
+        }
+    }
     UINT Read(void* data, UINT count);
     // Exactly count bytes, or an end-of-file error.
-    void ReadExact(void* data, std::size_t count);
+    void ReadExact(void* data, std::size_t count) {
+        if (m_loading && count != 0 && static_cast<std::size_t>(m_limit - m_cursor) >= count) {
+            std::memcpy(data, m_cursor, count);
+            m_cursor += count;
+        } else {
+            readExactThroughStream(data, count);
+        }
+    }
 
     void WriteCount(std::size_t count);
     DWORD ReadCount();
@@ -83,6 +97,10 @@ public:
     // Marks the object the last ReadObject returned as taken by an owner; false when it was taken
     // already (the stream referred to it again) or when no object was read.
     bool ClaimLastObject();
+
+    // The bytes a loading archive holds and has not read yet (all the rest of a stream that lies
+    // in memory): what has arrived, a bound for memory sized by a count.
+    std::size_t BufferedBytes() const { return m_loading ? static_cast<std::size_t>(m_limit - m_cursor) : 0; }
 
     // True when a loading archive has no byte left in its buffer or stream.
     bool AtEnd();
@@ -122,6 +140,10 @@ private:
         bool claimed = false;               // ClaimLastObject
     };
 
+    void writeThroughStream(const void* data, UINT count);
+    void readExactThroughStream(void* data, std::size_t count);
+    // A text of `length` UTF-16LE units lying at `units`.
+    static void assignWide(const std::byte* units, std::size_t length, CString& text);
     [[noreturn]] void throwStoringOnLoad() const;
     void requireLoading() const;
     void requireAttached() const;
@@ -144,8 +166,13 @@ private:
     std::byte* m_cursor;
     std::byte* m_limit; // storing: end of the buffer; loading: end of the bytes read
 
-    DWORD m_mapCount = 1;             // next index of the shared class/object sequence
-    tvx::PointerTable m_storeMap;     // class or object -> index
+    DWORD m_mapCount = 1; // next index of the shared class/object sequence
+    // Stored class or object -> index. Classes apart: their few entries stay in the cache, and
+    // the last one written is asked first.
+    tvx::PointerTable m_storeClasses;
+    tvx::PointerTable m_storeObjects;
+    const CRuntimeClass* m_lastClass = nullptr;
+    DWORD m_lastClassIndex = 0;
     std::vector<LoadEntry> m_loadMap; // index -> entry; index 0 is "no object"
     std::size_t m_lastObject = 0;     // the entry of the object the last ReadObject returned
 };

@@ -6,6 +6,7 @@
 #include "platform/win32/WinTypes.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 class CFileException;
@@ -45,6 +46,9 @@ public:
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);
     // Cuts the stream back or extends it with zero bytes; the position does not change.
     virtual void SetLength(ULONGLONG length);
+    // The rest of a stream that lies whole in memory, for a loading archive to read in place; the
+    // stream then counts it as read. Empty for other streams, which an archive reads piece by piece.
+    virtual std::span<const std::byte> TakeRest() { return {}; }
     void SeekToBegin() { Seek(0, begin); }
     ULONGLONG SeekToEnd() { return Seek(0, end); }
     ULONGLONG GetPosition() { return Seek(0, current); }

@@ -55,6 +55,19 @@ public:
     // A string of the program's string table; FALSE (and the string unchanged) when there is none.
     BOOL LoadString(UINT id);
 
+    // The characters to write in place: at least `minLength` of them, the text kept in front.
+    // ReleaseBuffer then sets the length (-1: up to the first NUL).
+    char* GetBuffer(int minLength) {
+        if (minLength > GetLength()) {
+            m_text.resize(static_cast<std::size_t>(minLength));
+        }
+        return m_text.data();
+    }
+    void ReleaseBuffer(int newLength = -1) {
+        m_text.resize(newLength < 0 ? std::char_traits<char>::length(m_text.c_str())
+                                    : static_cast<std::size_t>(newLength));
+    }
+
     char GetAt(int index) const { return m_text.at(static_cast<std::size_t>(index)); }
     // Positions are byte offsets; -1 when not found.
     int Find(char c, int start = 0) const;

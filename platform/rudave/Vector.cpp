@@ -4,6 +4,7 @@
 #include "platform/mfc/CStringArray.h"
 #include "platform/rudave/Angles.h"
 
+#include <bit>
 #include <cmath>
 
 double Vector::Length() const {
@@ -41,9 +42,16 @@ void Vector::GetAsStrings(CStringArray& out, bool) const {
 }
 
 void Vector::Serialize(CArchive& ar) {
+    // Three little-endian doubles, as the archive writes each (this machine is little-endian).
+    static_assert(std::endian::native == std::endian::little);
     if (ar.IsStoring()) {
-        ar << x << y << z;
+        const double xyz[3] = {x, y, z};
+        ar.Write(xyz, sizeof xyz);
     } else {
-        ar >> x >> y >> z;
+        double xyz[3];
+        ar.ReadExact(xyz, sizeof xyz);
+        x = xyz[0];
+        y = xyz[1];
+        z = xyz[2];
     }
 }

@@ -43,6 +43,46 @@ TEST(HostLinkFrames, GoldenBytes) {
                                          B({0, 0, 0, 0, 0, 0, 0, 0xC0}) + B({9}));
 }
 
+// A ply of two points: the second point's class goes by reference (0x8000 | class index 5).
+TEST(HostLinkFrames, ProjectorGoldenBytes) {
+    OVIPProjector projector;
+    auto ply = std::make_unique<ProjectorPoints>();
+    ply->name = "Ply";
+    auto first = std::make_unique<ProjectorPointAndNormal>();
+    first->name = "P1";
+    first->position = {1.0, 2.0, 0.5};
+    first->SetNormal({0, 0, 1});
+    ply->points.Add(first.release());
+    auto second = std::make_unique<ProjectorPointAndNormal>();
+    second->name = "P2";
+    second->position = {-2.0, 0, 0};
+    ply->points.Add(second.release());
+    projector.items.Add(ply.release());
+    const Bytes zero = B({0, 0, 0, 0, 0, 0, 0, 0});
+    const Bytes expected =
+        B({0xFF, 0xFF, 0x00, 0x00, 0x0D, 0x00}) + Ascii("OVIPProjector") + B({0x00, 0x01, 0x00}) +
+        B({0xFF, 0xFF, 0x00, 0x00, 0x0F, 0x00}) + Ascii("ProjectorPoints") + B({0x00}) +
+        B({0xFF, 0xFE, 0xFF, 0x03, 'P', 0, 'l', 0, 'y', 0}) + B({0x02, 0x00}) +
+        B({0xFF, 0xFF, 0x00, 0x00, 0x17, 0x00}) + Ascii("ProjectorPointAndNormal") + B({0x00}) +
+        B({0xFF, 0xFE, 0xFF, 0x02, 'P', 0, '1', 0}) + B({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}) +
+        B({0, 0, 0, 0, 0, 0, 0x00, 0x40}) + B({0, 0, 0, 0, 0, 0, 0xE0, 0x3F}) + B({0x01}) + zero + zero +
+        B({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}) + B({0x05, 0x80}) + B({0x00}) +
+        B({0xFF, 0xFE, 0xFF, 0x02, 'P', 0, '2', 0}) + B({0, 0, 0, 0, 0, 0, 0x00, 0xC0}) + zero + zero +
+        B({0x00}) + zero + zero + zero;
+    const Bytes frame = EncodeFrame(0, projector);
+    EXPECT_EQ(Bytes(frame.begin() + 8, frame.end()), expected);
+    std::string error;
+    const std::unique_ptr<CObject> decoded = DecodePacket(expected, error);
+    ASSERT_TRUE(decoded) << error;
+    const auto* back =
+        static_cast<const ProjectorPoints*>(static_cast<const OVIPProjector&>(*decoded).items[0]);
+    ASSERT_EQ(back->points.GetSize(), 2u);
+    EXPECT_EQ(back->points[0]->name, "P1");
+    EXPECT_TRUE(back->points[0]->HasNormal());
+    EXPECT_EQ(back->points[1]->name, "P2");
+    EXPECT_EQ(back->points[1]->position.x, -2.0);
+}
+
 Bytes payloadOf(const CObject& packet) {
     Bytes frame = EncodeFrame(0, packet);
     return Bytes(frame.begin() + 8, frame.end());
@@ -110,6 +150,40 @@ TEST(HostLinkFrames, EveryPacketRoundTrips) {
         ASSERT_TRUE(decoded) << packet->GetRuntimeClass()->m_lpszClassName << ": " << error;
         EXPECT_EQ(payloadOf(*decoded), payload) << packet->GetRuntimeClass()->m_lpszClassName;
     }
+}
+
+// Payloads far larger than the archive's buffer are read where they lie: every point comes back,
+// names of every length and text included, and a cloud short of its last point is refused.
+TEST(HostLinkFrames, LargePacketsRoundTrip) {
+    auto projector = std::make_unique<OVIPProjector>();
+    auto ply = std::make_unique<ProjectorPoints>();
+    for (int i = 0; i < 3000; ++i) {
+        auto point = std::make_unique<ProjectorPointAndNormal>();
+        point->name = i % 7 == 0 ? std::string(static_cast<std::size_t>(i % 300), 'n') + "\xC3\xBC"
+                                 : "P" + std::to_string(i);
+        point->position = {i * 0.5, -i * 0.25, 1.0};
+        if (i % 2 == 0) {
+            point->SetNormal({0, 0, 1});
+        }
+        ply->points.Add(point.release());
+    }
+    projector->items.Add(ply.release());
+    OVIPCloud cloud;
+    for (int i = 0; i < 3000; ++i) {
+        cloud.AddPoint({i * 1.0, 2.0, -3.0, static_cast<BYTE>(i)});
+    }
+    for (const CObject* packet :
+         {static_cast<const CObject*>(projector.get()), static_cast<const CObject*>(&cloud)}) {
+        const Bytes payload = payloadOf(*packet);
+        ASSERT_GT(payload.size(), 50000u);
+        std::string error;
+        const std::unique_ptr<CObject> decoded = DecodePacket(payload, error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(payloadOf(*decoded), payload);
+    }
+    const Bytes cut = payloadOf(cloud);
+    std::string error;
+    EXPECT_FALSE(DecodePacket(Bytes(cut.begin(), cut.end() - 25), error));
 }
 
 TEST(HostLinkFrames, BadPayloadsAreRefused) {

@@ -201,6 +201,37 @@ TEST(CArchive, DirectionIsFixedAtCreation) {
     EXPECT_EQ(LoadFailure(B({}), [](CArchive& ar) { ar << LONG{1}; }), CArchiveException::readOnly);
 }
 
+// Short texts lying across the end of the archive's 4096-byte buffer, at every offset near it,
+// whether ASCII or not, and a text read into a string that held a longer one.
+TEST(CArchive, ShortTextsAcrossTheBufferEnd) {
+    const Bytes ascii = B({0xFF, 0xFE, 0xFF, 0x06}) + Utf16le(u"P12345");
+    const Bytes accented = B({0xFF, 0xFE, 0xFF, 0x04}) + Utf16le(u"Gr\u00FCn");
+    for (std::size_t pad = 4080; pad <= 4096; ++pad) {
+        SCOPED_TRACE(pad);
+        const Bytes bytes = Store([&](CArchive& ar) {
+            for (std::size_t i = 0; i < pad; ++i) {
+                ar << BYTE{7};
+            }
+            ar << CString("P12345") << CString("Gr\xC3\xBCn") << CString("P12345");
+        });
+        EXPECT_EQ(bytes, Bytes(pad, std::byte{7}) + ascii + accented + ascii);
+        Load(bytes, [&](CArchive& ar) {
+            BYTE b = 0;
+            for (std::size_t i = 0; i < pad; ++i) {
+                ar >> b;
+            }
+            CString text("a longer text than any read here");
+            ar >> text;
+            EXPECT_EQ(text.str(), "P12345");
+            ar >> text;
+            EXPECT_EQ(text.str(), "Gr\xC3\xBCn");
+            ar >> text;
+            EXPECT_EQ(text.str(), "P12345");
+            EXPECT_TRUE(ar.AtEnd());
+        });
+    }
+}
+
 TEST(CArchive, LargeValuesCrossTheBufferBoundary) {
     std::string text(10000, 'q');
     const Bytes bytes = Store([&](CArchive& ar) {

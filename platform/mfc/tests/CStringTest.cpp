@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(CStringTest, FormatTakesThePlatformForms) {
@@ -25,6 +27,19 @@ TEST(CStringTest, PartsByPosition) {
     EXPECT_EQ(CString("noslash").ReverseFind('\\'), -1);
     EXPECT_EQ(path.Mid(40), "");
     EXPECT_EQ(path.Left(-1), "");
+}
+
+TEST(CStringTest, BufferWrittenInPlace) {
+    CString text("abc");
+    char* buffer = text.GetBuffer(6);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+    buffer[3] = 'd';
+    buffer[4] = '\0';
+    text.ReleaseBuffer();
+    EXPECT_EQ(text, "abcd");
+    text.GetBuffer(2)[0] = 'x';
+    text.ReleaseBuffer(2);
+    EXPECT_EQ(text, "xb");
 }
 
 } // namespace

@@ -22,6 +22,17 @@ TEST(PointerTable, FindsWhatWasEnteredThroughGrowthAndRefusesDuplicates) {
     }
     EXPECT_FALSE(table.Insert(&objects[7], 99));
     EXPECT_EQ(*table.Find(&objects[7]), 8u); // the first value stays
+    bool entered = true;
+    std::uint32_t& value = table.FindOrEnter(&objects[9], 99, entered);
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(value, 10u);
+    const std::uint64_t another = 0;
+    std::uint32_t& added = table.FindOrEnter(&another, 42, entered);
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(added, 42u);
+    added = 43;
+    EXPECT_EQ(*table.Find(&another), 43u);
+    EXPECT_EQ(table.Size(), objects.size() + 1);
     const std::uint64_t other = 0;
     EXPECT_EQ(table.Find(&other), nullptr);
     table.Clear();
