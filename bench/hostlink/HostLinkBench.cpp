@@ -1,6 +1,7 @@
 // OVIPCloud (10,000 points) and OVIPProjector (100,000 named points) encoded into frames and
 // decoded again, against cereal's binary archive of the same data in the same run. The goal: the
 // cloud faster than cereal both ways, the projector within 1.5 times.
+#include "bench/common/RunTimesReporter.h"
 #include "bench/hostlink/CerealCloud.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/ReportPackets.h"
@@ -181,4 +182,30 @@ BENCHMARK(ProjectorCerealDecode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    tvx::bench::RunTimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    struct Goal {
+        const char* packet;
+        const char* direction;
+        double atMost;
+    };
+    // The cloud must beat cereal both ways; the projector's packet of named points stays within 1.5.
+    for (const Goal goal : {Goal{"Cloud", "Encode", 1.0}, Goal{"Cloud", "Decode", 1.0},
+                            Goal{"Projector", "Encode", 1.5}, Goal{"Projector", "Decode", 1.5}}) {
+        std::string ours = goal.packet;
+        ours += goal.direction;
+        std::string peer = goal.packet;
+        peer += "Cereal";
+        peer += goal.direction;
+        const double peerTime = reporter.CpuTime(peer);
+        if (peerTime > 0) {
+            std::printf("%s %s: %.2f x cereal's binary archive in CPU time (goal: %s %.1f)\n", goal.packet,
+                        goal.direction, reporter.CpuTime(ours) / peerTime,
+                        goal.atMost < 1.5 ? "below" : "at most", goal.atMost);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,7 @@
 // of 10^3, 10^5 and 10^6 points, against two references in the same run: the walk that erases each
 // point it removes (quadratic; up to 10^5 points) and Boost.Geometry's simplify with the distance as
 // its tolerance. After the runs the ratios are printed: reference time / filter time.
+#include "bench/common/RunTimesReporter.h"
 #include "projector_apps/common/PlyFilters.h"
 #include "projector_apps/common/testing/LiteralPlyWalks.h"
 #include "projector_apps/common/testing/RandomPly.h"
@@ -117,18 +118,9 @@ BENCHMARK(LiteralPoints)->Apply(UpTo1e5);
 BENCHMARK(LiteralDistance)->Apply(UpTo1e5);
 BENCHMARK(Simplify)->Apply(AllSizes);
 
-// Keeps each run's time per iteration by name, and shows the runs as the console does.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Shows the runs as the console does, then the ratios between the walks.
+class RatioReporter : public tvx::bench::RunTimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void PrintRatios() const {
         const char* const filters[] = {"Angle", "Points", "Distance"};
         for (const char* closed : {"0", "1"}) {
@@ -164,10 +156,8 @@ private:
         std::string name = kind;
         name += filter;
         name += args;
-        const auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0.0 : it->second;
+        return RealTime(name);
     }
-    std::map<std::string, double> m_seconds;
 };
 
 } // namespace
