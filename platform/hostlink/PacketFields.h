@@ -9,6 +9,8 @@
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector.h"
 
+#include <concepts>
+
 namespace tvx::hostlink {
 
 namespace detail {
@@ -42,20 +44,15 @@ template <class T> void noteLoaded(const CArchive& ar, const T& value) {
 } // namespace detail
 
 // Fields are read and written inline (a packet may hold a hundred thousand records); only the
-// trace's notes are out of line.
-inline void SerializeField(CArchive& ar, CString& value) {
-    detail::plain(ar, value);
-    detail::noteLoaded(ar, value);
-}
-inline void SerializeField(CArchive& ar, BYTE& value) {
-    detail::plain(ar, value);
-    detail::noteLoaded(ar, value);
-}
-inline void SerializeField(CArchive& ar, WORD& value) {
-    detail::plain(ar, value);
-    detail::noteLoaded(ar, value);
-}
-inline void SerializeField(CArchive& ar, DWORD& value) {
+// trace's notes are out of line. Strings, BYTEs, WORDs, DWORDs and doubles go on the wire as they
+// are, ints as 32 bits, `Vector` and `Transform` write themselves.
+template <class T>
+concept WireField = std::same_as<T, CString> || std::same_as<T, BYTE> || std::same_as<T, WORD> ||
+    std::same_as<T, DWORD> || std::same_as<T, double>;
+template <class T>
+concept SelfSerializingField = std::same_as<T, Vector> || std::same_as<T, Transform>;
+
+template <WireField T> void SerializeField(CArchive& ar, T& value) {
     detail::plain(ar, value);
     detail::noteLoaded(ar, value);
 }
@@ -65,15 +62,7 @@ inline void SerializeField(CArchive& ar, int& value) {
     value = wire;
     detail::noteLoaded(ar, value);
 }
-inline void SerializeField(CArchive& ar, double& value) {
-    detail::plain(ar, value);
-    detail::noteLoaded(ar, value);
-}
-inline void SerializeField(CArchive& ar, Vector& value) {
-    value.Serialize(ar);
-    detail::noteLoaded(ar, value);
-}
-inline void SerializeField(CArchive& ar, Transform& value) {
+template <SelfSerializingField T> void SerializeField(CArchive& ar, T& value) {
     value.Serialize(ar);
     detail::noteLoaded(ar, value);
 }

@@ -1,14 +1,14 @@
 // feskar-demo as a person runs it: the real program against the simulated host and Operator on
 // loopback, every wait bounded.
+#include "tools/testing/JsonLinesRun.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -17,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct DemoOutput {
-    int exit = -1;
-    std::vector<json> lines;
-
+struct DemoOutput : tvx::testing::JsonLinesRun {
     std::vector<std::string> OperatorRequests() const {
         std::vector<std::string> texts;
         for (const json& line : lines) {
@@ -60,24 +57,7 @@ struct DemoOutput {
 };
 
 DemoOutput RunDemo(const std::string& arguments) {
-    const std::string command = std::string(FESKAR_DEMO) + " " + arguments + " 2>/dev/null";
-    DemoOutput run;
-    std::FILE* out = ::popen(command.c_str(), "r");
-    if (out == nullptr) {
-        return run;
-    }
-    std::string text;
-    char buffer[65536];
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-        text += buffer;
-        if (!text.empty() && text.back() == '\n') {
-            run.lines.push_back(json::parse(text, nullptr, false));
-            text.clear();
-        }
-    }
-    const int status = ::pclose(out);
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return {tvx::testing::RunJsonLines(std::string(FESKAR_DEMO) + " " + arguments + " 2>/dev/null")};
 }
 
 class FeskarDemoTest : public ::testing::Test {

@@ -1,13 +1,13 @@
 // help-page as a person runs it: the real help dialog, headless, on a page of a help folder.
+#include "tools/testing/JsonLinesRun.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,19 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Output {
-    int exit = -1;
-    std::vector<json> lines;
-
-    bool Has(const json& wanted) const {
-        for (const json& line : lines) {
-            if (line == wanted) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
+using Output = tvx::testing::JsonLinesRun;
 
 class HelpPageToolTest : public ::testing::Test {
 protected:
@@ -46,18 +34,7 @@ protected:
         const std::string command = "cd '" + m_folder.string() + "' && " + environment +
                                     " TVX_REGISTRY_FILE='" + (m_folder / "registry").string() + "' " +
                                     HELP_PAGE + " " + arguments + " 2>stderr";
-        Output output;
-        std::FILE* out = ::popen(command.c_str(), "r");
-        if (out == nullptr) {
-            return output;
-        }
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-            output.lines.push_back(json::parse(buffer, nullptr, false));
-        }
-        const int status = ::pclose(out);
-        output.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+        return tvx::testing::RunJsonLines(command);
     }
 
     fs::path m_folder;
