@@ -427,6 +427,9 @@ int LuskoSession::Run(std::istream& script) {
     }
     print();
     m_app.reset();
+    // The program has ended: its link's close is told before anything after it.
+    m_host.WaitForNoConnection(kBound);
+    print();
     // What is left of the script runs without the program: its settings, the host.
     while (std::optional<std::string> line = nextLine()) {
         std::istringstream in(*line);

@@ -267,4 +267,9 @@ bool OrvalisHost::WaitForClosed(Millis timeout) const {
     return m_changed.wait_for(lock, timeout, [&] { return m_closed; });
 }
 
+bool OrvalisHost::WaitForNoConnection(Millis timeout) const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_connection == -1; });
+}
+
 } // namespace tvx::sim

@@ -89,6 +89,8 @@ public:
     int Logons() const;
     // True once the instrument's packet connection has closed, within the timeout.
     bool WaitForClosed(Millis timeout) const;
+    // True once no instrument's packet connection is open (at once when none was), within the timeout.
+    bool WaitForNoConnection(Millis timeout) const;
 
 private:
     void run();
