@@ -1,10 +1,22 @@
-#include "platform/mfc/IconPainting.h"
+#include "platform/mfc/MainDialogFrame.h"
 
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CWnd.h"
 
 namespace tvx {
+
+void AppendAboutItem(CWnd& window, UINT stringId, UINT command) {
+    CString about;
+    if (!about.LoadString(stringId) || about.IsEmpty()) {
+        return;
+    }
+    if (CMenu* menu = window.GetSystemMenu(FALSE)) {
+        menu->AppendMenu(MF_SEPARATOR);
+        menu->AppendMenu(MF_STRING, command, about);
+    }
+}
 
 void PaintIconCentred(CWnd& window, HICON icon) {
     CPaintDC dc(&window);

@@ -1,5 +1,6 @@
 #include "pointcloud/brivo/CBrivoDlg.h"
 
+#include "platform/mfc/MainDialogFrame.h"
 #include "pointcloud/conversion/ConversionResources.h"
 
 CBrivoDlg::CBrivoDlg()
@@ -8,11 +9,6 @@ CBrivoDlg::CBrivoDlg()
 
 BOOL CBrivoDlg::OnInitDialog() {
     ReaderDialog::OnInitDialog();
-    CString about;
-    about.LoadString(IDS_ABOUTBOX);
-    if (CMenu* menu = GetSystemMenu(FALSE); menu != nullptr && !about.IsEmpty()) {
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
-    }
+    tvx::AppendAboutItem(*this, IDS_ABOUTBOX, IDM_ABOUTBOX);
     return TRUE;
 }

@@ -2,9 +2,8 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/mfc/CMenu.h"
 #include "platform/mfc/DialogButtons.h"
-#include "platform/mfc/IconPainting.h"
+#include "platform/mfc/MainDialogFrame.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/rudave/PersistentWnd.h"
 #include "platform/rudave/StringHelper.h"
@@ -14,6 +13,7 @@
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/TextConversion.h"
 #include "projector_apps/common/DFilterSettings.h"
+#include "projector_apps/common/FileChoice.h"
 #include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/AboutDlg.h"
 #include "projector_apps/feskar/FeskarApp.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr char kSection[] = "windows";
 constexpr char kPlacementKey[] = "ovlptprojector_maindlg";
 constexpr int kPersistType = 9;
-constexpr DWORD kResizableDialog = 0x00800000; // OFN_ENABLESIZING
 constexpr double kAutoAlignSeconds = 120.0;
 constexpr int kShowNormal = 5;
 
@@ -105,13 +104,7 @@ BOOL CFeskarDlg::OnInitDialog() {
     OVLPTProjector& instrument = Instrument();
     instrument.GetDockWrapper()->SetDockingBtnCtrl(&m_docking);
     instrument.GetDockWrapper()->CheckDockability(instrument.IsConnectedToOV());
-    CString about;
-    if (about.LoadString(IDS_ABOUTBOX) && !about.IsEmpty()) {
-        if (CMenu* menu = GetSystemMenu(FALSE)) {
-            menu->AppendMenu(MF_SEPARATOR);
-            menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
-        }
-    }
+    tvx::AppendAboutItem(*this, IDS_ABOUTBOX, IDM_ABOUTBOX);
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     SetDlgItemText(IDC_PLY_FILTER, Client().GetFilterDescription());
@@ -340,18 +333,9 @@ void CFeskarDlg::OnBrowseProjectorPart() {
 }
 
 CString CFeskarDlg::chooseFile(const char* title, const char16_t* filter) {
-    WCHAR file[1024] = u"*.xml";
-    const std::u16string wideTitle = tvx::Utf8ToUtf16(TVXLang.Translate(title).str());
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = filter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file / sizeof file[0];
-    ofn.lpstrTitle = wideTitle.c_str();
-    ofn.lpstrDefExt = u"xml";
-    ofn.Flags = OFN_HIDEREADONLY | kResizableDialog;
-    return GetOpenFileNameW(&ofn) ? CString(tvx::Utf16ToUtf8(file)) : CString();
+    const CString caption = TVXLang.Translate(title);
+    return ChooseFileToOpen(m_hWnd,
+                            {caption.str(), filter, u"*.xml", u"xml", OFN_HIDEREADONLY | OFN_ENABLESIZING});
 }
 
 void CFeskarDlg::OnSelectPartFile() {

@@ -8,6 +8,7 @@
 #include "platform/win32/CommDlg.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/TextConversion.h"
+#include "projector_apps/common/FileChoice.h"
 #include "projector_apps/hulva/BeamSteerDlg.h"
 #include "projector_apps/hulva/DeviceCall.h"
 #include "projector_apps/hulva/HulvaApp.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr LONG kProjector = 1;
-constexpr DWORD kSaveFlags = 0x802000; // create-prompt, resizable
 constexpr UINT kNoticeFlags = MB_ICONINFORMATION | MB_TOPMOST | MB_SETFOREGROUND;
 constexpr std::size_t kFewestPoints = 4;
 constexpr std::size_t kMostPoints = 24;
@@ -62,20 +62,13 @@ bool firstLine(std::ifstream& in, std::string& line) {
 } // namespace
 
 CString HulvaApp::ChooseTargetFile() {
-    WCHAR file[1024] = u"*.txt";
-    const std::u16string title = tvx::Utf8ToUtf16(translated("Set Target Registration Data File").str());
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.lpstrFilter = u"AG Target File (*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0";
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file / sizeof file[0];
-    ofn.lpstrTitle = title.c_str();
-    ofn.lpstrDefExt = u"txt";
-    ofn.Flags = kSaveFlags;
-    if (!GetSaveFileNameW(&ofn)) {
+    const CString title = translated("Set Target Registration Data File");
+    const CString path =
+        ChooseFileToSave(nullptr, {title.str(), u"AG Target File (*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0",
+                                   u"*.txt", u"txt", OFN_CREATEPROMPT | OFN_ENABLESIZING});
+    if (path.IsEmpty()) {
         return CString();
     }
-    const CString path(tvx::Utf16ToUtf8(file));
     const CString extension = StringHelper::ExtractExtensionFromPathname(path);
     if (extension.IsEmpty()) {
         CString text = path;

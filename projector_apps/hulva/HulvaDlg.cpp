@@ -2,19 +2,18 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/DialogButtons.h"
-#include "platform/mfc/IconPainting.h"
+#include "platform/mfc/MainDialogFrame.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/CommDlg.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/ProcessRunner.h"
-#include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
 #include "projector_apps/common/DFilterSettings.h"
+#include "projector_apps/common/FileChoice.h"
 #include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/HulvaResources.h"
@@ -28,7 +27,6 @@
 namespace {
 
 constexpr UINT_PTR kConnectTimer = 1025;
-constexpr DWORD kResizableDialog = 0x00800000; // OFN_ENABLESIZING
 
 OVHulvaProjector& instrument() {
     return *GetHulvaApp()->m_pInstrument;
@@ -82,13 +80,7 @@ BOOL HulvaDlg::OnInitDialog() {
     OVHulvaProjector& inst = instrument();
     inst.GetDockWrapper()->SetDockingBtnCtrl(&m_docking);
     inst.GetDockWrapper()->CheckDockability(inst.IsConnectedToOV());
-    CString about;
-    if (about.LoadString(IDS_ABOUTBOX) && !about.IsEmpty()) {
-        if (CMenu* menu = GetSystemMenu(FALSE)) {
-            menu->AppendMenu(MF_SEPARATOR);
-            menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
-        }
-    }
+    tvx::AppendAboutItem(*this, IDS_ABOUTBOX, IDM_ABOUTBOX);
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     CString version = " NO CONNECTION";
@@ -234,19 +226,11 @@ void HulvaDlg::OnPrevious() {
 }
 
 void HulvaDlg::OnChoosePattern() {
-    WCHAR file[1024] = u"*.txt";
-    const std::u16string title = tvx::Utf8ToUtf16(TVXLang.Translate("Set Pattern (Part) File").str());
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = u"AG Part File (*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0";
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file / sizeof file[0];
-    ofn.lpstrTitle = title.c_str();
-    ofn.lpstrDefExt = u"txt";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | kResizableDialog;
+    const CString title = TVXLang.Translate("Set Pattern (Part) File");
+    const FileChoice choice{title.str(), u"AG Part File (*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0", u"*.txt",
+                            u"txt", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ENABLESIZING};
     OVHulvaProjector& inst = instrument();
-    inst.PartName = GetOpenFileNameW(&ofn) ? CString(tvx::Utf16ToUtf8(file)) : CString();
+    inst.PartName = ChooseFileToOpen(m_hWnd, choice);
     ShowPatternFile(inst.PartName);
 }
 

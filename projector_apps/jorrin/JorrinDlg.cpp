@@ -2,27 +2,23 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/DialogButtons.h"
-#include "platform/mfc/IconPainting.h"
+#include "platform/mfc/MainDialogFrame.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommDlg.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/TextConversion.h"
 #include "projector/casmir/Exports.h"
+#include "projector_apps/common/FileChoice.h"
 #include "projector_apps/jorrin/JorrinIds.h"
 #include "projector_apps/jorrin/OVKSTProjector.h"
 #include "projector_apps/jorrin/Projector.h"
 
 #include <cstdio>
 
-namespace {
-
-constexpr DWORD kResizableDialog = 0x00800000; // OFN_ENABLESIZING
-
-} // namespace
+namespace {} // namespace
 
 BEGIN_MESSAGE_MAP(CJorrinDlg, TVXModuleDialog)
 ON_WM_TIMER()
@@ -78,13 +74,7 @@ BOOL CJorrinDlg::OnInitDialog() {
     TVXModuleDialog::OnInitDialog();
     m_instrument.GetDockWrapper()->SetDockingBtnCtrl(&m_docking);
     m_instrument.GetDockWrapper()->CheckDockability(m_instrument.IsConnectedToOV());
-    CString about;
-    if (about.LoadString(IDS_ABOUTBOX) && !about.IsEmpty()) {
-        if (CMenu* menu = GetSystemMenu(FALSE)) {
-            menu->AppendMenu(MF_SEPARATOR);
-            menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
-        }
-    }
+    tvx::AppendAboutItem(*this, IDS_ABOUTBOX, IDM_ABOUTBOX);
     m_hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDI_JORRIN) : nullptr;
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
@@ -193,18 +183,9 @@ CString CJorrinDlg::fieldText(int id) const {
 }
 
 CString CJorrinDlg::chooseFile(const char* title, const char16_t* filter) {
-    WCHAR file[1024] = u"*.txt";
-    const std::u16string caption = tvx::Utf8ToUtf16(TVXLang.Translate(title).str());
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_hWnd;
-    ofn.lpstrFilter = filter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file / sizeof file[0];
-    ofn.lpstrTitle = caption.c_str();
-    ofn.lpstrDefExt = u"txt";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | kResizableDialog;
-    return GetSaveFileNameW(&ofn) ? CString(tvx::Utf16ToUtf8(file)) : CString();
+    const CString caption = TVXLang.Translate(title);
+    return ChooseFileToSave(m_hWnd, {caption.str(), filter, u"*.txt", u"txt",
+                                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ENABLESIZING});
 }
 
 void CJorrinDlg::OnChoosePattern() {

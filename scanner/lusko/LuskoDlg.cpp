@@ -2,9 +2,8 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CDataExchange.h"
-#include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
-#include "platform/mfc/IconPainting.h"
+#include "platform/mfc/MainDialogFrame.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/WinUser.h"
@@ -50,13 +49,7 @@ void CLuskoDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CLuskoDlg::OnInitDialog() {
     TVXModuleDialog::OnInitDialog();
-    CString about;
-    if (about.LoadString(IDS_ABOUTBOX) && !about.IsEmpty()) {
-        if (CMenu* menu = GetSystemMenu(FALSE)) {
-            menu->AppendMenu(MF_SEPARATOR);
-            menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
-        }
-    }
+    tvx::AppendAboutItem(*this, IDS_ABOUTBOX, IDM_ABOUTBOX);
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 

@@ -1,6 +1,6 @@
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/mfc/IconPainting.h"
+#include "platform/mfc/MainDialogFrame.h"
 #include "platform/mfc/tests/FrameworkTestResources.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
