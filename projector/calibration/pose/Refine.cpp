@@ -39,8 +39,10 @@ bool isFiniteRotation(const Geometry::CMatrix3Dx3D& r) {
 
 BOOL Refine(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account) {
     const int rows = 2 * count;
-    // Targets 0 and deviations 1, one each per row, then the model's memo of 3 per row.
-    const std::unique_ptr<double[]> data(new (std::nothrow) double[5 * static_cast<std::size_t>(rows)]);
+    // Targets 0 and deviations 1, one each per row, then the model's memo.
+    const std::size_t size =
+        2 * static_cast<std::size_t>(rows) + RefineModel::kMemoStride * static_cast<std::size_t>(count);
+    const std::unique_ptr<double[]> data(new (std::nothrow) double[size]);
     if (data == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;

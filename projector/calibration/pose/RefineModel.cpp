@@ -1,44 +1,37 @@
 #include "projector/calibration/pose/RefineModel.h"
 
+#include "projector/calibration/pose/ArcTangent.h"
 #include "projector/calibration/pose/PoseMath.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Quorix::Device::Projector {
 
 namespace {
 
-// The angle of atan(-n / w) in [-pi/2, pi/2].
-double foldedAngleOf(double n, double w) {
-    return FoldedAngle(std::atan2(-n, w));
-}
-
 // The correction coefficients, whose derivatives are 0.
 constexpr int kCorrections[] = {7, 8, 9, 10, 11, 13, 14, 15};
-
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 } // namespace
 
 RefineModel::RefineModel(const MeasuredPoint* points, int count, double* memo)
     : m_points(points), m_count(count), m_memo(memo) {
-    // Every entry starts as a true pair of inputs and their angle.
-    const double n = 0.0;
-    const double w = 1.0;
-    const double angle = foldedAngleOf(n, w);
-    for (int row = 0; memo != nullptr && row < 2 * count; ++row) {
-        memo[3 * row] = n;
-        memo[3 * row + 1] = w;
-        memo[3 * row + 2] = angle;
+    // Every entry starts as true inputs with their angles.
+    for (int k = 0; memo != nullptr && k < count; ++k) {
+        double* const entry = memo + kMemoStride * k;
+        entry[0] = 0.0;
+        entry[1] = 0.0;
+        entry[2] = 1.0;
+        entry[3] = 0.0;
+        entry[4] = 0.0;
     }
 }
 
 void RefineModel::SetParameters(const double* a) {
-    m_a = a;
+    std::memcpy(m_a, a, sizeof m_a);
     const double s1 = std::sin(a[0]), c1 = std::cos(a[0]);
     const double s2 = std::sin(a[1]), c2 = std::cos(a[1]);
     const double s3 = std::sin(a[2]), c3 = std::cos(a[2]);
@@ -57,59 +50,64 @@ void RefineModel::SetParameters(const double* a) {
     m_derivatives[2][2] = -m_rows[1];
 }
 
-inline double RefineModel::angleOf(int row, double n, double w) {
+inline DoublePair RefineModel::anglesOf(int k, DoublePair n, double w) {
+    const DoublePair y = -n;
+    const DoublePair x = {w, w};
     if (m_memo == nullptr) {
-        return foldedAngleOf(n, w);
+        return FoldedArcTangents(y, x);
     }
-    double* const entry = m_memo + 3 * row;
-    if (sameBits(entry[0], n) && sameBits(entry[1], w)) {
-        return entry[2];
+    double* const entry = m_memo + kMemoStride * k;
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    if (bits(entry[0]) == bits(n[0]) && bits(entry[1]) == bits(n[1]) && bits(entry[2]) == bits(w)) {
+        return DoublePair{entry[3], entry[4]};
     }
-    const double angle = foldedAngleOf(n, w);
-    entry[0] = n;
-    entry[1] = w;
-    entry[2] = angle;
-    return angle;
+    const DoublePair angles = FoldedArcTangents(y, x);
+    entry[0] = n[0];
+    entry[1] = n[1];
+    entry[2] = w;
+    entry[3] = angles[0];
+    entry[4] = angles[1];
+    return angles;
 }
 
-inline RefineModel::Shared RefineModel::sharedOf(const Geometry::CVector3D& p) const {
-    const double* a = m_a;
-    Shared shared;
-    shared.zp = Dot(m_rows[2], p);
-    shared.w = a[5] * shared.zp + 1.0;
-    for (int j = 0; j < 3; ++j) {
-        shared.dw[j] = a[5] * Dot(m_derivatives[j][2], p);
-    }
-    return shared;
+inline RefineModel::PointRows RefineModel::rowsOf(int k) {
+    const double* const a = m_a;
+    const Geometry::CVector3D& p = m_points[k].world;
+    PointRows rows;
+    rows.zp = Dot(m_rows[2], p);
+    rows.w = a[5] * rows.zp + 1.0;
+    rows.rp = DoublePair{Dot(m_rows[1], p), Dot(m_rows[0], p)};
+    rows.n = DoublePair{a[5] * rows.rp[0] + a[4], a[5] * rows.rp[1] + a[3]};
+    rows.angles = anglesOf(k, rows.n, rows.w);
+    return rows;
 }
 
 template <bool kPhi>
-inline double RefineModel::evaluateRow(int row, const Shared& shared, double* derivatives) {
-    const double* a = m_a;
-    const MeasuredPoint& point = m_points[row / 2];
-    const Geometry::CVector3D& p = point.world;
+inline double RefineModel::evaluateRow(int k, const PointRows& rows, double* derivatives) const {
+    const double* const a = m_a;
+    const MeasuredPoint& point = m_points[k];
     // The PHI row works on u and a3, the THETA row on v and a4.
+    constexpr int lane = kPhi ? 1 : 0;
     constexpr int axis = kPhi ? 0 : 1;
-    const double offset = kPhi ? a[3] : a[4];
     const double factor = a[kPhi ? kPhiFactor : kThetaFactor];
     const double measured = kPhi ? point.phi : point.theta;
-
-    const double rp = Dot(m_rows[axis], p);
-    const double zp = shared.zp;
-    const double n = a[5] * rp + offset;
-    const double w = shared.w;
-    const double angle = angleOf(row, n, w);
+    const double angle = rows.angles[lane];
     if (derivatives != nullptr) {
+        const Geometry::CVector3D& p = point.world;
+        const double n = rows.n[lane];
+        const double w = rows.w;
+        const double rp = rows.rp[lane];
         // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
         const double scale = factor / (n * n + w * w);
         for (int j = 0; j < 3; ++j) {
+            const double dw = a[5] * Dot(m_derivatives[j][2], p);
             const double dn = a[5] * Dot(m_derivatives[j][axis], p);
-            derivatives[j] = scale * (n * shared.dw[j] - w * dn);
+            derivatives[j] = scale * (n * dw - w * dn);
         }
         const double offsetDerivative = -scale * w;
         derivatives[3] = kPhi ? offsetDerivative : 0.0;
         derivatives[4] = kPhi ? 0.0 : offsetDerivative;
-        derivatives[5] = scale * (n * zp - w * rp);
+        derivatives[5] = scale * (n * rows.zp - w * rp);
         // Each entry written once (a cleared block first costs more than the few stores).
         for (const int l : kCorrections) {
             derivatives[l] = 0.0;
@@ -121,9 +119,9 @@ inline double RefineModel::evaluateRow(int row, const Shared& shared, double* de
 }
 
 double RefineModel::Evaluate(int row, double* derivatives) {
-    const Shared shared = sharedOf(m_points[row / 2].world);
-    return row % 2 == 1 ? evaluateRow<true>(row, shared, derivatives)
-                        : evaluateRow<false>(row, shared, derivatives);
+    const PointRows rows = rowsOf(row / 2);
+    return row % 2 == 1 ? evaluateRow<true>(row / 2, rows, derivatives)
+                        : evaluateRow<false>(row / 2, rows, derivatives);
 }
 
 void RefineModel::EvaluateRows(int first, int count, double* values, double* derivatives, int stride) {
@@ -131,9 +129,9 @@ void RefineModel::EvaluateRows(int first, int count, double* values, double* der
         const int row = first + b;
         double* const d = derivatives + b * stride;
         if (row % 2 == 0 && b + 1 < count) {
-            const Shared shared = sharedOf(m_points[row / 2].world);
-            values[b] = evaluateRow<false>(row, shared, d);
-            values[b + 1] = evaluateRow<true>(row + 1, shared, d + stride);
+            const PointRows rows = rowsOf(row / 2);
+            values[b] = evaluateRow<false>(row / 2, rows, d);
+            values[b + 1] = evaluateRow<true>(row / 2, rows, d + stride);
             b += 2;
         } else {
             values[b] = Evaluate(row, d);
@@ -142,18 +140,15 @@ void RefineModel::EvaluateRows(int first, int count, double* values, double* der
     }
 }
 
-// Evaluate's arithmetic for both rows of a point, which share R2 . p and w.
+// The values of rows 0 .. rows - 1 as Evaluate gives them, a point at a time.
 template <class Take> void RefineModel::forEachValue(int rows, Take&& take) {
-    const double* a = m_a;
-    for (int row = 0; row < rows; row += 2) {
-        const MeasuredPoint& point = m_points[row / 2];
-        const Geometry::CVector3D& p = point.world;
-        const double w = a[5] * Dot(m_rows[2], p) + 1.0;
-        const double thetaAngle = angleOf(row, a[5] * Dot(m_rows[1], p) + a[4], w);
-        take(row, a[kThetaFactor] * thetaAngle - point.theta);
-        if (row + 1 < rows) {
-            const double phiAngle = angleOf(row + 1, a[5] * Dot(m_rows[0], p) + a[3], w);
-            take(row + 1, a[kPhiFactor] * phiAngle - point.phi);
+    const double* const a = m_a;
+    for (int k = 0; 2 * k < rows; ++k) {
+        const PointRows pointRows = rowsOf(k);
+        const MeasuredPoint& point = m_points[k];
+        take(2 * k, a[kThetaFactor] * pointRows.angles[0] - point.theta);
+        if (2 * k + 1 < rows) {
+            take(2 * k + 1, a[kPhiFactor] * pointRows.angles[1] - point.phi);
         }
     }
 }

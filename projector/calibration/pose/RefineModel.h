@@ -4,6 +4,7 @@
 // coefficients this model leaves out (their derivatives are 0).
 #pragma once
 
+#include "projector/calibration/pose/ArcTangent.h"
 #include "projector/calibration/pose/PoseFit.h"
 #include "projector/solvers/LevenbergMarquardt.h"
 
@@ -15,15 +16,18 @@ public:
     static constexpr int kPhiFactor = 6;
     static constexpr int kThetaFactor = 12;
 
-    // memo, when given, holds 3 doubles per row: the last u (PHI row) or v (THETA row) and w whose
-    // angle the row computed, and that angle, which the row takes again for bit-identical inputs
-    // instead of computing atan2 anew.
+    // Doubles per point of the memo.
+    static constexpr int kMemoStride = 5;
+
+    // memo, when given, holds kMemoStride doubles per point: the last v, u and w whose angles the
+    // point's rows computed, and those angles, which the rows take again for bit-identical inputs
+    // instead of computing the arctangents anew.
     RefineModel(const MeasuredPoint* points, int count, double* memo = nullptr);
 
-    // The rotation and its derivatives by a0 .. a2, once per set of parameters.
+    // Copies the parameters; the rotation and its derivatives by a0 .. a2.
     void SetParameters(const double* a) override;
     // With u = a5 (R0 . p) + a3, v = a5 (R1 . p) + a4, w = a5 (R2 . p) + 1: a12 atan(-v / w) - THETA
-    // or a6 atan(-u / w) - PHI (as atan2 folded into [-pi/2, pi/2]), with the analytic derivatives.
+    // or a6 atan(-u / w) - PHI (FoldedArcTangent), with the analytic derivatives.
     double Evaluate(int row, double* derivatives) override;
     // Evaluate's values and derivatives, a point's two rows at a time where the block holds both.
     void EvaluateRows(int first, int count, double* values, double* derivatives, int stride) override;
@@ -33,26 +37,28 @@ public:
     void Values(double* values);
 
 private:
-    // What a point's two rows share: R2 . p, w and a5 (dR2 / da_j . p).
-    struct Shared {
+    // What a point's two rows (THETA, PHI) need: R2 . p, w, (R1 . p, R0 . p), their n and angles.
+    struct PointRows {
         double zp;
         double w;
-        double dw[3];
+        DoublePair rp;
+        DoublePair n;
+        DoublePair angles;
     };
-    [[gnu::always_inline]] Shared sharedOf(const Geometry::CVector3D& p) const;
-    // Row row of the point (the PHI row when kPhi, else the THETA row): its value and, when derivatives
-    // is not null, its derivatives.
+    [[gnu::always_inline]] PointRows rowsOf(int k);
+    // The angles atan(-n / w) of point k's rows, from the memo when it holds the same n and w.
+    [[gnu::always_inline]] DoublePair anglesOf(int k, DoublePair n, double w);
+    // The PHI (kPhi) or THETA row of point k: its value and, when derivatives is not null, its
+    // derivatives.
     template <bool kPhi>
-    [[gnu::always_inline]] double evaluateRow(int row, const Shared& shared, double* derivatives);
-    // The angle atan(-n / w) of row, from the memo when it holds the same n and w.
-    [[gnu::always_inline]] double angleOf(int row, double n, double w);
+    [[gnu::always_inline]] double evaluateRow(int k, const PointRows& rows, double* derivatives) const;
     // take(row, value) for rows 0 .. rows - 1 in order.
     template <class Take> void forEachValue(int rows, Take&& take);
 
     const MeasuredPoint* m_points;
     int m_count;
     double* m_memo;
-    const double* m_a = nullptr;
+    double m_a[Solvers::kParameters] = {};
     // rows[i] is row i of R; derivatives[j][i] row i of dR / da_j.
     Geometry::CVector3D m_rows[3];
     Geometry::CVector3D m_derivatives[3][3];

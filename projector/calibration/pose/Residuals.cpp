@@ -1,6 +1,6 @@
 #include "projector/calibration/pose/Residuals.h"
 
-#include "projector/calibration/pose/PoseMath.h"
+#include "projector/calibration/pose/ArcTangent.h"
 
 #include <cmath>
 
@@ -21,8 +21,9 @@ ResidualFigures Residuals(const Geometry::CRotation3D& rotation, const Geometry:
     for (int k = 0; k < count; ++k) {
         const Geometry::CVector3D q = rotation * points[k].world + translation;
         const double d = -q.z;
-        take(std::fabs(FoldedAngle(std::atan2(q.x, d)) * phiPerRadian - points[k].phi));
-        take(std::fabs(FoldedAngle(std::atan2(q.y, d)) * thetaPerRadian - points[k].theta));
+        const DoublePair angles = FoldedArcTangents(DoublePair{q.x, q.y}, DoublePair{d, d});
+        take(std::fabs(angles[0] * phiPerRadian - points[k].phi));
+        take(std::fabs(angles[1] * thetaPerRadian - points[k].theta));
     }
     return {sum / (2.0 * count), max};
 }

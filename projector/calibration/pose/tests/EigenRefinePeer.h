@@ -48,7 +48,8 @@ public:
 private:
     struct Functor : Eigen::DenseFunctor<double> {
         Functor(const std::vector<MeasuredPoint>& points, double scalePhi, double scaleTheta)
-            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())), memo(6 * points.size()),
+            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())),
+              memo(RefineModel::kMemoStride * points.size()),
               model(points.data(), static_cast<int>(points.size()), memo.data()) {
             a[RefineModel::kPhiFactor] = 1.0 / scalePhi;
             a[RefineModel::kThetaFactor] = 1.0 / scaleTheta;
@@ -82,7 +83,7 @@ private:
             return 0;
         }
         // The refinement's memo of angles: the Jacobian at the parameters of the last values computes
-        // no atan2 either.
+        // no arctangent either.
         std::vector<double> memo;
         RefineModel model;
         double a[Solvers::kParameters] = {};

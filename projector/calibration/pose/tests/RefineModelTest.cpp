@@ -89,7 +89,7 @@ TEST(RefineModelTest, RowsAlternateThetaAndPhi) {
 
 TEST(RefineModelTest, AnglesKeptForRepeatedInputsGiveTheSameBits) {
     const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5}, {{-900.0, 1500.0, 400.0}, -3.0, 7.0}};
-    double memo[3 * 4];
+    double memo[RefineModel::kMemoStride * 2];
     RefineModel kept(points, 2, memo);
     RefineModel plain(points, 2);
     double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
@@ -128,7 +128,7 @@ TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
                                     {{2500.0, -800.0, 9000.0}, 20.0, 4.0}};
     const double y[6] = {0.0, 0.5, -1.0, 0.0, 2.0, 0.25};
     const double sig[6] = {1.0, 2.0, 0.5, 1.0, 3.0, 1.5};
-    double memo[3 * 6];
+    double memo[RefineModel::kMemoStride * 3];
     double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
     a[RefineModel::kPhiFactor] = 57.3;
     a[RefineModel::kThetaFactor] = 56.9;
@@ -156,7 +156,7 @@ TEST(RefineModelTest, BlocksOfRowsGiveEvaluatesValuesAndDerivatives) {
     const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
                                     {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
                                     {{2500.0, -800.0, 9000.0}, 20.0, 4.0}};
-    double memo[3 * 6];
+    double memo[RefineModel::kMemoStride * 3];
     double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
     a[RefineModel::kPhiFactor] = 57.3;
     a[RefineModel::kThetaFactor] = 56.9;
