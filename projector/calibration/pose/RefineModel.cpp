@@ -70,7 +70,7 @@ inline DoublePair RefineModel::anglesOf(int k, DoublePair n, double w) {
     return angles;
 }
 
-inline RefineModel::PointRows RefineModel::rowsOf(int k) {
+inline RefineModel::PointRows RefineModel::rowsOf(int k, bool withDerivatives) {
     const double* const a = m_a;
     const Geometry::CVector3D& p = m_points[k].world;
     PointRows rows;
@@ -79,6 +79,9 @@ inline RefineModel::PointRows RefineModel::rowsOf(int k) {
     rows.rp = DoublePair{Dot(m_rows[1], p), Dot(m_rows[0], p)};
     rows.n = DoublePair{a[5] * rows.rp[0] + a[4], a[5] * rows.rp[1] + a[3]};
     rows.angles = anglesOf(k, rows.n, rows.w);
+    for (int j = 0; withDerivatives && j < 3; ++j) {
+        rows.dw[j] = a[5] * Dot(m_derivatives[j][2], p);
+    }
     return rows;
 }
 
@@ -100,9 +103,8 @@ inline double RefineModel::evaluateRow(int k, const PointRows& rows, double* der
         // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
         const double scale = factor / (n * n + w * w);
         for (int j = 0; j < 3; ++j) {
-            const double dw = a[5] * Dot(m_derivatives[j][2], p);
             const double dn = a[5] * Dot(m_derivatives[j][axis], p);
-            derivatives[j] = scale * (n * dw - w * dn);
+            derivatives[j] = scale * (n * rows.dw[j] - w * dn);
         }
         const double offsetDerivative = -scale * w;
         derivatives[3] = kPhi ? offsetDerivative : 0.0;
@@ -119,7 +121,7 @@ inline double RefineModel::evaluateRow(int k, const PointRows& rows, double* der
 }
 
 double RefineModel::Evaluate(int row, double* derivatives) {
-    const PointRows rows = rowsOf(row / 2);
+    const PointRows rows = rowsOf(row / 2, derivatives != nullptr);
     return row % 2 == 1 ? evaluateRow<true>(row / 2, rows, derivatives)
                         : evaluateRow<false>(row / 2, rows, derivatives);
 }
@@ -129,7 +131,7 @@ void RefineModel::EvaluateRows(int first, int count, double* values, double* der
         const int row = first + b;
         double* const d = derivatives + b * stride;
         if (row % 2 == 0 && b + 1 < count) {
-            const PointRows rows = rowsOf(row / 2);
+            const PointRows rows = rowsOf(row / 2, derivatives != nullptr);
             values[b] = evaluateRow<false>(row / 2, rows, d);
             values[b + 1] = evaluateRow<true>(row / 2, rows, d + stride);
             b += 2;
@@ -144,7 +146,7 @@ void RefineModel::EvaluateRows(int first, int count, double* values, double* der
 template <class Take> void RefineModel::forEachValue(int rows, Take&& take) {
     const double* const a = m_a;
     for (int k = 0; 2 * k < rows; ++k) {
-        const PointRows pointRows = rowsOf(k);
+        const PointRows pointRows = rowsOf(k, false);
         const MeasuredPoint& point = m_points[k];
         take(2 * k, a[kThetaFactor] * pointRows.angles[0] - point.theta);
         if (2 * k + 1 < rows) {

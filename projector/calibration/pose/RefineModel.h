@@ -37,15 +37,17 @@ public:
     void Values(double* values);
 
 private:
-    // What a point's two rows (THETA, PHI) need: R2 . p, w, (R1 . p, R0 . p), their n and angles.
+    // What a point's two rows (THETA, PHI) need: R2 . p, w, (R1 . p, R0 . p), their n and angles, and
+    // for derivatives a5 (dR2 / da_j . p).
     struct PointRows {
         double zp;
         double w;
+        double dw[3];
         DoublePair rp;
         DoublePair n;
         DoublePair angles;
     };
-    [[gnu::always_inline]] PointRows rowsOf(int k);
+    [[gnu::always_inline]] PointRows rowsOf(int k, bool withDerivatives);
     // The angles atan(-n / w) of point k's rows, from the memo when it holds the same n and w.
     [[gnu::always_inline]] DoublePair anglesOf(int k, DoublePair n, double w);
     // The PHI (kPhi) or THETA row of point k: its value and, when derivatives is not null, its
