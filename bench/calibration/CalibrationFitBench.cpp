@@ -4,7 +4,8 @@
 // alone from the estimate, and the peer, Eigen's Levenberg-Marquardt on the same residuals from the same
 // estimate, with tolerances 0 (it then runs to the same machine-precision end as the refinement) and, for
 // information, its defaults. Goals: refinement at most 1.0 x the peer for 20 targets and more; the whole fit
-// at most 1.5 x.
+// at most 1.5 x. The ratios come from rounds that time a batch of each kind in turn, each kind's fastest
+// batch counting: the runs of one case see the same machine, and a busy moment costs only its round.
 #include "projector/calibration/CCalibration.h"
 #include "projector/calibration/pose/FitPose.h"
 #include "projector/calibration/pose/Refine.h"
@@ -13,12 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,9 +59,8 @@ std::shared_ptr<CCalibration> calibrationOf(const std::vector<MeasuredPoint>& po
 enum Kind { kFit, kRefine, kPeer, kPeerDefault };
 const char* const kKindNames[] = {"fit", "refine", "peer", "peer_default"};
 
-// Mean seconds per run, by case and kind.
-std::map<std::string, double> g_seconds[4];
-std::map<std::string, int> g_runs[4];
+// The kinds that ran, by case: ratios are printed for the cases whose fit, refinement and peer ran.
+std::map<std::string, std::set<Kind>> g_ran;
 
 std::vector<Case> makeCases() {
     const Measurement measurement{SampleRotation(), SampleTranslation(), kDegree, kDegree, kNoise, 1};
@@ -80,37 +82,59 @@ std::vector<Case> makeCases() {
     return cases;
 }
 
-void run(benchmark::State& state, const Case& c, Kind kind) {
-    EigenRefinePeer peer(c.points, kDegree, kDegree);
-    for (auto _ : state) {
-        PoseFit fit = c.estimate;
-        FitAccount account;
-        if (kind == kFit) {
-            const PoseFit start = DefaultFit();
-            c.calibration->SetPose(start.rotation, start.translation);
-            c.calibration->SetResiduals(0.0, 0.0);
-        }
-        const auto start = std::chrono::steady_clock::now();
-        switch (kind) {
-        case kFit:
-            benchmark::DoNotOptimize(c.calibration->CalculateRotationTranslation());
-            break;
-        case kRefine:
-            benchmark::DoNotOptimize(Refine(fit, c.points.data(), c.targets, account));
-            break;
-        case kPeer:
-        case kPeerDefault:
-            benchmark::DoNotOptimize(peer.Solve(fit, kind == kPeer));
-            break;
-        }
-        g_seconds[kind][c.name] +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++g_runs[kind][c.name];
+// One run of kind on case c.
+void runOnce(const Case& c, Kind kind, EigenRefinePeer& peer) {
+    PoseFit fit = c.estimate;
+    FitAccount account;
+    switch (kind) {
+    case kFit: {
+        const PoseFit start = DefaultFit();
+        c.calibration->SetPose(start.rotation, start.translation);
+        c.calibration->SetResiduals(0.0, 0.0);
+        benchmark::DoNotOptimize(c.calibration->CalculateRotationTranslation());
+        break;
+    }
+    case kRefine:
+        benchmark::DoNotOptimize(Refine(fit, c.points.data(), c.targets, account));
+        break;
+    case kPeer:
+    case kPeerDefault:
+        benchmark::DoNotOptimize(peer.Solve(fit, kind == kPeer));
+        break;
     }
 }
 
-double mean(Kind kind, const std::string& name) {
-    return g_seconds[kind].at(name) / g_runs[kind].at(name);
+void run(benchmark::State& state, const Case& c, Kind kind) {
+    EigenRefinePeer peer(c.points, kDegree, kDegree);
+    for (auto _ : state) {
+        runOnce(c, kind, peer);
+    }
+    g_ran[c.name].insert(kind);
+}
+
+// The fastest seconds per run of the fit, the refinement and the peer on case c, timed in interleaved
+// rounds of batches of about a millisecond each.
+std::map<Kind, double> fastestSeconds(const Case& c) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 40;
+    constexpr Kind kKinds[] = {kFit, kRefine, kPeer};
+    EigenRefinePeer peer(c.points, kDegree, kDegree);
+    const auto start = Clock::now();
+    runOnce(c, kFit, peer);
+    const double once = std::chrono::duration<double>(Clock::now() - start).count();
+    const int batch = std::max(1, static_cast<int>(1e-3 / std::max(once, 1e-7)));
+    std::map<Kind, double> fastest;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const Kind kind : kKinds) {
+            const auto batchStart = Clock::now();
+            for (int i = 0; i < batch; ++i) {
+                runOnce(c, kind, peer);
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - batchStart).count() / batch;
+            fastest[kind] = round == 0 ? seconds : std::min(fastest[kind], seconds);
+        }
+    }
+    return fastest;
 }
 
 } // namespace
@@ -127,8 +151,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     for (const Case& c : cases) {
-        if (!g_runs[kFit].contains(c.name) || !g_runs[kRefine].contains(c.name) ||
-            !g_runs[kPeer].contains(c.name)) {
+        const std::set<Kind>& ran = g_ran[c.name];
+        if (!ran.contains(kFit) || !ran.contains(kRefine) || !ran.contains(kPeer)) {
             continue;
         }
         PoseFit refined = c.estimate;
@@ -138,16 +162,15 @@ int main(int argc, char** argv) {
         const EigenRefinePeer::Result result = peer.Solve(c.estimate, true);
         const double ours = account.chiSquare;
         const double relative = std::fabs(ours - result.chiSquare) / result.chiSquare;
-        const double peerSeconds = mean(kPeer, c.name);
-        std::printf("%-8s refine/peer %.3f (goal %s), fit/peer %.3f (goal at most 1.5), peer with default "
-                    "tolerances %.1f us; chi-square ours %.17g, peer %.17g: %s%s\n",
-                    c.name.c_str(), mean(kRefine, c.name) / peerSeconds,
-                    c.targets >= 20 ? "at most 1.0" : "none", mean(kFit, c.name) / peerSeconds,
-                    g_runs[kPeerDefault].contains(c.name) ? mean(kPeerDefault, c.name) * 1e6 : 0.0, ours,
-                    result.chiSquare, relative <= 1e-9 ? "same end" : "DIFFERENT END",
-                    account.refined
-                        ? ""
-                        : " (the estimate kept: its mean and maximum were not above the refined ones)");
+        std::map<Kind, double> seconds = fastestSeconds(c);
+        std::printf(
+            "%-8s refine/peer %.3f (goal %s), fit/peer %.3f (goal at most 1.5); chi-square ours %.17g, "
+            "peer %.17g: %s%s\n",
+            c.name.c_str(), seconds[kRefine] / seconds[kPeer], c.targets >= 20 ? "at most 1.0" : "none",
+            seconds[kFit] / seconds[kPeer], ours, result.chiSquare,
+            relative <= 1e-9 ? "same end" : "DIFFERENT END",
+            account.refined ? ""
+                            : " (the estimate kept: its mean and maximum were not above the refined ones)");
     }
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 #include "projector/solvers/LevenbergMarquardt.h"
 
 #include "platform/win32/LastError.h"
+#include "projector/solvers/WideLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,9 +165,9 @@ LevenbergMarquardtState::LevenbergMarquardtState() {
 
 namespace {
 
-// ComputeCurvature at the parameters the model was last given.
-void curvatureAtSetParameters(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
-                              const int* ia, double** alpha, double* beta, double* chiSquare) {
+// curvatureAtSetParameters' work, built twice (see there).
+void sumsAtSetParameters(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                         const int* ia, double** alpha, double* beta, double* chiSquare) {
     int fitted[kParameters];
     const int count = fittedIndices(ia, fitted);
     // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end.
@@ -195,6 +196,22 @@ void curvatureAtSetParameters(LevenbergMarquardtModel& model, const double* y, c
     }
 }
 
+TVX_WIDE_BUILD void wideSumsAtSetParameters(LevenbergMarquardtModel& model, const double* y,
+                                            const double* sig, int rows, const int* ia, double** alpha,
+                                            double* beta, double* chiSquare) {
+    sumsAtSetParameters(model, y, sig, rows, ia, alpha, beta, chiSquare);
+}
+
+// ComputeCurvature at the parameters the model was last given.
+void curvatureAtSetParameters(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                              const int* ia, double** alpha, double* beta, double* chiSquare) {
+    if (HasWideVectors()) {
+        wideSumsAtSetParameters(model, y, sig, rows, ia, alpha, beta, chiSquare);
+    } else {
+        sumsAtSetParameters(model, y, sig, rows, ia, alpha, beta, chiSquare);
+    }
+}
+
 } // namespace
 
 void ComputeCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
@@ -215,10 +232,11 @@ void SortCovariance(double** matrix, const int* ia, int fitted) {
         if (ia[j] == 0) {
             continue;
         }
-        for (int i = 0; i < kParameters; ++i) {
+        // A parameter already in its place needs no exchange.
+        for (int i = 0; k != j && i < kParameters; ++i) {
             std::swap(matrix[i][k], matrix[i][j]);
         }
-        for (int i = 0; i < kParameters; ++i) {
+        for (int i = 0; k != j && i < kParameters; ++i) {
             std::swap(matrix[k][i], matrix[j][i]);
         }
         --k;

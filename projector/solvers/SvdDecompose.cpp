@@ -1,6 +1,7 @@
 #include "projector/solvers/Svd.h"
 
 #include "platform/win32/LastError.h"
+#include "projector/solvers/WideLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +52,8 @@ double withSignOf(double a, double b) {
     return b >= 0.0 ? std::fabs(a) : -std::fabs(a);
 }
 
-// Plane rotation of the columns x and y of length rows.
-void rotate(double* x, double* y, int rows, double c, double s) {
+// Plane rotation of the columns x and y (never the same) of length rows.
+void rotate(double* __restrict x, double* __restrict y, int rows, double c, double s) {
     for (int r = 0; r < rows; ++r) {
         const double p = x[r];
         const double q = y[r];
@@ -347,9 +348,8 @@ bool diagonalise(const Columns& a, int rows, int columns, double* w, double* e, 
     return true;
 }
 
-} // namespace
-
-BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v) {
+// The decomposition, built twice (see SvdDecompose).
+BOOL decompose(double** a, int rows, int columns, double* w, double** v) {
     if (rows < 1 || columns < 1) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -390,6 +390,16 @@ BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v) {
         return FALSE;
     }
     return TRUE;
+}
+
+TVX_WIDE_BUILD BOOL decomposeWide(double** a, int rows, int columns, double* w, double** v) {
+    return decompose(a, rows, columns, w, v);
+}
+
+} // namespace
+
+BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v) {
+    return HasWideVectors() ? decomposeWide(a, rows, columns, w, v) : decompose(a, rows, columns, w, v);
 }
 
 } // namespace Quorix::Device::Projector::Solvers

@@ -89,7 +89,8 @@ BOOL EstimateSpatial(PoseFit& fit, const MeasuredPoint* points, int count) {
     for (int k = 0; k < count; ++k) {
         work.Y()[k] = -denominator(k) * tangents[k].phi;
     }
-    if (!work.Fit(&records, linearBasis, 4, c)) {
+    // The same design as THETA's: its decomposition serves again.
+    if (!work.Refit(c)) {
         return FALSE;
     }
     const double m[3][3] = {{c[0], c[1], c[2]}, {b[0], b[1], b[2]}, {a[4], a[5], a[6]}};

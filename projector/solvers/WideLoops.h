@@ -1,0 +1,25 @@
+// Functions whose long loops are worth building twice: TVX_WIDE_BUILD marks a wrapper that is built
+// for processors with AVX2, with everything it calls inlined, and the caller takes it where
+// HasWideVectors(). Both builds give each element the same operations in the same order (no fused
+// multiply-add, no reassociation), so they give the same bits.
+#pragma once
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TVX_WIDE_BUILD [[gnu::target("avx2"), gnu::flatten]]
+#else
+#define TVX_WIDE_BUILD [[gnu::flatten]]
+#endif
+
+namespace Quorix::Device::Projector::Solvers {
+
+// Whether the processor runs the wide builds; asked once.
+inline bool HasWideVectors() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+} // namespace Quorix::Device::Projector::Solvers
