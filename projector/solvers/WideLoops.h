@@ -4,6 +4,8 @@
 // multiply-add, no reassociation), so they give the same bits.
 #pragma once
 
+#include <atomic>
+
 #if defined(__x86_64__) || defined(__i386__)
 #define TVX_WIDE_BUILD [[gnu::target("avx2"), gnu::flatten]]
 #else
@@ -12,11 +14,14 @@
 
 namespace Quorix::Device::Projector::Solvers {
 
-// Whether the processor runs the wide builds; asked once.
+// For tests: false makes every caller take the plain builds.
+inline std::atomic<bool> g_wideBuildsAllowed{true};
+
+// Whether the processor runs the wide builds (asked once) and they are allowed.
 inline bool HasWideVectors() {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && g_wideBuildsAllowed.load(std::memory_order_relaxed);
 #else
     return false;
 #endif

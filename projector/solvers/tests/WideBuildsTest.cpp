@@ -1,0 +1,118 @@
+#include "projector/solvers/LevenbergMarquardt.h"
+#include "projector/solvers/Svd.h"
+#include "projector/solvers/WideLoops.h"
+#include "projector/solvers/tests/RowMatrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+namespace Quorix::Device::Projector::Solvers {
+namespace {
+
+bool sameBits(const double* a, const double* b, int count) {
+    return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(double)) == 0;
+}
+
+// The plain builds, whatever the processor, while in scope.
+struct PlainBuilds {
+    PlainBuilds() { g_wideBuildsAllowed = false; }
+    ~PlainBuilds() { g_wideBuildsAllowed = true; }
+};
+
+RowMatrix randomMatrix(int rows, int columns, std::mt19937_64& random) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    RowMatrix m(rows, columns);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            m(i, j) = unit(random) * (j + 1);
+        }
+    }
+    return m;
+}
+
+TEST(WideBuildsTest, SvdGivesTheSameBitsAsThePlainBuild) {
+    std::mt19937_64 random(29);
+    const struct {
+        int rows;
+        int columns;
+    } sizes[] = {{400, 8}, {101, 8}, {8, 7}, {8, 4}, {5, 7}, {3, 3}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.rows);
+        const RowMatrix input = randomMatrix(size.rows, size.columns, random);
+        RowMatrix wideU(input);
+        RowMatrix plainU(input);
+        RowMatrix wideV(size.columns, size.columns);
+        RowMatrix plainV(size.columns, size.columns);
+        double wideW[8];
+        double plainW[8];
+        ASSERT_TRUE(SvdDecompose(wideU.rows(), size.rows, size.columns, wideW, wideV.rows()));
+        {
+            const PlainBuilds plain;
+            ASSERT_TRUE(SvdDecompose(plainU.rows(), size.rows, size.columns, plainW, plainV.rows()));
+        }
+        EXPECT_TRUE(sameBits(wideW, plainW, size.columns));
+        EXPECT_TRUE(sameBits(&wideU(0, 0), &plainU(0, 0), size.rows * size.columns));
+        EXPECT_TRUE(sameBits(&wideV(0, 0), &plainV(0, 0), size.columns * size.columns));
+    }
+}
+
+// Row i: the sum over all parameters of sin((l + 1) x + a_l) at x = 0.01 i.
+class SumModel final : public LevenbergMarquardtModel {
+public:
+    void SetParameters(const double* a) override { m_a = a; }
+    double Evaluate(int row, double* derivatives) override {
+        const double x = 0.01 * row;
+        double value = 0.0;
+        for (int l = 0; l < kParameters; ++l) {
+            const double term = std::sin((l + 1) * x + m_a[l]);
+            value += term;
+            if (derivatives != nullptr) {
+                derivatives[l] = std::cos((l + 1) * x + m_a[l]);
+            }
+        }
+        return value;
+    }
+
+private:
+    const double* m_a = nullptr;
+};
+
+TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuild) {
+    constexpr int kRows = 300;
+    double y[kRows];
+    double sig[kRows];
+    for (int i = 0; i < kRows; ++i) {
+        y[i] = std::cos(0.3 * i);
+        sig[i] = 1.0 + 0.001 * i;
+    }
+    double a[kParameters];
+    for (int l = 0; l < kParameters; ++l) {
+        a[l] = 0.1 * l;
+    }
+    int six[kParameters] = {1, 1, 1, 1, 1, 1};
+    int eight[kParameters] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int scattered[kParameters] = {1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1};
+    for (const int* ia : {six, eight, scattered}) {
+        SumModel model;
+        RowMatrix wideAlpha(kParameters, kParameters);
+        RowMatrix plainAlpha(kParameters, kParameters);
+        double wideBeta[kParameters] = {};
+        double plainBeta[kParameters] = {};
+        double wideChi = 0.0;
+        double plainChi = 0.0;
+        ComputeCurvature(model, y, sig, kRows, a, ia, wideAlpha.rows(), wideBeta, &wideChi);
+        {
+            const PlainBuilds plain;
+            ComputeCurvature(model, y, sig, kRows, a, ia, plainAlpha.rows(), plainBeta, &plainChi);
+        }
+        EXPECT_TRUE(sameBits(&wideAlpha(0, 0), &plainAlpha(0, 0), kParameters * kParameters));
+        EXPECT_TRUE(sameBits(wideBeta, plainBeta, kParameters));
+        EXPECT_TRUE(sameBits(&wideChi, &plainChi, 1));
+    }
+}
+
+} // namespace
+} // namespace Quorix::Device::Projector::Solvers
