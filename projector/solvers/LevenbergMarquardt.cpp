@@ -70,7 +70,7 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
         for (int b = 0; b < blockRows; ++b) {
             const int i = first + b;
             const double dy = y[i] - values[b];
-            const double weight = 1.0 / (sig[i] * sig[i]);
+            const double weight = WeightOf(sig[i]);
             double gathered[kParameters + 1];
             if constexpr (!kPrefix) {
                 for (int j = 0; j < n; ++j) {
@@ -144,7 +144,7 @@ double LevenbergMarquardtModel::ChiSquare(const double* y, const double* sig, in
     double chiSquare = 0.0;
     for (int i = 0; i < rows; ++i) {
         const double dy = y[i] - Evaluate(i, nullptr);
-        const double weight = 1.0 / (sig[i] * sig[i]);
+        const double weight = WeightOf(sig[i]);
         chiSquare += dy * dy * weight;
     }
     return chiSquare;

@@ -10,6 +10,12 @@ namespace Quorix::Device::Projector::Solvers {
 
 inline constexpr int kParameters = 16;
 
+// A row's weight 1 / (sig * sig) in the chi-square; the usual deviation 1 gives exactly 1 without a
+// division.
+inline double WeightOf(double sig) {
+    return sig == 1.0 ? 1.0 : 1.0 / (sig * sig);
+}
+
 // The fitted function. The solver announces the parameters once, then evaluates rows at them.
 class LevenbergMarquardtModel {
 public:

@@ -159,7 +159,7 @@ double RefineModel::ChiSquare(const double* y, const double* sig, int rows) {
     double chiSquare = 0.0;
     forEachValue(rows, [&](int row, double value) {
         const double dy = y[row] - value;
-        const double weight = 1.0 / (sig[row] * sig[row]);
+        const double weight = Solvers::WeightOf(sig[row]);
         chiSquare += dy * dy * weight;
     });
     return chiSquare;
