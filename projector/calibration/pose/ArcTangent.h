@@ -21,81 +21,95 @@
 
 namespace Quorix::Device::Projector {
 
-// Two doubles that the processor works on at once (both rows of a measured point).
+// Doubles that the processor works on at once: both rows of a measured point, or of two.
 using DoublePair = double __attribute__((vector_size(16)));
+using DoubleQuad = double __attribute__((vector_size(32)));
 
 namespace ArcTangentDetail {
 
 using BitsPair = std::uint64_t __attribute__((vector_size(16)));
+using BitsQuad = std::uint64_t __attribute__((vector_size(32)));
 
-inline BitsPair bitsOf(DoublePair v) {
-    return std::bit_cast<BitsPair>(v);
-}
-
-inline DoublePair doublesOf(BitsPair v) {
-    return std::bit_cast<DoublePair>(v);
-}
-
-// The table's method on both lanes, without a branch. served is nonzero in the lanes it serves: both
-// values finite, not both 0, neither beyond 2^+-500 (0 aside); the others' values are meaningless.
-inline DoublePair Table(DoublePair y, DoublePair x, BitsPair& served) {
+// The table's method on every lane of V (with B its lanes as bits), without a branch. served is
+// nonzero in the lanes it serves: both values finite, not both 0, neither beyond 2^+-500 (0 aside);
+// the others' values are meaningless. Vectors go by reference and casts are the compiler's own (wide
+// vectors by value would change the calling convention with the instruction set).
+template <class V, class B> void Table(const V& y, const V& x, V& angles, B& served) {
     namespace T = ArcTangentTable;
+    constexpr int kLanes = sizeof(V) / sizeof(double);
     constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-    const DoublePair ax = doublesOf(bitsOf(x) & ~kSignBit);
-    const DoublePair ay = doublesOf(bitsOf(y) & ~kSignBit);
+    const V ax = __builtin_bit_cast(V, __builtin_bit_cast(B, x) & ~kSignBit);
+    const V ay = __builtin_bit_cast(V, __builtin_bit_cast(B, y) & ~kSignBit);
     const auto swapped = ay > ax;
-    const DoublePair num = swapped ? ax : ay;
-    const DoublePair den = swapped ? ay : ax;
-    served =
-        std::bit_cast<BitsPair>((den >= 0x1p-500) & (den <= 0x1p500) & ((num >= 0x1p-500) | (num == 0.0)));
+    const V num = swapped ? ax : ay;
+    const V den = swapped ? ay : ax;
+    served = __builtin_bit_cast(B, (den >= 0x1p-500) & (den <= 0x1p500) & ((num >= 0x1p-500) | (num == 0.0)));
 
     // The bucket of r = num / den: 0 below 2^-27 (centre 0), else by r's exponent and the first four
     // bits of its fraction, centred at the fifth bit. The division's result serves only this choice.
-    const BitsPair bits = bitsOf(num / den);
+    const B bits = __builtin_bit_cast(B, num / den);
+    const B column = __builtin_bit_cast(B, swapped) & T::kComplement;
     constexpr int kLastEntry = static_cast<int>(std::size(T::kEntries)) - 1;
-    const double* entries[2];
-    for (int lane = 0; lane < 2; ++lane) {
+    V c;
+    V baseHigh;
+    V baseLow;
+    for (int lane = 0; lane < kLanes; ++lane) {
         const int exponent = static_cast<int>(bits[lane] >> 52) - 1023;
         const int index = 1 + (exponent + 27) * 16 + static_cast<int>((bits[lane] >> 48) & 15);
         // A lane the method does not serve may give any index.
-        entries[lane] = T::kEntries[std::clamp(index, 0, kLastEntry)];
+        const double* const entry = T::kEntries[std::clamp(index, 0, kLastEntry)];
+        c[lane] = entry[T::kCentre];
+        baseHigh[lane] = entry[T::kHigh + column[lane]];
+        baseLow[lane] = entry[T::kLow + column[lane]];
     }
-    const DoublePair c = {entries[0][T::kCentre], entries[1][T::kCentre]};
-    const BitsPair column = std::bit_cast<BitsPair>(swapped) & T::kComplement;
-    const DoublePair baseHigh = {entries[0][T::kHigh + column[0]], entries[1][T::kHigh + column[1]]};
-    const DoublePair baseLow = {entries[0][T::kLow + column[0]], entries[1][T::kLow + column[1]]};
 
     // t = tan(atan(r) - atan(c)) = (num - c den) / (den + c num). c has six significant bits, den's
     // first 47 bits times c are exact and num - c denHigh is too (c / 2 <= r <= 2 c): the numerator is
     // rounded once.
-    const DoublePair denHigh = doublesOf(bitsOf(den) & ~std::uint64_t{63});
-    const DoublePair denLow = den - denHigh;
-    const DoublePair t = ((num - c * denHigh) - c * denLow) / (den + c * num);
+    const V denHigh = __builtin_bit_cast(V, __builtin_bit_cast(B, den) & ~std::uint64_t{63});
+    const V denLow = den - denHigh;
+    const V t = ((num - c * denHigh) - c * denLow) / (den + c * num);
     // atan(t) = t (1 + z (-1/3 + z / 5 - z^2 / 7 + z^3 / 9)) for |t| <= 2^-6.
-    const DoublePair z = t * t;
-    const DoublePair series = z * ((-1.0 / 3.0 + z * (1.0 / 5.0)) + (z * z) * (-1.0 / 7.0 + z * (1.0 / 9.0)));
+    const V z = t * t;
+    const V series = z * ((-1.0 / 3.0 + z * (1.0 / 5.0)) + (z * z) * (-1.0 / 7.0 + z * (1.0 / 9.0)));
     // atan(c) + atan(t), or pi/2 - atan(c) - atan(t).
-    const BitsPair flip = std::bit_cast<BitsPair>(swapped) & kSignBit;
-    const DoublePair angle = baseHigh + (doublesOf(bitsOf(t + t * series) ^ flip) + baseLow);
+    const B flip = __builtin_bit_cast(B, swapped) & kSignBit;
+    const V angle = baseHigh + (__builtin_bit_cast(V, __builtin_bit_cast(B, t + t * series) ^ flip) + baseLow);
     // The sign of y / x.
-    const BitsPair negative = (bitsOf(y) ^ std::bit_cast<BitsPair>(x < 0.0)) & kSignBit;
-    return doublesOf(bitsOf(angle) ^ negative);
+    const B negative = (__builtin_bit_cast(B, y) ^ __builtin_bit_cast(B, x < 0.0)) & kSignBit;
+    angles = __builtin_bit_cast(V, __builtin_bit_cast(B, angle) ^ negative);
+}
+
+// The folded arctangents of every lane: the table's, the library's where the table does not serve.
+template <class V, class B> void FoldedArcTangents(const V& y, const V& x, V& angles) {
+    B served;
+    Table(y, x, angles, served);
+    constexpr int kLanes = sizeof(V) / sizeof(double);
+    bool all = true;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        all = all && served[lane] != 0;
+    }
+    if (!all) [[unlikely]] {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if (served[lane] == 0) {
+                angles[lane] = FoldedAngle(std::atan2(y[lane], x[lane]));
+            }
+        }
+    }
 }
 
 } // namespace ArcTangentDetail
 
 // The folded arctangents of both lanes.
 inline DoublePair FoldedArcTangents(DoublePair y, DoublePair x) {
-    ArcTangentDetail::BitsPair served;
-    DoublePair angles = ArcTangentDetail::Table(y, x, served);
-    if ((served[0] & served[1]) == 0) [[unlikely]] {
-        for (int lane = 0; lane < 2; ++lane) {
-            if (served[lane] == 0) {
-                angles[lane] = FoldedAngle(std::atan2(y[lane], x[lane]));
-            }
-        }
-    }
+    DoublePair angles;
+    ArcTangentDetail::FoldedArcTangents<DoublePair, ArcTangentDetail::BitsPair>(y, x, angles);
     return angles;
+}
+
+// The same on four lanes.
+inline void FoldedArcTangents(const DoubleQuad& y, const DoubleQuad& x, DoubleQuad& angles) {
+    ArcTangentDetail::FoldedArcTangents<DoubleQuad, ArcTangentDetail::BitsQuad>(y, x, angles);
 }
 
 inline double FoldedArcTangent(double y, double x) {

@@ -2,6 +2,7 @@
 
 #include "projector/calibration/pose/ArcTangent.h"
 #include "projector/calibration/pose/PoseMath.h"
+#include "projector/solvers/WideLoops.h"
 
 #include <bit>
 #include <cmath>
@@ -70,7 +71,7 @@ inline DoublePair RefineModel::anglesOf(int k, DoublePair n, double w) {
     return angles;
 }
 
-inline RefineModel::PointRows RefineModel::rowsOf(int k, bool withDerivatives) {
+inline RefineModel::PointRows RefineModel::inputsOf(int k, bool withDerivatives) const {
     const double* const a = m_a;
     const Geometry::CVector3D& p = m_points[k].world;
     PointRows rows;
@@ -78,11 +79,48 @@ inline RefineModel::PointRows RefineModel::rowsOf(int k, bool withDerivatives) {
     rows.w = a[5] * rows.zp + 1.0;
     rows.rp = DoublePair{Dot(m_rows[1], p), Dot(m_rows[0], p)};
     rows.n = DoublePair{a[5] * rows.rp[0] + a[4], a[5] * rows.rp[1] + a[3]};
-    rows.angles = anglesOf(k, rows.n, rows.w);
     for (int j = 0; withDerivatives && j < 3; ++j) {
         rows.dw[j] = a[5] * Dot(m_derivatives[j][2], p);
     }
     return rows;
+}
+
+inline RefineModel::PointRows RefineModel::rowsOf(int k, bool withDerivatives) {
+    PointRows rows = inputsOf(k, withDerivatives);
+    rows.angles = anglesOf(k, rows.n, rows.w);
+    return rows;
+}
+
+inline void RefineModel::anglesOfTwo(int k, PointRows& first, PointRows& second) {
+    PointRows* const rows[] = {&first, &second};
+    const auto entryOf = [this, k](int i) { return m_memo + kMemoStride * (k + i); };
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const auto kept = [&](int i) {
+        const double* const entry = entryOf(i);
+        const PointRows& r = *rows[i];
+        return bits(entry[0]) == bits(r.n[0]) && bits(entry[1]) == bits(r.n[1]) &&
+               bits(entry[2]) == bits(r.w);
+    };
+    if (m_memo != nullptr && kept(0) && kept(1)) {
+        first.angles = DoublePair{entryOf(0)[3], entryOf(0)[4]};
+        second.angles = DoublePair{entryOf(1)[3], entryOf(1)[4]};
+        return;
+    }
+    const DoubleQuad y = {-first.n[0], -first.n[1], -second.n[0], -second.n[1]};
+    const DoubleQuad x = {first.w, first.w, second.w, second.w};
+    DoubleQuad angles;
+    FoldedArcTangents(y, x, angles);
+    first.angles = DoublePair{angles[0], angles[1]};
+    second.angles = DoublePair{angles[2], angles[3]};
+    for (int i = 0; m_memo != nullptr && i < 2; ++i) {
+        double* const entry = entryOf(i);
+        const PointRows& r = *rows[i];
+        entry[0] = r.n[0];
+        entry[1] = r.n[1];
+        entry[2] = r.w;
+        entry[3] = r.angles[0];
+        entry[4] = r.angles[1];
+    }
 }
 
 template <bool kPhi>
@@ -142,22 +180,34 @@ void RefineModel::EvaluateRows(int first, int count, double* values, double* der
     }
 }
 
-// The values of rows 0 .. rows - 1 as Evaluate gives them, a point at a time.
-template <class Take> void RefineModel::forEachValue(int rows, Take&& take) {
+// The values of rows 0 .. rows - 1 as Evaluate gives them, a point at a time, or two (kWide).
+template <bool kWide, class Take> void RefineModel::forEachValue(int rows, Take&& take) {
     const double* const a = m_a;
-    for (int k = 0; 2 * k < rows; ++k) {
-        const PointRows pointRows = rowsOf(k, false);
+    const auto takePoint = [&](int k, const PointRows& pointRows) {
         const MeasuredPoint& point = m_points[k];
         take(2 * k, a[kThetaFactor] * pointRows.angles[0] - point.theta);
         if (2 * k + 1 < rows) {
             take(2 * k + 1, a[kPhiFactor] * pointRows.angles[1] - point.phi);
         }
+    };
+    int k = 0;
+    if constexpr (kWide) {
+        for (; 2 * k + 3 < rows; k += 2) {
+            PointRows first = inputsOf(k, false);
+            PointRows second = inputsOf(k + 1, false);
+            anglesOfTwo(k, first, second);
+            takePoint(k, first);
+            takePoint(k + 1, second);
+        }
+    }
+    for (; 2 * k < rows; ++k) {
+        takePoint(k, rowsOf(k, false));
     }
 }
 
-double RefineModel::ChiSquare(const double* y, const double* sig, int rows) {
+template <bool kWide> double RefineModel::chiSquareOf(const double* y, const double* sig, int rows) {
     double chiSquare = 0.0;
-    forEachValue(rows, [&](int row, double value) {
+    forEachValue<kWide>(rows, [&](int row, double value) {
         const double dy = y[row] - value;
         const double weight = Solvers::WeightOf(sig[row]);
         chiSquare += dy * dy * weight;
@@ -165,8 +215,28 @@ double RefineModel::ChiSquare(const double* y, const double* sig, int rows) {
     return chiSquare;
 }
 
+double RefineModel::wideChiSquare(const double* y, const double* sig, int rows) {
+    return chiSquareOf<true>(y, sig, rows);
+}
+
+double RefineModel::ChiSquare(const double* y, const double* sig, int rows) {
+    return Solvers::HasWideVectors() ? wideChiSquare(y, sig, rows) : chiSquareOf<false>(y, sig, rows);
+}
+
+template <bool kWide> void RefineModel::valuesOf(double* values) {
+    forEachValue<kWide>(2 * m_count, [values](int row, double value) { values[row] = value; });
+}
+
+void RefineModel::wideValues(double* values) {
+    valuesOf<true>(values);
+}
+
 void RefineModel::Values(double* values) {
-    forEachValue(2 * m_count, [values](int row, double value) { values[row] = value; });
+    if (Solvers::HasWideVectors()) {
+        wideValues(values);
+    } else {
+        valuesOf<false>(values);
+    }
 }
 
 } // namespace Quorix::Device::Projector

@@ -7,6 +7,7 @@
 #include "projector/calibration/pose/ArcTangent.h"
 #include "projector/calibration/pose/PoseFit.h"
 #include "projector/solvers/LevenbergMarquardt.h"
+#include "projector/solvers/WideLoops.h"
 
 namespace Quorix::Device::Projector {
 
@@ -47,7 +48,11 @@ private:
         DoublePair n;
         DoublePair angles;
     };
+    // Point k's rows without their angles.
+    [[gnu::always_inline]] PointRows inputsOf(int k, bool withDerivatives) const;
     [[gnu::always_inline]] PointRows rowsOf(int k, bool withDerivatives);
+    // The angles of points k and k + 1 at once (four lanes), or from the memo when it holds both.
+    [[gnu::always_inline]] void anglesOfTwo(int k, PointRows& first, PointRows& second);
     // The angles atan(-n / w) of point k's rows, from the memo when it holds the same n and w.
     [[gnu::always_inline]] DoublePair anglesOf(int k, DoublePair n, double w);
     // The PHI (kPhi) or THETA row of point k: its value and, when derivatives is not null, its
@@ -55,7 +60,12 @@ private:
     template <bool kPhi>
     [[gnu::always_inline]] double evaluateRow(int k, const PointRows& rows, double* derivatives) const;
     // take(row, value) for rows 0 .. rows - 1 in order.
-    template <class Take> void forEachValue(int rows, Take&& take);
+    template <bool kWide, class Take> void forEachValue(int rows, Take&& take);
+    // ChiSquare and Values, built twice (see Solvers::HasWideVectors).
+    template <bool kWide> double chiSquareOf(const double* y, const double* sig, int rows);
+    TVX_WIDE_BUILD double wideChiSquare(const double* y, const double* sig, int rows);
+    template <bool kWide> void valuesOf(double* values);
+    TVX_WIDE_BUILD void wideValues(double* values);
 
     const MeasuredPoint* m_points;
     int m_count;

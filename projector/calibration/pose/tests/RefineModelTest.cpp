@@ -121,7 +121,7 @@ TEST(RefineModelTest, AnglesKeptForRepeatedInputsGiveTheSameBits) {
 }
 
 // The pass over all rows gives Evaluate's values and the solver's chi-square bit for bit, with and
-// without the kept angles.
+// without the memo, two points at a time (where the processor allows) or one.
 TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
     const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
                                     {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
@@ -132,22 +132,26 @@ TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
     double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
     a[RefineModel::kPhiFactor] = 57.3;
     a[RefineModel::kThetaFactor] = 56.9;
-    for (double* const kept : {static_cast<double*>(nullptr), memo}) {
-        RefineModel model(points, 3, kept);
-        for (const int rows : {6, 5}) {
-            model.SetParameters(a);
-            const double expected = model.Solvers::LevenbergMarquardtModel::ChiSquare(y, sig, rows);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(model.ChiSquare(y, sig, rows)),
-                      std::bit_cast<std::uint64_t>(expected));
+    for (const bool wide : {true, false}) {
+        Solvers::g_wideBuildsAllowed = wide;
+        for (double* const kept : {static_cast<double*>(nullptr), memo}) {
+            RefineModel model(points, 3, kept);
+            for (const int rows : {6, 5, 4}) {
+                model.SetParameters(a);
+                const double expected = model.Solvers::LevenbergMarquardtModel::ChiSquare(y, sig, rows);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(model.ChiSquare(y, sig, rows)),
+                          std::bit_cast<std::uint64_t>(expected));
+            }
+            double values[6];
+            model.Values(values);
+            for (int row = 0; row < 6; ++row) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(values[row]),
+                          std::bit_cast<std::uint64_t>(model.Evaluate(row, nullptr)));
+            }
+            a[3] += 0.01;
         }
-        double values[6];
-        model.Values(values);
-        for (int row = 0; row < 6; ++row) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[row]),
-                      std::bit_cast<std::uint64_t>(model.Evaluate(row, nullptr)));
-        }
-        a[3] += 0.01;
     }
+    Solvers::g_wideBuildsAllowed = true;
 }
 
 // Blocks of rows, starting and ending on either row of a point, give Evaluate's values and derivatives
