@@ -123,45 +123,54 @@ inline void RefineModel::anglesOfTwo(int k, PointRows& first, PointRows& second)
     }
 }
 
-template <bool kPhi>
-inline double RefineModel::evaluateRow(int k, const PointRows& rows, double* derivatives) const {
+inline DoublePair RefineModel::evaluatePoint(int k, const PointRows& rows, double* theta, double* phi) const {
     const double* const a = m_a;
     const MeasuredPoint& point = m_points[k];
-    // The PHI row works on u and a3, the THETA row on v and a4.
-    constexpr int lane = kPhi ? 1 : 0;
-    constexpr int axis = kPhi ? 0 : 1;
-    const double factor = a[kPhi ? kPhiFactor : kThetaFactor];
-    const double measured = kPhi ? point.phi : point.theta;
-    const double angle = rows.angles[lane];
-    if (derivatives != nullptr) {
-        const Geometry::CVector3D& p = point.world;
-        const double n = rows.n[lane];
-        const double w = rows.w;
-        const double rp = rows.rp[lane];
-        // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
-        const double scale = factor / (n * n + w * w);
-        for (int j = 0; j < 3; ++j) {
-            const double dn = a[5] * Dot(m_derivatives[j][axis], p);
-            derivatives[j] = scale * (n * rows.dw[j] - w * dn);
-        }
-        const double offsetDerivative = -scale * w;
-        derivatives[3] = kPhi ? offsetDerivative : 0.0;
-        derivatives[4] = kPhi ? 0.0 : offsetDerivative;
-        derivatives[5] = scale * (n * rows.zp - w * rp);
-        // Each entry written once (a cleared block first costs more than the few stores).
-        for (const int l : kCorrections) {
-            derivatives[l] = 0.0;
-        }
-        derivatives[kPhiFactor] = kPhi ? angle : 0.0;
-        derivatives[kThetaFactor] = kPhi ? 0.0 : angle;
+    // Lane 0 the THETA row (v, a4), lane 1 the PHI row (u, a3).
+    const DoublePair factor = {a[kThetaFactor], a[kPhiFactor]};
+    const DoublePair values = factor * rows.angles - DoublePair{point.theta, point.phi};
+    if (theta == nullptr) {
+        return values;
     }
-    return factor * angle - measured;
+    const Geometry::CVector3D& p = point.world;
+    const DoublePair n = rows.n;
+    const double w = rows.w;
+    // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
+    const DoublePair scale = factor / (n * n + w * w);
+    for (int j = 0; j < 3; ++j) {
+        const DoublePair dn = a[5] * DoublePair{Dot(m_derivatives[j][1], p), Dot(m_derivatives[j][0], p)};
+        const DoublePair d = scale * (n * rows.dw[j] - w * dn);
+        theta[j] = d[0];
+        phi[j] = d[1];
+    }
+    const DoublePair offsetDerivative = -scale * w;
+    theta[3] = 0.0;
+    theta[4] = offsetDerivative[0];
+    phi[3] = offsetDerivative[1];
+    phi[4] = 0.0;
+    const DoublePair distanceDerivative = scale * (n * rows.zp - w * rows.rp);
+    theta[5] = distanceDerivative[0];
+    phi[5] = distanceDerivative[1];
+    // Each entry written once (a cleared block first costs more than the few stores).
+    for (const int l : kCorrections) {
+        theta[l] = 0.0;
+        phi[l] = 0.0;
+    }
+    theta[kPhiFactor] = 0.0;
+    theta[kThetaFactor] = rows.angles[0];
+    phi[kPhiFactor] = rows.angles[1];
+    phi[kThetaFactor] = 0.0;
+    return values;
 }
 
 double RefineModel::Evaluate(int row, double* derivatives) {
     const PointRows rows = rowsOf(row / 2, derivatives != nullptr);
-    return row % 2 == 1 ? evaluateRow<true>(row / 2, rows, derivatives)
-                        : evaluateRow<false>(row / 2, rows, derivatives);
+    // The other row's derivatives go to scratch.
+    double other[Solvers::kParameters];
+    double* const scratch = derivatives != nullptr ? other : nullptr;
+    const bool phi = row % 2 == 1;
+    return evaluatePoint(row / 2, rows, phi ? scratch : derivatives,
+                         phi ? derivatives : scratch)[phi ? 1 : 0];
 }
 
 void RefineModel::EvaluateRows(int first, int count, double* values, double* derivatives, int stride) {
@@ -170,8 +179,9 @@ void RefineModel::EvaluateRows(int first, int count, double* values, double* der
         double* const d = derivatives + b * stride;
         if (row % 2 == 0 && b + 1 < count) {
             const PointRows rows = rowsOf(row / 2, derivatives != nullptr);
-            values[b] = evaluateRow<false>(row / 2, rows, d);
-            values[b + 1] = evaluateRow<true>(row / 2, rows, d + stride);
+            const DoublePair pair = evaluatePoint(row / 2, rows, d, d + stride);
+            values[b] = pair[0];
+            values[b + 1] = pair[1];
             b += 2;
         } else {
             values[b] = Evaluate(row, d);

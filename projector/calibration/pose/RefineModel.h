@@ -55,10 +55,10 @@ private:
     [[gnu::always_inline]] void anglesOfTwo(int k, PointRows& first, PointRows& second);
     // The angles atan(-n / w) of point k's rows, from the memo when it holds the same n and w.
     [[gnu::always_inline]] DoublePair anglesOf(int k, DoublePair n, double w);
-    // The PHI (kPhi) or THETA row of point k: its value and, when derivatives is not null, its
-    // derivatives.
-    template <bool kPhi>
-    [[gnu::always_inline]] double evaluateRow(int k, const PointRows& rows, double* derivatives) const;
+    // The values of point k's THETA and PHI rows and, when theta is not null, their derivatives into
+    // theta and phi.
+    [[gnu::always_inline]] DoublePair evaluatePoint(int k, const PointRows& rows, double* theta,
+                                                    double* phi) const;
     // take(row, value) for rows 0 .. rows - 1 in order.
     template <bool kWide, class Take> void forEachValue(int rows, Take&& take);
     // ChiSquare and Values, built twice (see Solvers::HasWideVectors).
