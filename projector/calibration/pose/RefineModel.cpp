@@ -20,14 +20,15 @@ constexpr int kCorrections[] = {7, 8, 9, 10, 11, 13, 14, 15};
 
 RefineModel::RefineModel(const MeasuredPoint* points, int count, double* memo)
     : m_points(points), m_count(count), m_memo(memo) {
-    // Every entry starts as true inputs with their angles.
+    // Every entry starts as true inputs with their angles (atan(-0 / 1) is -0).
+    const double angle = FoldedArcTangent(-0.0, 1.0);
     for (int k = 0; memo != nullptr && k < count; ++k) {
         double* const entry = memo + kMemoStride * k;
         entry[0] = 0.0;
         entry[1] = 0.0;
         entry[2] = 1.0;
-        entry[3] = 0.0;
-        entry[4] = 0.0;
+        entry[3] = angle;
+        entry[4] = angle;
     }
 }
 

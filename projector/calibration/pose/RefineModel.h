@@ -50,6 +50,7 @@ private:
     };
     // Point k's rows without their angles.
     [[gnu::always_inline]] PointRows inputsOf(int k, bool withDerivatives) const;
+    // Point k's rows with their angles.
     [[gnu::always_inline]] PointRows rowsOf(int k, bool withDerivatives);
     // The angles of points k and k + 1 at once (four lanes), or from the memo when it holds both.
     [[gnu::always_inline]] void anglesOfTwo(int k, PointRows& first, PointRows& second);

@@ -90,6 +90,25 @@ TEST(RefineModelTest, RowsAlternateThetaAndPhi) {
 TEST(RefineModelTest, AnglesKeptForRepeatedInputsGiveTheSameBits) {
     const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5}, {{-900.0, 1500.0, 400.0}, -3.0, 7.0}};
     double memo[RefineModel::kMemoStride * 2];
+    // The memo's first inputs (u = v = 0, w = 1: a target at the origin, no offsets) take its first
+    // angles, which are theirs to the sign of 0.
+    {
+        const MeasuredPoint origin[] = {{{0.0, 0.0, 0.0}, 0.0, 0.0}};
+        double start[kParameters] = {0.1, 0.2, 0.3, 0.0, 0.0, 1e-3};
+        RefineModel first(origin, 1, memo);
+        RefineModel alone(origin, 1);
+        first.SetParameters(start);
+        alone.SetParameters(start);
+        for (int row = 0; row < 2; ++row) {
+            double d1[kParameters];
+            double d2[kParameters];
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(first.Evaluate(row, d1)),
+                      std::bit_cast<std::uint64_t>(alone.Evaluate(row, d2)));
+            for (int l = 0; l < kParameters; ++l) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(d1[l]), std::bit_cast<std::uint64_t>(d2[l])) << l;
+            }
+        }
+    }
     RefineModel kept(points, 2, memo);
     RefineModel plain(points, 2);
     double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
