@@ -1,13 +1,14 @@
 // The arctangent of the calibration fit's model: atan(y / x) in [-pi/2, pi/2], the angle of atan2(y, x)
-// folded into that range. The fit evaluates it some thousand times per solve; the library's atan2 takes
+// folded into that range. The fit evaluates it some thousand times per solve; the library's atan2 took
 // the larger part of that time.
 //
-// Method: r = min(|y|, |x|) / max(|y|, |x|) carried with its rounding error (the exact remainder of the
-// division, by Dekker's product), reduced by the centre c of r's bucket, t = (r - c) / (1 + r c) with
-// |t| <= 2^-5, then atan(r) = atan(c) + atan(t) with atan(c) from a table in two parts and atan(t) from
-// its series to t^11; pi/2 - atan(r) when |y| > |x|. The error stays below one unit in the last place
-// (0.67 by the bounds of each step; a test measures it against the long double atan2).
-// Zeros, infinities, numbers that are not numbers and magnitudes beyond 2^+-500 go to the library.
+// Method: r = min(|y|, |x|) / max(|y|, |x|) picks a bucket (0 below 2^-27, then 16 per binade) whose
+// centre c has six significant bits; t = (num - c den) / (den + c num) = tan(atan(r) - atan(c)) with
+// its numerator rounded once and |t| <= 2^-6; atan(r) = atan(c) + atan(t) with atan(c) from a table in
+// two parts and atan(t) from its series to t^9; pi/2 - atan(r) when |y| > |x|. The error stays below
+// 0.7 units in the last place (a test measures it against the long double arctangent). Zeros,
+// infinities, numbers that are not numbers and magnitudes beyond 2^+-500 go to the library's atan2.
+// Two or four lanes at once; each lane's result depends on its own inputs only.
 #pragma once
 
 #include "projector/calibration/pose/ArcTangentTable.h"
@@ -74,7 +75,8 @@ template <class V, class B> void Table(const V& y, const V& x, V& angles, B& ser
     const V series = z * ((-1.0 / 3.0 + z * (1.0 / 5.0)) + (z * z) * (-1.0 / 7.0 + z * (1.0 / 9.0)));
     // atan(c) + atan(t), or pi/2 - atan(c) - atan(t).
     const B flip = __builtin_bit_cast(B, swapped) & kSignBit;
-    const V angle = baseHigh + (__builtin_bit_cast(V, __builtin_bit_cast(B, t + t * series) ^ flip) + baseLow);
+    const V angle =
+        baseHigh + (__builtin_bit_cast(V, __builtin_bit_cast(B, t + t * series) ^ flip) + baseLow);
     // The sign of y / x.
     const B negative = (__builtin_bit_cast(B, y) ^ __builtin_bit_cast(B, x < 0.0)) & kSignBit;
     angles = __builtin_bit_cast(V, __builtin_bit_cast(B, angle) ^ negative);
