@@ -3,6 +3,7 @@
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/KeyboardState.h"
 #include "platform/win32/PrSht.h"
+#include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 
 #include <algorithm>
@@ -157,6 +158,13 @@ std::string PersonActions::classOf(HWND control) const {
     WCHAR name[64];
     const int n = GetClassNameW(control, name, 64);
     return std::string(name, name + n);
+}
+
+std::string PersonActions::Caption() const {
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(m_dialog)) + 1, u'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(m_dialog, text.data(), static_cast<int>(text.size()))));
+    return Utf16ToUtf8(text);
 }
 
 HWND PersonActions::Usable(int id, std::string& error) const {

@@ -28,6 +28,8 @@ public:
     explicit PersonActions(HWND dialog) : m_dialog(dialog) {}
 
     HWND Dialog() const { return m_dialog; }
+    // The dialog's caption, in UTF-8.
+    std::string Caption() const;
     // The control, or nullptr with the reason in `error` when a person could not use it.
     HWND Usable(int id, std::string& error) const;
 

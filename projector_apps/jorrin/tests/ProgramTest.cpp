@@ -4,7 +4,6 @@
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/RecordingDc.h"
-#include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/tests/TempFolder.h"
@@ -180,9 +179,7 @@ TEST_F(MainDialog, TheAboutBoxFromTheSystemMenu) {
                                    }),
                              D::Do("about",
                                    [&caption](tvx::driver::PersonActions& dialog) {
-                                       WCHAR buffer[128] = {};
-                                       GetWindowTextW(dialog.Dialog(), buffer, 128);
-                                       caption = tvx::Utf16ToUtf8(buffer);
+                                       caption = dialog.Caption();
                                        return std::string();
                                    }),
                              D::Line("ok"), D::Line("close")});
@@ -242,9 +239,7 @@ TEST(JorrinStartUp, AFailedLogonEndsWithoutTheMainDialog) {
     std::vector<std::string> captions;
     D driver(D::FromSteps({D::Do("look",
                                  [&](tvx::driver::PersonActions& dialog) {
-                                     WCHAR caption[64] = {};
-                                     GetWindowTextW(dialog.Dialog(), caption, 64);
-                                     captions.push_back(tvx::Utf16ToUtf8(caption));
+                                     captions.push_back(dialog.Caption());
                                      return std::string();
                                  }),
                            D::Line("close")}));

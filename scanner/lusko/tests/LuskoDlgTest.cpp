@@ -361,9 +361,7 @@ TEST_F(LuskoProgramTest, AboutBoxFromTheSystemMenu) {
          }),
          D::Do("about",
                [&caption](tvx::driver::PersonActions& dialog) {
-                   WCHAR buffer[128] = {};
-                   GetWindowTextW(dialog.Dialog(), buffer, 128);
-                   caption = tvx::Utf16ToUtf8(buffer);
+                   caption = dialog.Caption();
                    return std::string();
                }),
          D::Line("ok"), D::Line("close")});
@@ -525,9 +523,7 @@ TEST_F(LuskoProgramTest, SocketsThatCannotStartEndTheProgramBeforeTheLogon) {
 TEST_F(LuskoProgramTest, LogonCancelledEndsWithoutMainDialogOrSettings) {
     std::vector<std::string> captions;
     const D::Step caption = D::Do("caption", [&captions](tvx::driver::PersonActions& dialog) {
-        WCHAR buffer[128] = {};
-        GetWindowTextW(dialog.Dialog(), buffer, 128);
-        captions.push_back(tvx::Utf16ToUtf8(buffer));
+        captions.push_back(dialog.Caption());
         return std::string();
     });
     run({caption, D::Line("cancel"), caption}, {}, false);
