@@ -52,24 +52,30 @@ void RefineModel::SetParameters(const double* a) {
     m_derivatives[2][2] = -m_rows[1];
 }
 
-inline DoublePair RefineModel::anglesOf(int k, DoublePair n, double w) {
-    const DoublePair y = -n;
-    const DoublePair x = {w, w};
+inline bool RefineModel::memoHolds(int k, PointRows& rows) const {
     if (m_memo == nullptr) {
-        return FoldedArcTangents(y, x);
+        return false;
+    }
+    const double* const entry = m_memo + kMemoStride * k;
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    if (bits(entry[0]) != bits(rows.n[0]) || bits(entry[1]) != bits(rows.n[1]) ||
+        bits(entry[2]) != bits(rows.w)) {
+        return false;
+    }
+    rows.angles = DoublePair{entry[3], entry[4]};
+    return true;
+}
+
+inline void RefineModel::keep(int k, const PointRows& rows) {
+    if (m_memo == nullptr) {
+        return;
     }
     double* const entry = m_memo + kMemoStride * k;
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    if (bits(entry[0]) == bits(n[0]) && bits(entry[1]) == bits(n[1]) && bits(entry[2]) == bits(w)) {
-        return DoublePair{entry[3], entry[4]};
-    }
-    const DoublePair angles = FoldedArcTangents(y, x);
-    entry[0] = n[0];
-    entry[1] = n[1];
-    entry[2] = w;
-    entry[3] = angles[0];
-    entry[4] = angles[1];
-    return angles;
+    entry[0] = rows.n[0];
+    entry[1] = rows.n[1];
+    entry[2] = rows.w;
+    entry[3] = rows.angles[0];
+    entry[4] = rows.angles[1];
 }
 
 inline RefineModel::PointRows RefineModel::inputsOf(int k, bool withDerivatives) const {
@@ -88,23 +94,16 @@ inline RefineModel::PointRows RefineModel::inputsOf(int k, bool withDerivatives)
 
 inline RefineModel::PointRows RefineModel::rowsOf(int k, bool withDerivatives) {
     PointRows rows = inputsOf(k, withDerivatives);
-    rows.angles = anglesOf(k, rows.n, rows.w);
+    if (!memoHolds(k, rows)) {
+        rows.angles = FoldedArcTangents(-rows.n, DoublePair{rows.w, rows.w});
+        keep(k, rows);
+    }
     return rows;
 }
 
 inline void RefineModel::anglesOfTwo(int k, PointRows& first, PointRows& second) {
-    PointRows* const rows[] = {&first, &second};
-    const auto entryOf = [this, k](int i) { return m_memo + kMemoStride * (k + i); };
-    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    const auto kept = [&](int i) {
-        const double* const entry = entryOf(i);
-        const PointRows& r = *rows[i];
-        return bits(entry[0]) == bits(r.n[0]) && bits(entry[1]) == bits(r.n[1]) &&
-               bits(entry[2]) == bits(r.w);
-    };
-    if (m_memo != nullptr && kept(0) && kept(1)) {
-        first.angles = DoublePair{entryOf(0)[3], entryOf(0)[4]};
-        second.angles = DoublePair{entryOf(1)[3], entryOf(1)[4]};
+    // Both from the memo, or both computed (the same bits as the memo would give).
+    if (memoHolds(k, first) && memoHolds(k + 1, second)) {
         return;
     }
     const DoubleQuad y = {-first.n[0], -first.n[1], -second.n[0], -second.n[1]};
@@ -113,15 +112,8 @@ inline void RefineModel::anglesOfTwo(int k, PointRows& first, PointRows& second)
     FoldedArcTangents(y, x, angles);
     first.angles = DoublePair{angles[0], angles[1]};
     second.angles = DoublePair{angles[2], angles[3]};
-    for (int i = 0; m_memo != nullptr && i < 2; ++i) {
-        double* const entry = entryOf(i);
-        const PointRows& r = *rows[i];
-        entry[0] = r.n[0];
-        entry[1] = r.n[1];
-        entry[2] = r.w;
-        entry[3] = r.angles[0];
-        entry[4] = r.angles[1];
-    }
+    keep(k, first);
+    keep(k + 1, second);
 }
 
 inline DoublePair RefineModel::evaluatePoint(int k, const PointRows& rows, double* theta, double* phi) const {

@@ -54,8 +54,10 @@ private:
     [[gnu::always_inline]] PointRows rowsOf(int k, bool withDerivatives);
     // The angles of points k and k + 1 at once (four lanes), or from the memo when it holds both.
     [[gnu::always_inline]] void anglesOfTwo(int k, PointRows& first, PointRows& second);
-    // The angles atan(-n / w) of point k's rows, from the memo when it holds the same n and w.
-    [[gnu::always_inline]] DoublePair anglesOf(int k, DoublePair n, double w);
+    // Whether the memo holds point k's n and w; then rows takes its angles.
+    [[gnu::always_inline]] bool memoHolds(int k, PointRows& rows) const;
+    // Keeps point k's n, w and angles in the memo.
+    [[gnu::always_inline]] void keep(int k, const PointRows& rows);
     // The values of point k's THETA and PHI rows and, when theta is not null, their derivatives into
     // theta and phi.
     [[gnu::always_inline]] DoublePair evaluatePoint(int k, const PointRows& rows, double* theta,
