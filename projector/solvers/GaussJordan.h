@@ -12,6 +12,8 @@ struct GaussJordanWork {
     int pivotColumns[kMaxOrder];
     int pivotRows[kMaxOrder];
     int used[kMaxOrder];
+    // How many of the pivots above a solve may take as its first guesses.
+    int remembered = 0;
 };
 
 // Replaces the order x order matrix a by its inverse and the order x columns matrix b by the
@@ -24,8 +26,10 @@ BOOL GaussJordan(double** a, int order, double** b, int columns);
 BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork& work);
 
 // The solution alone, for callers that do not need the inverse: b (order values) becomes exactly the
-// solution GaussJordan gives, by the same pivots and arithmetic, with the same failures; a is left
-// with working values. order must not exceed GaussJordanWork::kMaxOrder.
-BOOL GaussJordanSolve(double (*a)[GaussJordanWork::kMaxOrder], int order, double* b, GaussJordanWork& work);
+// solution GaussJordan gives, by the same pivots and arithmetic, with the same failures; a is only
+// read. The pivots go to work, whose pivots from the last solve are tried first (a wrong guess costs
+// time alone). order must not exceed GaussJordanWork::kMaxOrder.
+BOOL GaussJordanSolve(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b,
+                      GaussJordanWork& work);
 
 } // namespace Quorix::Device::Projector::Solvers

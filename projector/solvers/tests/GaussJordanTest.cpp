@@ -1,6 +1,7 @@
 #include "projector/solvers/GaussJordan.h"
 
 #include "platform/win32/LastError.h"
+#include "projector/solvers/WideLoops.h"
 #include "projector/solvers/tests/RowMatrix.h"
 
 #include <Eigen/Dense>
@@ -69,49 +70,73 @@ TEST(GaussJordanTest, SingularAndUndefinedMatricesFailWith1003) {
     }
 }
 
-// The solve without the inverse gives GaussJordan's solution bit for bit, and its failures.
+// The solve without the inverse gives GaussJordan's solution bit for bit, and its failures, in the
+// wide build and the plain one. One work storage serves each build's solves in turn, so that the
+// pivots a solve tries first are sometimes right (a matrix again with a larger diagonal, as in a
+// fit) and sometimes wrong (another matrix, another order).
 TEST(GaussJordanTest, SolveAloneGivesTheSameSolutionAndFailures) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     std::uniform_int_distribution<int> small(-2, 2);
+    enum Kind { kRandom, kTies, kZeroRow, kNotANumber, kNoNumbers };
     struct Case {
         const char* name;
         int order;
-        // 0: random values, 1: small integers (ties between pivots), 2: a zero row, 3: a NaN entry
-        int kind;
+        Kind kind;
     };
-    const Case cases[] = {{"random 6", 6, 0}, {"random 8", 8, 0}, {"ties 6", 6, 1},
-                          {"ties 8", 8, 1},   {"singular", 6, 2}, {"not a number", 6, 3}};
-    for (const Case& c : cases) {
-        for (int round = 0; round < 20; ++round) {
-            SCOPED_TRACE(c.name);
-            RowMatrix a(c.order, c.order);
-            RowMatrix b(c.order, 1);
-            double dense[GaussJordanWork::kMaxOrder][GaussJordanWork::kMaxOrder] = {};
-            double rhs[GaussJordanWork::kMaxOrder] = {};
-            for (int i = 0; i < c.order; ++i) {
-                for (int j = 0; j < c.order; ++j) {
-                    const double v = c.kind == 1 ? small(random) : value(random);
-                    a(i, j) = dense[i][j] = c.kind == 2 && i == 3 ? 0.0 : v;
+    const Case cases[] = {{"random 1", 1, kRandom},  {"random 3", 3, kRandom},    {"random 6", 6, kRandom},
+                          {"random 8", 8, kRandom},  {"random 9", 9, kRandom},    {"random 16", 16, kRandom},
+                          {"ties 6", 6, kTies},      {"ties 8", 8, kTies},        {"ties 12", 12, kTies},
+                          {"singular", 6, kZeroRow}, {"one NaN", 6, kNotANumber}, {"all NaN", 6, kNoNumbers}};
+    for (const bool wide : {true, false}) {
+        g_wideBuildsAllowed = wide;
+        GaussJordanWork solveWork;
+        for (const Case& c : cases) {
+            for (int round = 0; round < 20; ++round) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << (wide ? ", wide, round " : ", plain, round ") << round);
+                double dense[GaussJordanWork::kMaxOrder][GaussJordanWork::kMaxOrder] = {};
+                double rhs[GaussJordanWork::kMaxOrder] = {};
+                for (int i = 0; i < c.order; ++i) {
+                    for (int j = 0; j < c.order; ++j) {
+                        const double v = c.kind == kTies ? small(random) : value(random);
+                        dense[i][j] = c.kind == kNoNumbers ? nan : c.kind == kZeroRow && i == 3 ? 0.0 : v;
+                    }
+                    rhs[i] = value(random);
                 }
-                b(i, 0) = rhs[i] = value(random);
-            }
-            if (c.kind == 3) {
-                a(2, 4) = dense[2][4] = nan;
-            }
-            GaussJordanWork work;
-            SetLastError(0);
-            const BOOL full = GaussJordan(a.rows(), c.order, b.rows(), 1, work);
-            const DWORD fullError = GetLastError();
-            SetLastError(0);
-            ASSERT_EQ(GaussJordanSolve(dense, c.order, rhs, work), full);
-            EXPECT_EQ(GetLastError(), fullError);
-            for (int i = 0; full && i < c.order; ++i) {
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(rhs[i]), std::bit_cast<std::uint64_t>(b(i, 0))) << i;
+                if (c.kind == kNotANumber) {
+                    dense[2][4] = nan;
+                }
+                // Every other round the last matrix again with its diagonal 1.5 times larger.
+                for (int again = 0; again < 2; ++again) {
+                    RowMatrix a(c.order, c.order);
+                    RowMatrix b(c.order, 1);
+                    double solution[GaussJordanWork::kMaxOrder];
+                    for (int i = 0; i < c.order; ++i) {
+                        dense[i][i] *= again == 0 ? 1.0 : 1.5;
+                        for (int j = 0; j < c.order; ++j) {
+                            a(i, j) = dense[i][j];
+                        }
+                        b(i, 0) = solution[i] = rhs[i];
+                    }
+                    GaussJordanWork work;
+                    SetLastError(0);
+                    const BOOL full = GaussJordan(a.rows(), c.order, b.rows(), 1, work);
+                    const DWORD fullError = GetLastError();
+                    SetLastError(0);
+                    ASSERT_EQ(GaussJordanSolve(dense, c.order, solution, solveWork), full);
+                    EXPECT_EQ(GetLastError(), fullError);
+                    for (int i = 0; full && i < c.order; ++i) {
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(solution[i]),
+                                  std::bit_cast<std::uint64_t>(b(i, 0)))
+                            << i;
+                    }
+                }
             }
         }
     }
+    g_wideBuildsAllowed = true;
 }
 
 TEST(GaussJordanTest, OrdersOutsideTheWorkStorageAreRefused) {
