@@ -94,18 +94,8 @@ BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns
     return TRUE;
 }
 
-// Four doubles: one register on processors with AVX2 (see Solvers::HasWideVectors), two elsewhere.
-using Lanes = double __attribute__((vector_size(32)));
 using LaneBits = std::int64_t __attribute__((vector_size(32)));
 constexpr int kLanes = 4;
-
-[[gnu::always_inline]] inline void load(Lanes& lanes, const double* values) {
-    std::memcpy(&lanes, values, sizeof lanes);
-}
-
-[[gnu::always_inline]] inline void store(double* values, const Lanes& lanes) {
-    std::memcpy(values, &lanes, sizeof lanes);
-}
 
 // The solve's copy of the matrix: rows of kWidth columns, those past the order at 0.
 template <int kWidth> using Rows = double[kWidth][kWidth];
@@ -171,7 +161,7 @@ bool isPivot(const Rows<kBlocks * kLanes>& rows, unsigned unused, int row, int c
         const Lanes* const thresholds = j < row ? before : j > row ? after : within;
         for (int l = 0; l < kBlocks; ++l) {
             Lanes values;
-            load(values, rows[j] + kLanes * l);
+            LoadLanes(values, rows[j] + kLanes * l);
             beaten |= __builtin_bit_cast(Lanes, __builtin_bit_cast(LaneBits, values) & kMagnitudeBits) >
                       thresholds[l];
         }
@@ -193,7 +183,7 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
     alignas(32) Rows<kWidth> rows;
     for (int r = 0; r < n; ++r) {
         for (int l = 0; l < kBlocks; ++l) {
-            store(rows[r] + kLanes * l, Lanes{});
+            StoreLanes(rows[r] + kLanes * l, Lanes{});
         }
         std::memcpy(rows[r], a[r], static_cast<std::size_t>(n) * sizeof(double));
     }
@@ -216,10 +206,10 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
         for (int l = 0; l < kBlocks; ++l) {
             Lanes first;
             Lanes second;
-            load(first, rows[row] + kLanes * l);
-            load(second, rows[column] + kLanes * l);
-            store(rows[row] + kLanes * l, second);
-            store(rows[column] + kLanes * l, first);
+            LoadLanes(first, rows[row] + kLanes * l);
+            LoadLanes(second, rows[column] + kLanes * l);
+            StoreLanes(rows[row] + kLanes * l, second);
+            StoreLanes(rows[column] + kLanes * l, first);
         }
         std::swap(b[row], b[column]);
         const double pivot = rows[column][column];
@@ -230,7 +220,7 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
         const double inverse = 1.0 / pivot;
         Lanes pivotRow[kBlocks];
         for (int l = 0; l < kBlocks; ++l) {
-            load(pivotRow[l], rows[column] + kLanes * l);
+            LoadLanes(pivotRow[l], rows[column] + kLanes * l);
             pivotRow[l] *= inverse;
         }
         const double pivotRhs = b[column] * inverse;
@@ -239,13 +229,13 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
             const double factor = rows[r][column];
             for (int l = 0; l < kBlocks; ++l) {
                 Lanes values;
-                load(values, rows[r] + kLanes * l);
-                store(rows[r] + kLanes * l, values - pivotRow[l] * factor);
+                LoadLanes(values, rows[r] + kLanes * l);
+                StoreLanes(rows[r] + kLanes * l, values - pivotRow[l] * factor);
             }
             b[r] -= pivotRhs * factor;
         }
         for (int l = 0; l < kBlocks; ++l) {
-            store(rows[column] + kLanes * l, pivotRow[l]);
+            StoreLanes(rows[column] + kLanes * l, pivotRow[l]);
         }
         b[column] = pivotRhs;
     }

@@ -1,7 +1,9 @@
 #include "projector/solvers/Svd.h"
 
 #include "platform/win32/LastError.h"
+#include "projector/solvers/WideLoops.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -25,15 +27,27 @@ BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int 
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    for (int j = 0; j < columns; ++j) {
-        double s = 0.0;
-        if (w[j] != 0.0) {
-            for (int i = 0; i < rows; ++i) {
-                s += u[i][j] * b[i];
-            }
-            s /= w[j];
+    // tmp[j] = the sum of u[i][j] * b[i] over the rows in order, divided by w[j] (0 where w[j] is 0):
+    // the columns' sums are independent chains, eight of them in the lanes of two sums at a time.
+    for (int first = 0; first < columns; first += 8) {
+        // Lanes past the last column repeat it; their sums are not used.
+        int c[8];
+        for (int l = 0; l < 8; ++l) {
+            c[l] = std::min(first + l, columns - 1);
         }
-        tmp[j] = s;
+        Lanes low = {};
+        Lanes high = {};
+        for (int i = 0; i < rows; ++i) {
+            const double* const row = u[i];
+            low = low + Lanes{row[c[0]], row[c[1]], row[c[2]], row[c[3]]} * b[i];
+            high = high + Lanes{row[c[4]], row[c[5]], row[c[6]], row[c[7]]} * b[i];
+        }
+        double sums[8];
+        StoreLanes(sums, low);
+        StoreLanes(sums + 4, high);
+        for (int j = first; j < std::min(first + 8, columns); ++j) {
+            tmp[j] = w[j] != 0.0 ? sums[j - first] / w[j] : 0.0;
+        }
     }
     for (int j = 0; j < columns; ++j) {
         double s = 0.0;

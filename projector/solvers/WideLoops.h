@@ -14,6 +14,17 @@
 
 namespace Quorix::Device::Projector::Solvers {
 
+// Four doubles for the loops' own blocks: one register in the wide builds, two in the plain ones.
+using Lanes = double __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void LoadLanes(Lanes& lanes, const double* values) {
+    __builtin_memcpy(&lanes, values, sizeof lanes);
+}
+
+[[gnu::always_inline]] inline void StoreLanes(double* values, const Lanes& lanes) {
+    __builtin_memcpy(values, &lanes, sizeof lanes);
+}
+
 // For tests: false makes every caller take the plain builds.
 inline std::atomic<bool> g_wideBuildsAllowed{true};
 

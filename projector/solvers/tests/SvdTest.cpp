@@ -161,6 +161,48 @@ FitResult fit(const RowMatrix& design, const std::vector<double>& y, const std::
     return result;
 }
 
+// The back-substitution's sums are those of one column at a time, row by row, bit for bit: column
+// counts below, at and past the eight it sums together, with a zeroed singular value.
+TEST(SvdBackSubstituteTest, SumsEachColumnInRowOrder) {
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (const int columns : {1, 4, 7, 8, 9, 12}) {
+        SCOPED_TRACE(columns);
+        const int rows = 37;
+        RowMatrix u = randomMatrix(rows, columns, random);
+        RowMatrix v = randomMatrix(columns, columns, random);
+        std::vector<double> w(static_cast<std::size_t>(columns));
+        std::vector<double> b(static_cast<std::size_t>(rows));
+        for (double& value : w) {
+            value = unit(random) + 2.0;
+        }
+        w[static_cast<std::size_t>(columns / 2)] = 0.0;
+        for (double& value : b) {
+            value = unit(random);
+        }
+        std::vector<double> expected(static_cast<std::size_t>(columns));
+        std::vector<double> tmp(static_cast<std::size_t>(columns));
+        for (int j = 0; j < columns; ++j) {
+            double sum = 0.0;
+            for (int i = 0; i < rows; ++i) {
+                sum += u(i, j) * b[static_cast<std::size_t>(i)];
+            }
+            tmp[static_cast<std::size_t>(j)] =
+                w[static_cast<std::size_t>(j)] != 0.0 ? sum / w[static_cast<std::size_t>(j)] : 0.0;
+        }
+        for (int j = 0; j < columns; ++j) {
+            double sum = 0.0;
+            for (int k = 0; k < columns; ++k) {
+                sum += v(j, k) * tmp[static_cast<std::size_t>(k)];
+            }
+            expected[static_cast<std::size_t>(j)] = sum;
+        }
+        std::vector<double> x(static_cast<std::size_t>(columns));
+        ASSERT_TRUE(SvdBackSubstitute(u.rows(), w.data(), v.rows(), rows, columns, b.data(), x.data()));
+        EXPECT_EQ(x, expected);
+    }
+}
+
 TEST(SvdFitTest, AStraightLineThroughExactData) {
     RowMatrix design(10, 2);
     std::vector<double> y(10);
