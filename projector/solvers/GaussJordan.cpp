@@ -160,6 +160,9 @@ bool isPivot(const Rows<kBlocks * kLanes>& rows, unsigned unused, int row, int c
         const int j = std::countr_zero(left);
         const Lanes* const thresholds = j < row ? before : j > row ? after : within;
         for (int l = 0; l < kBlocks; ++l) {
+            if (((unused >> (kLanes * l)) & 0xFu) == 0) {
+                continue;
+            }
             Lanes values;
             LoadLanes(values, rows[j] + kLanes * l);
             beaten |= __builtin_bit_cast(Lanes, __builtin_bit_cast(LaneBits, values) & kMagnitudeBits) >
@@ -224,13 +227,16 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
             pivotRow[l] *= inverse;
         }
         const double pivotRhs = b[column] * inverse;
-        // Every row takes the pivot row's multiple, the pivot row too, which then gets its own values.
+        // Every row takes the pivot row's multiple, the pivot row too, which then gets its own values;
+        // blocks whose columns are all pivoted are read no more and left as they are.
         for (int r = 0; r < n; ++r) {
             const double factor = rows[r][column];
             for (int l = 0; l < kBlocks; ++l) {
-                Lanes values;
-                LoadLanes(values, rows[r] + kLanes * l);
-                StoreLanes(rows[r] + kLanes * l, values - pivotRow[l] * factor);
+                if (((unused >> (kLanes * l)) & 0xFu) != 0) {
+                    Lanes values;
+                    LoadLanes(values, rows[r] + kLanes * l);
+                    StoreLanes(rows[r] + kLanes * l, values - pivotRow[l] * factor);
+                }
             }
             b[r] -= pivotRhs * factor;
         }
