@@ -13,22 +13,22 @@ namespace Quorix::Device::Projector {
 // pose/FitPose.h, which works on a copy of the pose, scaling and residuals; the copy comes back
 // whatever the result (a refused fit leaves it unchanged).
 BOOL CCalibration::CalculateRotationTranslation() {
-    const unsigned count = GetMeasuredPointCount();
     m_lastFit = FitAccount();
-    if (count < 4) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const std::unique_ptr<MeasuredPoint[]> measured(new (std::nothrow) MeasuredPoint[count]);
+    // Room for every point; the measured ones are taken in one pass over the records.
+    const std::unique_ptr<MeasuredPoint[]> measured(new (std::nothrow) MeasuredPoint[m_points.size()]);
     if (measured == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    unsigned k = 0;
+    unsigned count = 0;
     for (const Calibration::CTarget& point : m_points) {
         if (IsMeasured(point.tracking)) {
-            measured[k++] = {point.position, point.tracking.GetPhi(), point.tracking.GetTheta()};
+            measured[count++] = {point.position, point.tracking.GetPhi(), point.tracking.GetTheta()};
         }
+    }
+    if (count < 4) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
     PoseFit fit;
     fit.rotation = m_rotation;
