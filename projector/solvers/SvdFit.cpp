@@ -18,6 +18,36 @@ std::unique_ptr<double[]> newDoubles(int count) {
     return std::unique_ptr<double[]>(new (std::nothrow) double[static_cast<std::size_t>(count)]);
 }
 
+// tmp[j] = the sum of u[i][j] * b[i] over the rows in order, divided by w[j] (0 where w[j] is 0):
+// the columns' sums are independent chains, eight of them going through the rows together. Built
+// twice (see Solvers::HasWideVectors).
+void projectRightHandSide(double* const* u, const double* w, int rows, int columns, const double* b,
+                          double* tmp) {
+    constexpr int kChains = 8;
+    for (int first = 0; first < columns; first += kChains) {
+        // Chains past the last column repeat it; their sums are not used.
+        int c[kChains];
+        for (int l = 0; l < kChains; ++l) {
+            c[l] = std::min(first + l, columns - 1);
+        }
+        double sums[kChains] = {};
+        for (int i = 0; i < rows; ++i) {
+            const double* const row = u[i];
+            for (int l = 0; l < kChains; ++l) {
+                sums[l] += row[c[l]] * b[i];
+            }
+        }
+        for (int j = first; j < std::min(first + kChains, columns); ++j) {
+            tmp[j] = w[j] != 0.0 ? sums[j - first] / w[j] : 0.0;
+        }
+    }
+}
+
+TVX_WIDE_BUILD void wideProjectRightHandSide(double* const* u, const double* w, int rows, int columns,
+                                             const double* b, double* tmp) {
+    projectRightHandSide(u, w, rows, columns, b, tmp);
+}
+
 } // namespace
 
 BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int rows, int columns,
@@ -27,27 +57,10 @@ BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int 
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    // tmp[j] = the sum of u[i][j] * b[i] over the rows in order, divided by w[j] (0 where w[j] is 0):
-    // the columns' sums are independent chains, eight of them in the lanes of two sums at a time.
-    for (int first = 0; first < columns; first += 8) {
-        // Lanes past the last column repeat it; their sums are not used.
-        int c[8];
-        for (int l = 0; l < 8; ++l) {
-            c[l] = std::min(first + l, columns - 1);
-        }
-        Lanes low = {};
-        Lanes high = {};
-        for (int i = 0; i < rows; ++i) {
-            const double* const row = u[i];
-            low = low + Lanes{row[c[0]], row[c[1]], row[c[2]], row[c[3]]} * b[i];
-            high = high + Lanes{row[c[4]], row[c[5]], row[c[6]], row[c[7]]} * b[i];
-        }
-        double sums[8];
-        StoreLanes(sums, low);
-        StoreLanes(sums + 4, high);
-        for (int j = first; j < std::min(first + 8, columns); ++j) {
-            tmp[j] = w[j] != 0.0 ? sums[j - first] / w[j] : 0.0;
-        }
+    if (HasWideVectors()) {
+        wideProjectRightHandSide(u, w, rows, columns, b, tmp.get());
+    } else {
+        projectRightHandSide(u, w, rows, columns, b, tmp.get());
     }
     for (int j = 0; j < columns; ++j) {
         double s = 0.0;
