@@ -16,26 +16,35 @@ namespace Quorix::Device::Projector::Solvers {
 
 namespace {
 
+// The pivot: the last largest magnitude of the unused rows and columns of a in row order, those that
+// are not numbers never counting. False when there is none.
+template <class Matrix, class Unused>
+bool searchPivot(const Matrix& a, int n, Unused notPivoted, int& row, int& column) {
+    double largest = 0.0;
+    row = -1;
+    for (int j = 0; j < n; ++j) {
+        for (int k = 0; notPivoted(j) && k < n; ++k) {
+            if (notPivoted(k) && std::fabs(a[j][k]) >= largest) {
+                largest = std::fabs(a[j][k]);
+                row = j;
+                column = k;
+            }
+        }
+    }
+    return row >= 0;
+}
+
 // The elimination with the inverse: a becomes its inverse (the column interchanges undone at the
 // end) and b the solution.
 BOOL eliminate(double** a, int order, double** b, int columns, int* pivotColumns, int* pivotRows, int* used) {
     for (int j = 0; j < order; ++j) {
         used[j] = 0;
     }
+    const auto notPivoted = [used](int j) { return used[j] == 0; };
     for (int i = 0; i < order; ++i) {
-        double largest = 0.0;
         int row = -1;
         int column = -1;
-        for (int j = 0; j < order; ++j) {
-            for (int k = 0; used[j] == 0 && k < order; ++k) {
-                if (used[k] == 0 && std::fabs(a[j][k]) >= largest) {
-                    largest = std::fabs(a[j][k]);
-                    row = j;
-                    column = k;
-                }
-            }
-        }
-        if (row < 0) {
+        if (!searchPivot(a, order, notPivoted, row, column)) {
             // Every remaining entry is not a number.
             SetLastError(ERROR_CAN_NOT_COMPLETE);
             return FALSE;
@@ -103,24 +112,6 @@ template <int kWidth> using Rows = double[kWidth][kWidth];
 // Bit j of unused: row and column j are not pivoted yet.
 bool isUnused(unsigned unused, int index) {
     return ((unused >> index) & 1u) != 0;
-}
-
-// The pivot GaussJordan takes: the last largest magnitude of the unused rows and columns in row
-// order, those that are not numbers never counting. False when there is none.
-template <int kWidth>
-bool searchPivot(const Rows<kWidth>& rows, int n, unsigned unused, int& row, int& column) {
-    double largest = 0.0;
-    row = -1;
-    for (int j = 0; j < n; ++j) {
-        for (int k = 0; isUnused(unused, j) && k < n; ++k) {
-            if (isUnused(unused, k) && std::fabs(rows[j][k]) >= largest) {
-                largest = std::fabs(rows[j][k]);
-                row = j;
-                column = k;
-            }
-        }
-    }
-    return row >= 0;
 }
 
 // Whether (row, column), unused, is the pivot searchPivot finds: a magnitude m that is a number, no
@@ -193,12 +184,13 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
     const int remembered = work.remembered;
     work.remembered = 0;
     unsigned unused = (1u << n) - 1u;
+    const auto notPivoted = [&unused](int j) { return isUnused(unused, j); };
     for (int i = 0; i < n; ++i) {
         int row = i < remembered ? work.pivotRows[i] : -1;
         int column = i < remembered ? work.pivotColumns[i] : -1;
         const bool guessed = row >= 0 && row < n && column >= 0 && column < n && isUnused(unused, row) &&
                              isUnused(unused, column) && isPivot<kBlocks>(rows, unused, row, column);
-        if (!guessed && !searchPivot<kWidth>(rows, n, unused, row, column)) {
+        if (!guessed && !searchPivot(rows, n, notPivoted, row, column)) {
             // Every remaining entry is not a number.
             SetLastError(ERROR_CAN_NOT_COMPLETE);
             return FALSE;
