@@ -127,7 +127,7 @@ bool isPivot(const Rows<kBlocks * kLanes>& rows, unsigned unused, int row, int c
     if (std::isnan(magnitude)) {
         return false;
     }
-    // Magnitudes are not below 0: all of them are at or above 0.
+    // The largest double below m; for m = 0 any negative value (every magnitude is at or above 0).
     const double below =
         magnitude > 0.0 ? std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) - 1) : -1.0;
     const Lanes above = Lanes{} + magnitude;
