@@ -415,6 +415,7 @@ const CRuntimeClass* CArchive::readClassDescriptor() {
 CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
     requireLoading();
     m_lastObject = 0;
+    m_lastObjectCreated = false;
     WORD word = 0;
     *this >> word;
     DWORD tag = word;
@@ -467,7 +468,17 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
         throw;
     }
     m_lastObject = index;
+    m_lastObjectCreated = true;
     return object.release();
+}
+
+void CArchive::DiscardLastObject() {
+    if (m_lastObjectCreated && m_lastObject < m_loadMap.size()) {
+        delete m_loadMap[m_lastObject].object;
+        m_loadMap[m_lastObject].object = nullptr;
+    }
+    m_lastObject = 0;
+    m_lastObjectCreated = false;
 }
 
 bool CArchive::ClaimLastObject() {

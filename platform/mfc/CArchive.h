@@ -97,6 +97,10 @@ public:
     // Marks the object the last ReadObject returned as taken by an owner; false when it was taken
     // already (the stream referred to it again) or when no object was read.
     bool ClaimLastObject();
+    // Deletes the object the last ReadObject returned when that read created it (nothing else can
+    // hold it then; an object the stream referred to again is left to its owner), and forgets it: a
+    // later reference to it is a bad index.
+    void DiscardLastObject();
 
     // The bytes a loading archive holds and has not read yet (all the rest of a stream that lies
     // in memory): what has arrived, a bound for memory sized by a count.
@@ -175,6 +179,7 @@ private:
     DWORD m_lastClassIndex = 0;
     std::vector<LoadEntry> m_loadMap; // index -> entry; index 0 is "no object"
     std::size_t m_lastObject = 0;     // the entry of the object the last ReadObject returned
+    bool m_lastObjectCreated = false; // whether that ReadObject created it
 };
 
 inline CArchive& operator<<(CArchive& ar, const CObject* object) {

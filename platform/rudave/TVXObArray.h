@@ -1,13 +1,13 @@
 // An owning typed array of serial objects: deletes its elements when cleared or destroyed, copies
 // deeply (each copy created from the source element's run-time class, then assigned), and archives
 // as a count and tagged objects. Loading takes only objects of the element class and refuses null
-// and repeated objects (a back-reference would be owned twice): an archive error.
+// objects and objects another owner claimed in the archive (a back-reference would be owned twice):
+// an archive error.
 #pragma once
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CObject.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -92,11 +92,11 @@ public:
         for (DWORD i = 0; i < count; ++i) {
             CObject* object = ar.ReadObject();
             T* element = dynamic_cast<T*>(object);
-            const bool repeated =
-                std::find(m_elements.begin(), m_elements.end(), element) != m_elements.end();
-            if (element == nullptr || repeated) {
+            // An element is an object of the array's class that no owner took before: the archive's
+            // claims also refuse one the stream names twice, here or in another array.
+            if (element == nullptr || !ar.ClaimLastObject()) {
                 if (element == nullptr) {
-                    delete object; // a new object of a foreign class: nothing else holds it
+                    ar.DiscardLastObject(); // a new object of a foreign class; another is its owner's
                 }
                 RemoveAll();
                 throw CArchiveException(CArchiveException::badClass,

@@ -2,6 +2,7 @@
 
 #include "robotics/SegmentKinds.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 

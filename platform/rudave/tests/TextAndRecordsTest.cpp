@@ -156,6 +156,39 @@ TEST(TVXObArray, LoadingRefusesNullRepeatedAndForeignObjects) {
     }
 }
 
+class OtherItem : public CObject {
+    DECLARE_SERIAL(OtherItem)
+};
+IMPLEMENT_SERIAL(OtherItem, CObject, 0)
+
+// One archive: an array of items, then an array that names the first array's item again. Whatever
+// its class, the second refuses it and leaves it to its owner (deleting it would leave the first
+// array a freed element).
+TEST(TVXObArray, AnObjectAnotherArrayOwnsIsRefusedAndLeftToIt) {
+    const Bytes itemTag = B({0xFF, 0xFF, 0, 0, 4, 0}) + Ascii("Item") + B({7, 0, 0, 0});
+    // The item is entry 2 of the archive (its class is entry 1).
+    const Bytes bytes = B({1, 0}) + itemTag + B({1, 0, 2, 0});
+    TVXObArray<Item> items;
+    TVXObArray<OtherItem> others;
+    EXPECT_THROW(Load(bytes,
+                      [&](CArchive& ar) {
+                          items.Serialize(ar);
+                          others.Serialize(ar);
+                      }),
+                 CArchiveException);
+    TVXObArray<Item> moreItems;
+    EXPECT_THROW(Load(bytes,
+                      [&](CArchive& ar) {
+                          items.Serialize(ar);
+                          moreItems.Serialize(ar);
+                      }),
+                 CArchiveException);
+    ASSERT_EQ(items.GetSize(), 1u);
+    EXPECT_EQ(items[0]->value, 7);
+    EXPECT_EQ(others.GetSize(), 0u);
+    EXPECT_EQ(moreItems.GetSize(), 0u);
+}
+
 } // namespace
 
 namespace {
