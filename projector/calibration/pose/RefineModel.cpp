@@ -4,6 +4,7 @@
 #include "projector/calibration/pose/PoseMath.h"
 #include "projector/solvers/WideLoops.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,8 +14,23 @@ namespace Quorix::Device::Projector {
 
 namespace {
 
-// The correction coefficients, whose derivatives are 0.
-constexpr int kCorrections[] = {7, 8, 9, 10, 11, 13, 14, 15};
+// Row lane of the 4 x 4 matrix whose columns are c0 .. c3 to rows[lane] + offset, for lanes 0 .. 3.
+[[gnu::always_inline]] inline void storeTransposed(const DoubleQuad& c0, const DoubleQuad& c1,
+                                                   const DoubleQuad& c2, const DoubleQuad& c3,
+                                                   double* const (&rows)[4], int offset) {
+    const DoubleQuad low01 = __builtin_shufflevector(c0, c1, 0, 4, 2, 6);
+    const DoubleQuad high01 = __builtin_shufflevector(c0, c1, 1, 5, 3, 7);
+    const DoubleQuad low23 = __builtin_shufflevector(c2, c3, 0, 4, 2, 6);
+    const DoubleQuad high23 = __builtin_shufflevector(c2, c3, 1, 5, 3, 7);
+    const DoubleQuad row0 = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    const DoubleQuad row1 = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    const DoubleQuad row2 = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    const DoubleQuad row3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+    std::memcpy(rows[0] + offset, &row0, sizeof row0);
+    std::memcpy(rows[1] + offset, &row1, sizeof row1);
+    std::memcpy(rows[2] + offset, &row2, sizeof row2);
+    std::memcpy(rows[3] + offset, &row3, sizeof row3);
+}
 
 } // namespace
 
@@ -37,19 +53,38 @@ void RefineModel::SetParameters(const double* a) {
     const double s1 = std::sin(a[0]), c1 = std::cos(a[0]);
     const double s2 = std::sin(a[1]), c2 = std::cos(a[1]);
     const double s3 = std::sin(a[2]), c3 = std::cos(a[2]);
-    // The three-angle rotation of the geometry library, written out with its derivatives.
+    // The three-angle rotation of the geometry library, written out with its derivatives:
+    // derivatives[j][i] is row i of dR / da_j.
     m_rows[0] = {c2 * c1, c2 * s1, -s2};
     m_rows[1] = {s3 * s2 * c1 - c3 * s1, s3 * s2 * s1 + c3 * c1, s3 * c2};
     m_rows[2] = {c3 * s2 * c1 + s3 * s1, c3 * s2 * s1 - s3 * c1, c3 * c2};
-    m_derivatives[0][0] = {-c2 * s1, c2 * c1, 0.0};
-    m_derivatives[0][1] = {-s3 * s2 * s1 - c3 * c1, s3 * s2 * c1 - c3 * s1, 0.0};
-    m_derivatives[0][2] = {-c3 * s2 * s1 + s3 * c1, c3 * s2 * c1 + s3 * s1, 0.0};
-    m_derivatives[1][0] = {-s2 * c1, -s2 * s1, -c2};
-    m_derivatives[1][1] = {s3 * c2 * c1, s3 * c2 * s1, -s3 * s2};
-    m_derivatives[1][2] = {c3 * c2 * c1, c3 * c2 * s1, -c3 * s2};
-    m_derivatives[2][0] = {0.0, 0.0, 0.0};
-    m_derivatives[2][1] = m_rows[2];
-    m_derivatives[2][2] = -m_rows[1];
+    Geometry::CVector3D derivatives[3][3];
+    derivatives[0][0] = {-c2 * s1, c2 * c1, 0.0};
+    derivatives[0][1] = {-s3 * s2 * s1 - c3 * c1, s3 * s2 * c1 - c3 * s1, 0.0};
+    derivatives[0][2] = {-c3 * s2 * s1 + s3 * c1, c3 * s2 * c1 + s3 * s1, 0.0};
+    derivatives[1][0] = {-s2 * c1, -s2 * s1, -c2};
+    derivatives[1][1] = {s3 * c2 * c1, s3 * c2 * s1, -s3 * s2};
+    derivatives[1][2] = {c3 * c2 * c1, c3 * c2 * s1, -c3 * s2};
+    derivatives[2][0] = {0.0, 0.0, 0.0};
+    derivatives[2][1] = m_rows[2];
+    derivatives[2][2] = -m_rows[1];
+    // The pairs: (R1, R0) gives (v, u); (R2, dR2 / da0) w and its first derivative, then w's other two;
+    // then (v, u)'s derivatives by a0, a1 and a2.
+    const Geometry::CVector3D* const pairs[kDotQuads][2] = {
+        {&m_rows[1], &m_rows[0]},
+        {&m_rows[2], &derivatives[0][2]},
+        {&derivatives[1][2], &derivatives[2][2]},
+        {&derivatives[0][1], &derivatives[0][0]},
+        {&derivatives[1][1], &derivatives[1][0]},
+        {&derivatives[2][1], &derivatives[2][0]},
+    };
+    for (int q = 0; q < kDotQuads; ++q) {
+        const Geometry::CVector3D& first = *pairs[q][0];
+        const Geometry::CVector3D& second = *pairs[q][1];
+        m_dotCoefficients[q][0] = DoubleQuad{first.x, second.x, first.x, second.x};
+        m_dotCoefficients[q][1] = DoubleQuad{first.y, second.y, first.y, second.y};
+        m_dotCoefficients[q][2] = DoubleQuad{first.z, second.z, first.z, second.z};
+    }
 }
 
 inline bool RefineModel::memoHolds(int k, PointRows& rows) const {
@@ -78,26 +113,25 @@ inline void RefineModel::keep(int k, const PointRows& rows) {
     entry[4] = rows.angles[1];
 }
 
-inline RefineModel::PointRows RefineModel::inputsOf(int k, bool withDerivatives) const {
+inline RefineModel::PointRows RefineModel::inputsOf(int k) const {
     const double* const a = m_a;
     const Geometry::CVector3D& p = m_points[k].world;
     PointRows rows;
-    rows.zp = Dot(m_rows[2], p);
-    rows.w = a[5] * rows.zp + 1.0;
-    rows.rp = DoublePair{Dot(m_rows[1], p), Dot(m_rows[0], p)};
-    rows.n = DoublePair{a[5] * rows.rp[0] + a[4], a[5] * rows.rp[1] + a[3]};
-    for (int j = 0; withDerivatives && j < 3; ++j) {
-        rows.dw[j] = a[5] * Dot(m_derivatives[j][2], p);
-    }
+    rows.w = a[5] * Dot(m_rows[2], p) + 1.0;
+    rows.n = DoublePair{a[5] * Dot(m_rows[1], p) + a[4], a[5] * Dot(m_rows[0], p) + a[3]};
     return rows;
 }
 
-inline RefineModel::PointRows RefineModel::rowsOf(int k, bool withDerivatives) {
-    PointRows rows = inputsOf(k, withDerivatives);
+inline void RefineModel::takeAngles(int k, PointRows& rows) {
     if (!memoHolds(k, rows)) {
         rows.angles = FoldedArcTangents(-rows.n, DoublePair{rows.w, rows.w});
         keep(k, rows);
     }
+}
+
+inline RefineModel::PointRows RefineModel::rowsOf(int k) {
+    PointRows rows = inputsOf(k);
+    takeAngles(k, rows);
     return rows;
 }
 
@@ -116,70 +150,111 @@ inline void RefineModel::anglesOfTwo(int k, PointRows& first, PointRows& second)
     keep(k + 1, second);
 }
 
-inline DoublePair RefineModel::evaluatePoint(int k, const PointRows& rows, double* theta, double* phi) const {
+inline void RefineModel::evaluatePoints(int k, int next, DoubleQuad& values, double* const (&rows)[4]) {
     const double* const a = m_a;
     const MeasuredPoint& point = m_points[k];
-    // Lane 0 the THETA row (v, a4), lane 1 the PHI row (u, a3).
-    const DoublePair factor = {a[kThetaFactor], a[kPhiFactor]};
-    const DoublePair values = factor * rows.angles - DoublePair{point.theta, point.phi};
-    if (theta == nullptr) {
-        return values;
-    }
+    const MeasuredPoint& nextPoint = m_points[next];
     const Geometry::CVector3D& p = point.world;
-    const DoublePair n = rows.n;
-    const double w = rows.w;
+    const Geometry::CVector3D& q = nextPoint.world;
+    // The dot products as Dot takes them, the coordinates of point k in lanes 0 and 1.
+    const DoubleQuad x = {p.x, p.x, q.x, q.x};
+    const DoubleQuad y = {p.y, p.y, q.y, q.y};
+    const DoubleQuad z = {p.z, p.z, q.z, q.z};
+    DoubleQuad dots[kDotQuads];
+    for (int l = 0; l < kDotQuads; ++l) {
+        dots[l] = m_dotCoefficients[l][0] * x + m_dotCoefficients[l][1] * y + m_dotCoefficients[l][2] * z;
+    }
+    // Lanes 0 and 2 the THETA rows (v, a4), 1 and 3 the PHI rows (u, a3).
+    const DoubleQuad zp = __builtin_shufflevector(dots[1], dots[1], 0, 0, 2, 2);
+    const DoubleQuad rp = dots[0];
+    const DoubleQuad w = a[5] * zp + 1.0;
+    const DoubleQuad n = a[5] * rp + DoubleQuad{a[4], a[3], a[4], a[3]};
+
+    PointRows first{w[0], DoublePair{n[0], n[1]}, {}};
+    PointRows second{w[2], DoublePair{n[2], n[3]}, {}};
+    if (next == k) {
+        takeAngles(k, first);
+        second.angles = first.angles;
+    } else {
+        anglesOfTwo(k, first, second);
+    }
+    const DoubleQuad angles = {first.angles[0], first.angles[1], second.angles[0], second.angles[1]};
+    const DoubleQuad factor = {a[kThetaFactor], a[kPhiFactor], a[kThetaFactor], a[kPhiFactor]};
+    values = factor * angles - DoubleQuad{point.theta, point.phi, nextPoint.theta, nextPoint.phi};
+
     // d atan(-n / w) = (n dw - w dn) / (n^2 + w^2)
-    const DoublePair scale = factor / (n * n + w * w);
+    const DoubleQuad scale = factor / (n * n + w * w);
+    const DoubleQuad dw[3] = {a[5] * __builtin_shufflevector(dots[1], dots[1], 1, 1, 3, 3),
+                              a[5] * __builtin_shufflevector(dots[2], dots[2], 0, 0, 2, 2),
+                              a[5] * __builtin_shufflevector(dots[2], dots[2], 1, 1, 3, 3)};
+    DoubleQuad d[3];
     for (int j = 0; j < 3; ++j) {
-        const DoublePair dn = a[5] * DoublePair{Dot(m_derivatives[j][1], p), Dot(m_derivatives[j][0], p)};
-        const DoublePair d = scale * (n * rows.dw[j] - w * dn);
-        theta[j] = d[0];
-        phi[j] = d[1];
+        const DoubleQuad dn = a[5] * dots[3 + j];
+        d[j] = scale * (n * dw[j] - w * dn);
     }
-    const DoublePair offsetDerivative = -scale * w;
-    theta[3] = 0.0;
-    theta[4] = offsetDerivative[0];
-    phi[3] = offsetDerivative[1];
-    phi[4] = 0.0;
-    const DoublePair distanceDerivative = scale * (n * rows.zp - w * rows.rp);
-    theta[5] = distanceDerivative[0];
-    phi[5] = distanceDerivative[1];
-    // Each entry written once (a cleared block first costs more than the few stores).
-    for (const int l : kCorrections) {
-        theta[l] = 0.0;
-        phi[l] = 0.0;
-    }
-    theta[kPhiFactor] = 0.0;
-    theta[kThetaFactor] = rows.angles[0];
-    phi[kPhiFactor] = rows.angles[1];
-    phi[kThetaFactor] = 0.0;
-    return values;
+    const DoubleQuad offsetDerivative = -scale * w;
+    const DoubleQuad distanceDerivative = scale * (n * zp - w * rp);
+    // Each row's entries four at a time: 0 .. 3 the angles' and a3's (THETA rows 0), 4 .. 7 a4's (PHI
+    // rows 0), the distance's and a6's (the PHI angle), 8 .. 11 corrections, 12 .. 15 a12's (the THETA
+    // angle) and corrections.
+    const DoubleQuad zero = {};
+    // Lanes 0 and 2 from the first, 1 and 3 from the second: the THETA rows' and the PHI rows' entries.
+    const DoubleQuad phiOffset = __builtin_shufflevector(zero, offsetDerivative, 0, 5, 2, 7);
+    const DoubleQuad thetaOffset = __builtin_shufflevector(offsetDerivative, zero, 0, 5, 2, 7);
+    const DoubleQuad phiAngle = __builtin_shufflevector(zero, angles, 0, 5, 2, 7);
+    const DoubleQuad thetaAngle = __builtin_shufflevector(angles, zero, 0, 5, 2, 7);
+    storeTransposed(d[0], d[1], d[2], phiOffset, rows, 0);
+    storeTransposed(thetaOffset, distanceDerivative, phiAngle, zero, rows, 4);
+    storeTransposed(zero, zero, zero, zero, rows, 8);
+    storeTransposed(thetaAngle, zero, zero, zero, rows, 12);
 }
 
 double RefineModel::Evaluate(int row, double* derivatives) {
-    const PointRows rows = rowsOf(row / 2, derivatives != nullptr);
-    // The other row's derivatives go to scratch.
-    double other[Solvers::kParameters];
-    double* const scratch = derivatives != nullptr ? other : nullptr;
-    const bool phi = row % 2 == 1;
-    return evaluatePoint(row / 2, rows, phi ? scratch : derivatives,
-                         phi ? derivatives : scratch)[phi ? 1 : 0];
+    double value = 0.0;
+    double scratch[Solvers::kParameters];
+    EvaluateRows(row, 1, &value, derivatives != nullptr ? derivatives : scratch, Solvers::kParameters);
+    return value;
+}
+
+inline void RefineModel::evaluateRowsOf(int first, int count, double* values, double* derivatives,
+                                        int stride) {
+    // The rows of a point the block leaves out go to scratch.
+    double scratch[4][Solvers::kParameters];
+    DoubleQuad quad;
+    for (int b = 0; b < count;) {
+        const int row = first + b;
+        const int k = row / 2;
+        if (row % 2 == 0 && b + 3 < count) {
+            double* const rows[4] = {derivatives + b * stride, derivatives + (b + 1) * stride,
+                                     derivatives + (b + 2) * stride, derivatives + (b + 3) * stride};
+            evaluatePoints(k, k + 1, quad, rows);
+            std::memcpy(values + b, &quad, sizeof quad);
+            b += 4;
+            continue;
+        }
+        // Point k's rows in the block: its THETA row from an even first row, its PHI row to the end.
+        const int end = std::min(count, b + 2 - row % 2);
+        double* rows[4] = {scratch[0], scratch[1], scratch[2], scratch[3]};
+        for (int r = b; r < end; ++r) {
+            rows[(first + r) % 2] = derivatives + r * stride;
+        }
+        evaluatePoints(k, k, quad, rows);
+        for (int r = b; r < end; ++r) {
+            values[r] = quad[(first + r) % 2];
+        }
+        b = end;
+    }
+}
+
+void RefineModel::wideEvaluateRows(int first, int count, double* values, double* derivatives, int stride) {
+    evaluateRowsOf(first, count, values, derivatives, stride);
 }
 
 void RefineModel::EvaluateRows(int first, int count, double* values, double* derivatives, int stride) {
-    for (int b = 0; b < count;) {
-        const int row = first + b;
-        double* const d = derivatives + b * stride;
-        if (row % 2 == 0 && b + 1 < count) {
-            const PointRows rows = rowsOf(row / 2, derivatives != nullptr);
-            const DoublePair pair = evaluatePoint(row / 2, rows, d, d + stride);
-            values[b] = pair[0];
-            values[b + 1] = pair[1];
-            b += 2;
-        } else {
-            values[b] = Evaluate(row, d);
-            ++b;
-        }
+    if (Solvers::HasWideVectors()) {
+        wideEvaluateRows(first, count, values, derivatives, stride);
+    } else {
+        evaluateRowsOf(first, count, values, derivatives, stride);
     }
 }
 
@@ -196,15 +271,15 @@ template <bool kWide, class Take> void RefineModel::forEachValue(int rows, Take&
     int k = 0;
     if constexpr (kWide) {
         for (; 2 * k + 3 < rows; k += 2) {
-            PointRows first = inputsOf(k, false);
-            PointRows second = inputsOf(k + 1, false);
+            PointRows first = inputsOf(k);
+            PointRows second = inputsOf(k + 1);
             anglesOfTwo(k, first, second);
             takePoint(k, first);
             takePoint(k + 1, second);
         }
     }
     for (; 2 * k < rows; ++k) {
-        takePoint(k, rowsOf(k, false));
+        takePoint(k, rowsOf(k));
     }
 }
 

@@ -30,7 +30,7 @@ public:
     // With u = a5 (R0 . p) + a3, v = a5 (R1 . p) + a4, w = a5 (R2 . p) + 1: a12 atan(-v / w) - THETA
     // or a6 atan(-u / w) - PHI (FoldedArcTangent), with the analytic derivatives.
     double Evaluate(int row, double* derivatives) override;
-    // Evaluate's values and derivatives, a point's two rows at a time where the block holds both.
+    // Evaluate's values and derivatives, two points' rows at a time where the block holds them.
     void EvaluateRows(int first, int count, double* values, double* derivatives, int stride) override;
     // The sum of Evaluate's terms, a point's two rows at a time.
     double ChiSquare(const double* y, const double* sig, int rows) override;
@@ -38,30 +38,36 @@ public:
     void Values(double* values);
 
 private:
-    // What a point's two rows (THETA, PHI) need: R2 . p, w, (R1 . p, R0 . p), their n and angles, and
-    // for derivatives a5 (dR2 / da_j . p).
+    // What a point's two rows (THETA, PHI) need for their values: w, (v, u) as n and their angles.
     struct PointRows {
-        double zp;
         double w;
-        double dw[3];
-        DoublePair rp;
         DoublePair n;
         DoublePair angles;
     };
+    // Quads of the dot products of a point's position that its rows' derivatives take (see
+    // SetParameters).
+    static constexpr int kDotQuads = 6;
+
     // Point k's rows without their angles.
-    [[gnu::always_inline]] PointRows inputsOf(int k, bool withDerivatives) const;
+    [[gnu::always_inline]] PointRows inputsOf(int k) const;
+    // Rows gets point k's angles from the memo, or computes and keeps them.
+    [[gnu::always_inline]] void takeAngles(int k, PointRows& rows);
     // Point k's rows with their angles.
-    [[gnu::always_inline]] PointRows rowsOf(int k, bool withDerivatives);
+    [[gnu::always_inline]] PointRows rowsOf(int k);
     // The angles of points k and k + 1 at once (four lanes), or from the memo when it holds both.
     [[gnu::always_inline]] void anglesOfTwo(int k, PointRows& first, PointRows& second);
     // Whether the memo holds point k's n and w; then rows takes its angles.
     [[gnu::always_inline]] bool memoHolds(int k, PointRows& rows) const;
     // Keeps point k's n, w and angles in the memo.
     [[gnu::always_inline]] void keep(int k, const PointRows& rows);
-    // The values of point k's THETA and PHI rows and, when theta is not null, their derivatives into
-    // theta and phi.
-    [[gnu::always_inline]] DoublePair evaluatePoint(int k, const PointRows& rows, double* theta,
-                                                    double* phi) const;
+    // The values and derivatives of the THETA and PHI rows of point k (lanes 0, 1) and of point next
+    // (lanes 2, 3), which is k or k + 1, into values and rows[lane].
+    [[gnu::always_inline]] void evaluatePoints(int k, int next, DoubleQuad& values, double* const (&rows)[4]);
+    // EvaluateRows, built twice (see Solvers::HasWideVectors).
+    [[gnu::always_inline]] void evaluateRowsOf(int first, int count, double* values, double* derivatives,
+                                               int stride);
+    TVX_WIDE_BUILD void wideEvaluateRows(int first, int count, double* values, double* derivatives,
+                                         int stride);
     // take(row, value) for rows 0 .. rows - 1 in order.
     template <bool kWide, class Take> void forEachValue(int rows, Take&& take);
     // ChiSquare and Values, built twice (see Solvers::HasWideVectors).
@@ -74,9 +80,11 @@ private:
     int m_count;
     double* m_memo;
     double m_a[Solvers::kParameters] = {};
-    // rows[i] is row i of R; derivatives[j][i] row i of dR / da_j.
+    // rows[i] is row i of R.
     Geometry::CVector3D m_rows[3];
-    Geometry::CVector3D m_derivatives[3][3];
+    // m_dotCoefficients[q][c]: coordinate c's coefficients of the dot products in quad q, each pair of
+    // rows of R or of its derivatives twice, so that a quad serves two points.
+    DoubleQuad m_dotCoefficients[kDotQuads][3];
 };
 
 } // namespace Quorix::Device::Projector

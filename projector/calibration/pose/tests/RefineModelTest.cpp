@@ -174,7 +174,7 @@ TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
 }
 
 // Blocks of rows, starting and ending on either row of a point, give Evaluate's values and derivatives
-// bit for bit.
+// bit for bit, two points at a time or one, in both builds.
 TEST(RefineModelTest, BlocksOfRowsGiveEvaluatesValuesAndDerivatives) {
     const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
                                     {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
@@ -188,25 +188,90 @@ TEST(RefineModelTest, BlocksOfRowsGiveEvaluatesValuesAndDerivatives) {
         int count;
     };
     const Block blocks[] = {{0, 6}, {1, 4}, {1, 5}, {2, 3}, {5, 1}, {0, 1}};
-    for (const Block& block : blocks) {
-        SCOPED_TRACE(block.first);
-        SCOPED_TRACE(block.count);
-        RefineModel model(points, 3, memo);
+    for (const bool wide : {true, false}) {
+        Solvers::g_wideBuildsAllowed = wide;
+        for (const Block& block : blocks) {
+            SCOPED_TRACE(block.first);
+            SCOPED_TRACE(block.count);
+            RefineModel model(points, 3, memo);
+            model.SetParameters(a);
+            double values[6];
+            double derivatives[6][kParameters];
+            model.EvaluateRows(block.first, block.count, values, derivatives[0], kParameters);
+            for (int b = 0; b < block.count; ++b) {
+                double expected[kParameters];
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(values[b]),
+                          std::bit_cast<std::uint64_t>(model.Evaluate(block.first + b, expected)));
+                for (int l = 0; l < kParameters; ++l) {
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(derivatives[b][l]),
+                              std::bit_cast<std::uint64_t>(expected[l]))
+                        << l;
+                }
+            }
+        }
+    }
+    Solvers::g_wideBuildsAllowed = true;
+}
+
+// The derivatives, however the rows are computed together, are bit for bit those of the formulas
+// written out for one point, one row at a time.
+TEST(RefineModelTest, DerivativesAreTheFormulasOfOnePointBitForBit) {
+    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
+                                    {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
+                                    {{2500.0, -800.0, 9000.0}, 20.0, 4.0},
+                                    {{-1200.0, -2500.0, -7000.0}, -12.0, -30.0}};
+    double a[kParameters] = {-2.4, 1.1, -2.9, -0.8, 0.45, 1.0 / 2500.0};
+    a[RefineModel::kPhiFactor] = 57.3;
+    a[RefineModel::kThetaFactor] = 56.9;
+    const double s1 = std::sin(a[0]), c1 = std::cos(a[0]);
+    const double s2 = std::sin(a[1]), c2 = std::cos(a[1]);
+    const double s3 = std::sin(a[2]), c3 = std::cos(a[2]);
+    // Rows of R and of dR / da0, dR / da1, dR / da2.
+    const double r[3][3] = {{c2 * c1, c2 * s1, -s2},
+                            {s3 * s2 * c1 - c3 * s1, s3 * s2 * s1 + c3 * c1, s3 * c2},
+                            {c3 * s2 * c1 + s3 * s1, c3 * s2 * s1 - s3 * c1, c3 * c2}};
+    const double dr[3][3][3] = {
+        {{-c2 * s1, c2 * c1, 0.0},
+         {-s3 * s2 * s1 - c3 * c1, s3 * s2 * c1 - c3 * s1, 0.0},
+         {-c3 * s2 * s1 + s3 * c1, c3 * s2 * c1 + s3 * s1, 0.0}},
+        {{-s2 * c1, -s2 * s1, -c2},
+         {s3 * c2 * c1, s3 * c2 * s1, -s3 * s2},
+         {c3 * c2 * c1, c3 * c2 * s1, -c3 * s2}},
+        {{0.0, 0.0, 0.0}, {r[2][0], r[2][1], r[2][2]}, {-r[1][0], -r[1][1], -r[1][2]}}};
+    for (const bool wide : {true, false}) {
+        Solvers::g_wideBuildsAllowed = wide;
+        RefineModel model(points, 4);
         model.SetParameters(a);
-        double values[6];
-        double derivatives[6][kParameters];
-        model.EvaluateRows(block.first, block.count, values, derivatives[0], kParameters);
-        for (int b = 0; b < block.count; ++b) {
-            double expected[kParameters];
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(values[b]),
-                      std::bit_cast<std::uint64_t>(model.Evaluate(block.first + b, expected)));
+        double values[8];
+        double derivatives[8][kParameters];
+        model.EvaluateRows(0, 8, values, derivatives[0], kParameters);
+        for (int row = 0; row < 8; ++row) {
+            SCOPED_TRACE(row);
+            const Geometry::CVector3D& p = points[row / 2].world;
+            const auto dot = [&p](const double* v) { return v[0] * p.x + v[1] * p.y + v[2] * p.z; };
+            // THETA rows take v (R1, a4) and a12, PHI rows u (R0, a3) and a6.
+            const bool phi = row % 2 == 1;
+            const int axis = phi ? 0 : 1;
+            const double factor = phi ? a[RefineModel::kPhiFactor] : a[RefineModel::kThetaFactor];
+            const double zp = dot(r[2]);
+            const double w = a[5] * zp + 1.0;
+            const double n = a[5] * dot(r[axis]) + a[phi ? 3 : 4];
+            const double scale = factor / (n * n + w * w);
+            double expected[kParameters] = {};
+            for (int j = 0; j < 3; ++j) {
+                expected[j] = scale * (n * (a[5] * dot(dr[j][2])) - w * (a[5] * dot(dr[j][axis])));
+            }
+            expected[phi ? 3 : 4] = -scale * w;
+            expected[5] = scale * (n * zp - w * dot(r[axis]));
+            expected[phi ? RefineModel::kPhiFactor : RefineModel::kThetaFactor] = FoldedArcTangent(-n, w);
             for (int l = 0; l < kParameters; ++l) {
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(derivatives[b][l]),
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(derivatives[row][l]),
                           std::bit_cast<std::uint64_t>(expected[l]))
                     << l;
             }
         }
     }
+    Solvers::g_wideBuildsAllowed = true;
 }
 
 } // namespace
