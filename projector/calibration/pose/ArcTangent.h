@@ -47,21 +47,24 @@ template <class V, class B> void Table(const V& y, const V& x, V& angles, B& ser
     served = __builtin_bit_cast(B, (den >= 0x1p-500) & (den <= 0x1p500) & ((num >= 0x1p-500) | (num == 0.0)));
 
     // The bucket of r = num / den: 0 below 2^-27 (centre 0), else by r's exponent and the first four
-    // bits of its fraction, centred at the fifth bit. The division's result serves only this choice.
-    const B bits = __builtin_bit_cast(B, num / den);
-    const B column = __builtin_bit_cast(B, swapped) & T::kComplement;
-    constexpr int kLastEntry = static_cast<int>(std::size(T::kEntries)) - 1;
+    // bits of its fraction, centred at the fifth bit: 1 + (exponent + 27) * 16 + those bits, which is
+    // r's top sixteen bits (sign 0) less 15935; below 2^-27 that is negative, and wraps around. The
+    // division's result serves only this choice.
+    constexpr std::uint64_t kLastEntry = std::size(T::kEntries) - 1;
+    const B bucket = (__builtin_bit_cast(B, num / den) >> 48) - 15935;
+    const B first = {};
+    // A lane the method does not serve may give any bucket.
+    const B inRange = bucket > kLastEntry ? first : bucket;
+    const B centre = inRange * std::size(T::kEntries[0]);
+    const B high = centre + T::kHigh + (__builtin_bit_cast(B, swapped) & T::kComplement);
+    const double* const entries = T::kEntries[0];
     V c;
     V baseHigh;
     V baseLow;
     for (int lane = 0; lane < kLanes; ++lane) {
-        const int exponent = static_cast<int>(bits[lane] >> 52) - 1023;
-        const int index = 1 + (exponent + 27) * 16 + static_cast<int>((bits[lane] >> 48) & 15);
-        // A lane the method does not serve may give any index.
-        const double* const entry = T::kEntries[std::clamp(index, 0, kLastEntry)];
-        c[lane] = entry[T::kCentre];
-        baseHigh[lane] = entry[T::kHigh + column[lane]];
-        baseLow[lane] = entry[T::kLow + column[lane]];
+        c[lane] = entries[centre[lane]];
+        baseHigh[lane] = entries[high[lane]];
+        baseLow[lane] = entries[high[lane] + (T::kLow - T::kHigh)];
     }
 
     // t = tan(atan(r) - atan(c)) = (num - c den) / (den + c num). c has six significant bits, den's

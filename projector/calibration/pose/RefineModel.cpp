@@ -53,11 +53,12 @@ void RefineModel::SetParameters(const double* a) {
     const double s1 = std::sin(a[0]), c1 = std::cos(a[0]);
     const double s2 = std::sin(a[1]), c2 = std::cos(a[1]);
     const double s3 = std::sin(a[2]), c3 = std::cos(a[2]);
-    // The three-angle rotation of the geometry library, written out with its derivatives:
-    // derivatives[j][i] is row i of dR / da_j.
-    m_rows[0] = {c2 * c1, c2 * s1, -s2};
-    m_rows[1] = {s3 * s2 * c1 - c3 * s1, s3 * s2 * s1 + c3 * c1, s3 * c2};
-    m_rows[2] = {c3 * s2 * c1 + s3 * s1, c3 * s2 * s1 - s3 * c1, c3 * c2};
+    // The three-angle rotation of the geometry library, written out with its derivatives: rows[i] is
+    // row i of R, derivatives[j][i] row i of dR / da_j.
+    Geometry::CVector3D rows[3];
+    rows[0] = {c2 * c1, c2 * s1, -s2};
+    rows[1] = {s3 * s2 * c1 - c3 * s1, s3 * s2 * s1 + c3 * c1, s3 * c2};
+    rows[2] = {c3 * s2 * c1 + s3 * s1, c3 * s2 * s1 - s3 * c1, c3 * c2};
     Geometry::CVector3D derivatives[3][3];
     derivatives[0][0] = {-c2 * s1, c2 * c1, 0.0};
     derivatives[0][1] = {-s3 * s2 * s1 - c3 * c1, s3 * s2 * c1 - c3 * s1, 0.0};
@@ -66,13 +67,13 @@ void RefineModel::SetParameters(const double* a) {
     derivatives[1][1] = {s3 * c2 * c1, s3 * c2 * s1, -s3 * s2};
     derivatives[1][2] = {c3 * c2 * c1, c3 * c2 * s1, -c3 * s2};
     derivatives[2][0] = {0.0, 0.0, 0.0};
-    derivatives[2][1] = m_rows[2];
-    derivatives[2][2] = -m_rows[1];
+    derivatives[2][1] = rows[2];
+    derivatives[2][2] = -rows[1];
     // The pairs: (R1, R0) gives (v, u); (R2, dR2 / da0) w and its first derivative, then w's other two;
     // then (v, u)'s derivatives by a0, a1 and a2.
     const Geometry::CVector3D* const pairs[kDotQuads][2] = {
-        {&m_rows[1], &m_rows[0]},
-        {&m_rows[2], &derivatives[0][2]},
+        {&rows[1], &rows[0]},
+        {&rows[2], &derivatives[0][2]},
         {&derivatives[1][2], &derivatives[2][2]},
         {&derivatives[0][1], &derivatives[0][0]},
         {&derivatives[1][1], &derivatives[1][0]},
@@ -87,98 +88,74 @@ void RefineModel::SetParameters(const double* a) {
     }
 }
 
-inline bool RefineModel::memoHolds(int k, PointRows& rows) const {
+inline bool RefineModel::memoHolds(int k, const PointPair& pair, int lane) const {
     if (m_memo == nullptr) {
         return false;
     }
     const double* const entry = m_memo + kMemoStride * k;
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    if (bits(entry[0]) != bits(rows.n[0]) || bits(entry[1]) != bits(rows.n[1]) ||
-        bits(entry[2]) != bits(rows.w)) {
-        return false;
-    }
-    rows.angles = DoublePair{entry[3], entry[4]};
-    return true;
+    return bits(entry[0]) == bits(pair.n[lane]) && bits(entry[1]) == bits(pair.n[lane + 1]) &&
+           bits(entry[2]) == bits(pair.w[lane]);
 }
 
-inline void RefineModel::keep(int k, const PointRows& rows) {
+inline void RefineModel::keep(int k, const PointPair& pair, const DoubleQuad& angles, int lane) {
     if (m_memo == nullptr) {
         return;
     }
     double* const entry = m_memo + kMemoStride * k;
-    entry[0] = rows.n[0];
-    entry[1] = rows.n[1];
-    entry[2] = rows.w;
-    entry[3] = rows.angles[0];
-    entry[4] = rows.angles[1];
+    entry[0] = pair.n[lane];
+    entry[1] = pair.n[lane + 1];
+    entry[2] = pair.w[lane];
+    entry[3] = angles[lane];
+    entry[4] = angles[lane + 1];
 }
 
-inline RefineModel::PointRows RefineModel::inputsOf(int k) const {
-    const double* const a = m_a;
+inline void RefineModel::dotsOf(int k, int next, DoubleQuad* dots, int count) const {
     const Geometry::CVector3D& p = m_points[k].world;
-    PointRows rows;
-    rows.w = a[5] * Dot(m_rows[2], p) + 1.0;
-    rows.n = DoublePair{a[5] * Dot(m_rows[1], p) + a[4], a[5] * Dot(m_rows[0], p) + a[3]};
-    return rows;
-}
-
-inline void RefineModel::takeAngles(int k, PointRows& rows) {
-    if (!memoHolds(k, rows)) {
-        rows.angles = FoldedArcTangents(-rows.n, DoublePair{rows.w, rows.w});
-        keep(k, rows);
+    const Geometry::CVector3D& q = m_points[next].world;
+    // As Dot takes them: (x products + y products) + z products.
+    const DoubleQuad x = {p.x, p.x, q.x, q.x};
+    const DoubleQuad y = {p.y, p.y, q.y, q.y};
+    const DoubleQuad z = {p.z, p.z, q.z, q.z};
+    for (int l = 0; l < count; ++l) {
+        dots[l] = m_dotCoefficients[l][0] * x + m_dotCoefficients[l][1] * y + m_dotCoefficients[l][2] * z;
     }
 }
 
-inline RefineModel::PointRows RefineModel::rowsOf(int k) {
-    PointRows rows = inputsOf(k);
-    takeAngles(k, rows);
-    return rows;
+inline void RefineModel::inputsOf(const DoubleQuad* dots, PointPair& pair) const {
+    const double* const a = m_a;
+    // Lanes 0 and 2 the THETA rows (v, a4), 1 and 3 the PHI rows (u, a3).
+    pair.w = a[5] * __builtin_shufflevector(dots[1], dots[1], 0, 0, 2, 2) + 1.0;
+    pair.n = a[5] * dots[0] + DoubleQuad{a[4], a[3], a[4], a[3]};
 }
 
-inline void RefineModel::anglesOfTwo(int k, PointRows& first, PointRows& second) {
+inline void RefineModel::anglesOf(int k, int next, const PointPair& pair, DoubleQuad& angles) {
     // Both from the memo, or both computed (the same bits as the memo would give).
-    if (memoHolds(k, first) && memoHolds(k + 1, second)) {
+    if (memoHolds(k, pair, 0) && memoHolds(next, pair, 2)) {
+        const double* const entry = m_memo + kMemoStride * k;
+        const double* const nextEntry = m_memo + kMemoStride * next;
+        angles = DoubleQuad{entry[3], entry[4], nextEntry[3], nextEntry[4]};
         return;
     }
-    const DoubleQuad y = {-first.n[0], -first.n[1], -second.n[0], -second.n[1]};
-    const DoubleQuad x = {first.w, first.w, second.w, second.w};
-    DoubleQuad angles;
-    FoldedArcTangents(y, x, angles);
-    first.angles = DoublePair{angles[0], angles[1]};
-    second.angles = DoublePair{angles[2], angles[3]};
-    keep(k, first);
-    keep(k + 1, second);
+    FoldedArcTangents(-pair.n, pair.w, angles);
+    keep(k, pair, angles, 0);
+    keep(next, pair, angles, 2);
 }
 
 inline void RefineModel::evaluatePoints(int k, int next, DoubleQuad& values, double* const (&rows)[4]) {
     const double* const a = m_a;
     const MeasuredPoint& point = m_points[k];
     const MeasuredPoint& nextPoint = m_points[next];
-    const Geometry::CVector3D& p = point.world;
-    const Geometry::CVector3D& q = nextPoint.world;
-    // The dot products as Dot takes them, the coordinates of point k in lanes 0 and 1.
-    const DoubleQuad x = {p.x, p.x, q.x, q.x};
-    const DoubleQuad y = {p.y, p.y, q.y, q.y};
-    const DoubleQuad z = {p.z, p.z, q.z, q.z};
     DoubleQuad dots[kDotQuads];
-    for (int l = 0; l < kDotQuads; ++l) {
-        dots[l] = m_dotCoefficients[l][0] * x + m_dotCoefficients[l][1] * y + m_dotCoefficients[l][2] * z;
-    }
-    // Lanes 0 and 2 the THETA rows (v, a4), 1 and 3 the PHI rows (u, a3).
+    dotsOf(k, next, dots, kDotQuads);
+    PointPair pair;
+    inputsOf(dots, pair);
+    DoubleQuad angles;
+    anglesOf(k, next, pair, angles);
     const DoubleQuad zp = __builtin_shufflevector(dots[1], dots[1], 0, 0, 2, 2);
     const DoubleQuad rp = dots[0];
-    const DoubleQuad w = a[5] * zp + 1.0;
-    const DoubleQuad n = a[5] * rp + DoubleQuad{a[4], a[3], a[4], a[3]};
-
-    PointRows first{w[0], DoublePair{n[0], n[1]}, {}};
-    PointRows second{w[2], DoublePair{n[2], n[3]}, {}};
-    if (next == k) {
-        takeAngles(k, first);
-        second.angles = first.angles;
-    } else {
-        anglesOfTwo(k, first, second);
-    }
-    const DoubleQuad angles = {first.angles[0], first.angles[1], second.angles[0], second.angles[1]};
+    const DoubleQuad w = pair.w;
+    const DoubleQuad n = pair.n;
     const DoubleQuad factor = {a[kThetaFactor], a[kPhiFactor], a[kThetaFactor], a[kPhiFactor]};
     values = factor * angles - DoubleQuad{point.theta, point.phi, nextPoint.theta, nextPoint.phi};
 
@@ -258,34 +235,35 @@ void RefineModel::EvaluateRows(int first, int count, double* values, double* der
     }
 }
 
-// The values of rows 0 .. rows - 1 as Evaluate gives them, a point at a time, or two (kWide).
-template <bool kWide, class Take> void RefineModel::forEachValue(int rows, Take&& take) {
+template <class Take> void RefineModel::forEachValue(int rows, Take&& take) {
     const double* const a = m_a;
-    const auto takePoint = [&](int k, const PointRows& pointRows) {
+    const auto takePoint = [&](int k, double thetaAngle, double phiAngle) {
         const MeasuredPoint& point = m_points[k];
-        take(2 * k, a[kThetaFactor] * pointRows.angles[0] - point.theta);
+        take(2 * k, a[kThetaFactor] * thetaAngle - point.theta);
         if (2 * k + 1 < rows) {
-            take(2 * k + 1, a[kPhiFactor] * pointRows.angles[1] - point.phi);
+            take(2 * k + 1, a[kPhiFactor] * phiAngle - point.phi);
         }
     };
-    int k = 0;
-    if constexpr (kWide) {
-        for (; 2 * k + 3 < rows; k += 2) {
-            PointRows first = inputsOf(k);
-            PointRows second = inputsOf(k + 1);
-            anglesOfTwo(k, first, second);
-            takePoint(k, first);
-            takePoint(k + 1, second);
+    const int points = (rows + 1) / 2;
+    for (int k = 0; k < points; k += 2) {
+        // The last point goes with itself.
+        const int next = k + 1 < points ? k + 1 : k;
+        DoubleQuad dots[kValueQuads];
+        dotsOf(k, next, dots, kValueQuads);
+        PointPair pair;
+        inputsOf(dots, pair);
+        DoubleQuad angles;
+        anglesOf(k, next, pair, angles);
+        takePoint(k, angles[0], angles[1]);
+        if (next != k) {
+            takePoint(next, angles[2], angles[3]);
         }
-    }
-    for (; 2 * k < rows; ++k) {
-        takePoint(k, rowsOf(k));
     }
 }
 
-template <bool kWide> double RefineModel::chiSquareOf(const double* y, const double* sig, int rows) {
+inline double RefineModel::chiSquareOf(const double* y, const double* sig, int rows) {
     double chiSquare = 0.0;
-    forEachValue<kWide>(rows, [&](int row, double value) {
+    forEachValue(rows, [&](int row, double value) {
         const double dy = y[row] - value;
         const double weight = Solvers::WeightOf(sig[row]);
         chiSquare += dy * dy * weight;
@@ -294,26 +272,26 @@ template <bool kWide> double RefineModel::chiSquareOf(const double* y, const dou
 }
 
 double RefineModel::wideChiSquare(const double* y, const double* sig, int rows) {
-    return chiSquareOf<true>(y, sig, rows);
+    return chiSquareOf(y, sig, rows);
 }
 
 double RefineModel::ChiSquare(const double* y, const double* sig, int rows) {
-    return Solvers::HasWideVectors() ? wideChiSquare(y, sig, rows) : chiSquareOf<false>(y, sig, rows);
+    return Solvers::HasWideVectors() ? wideChiSquare(y, sig, rows) : chiSquareOf(y, sig, rows);
 }
 
-template <bool kWide> void RefineModel::valuesOf(double* values) {
-    forEachValue<kWide>(2 * m_count, [values](int row, double value) { values[row] = value; });
+inline void RefineModel::valuesOf(double* values) {
+    forEachValue(2 * m_count, [values](int row, double value) { values[row] = value; });
 }
 
 void RefineModel::wideValues(double* values) {
-    valuesOf<true>(values);
+    valuesOf(values);
 }
 
 void RefineModel::Values(double* values) {
     if (Solvers::HasWideVectors()) {
         wideValues(values);
     } else {
-        valuesOf<false>(values);
+        valuesOf(values);
     }
 }
 

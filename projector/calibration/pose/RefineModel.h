@@ -38,50 +38,47 @@ public:
     void Values(double* values);
 
 private:
-    // What a point's two rows (THETA, PHI) need for their values: w, (v, u) as n and their angles.
-    struct PointRows {
-        double w;
-        DoublePair n;
-        DoublePair angles;
+    // What the rows of point k (lanes 0 and 1: THETA, PHI) and of point next (lanes 2 and 3), which is
+    // k or k + 1, need for their angles: w (in both lanes of a point) and n = (v, u).
+    struct PointPair {
+        DoubleQuad w;
+        DoubleQuad n;
     };
-    // Quads of the dot products of a point's position that its rows' derivatives take (see
-    // SetParameters).
+    // Quads of the dot products of a point's position that its rows take (see SetParameters); the
+    // first two give the values, all of them the derivatives.
+    static constexpr int kValueQuads = 2;
     static constexpr int kDotQuads = 6;
 
-    // Point k's rows without their angles.
-    [[gnu::always_inline]] PointRows inputsOf(int k) const;
-    // Rows gets point k's angles from the memo, or computes and keeps them.
-    [[gnu::always_inline]] void takeAngles(int k, PointRows& rows);
-    // Point k's rows with their angles.
-    [[gnu::always_inline]] PointRows rowsOf(int k);
-    // The angles of points k and k + 1 at once (four lanes), or from the memo when it holds both.
-    [[gnu::always_inline]] void anglesOfTwo(int k, PointRows& first, PointRows& second);
-    // Whether the memo holds point k's n and w; then rows takes its angles.
-    [[gnu::always_inline]] bool memoHolds(int k, PointRows& rows) const;
-    // Keeps point k's n, w and angles in the memo.
-    [[gnu::always_inline]] void keep(int k, const PointRows& rows);
-    // The values and derivatives of the THETA and PHI rows of point k (lanes 0, 1) and of point next
-    // (lanes 2, 3), which is k or k + 1, into values and rows[lane].
+    // The dot products of quads 0 .. count - 1 with the positions of points k and next.
+    [[gnu::always_inline]] void dotsOf(int k, int next, DoubleQuad* dots, int count) const;
+    // w and n of points k and next from their dot products.
+    [[gnu::always_inline]] void inputsOf(const DoubleQuad* dots, PointPair& pair) const;
+    // The angles of points k and next from the memo when it holds both, or computed (four lanes at
+    // once) and kept.
+    [[gnu::always_inline]] void anglesOf(int k, int next, const PointPair& pair, DoubleQuad& angles);
+    // Whether the memo holds the n and w of lanes lane, lane + 1 as point k's.
+    [[gnu::always_inline]] bool memoHolds(int k, const PointPair& pair, int lane) const;
+    // Keeps lanes lane, lane + 1 as point k's n, w and angles in the memo.
+    [[gnu::always_inline]] void keep(int k, const PointPair& pair, const DoubleQuad& angles, int lane);
+    // The values and derivatives of the rows of points k and next into values and rows[lane].
     [[gnu::always_inline]] void evaluatePoints(int k, int next, DoubleQuad& values, double* const (&rows)[4]);
     // EvaluateRows, built twice (see Solvers::HasWideVectors).
     [[gnu::always_inline]] void evaluateRowsOf(int first, int count, double* values, double* derivatives,
                                                int stride);
     TVX_WIDE_BUILD void wideEvaluateRows(int first, int count, double* values, double* derivatives,
                                          int stride);
-    // take(row, value) for rows 0 .. rows - 1 in order.
-    template <bool kWide, class Take> void forEachValue(int rows, Take&& take);
-    // ChiSquare and Values, built twice (see Solvers::HasWideVectors).
-    template <bool kWide> double chiSquareOf(const double* y, const double* sig, int rows);
+    // take(row, value) for rows 0 .. rows - 1 in order, two points at a time.
+    template <class Take> void forEachValue(int rows, Take&& take);
+    // ChiSquare and Values, built twice.
+    [[gnu::always_inline]] double chiSquareOf(const double* y, const double* sig, int rows);
     TVX_WIDE_BUILD double wideChiSquare(const double* y, const double* sig, int rows);
-    template <bool kWide> void valuesOf(double* values);
+    [[gnu::always_inline]] void valuesOf(double* values);
     TVX_WIDE_BUILD void wideValues(double* values);
 
     const MeasuredPoint* m_points;
     int m_count;
     double* m_memo;
     double m_a[Solvers::kParameters] = {};
-    // rows[i] is row i of R.
-    Geometry::CVector3D m_rows[3];
     // m_dotCoefficients[q][c]: coordinate c's coefficients of the dot products in quad q, each pair of
     // rows of R or of its derivatives twice, so that a quad serves two points.
     DoubleQuad m_dotCoefficients[kDotQuads][3];
