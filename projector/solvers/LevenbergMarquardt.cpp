@@ -38,29 +38,25 @@ double chiSquareAt(LevenbergMarquardtModel& model, const double* y, const double
     return model.ChiSquare(y, sig, rows);
 }
 
-// Row j of the lower triangle in ComputeCurvature's sums holds k = 0 .. j, padded to an even width so
-// that the compiler may add two columns at a time (the padding takes products nobody reads).
-constexpr int lowerWidth(int j) {
-    return (j + 2) & ~1;
-}
+// ComputeCurvature's sums live in quads of columns: row j of the lower triangle in quads 0 .. j / 4
+// (its entries past k = j take products nobody reads), the gradient in quads of parameters.
+constexpr int kQuads = kParameters / 4;
 
-constexpr int lowerSize(int count) {
-    int size = 0;
-    for (int j = 0; j < count; ++j) {
-        size += lowerWidth(j);
-    }
-    return size;
-}
+struct CurvatureSums {
+    Lanes lower[kParameters][kQuads];
+    Lanes gradient[kQuads];
+};
 
 // ComputeCurvature's sums over the rows in order, for kCount fitted parameters (0: count of them);
 // returns the chi-square. kPrefix: the fitted parameters are the first ones, whose derivatives are then
 // read where the model put them.
 template <int kCount, bool kPrefix>
 double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
-                    const int* fitted, int count, double* lower, double* gradient) {
+                    const int* fitted, int count, CurvatureSums& sums) {
     const int n = kCount > 0 ? kCount : count;
+    const int quads = (n + 3) / 4;
     double sum = 0.0;
-    // The rows come from the model a block at a time, with room for the padding's column.
+    // The rows come from the model a block at a time, each with room for whole quads.
     constexpr int kBlock = 8;
     double values[kBlock];
     double derivatives[kBlock][kParameters + 1] = {};
@@ -71,27 +67,25 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
             const int i = first + b;
             const double dy = y[i] - values[b];
             const double weight = WeightOf(sig[i]);
-            double gathered[kParameters + 1];
+            double gathered[kParameters] = {};
             if constexpr (!kPrefix) {
                 for (int j = 0; j < n; ++j) {
                     gathered[j] = derivatives[b][fitted[j]];
                 }
-                gathered[n] = 0.0;
             }
             const double* const d = kPrefix ? derivatives[b] : gathered;
-            double wt[kParameters];
-            for (int j = 0; j < n; ++j) {
-                wt[j] = d[j] * weight;
+            Lanes dq[kQuads];
+            for (int q = 0; q < quads; ++q) {
+                LoadLanes(dq[q], d + 4 * q);
             }
-            double* row = lower;
             for (int j = 0; j < n; ++j) {
-                for (int k = 0; k < lowerWidth(j); ++k) {
-                    row[k] += wt[j] * d[k];
+                const Lanes wt = Lanes{} + d[j] * weight;
+                for (int q = 0; q <= j / 4; ++q) {
+                    sums.lower[j][q] += wt * dq[q];
                 }
-                row += lowerWidth(j);
             }
-            for (int j = 0; j < n; ++j) {
-                gradient[j] += dy * wt[j];
+            for (int q = 0; q < quads; ++q) {
+                sums.gradient[q] += dy * (dq[q] * weight);
             }
             sum += dy * dy * weight;
         }
@@ -101,13 +95,13 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
 
 template <int kCount>
 double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
-                    const int* fitted, int count, double* lower, double* gradient) {
+                    const int* fitted, int count, CurvatureSums& sums) {
     bool prefix = true;
     for (int j = 0; j < count; ++j) {
         prefix = prefix && fitted[j] == j;
     }
-    return prefix ? sumCurvature<kCount, true>(model, y, sig, rows, fitted, count, lower, gradient)
-                  : sumCurvature<kCount, false>(model, y, sig, rows, fitted, count, lower, gradient);
+    return prefix ? sumCurvature<kCount, true>(model, y, sig, rows, fitted, count, sums)
+                  : sumCurvature<kCount, false>(model, y, sig, rows, fitted, count, sums);
 }
 
 // m = alpha with its diagonal times (1 + lambda) and rhs = beta over the fitted parameters; false when
@@ -171,28 +165,25 @@ void sumsAtSetParameters(LevenbergMarquardtModel& model, const double* y, const 
     int fitted[kParameters];
     const int count = fittedIndices(ia, fitted);
     // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end.
-    double lower[lowerSize(kParameters)] = {};
-    double gradient[kParameters] = {};
+    CurvatureSums sums = {};
     // The usual counts (the pose alone, or with both scaling factors) get loops the compiler unrolls.
     switch (count) {
     case 6:
-        *chiSquare = sumCurvature<6>(model, y, sig, rows, fitted, count, lower, gradient);
+        *chiSquare = sumCurvature<6>(model, y, sig, rows, fitted, count, sums);
         break;
     case 8:
-        *chiSquare = sumCurvature<8>(model, y, sig, rows, fitted, count, lower, gradient);
+        *chiSquare = sumCurvature<8>(model, y, sig, rows, fitted, count, sums);
         break;
     default:
-        *chiSquare = sumCurvature<0>(model, y, sig, rows, fitted, count, lower, gradient);
+        *chiSquare = sumCurvature<0>(model, y, sig, rows, fitted, count, sums);
         break;
     }
-    const double* row = lower;
     for (int j = 0; j < count; ++j) {
         for (int k = 0; k <= j; ++k) {
-            alpha[j][k] = row[k];
-            alpha[k][j] = row[k];
+            alpha[j][k] = sums.lower[j][k / 4][k % 4];
+            alpha[k][j] = alpha[j][k];
         }
-        row += lowerWidth(j);
-        beta[j] = gradient[j];
+        beta[j] = sums.gradient[j / 4][j % 4];
     }
 }
 

@@ -80,7 +80,39 @@ private:
     const double* m_a = nullptr;
 };
 
-TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuild) {
+// The curvature's sums as the solver's loop over the rows adds them, one row and one entry at a time.
+void curvatureRowByRow(SumModel& model, const double* y, const double* sig, int rows, const double* a,
+                       const int* ia, RowMatrix& alpha, double* beta, double* chiSquare) {
+    int fitted[kParameters];
+    int count = 0;
+    for (int l = 0; l < kParameters; ++l) {
+        if (ia[l] != 0) {
+            fitted[count++] = l;
+        }
+    }
+    model.SetParameters(a);
+    *chiSquare = 0.0;
+    for (int i = 0; i < rows; ++i) {
+        double d[kParameters];
+        const double dy = y[i] - model.Evaluate(i, d);
+        const double weight = 1.0 / (sig[i] * sig[i]);
+        for (int j = 0; j < count; ++j) {
+            const double wt = d[fitted[j]] * weight;
+            for (int k = 0; k <= j; ++k) {
+                alpha(j, k) += wt * d[fitted[k]];
+            }
+            beta[j] += dy * wt;
+        }
+        *chiSquare += dy * dy * weight;
+    }
+    for (int j = 0; j < count; ++j) {
+        for (int k = 0; k < j; ++k) {
+            alpha(k, j) = alpha(j, k);
+        }
+    }
+}
+
+TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuildAndTheRowByRowSums) {
     constexpr int kRows = 300;
     double y[kRows];
     double sig[kRows];
@@ -111,6 +143,13 @@ TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuild) {
         EXPECT_TRUE(sameBits(&wideAlpha(0, 0), &plainAlpha(0, 0), kParameters * kParameters));
         EXPECT_TRUE(sameBits(wideBeta, plainBeta, kParameters));
         EXPECT_TRUE(sameBits(&wideChi, &plainChi, 1));
+        RowMatrix rowAlpha(kParameters, kParameters);
+        double rowBeta[kParameters] = {};
+        double rowChi = 0.0;
+        curvatureRowByRow(model, y, sig, kRows, a, ia, rowAlpha, rowBeta, &rowChi);
+        EXPECT_TRUE(sameBits(&wideAlpha(0, 0), &rowAlpha(0, 0), kParameters * kParameters));
+        EXPECT_TRUE(sameBits(wideBeta, rowBeta, kParameters));
+        EXPECT_TRUE(sameBits(&wideChi, &rowChi, 1));
     }
 }
 
