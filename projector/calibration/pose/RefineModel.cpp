@@ -1,7 +1,6 @@
 #include "projector/calibration/pose/RefineModel.h"
 
 #include "projector/calibration/pose/ArcTangent.h"
-#include "projector/calibration/pose/PoseMath.h"
 #include "projector/solvers/WideLoops.h"
 
 #include <algorithm>
@@ -171,9 +170,9 @@ inline void RefineModel::evaluatePoints(int k, int next, DoubleQuad& values, dou
     }
     const DoubleQuad offsetDerivative = -scale * w;
     const DoubleQuad distanceDerivative = scale * (n * zp - w * rp);
-    // Each row's entries four at a time: 0 .. 3 the angles' and a3's (THETA rows 0), 4 .. 7 a4's (PHI
-    // rows 0), the distance's and a6's (the PHI angle), 8 .. 11 corrections, 12 .. 15 a12's (the THETA
-    // angle) and corrections.
+    // Each row's entries four at a time: 0 .. 3 by the angles and a3 (0 in THETA rows); 4 .. 7 by a4 (0
+    // in PHI rows), the distance, a6 (the PHI angle, 0 in THETA rows) and a correction; 8 .. 11 by
+    // corrections; 12 .. 15 by a12 (the THETA angle, 0 in PHI rows) and corrections, which take 0.
     const DoubleQuad zero = {};
     // Lanes 0 and 2 from the first, 1 and 3 from the second: the THETA rows' and the PHI rows' entries.
     const DoubleQuad phiOffset = __builtin_shufflevector(zero, offsetDerivative, 0, 5, 2, 7);
