@@ -109,7 +109,8 @@ inline void RefineModel::keep(int k, const PointPair& pair, const DoubleQuad& an
     entry[4] = angles[lane + 1];
 }
 
-inline void RefineModel::dotsOf(int k, int next, DoubleQuad* dots, int count) const {
+inline void RefineModel::pointsOf(int k, int next, DoubleQuad* dots, int count, PointPair& pair,
+                                  DoubleQuad& angles) {
     const Geometry::CVector3D& p = m_points[k].world;
     const Geometry::CVector3D& q = m_points[next].world;
     // As Dot takes them: (x products + y products) + z products.
@@ -119,13 +120,11 @@ inline void RefineModel::dotsOf(int k, int next, DoubleQuad* dots, int count) co
     for (int l = 0; l < count; ++l) {
         dots[l] = m_dotCoefficients[l][0] * x + m_dotCoefficients[l][1] * y + m_dotCoefficients[l][2] * z;
     }
-}
-
-inline void RefineModel::inputsOf(const DoubleQuad* dots, PointPair& pair) const {
     const double* const a = m_a;
     // Lanes 0 and 2 the THETA rows (v, a4), 1 and 3 the PHI rows (u, a3).
     pair.w = a[5] * __builtin_shufflevector(dots[1], dots[1], 0, 0, 2, 2) + 1.0;
     pair.n = a[5] * dots[0] + DoubleQuad{a[4], a[3], a[4], a[3]};
+    anglesOf(k, next, pair, angles);
 }
 
 inline void RefineModel::anglesOf(int k, int next, const PointPair& pair, DoubleQuad& angles) {
@@ -146,11 +145,9 @@ inline void RefineModel::evaluatePoints(int k, int next, DoubleQuad& values, dou
     const MeasuredPoint& point = m_points[k];
     const MeasuredPoint& nextPoint = m_points[next];
     DoubleQuad dots[kDotQuads];
-    dotsOf(k, next, dots, kDotQuads);
     PointPair pair;
-    inputsOf(dots, pair);
     DoubleQuad angles;
-    anglesOf(k, next, pair, angles);
+    pointsOf(k, next, dots, kDotQuads, pair, angles);
     const DoubleQuad zp = __builtin_shufflevector(dots[1], dots[1], 0, 0, 2, 2);
     const DoubleQuad rp = dots[0];
     const DoubleQuad w = pair.w;
@@ -248,11 +245,9 @@ template <class Take> void RefineModel::forEachValue(int rows, Take&& take) {
         // The last point goes with itself.
         const int next = k + 1 < points ? k + 1 : k;
         DoubleQuad dots[kValueQuads];
-        dotsOf(k, next, dots, kValueQuads);
         PointPair pair;
-        inputsOf(dots, pair);
         DoubleQuad angles;
-        anglesOf(k, next, pair, angles);
+        pointsOf(k, next, dots, kValueQuads, pair, angles);
         takePoint(k, angles[0], angles[1]);
         if (next != k) {
             takePoint(next, angles[2], angles[3]);

@@ -49,10 +49,10 @@ private:
     static constexpr int kValueQuads = 2;
     static constexpr int kDotQuads = 6;
 
-    // The dot products of quads 0 .. count - 1 with the positions of points k and next.
-    [[gnu::always_inline]] void dotsOf(int k, int next, DoubleQuad* dots, int count) const;
-    // w and n of points k and next from their dot products.
-    [[gnu::always_inline]] void inputsOf(const DoubleQuad* dots, PointPair& pair) const;
+    // The dot products of quads 0 .. count - 1 with the positions of points k and next, the points' w
+    // and n from them, and their angles.
+    [[gnu::always_inline]] void pointsOf(int k, int next, DoubleQuad* dots, int count, PointPair& pair,
+                                         DoubleQuad& angles);
     // The angles of points k and next from the memo when it holds both, or computed (four lanes at
     // once) and kept.
     [[gnu::always_inline]] void anglesOf(int k, int next, const PointPair& pair, DoubleQuad& angles);
