@@ -55,6 +55,15 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
                     const int* fitted, int count, CurvatureSums& sums) {
     const int n = kCount > 0 ? kCount : count;
     const int quads = (n + 3) / 4;
+    // Only the quads in use start at 0 (the whole of sums would take more than a few rows' work).
+    for (int j = 0; j < n; ++j) {
+        for (int q = 0; q <= j / 4; ++q) {
+            sums.lower[j][q] = Lanes{};
+        }
+    }
+    for (int q = 0; q < quads; ++q) {
+        sums.gradient[q] = Lanes{};
+    }
     double sum = 0.0;
     // The rows come from the model a block at a time, each with room for whole quads.
     constexpr int kBlock = 8;
@@ -165,7 +174,7 @@ void sumsAtSetParameters(LevenbergMarquardtModel& model, const double* y, const 
     int fitted[kParameters];
     const int count = fittedIndices(ia, fitted);
     // The sums live in local storage, out of reach of the model, and go to alpha and beta at the end.
-    CurvatureSums sums = {};
+    CurvatureSums sums;
     // The usual counts (the pose alone, or with both scaling factors) get loops the compiler unrolls.
     switch (count) {
     case 6:
