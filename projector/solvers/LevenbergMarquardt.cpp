@@ -41,6 +41,7 @@ double chiSquareAt(LevenbergMarquardtModel& model, const double* y, const double
 // ComputeCurvature's sums live in quads of columns: row j of the lower triangle in quads 0 .. j / 4
 // (its entries past k = j take products nobody reads), the gradient in quads of parameters.
 constexpr int kQuads = kParameters / 4;
+static_assert(kParameters % 4 == 0, "the derivatives of a row are whole quads");
 
 struct CurvatureSums {
     Lanes lower[kParameters][kQuads];
@@ -65,13 +66,13 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
         sums.gradient[q] = Lanes{};
     }
     double sum = 0.0;
-    // The rows come from the model a block at a time, each with room for whole quads.
+    // The rows come from the model a block at a time; kParameters is whole quads.
     constexpr int kBlock = 8;
     double values[kBlock];
-    double derivatives[kBlock][kParameters + 1] = {};
+    double derivatives[kBlock][kParameters] = {};
     for (int first = 0; first < rows; first += kBlock) {
         const int blockRows = std::min(kBlock, rows - first);
-        model.EvaluateRows(first, blockRows, values, derivatives[0], kParameters + 1);
+        model.EvaluateRows(first, blockRows, values, derivatives[0], kParameters);
         for (int b = 0; b < blockRows; ++b) {
             const int i = first + b;
             const double dy = y[i] - values[b];
