@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -114,65 +113,42 @@ bool isUnused(unsigned unused, int index) {
     return ((unused >> index) & 1u) != 0;
 }
 
-// Whether (row, column), unused, is the pivot searchPivot finds: a magnitude m that is a number, no
-// unused entry's larger and none after it in row order equal, that is no unused entry's above m
-// before it and none at or above m after it. All entries of a row are compared at once, with the
-// thresholds m and the double just below m, and infinity for the columns already pivoted, so that
-// a right guess costs no wait for a search.
-template <int kBlocks>
-bool isPivot(const Rows<kBlocks * kLanes>& rows, unsigned unused, int row, int column) {
-    constexpr LaneBits kMagnitudeBits = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
-    constexpr LaneBits kLaneNumbers = {0, 1, 2, 3};
-    const double magnitude = std::fabs(rows[row][column]);
-    if (std::isnan(magnitude)) {
-        return false;
-    }
-    // The largest double below m; for m = 0 any negative value (every magnitude is at or above 0).
-    const double below =
-        magnitude > 0.0 ? std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) - 1) : -1.0;
-    const Lanes above = Lanes{} + magnitude;
-    const Lanes atOrAbove = Lanes{} + below;
-    const Lanes never = Lanes{} + std::numeric_limits<double>::infinity();
-    const LaneBits unusedBits = LaneBits{} + static_cast<std::int64_t>(unused);
-    // Per block: the thresholds of the rows before row, after it, and of row itself.
-    Lanes before[kBlocks];
-    Lanes after[kBlocks];
-    Lanes within[kBlocks];
-    for (int l = 0; l < kBlocks; ++l) {
-        const LaneBits numbers = kLaneNumbers + kLanes * l;
-        const LaneBits columns = -((unusedBits >> numbers) & 1);
-        const LaneBits later = numbers > column;
-        before[l] = columns ? above : never;
-        after[l] = columns ? atOrAbove : never;
-        within[l] = later ? after[l] : before[l];
-    }
-    LaneBits beaten = {};
+// Whether (row, column), unused, is the only unused entry of magnitude at or above its own m: then
+// it is the pivot searchPivot finds. Ties, a larger entry or an m that is not a number make it false
+// and leave the choice to the search. The columns already pivoted are masked to 0 by open; every
+// entry of a row is compared with m at once and the hits are counted, so that a right guess costs
+// neither a wait for a search nor a threshold per row.
+template <int kColumnBlocks, int kWidth>
+bool isPivot(const Rows<kWidth>& rows, unsigned unused, const LaneBits (&open)[kColumnBlocks], int row,
+             int column) {
+    const Lanes magnitude = Lanes{} + std::fabs(rows[row][column]);
+    // -1 in a lane for every hit.
+    LaneBits hits = {};
     for (unsigned left = unused; left != 0; left &= left - 1) {
         const int j = std::countr_zero(left);
-        const Lanes* const thresholds = j < row ? before : j > row ? after : within;
-        for (int l = 0; l < kBlocks; ++l) {
-            if (((unused >> (kLanes * l)) & 0xFu) == 0) {
-                continue;
-            }
+        for (int l = 0; l < kColumnBlocks; ++l) {
             Lanes values;
             LoadLanes(values, rows[j] + kLanes * l);
-            beaten |= __builtin_bit_cast(Lanes, __builtin_bit_cast(LaneBits, values) & kMagnitudeBits) >
-                      thresholds[l];
+            hits += __builtin_bit_cast(Lanes, __builtin_bit_cast(LaneBits, values) & open[l]) >= magnitude;
         }
     }
-    return (beaten[0] | beaten[1] | beaten[2] | beaten[3]) == 0;
+    return (hits[0] + hits[1]) + (hits[2] + hits[3]) == -1;
 }
 
-// The solution alone on a copy of a with rows of kBlocks * kLanes columns, for order unknowns
-// (kOrder when not 0). Every element of b takes the operations GaussJordan gives it, in the same
-// order; the copy's elements in columns already pivoted, which the solution never reads again, are
-// left as the block operations make them. The pivots of the last solve in work are tried first: a
-// damped system of a fit mostly takes the same ones again.
+// The solution alone on a copy of a with rows of kBlocks * kLanes columns, b in the column after a's,
+// for order unknowns (kOrder when not 0). Every element of b takes the operations GaussJordan gives
+// it, in the same order; the copy's elements in columns already pivoted, which the solution
+// never reads again, are left as the block operations make them. The pivots of the last solve in
+// work are tried first: a damped system of a fit mostly takes the same ones again.
 template <int kBlocks, int kOrder>
 BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b,
                    GaussJordanWork& work) {
     constexpr int kWidth = kBlocks * kLanes;
-    static_assert(kWidth <= GaussJordanWork::kMaxOrder && kOrder <= kWidth);
+    static_assert(kOrder < kWidth);
+    // The blocks holding the matrix's columns; the last of them or the one after holds b.
+    constexpr int kColumnBlocks = kOrder > 0 ? (kOrder + kLanes - 1) / kLanes : kBlocks;
+    constexpr LaneBits kLaneNumbers = {0, 1, 2, 3};
+    constexpr LaneBits kMagnitudeBits = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
     const int n = kOrder > 0 ? kOrder : order;
     alignas(32) Rows<kWidth> rows;
     for (int r = 0; r < n; ++r) {
@@ -180,6 +156,13 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
             StoreLanes(rows[r] + kLanes * l, Lanes{});
         }
         std::memcpy(rows[r], a[r], static_cast<std::size_t>(n) * sizeof(double));
+        rows[r][n] = b[r];
+    }
+    const int rhsBlock = n / kLanes;
+    // Per block, the magnitude bits of the columns not pivoted yet.
+    LaneBits open[kColumnBlocks];
+    for (int l = 0; l < kColumnBlocks; ++l) {
+        open[l] = kLaneNumbers + kLanes * l < n ? kMagnitudeBits : LaneBits{};
     }
     const int remembered = work.remembered;
     work.remembered = 0;
@@ -189,7 +172,7 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
         int row = i < remembered ? work.pivotRows[i] : -1;
         int column = i < remembered ? work.pivotColumns[i] : -1;
         const bool guessed = row >= 0 && row < n && column >= 0 && column < n && isUnused(unused, row) &&
-                             isUnused(unused, column) && isPivot<kBlocks>(rows, unused, row, column);
+                             isUnused(unused, column) && isPivot(rows, unused, open, row, column);
         if (!guessed && !searchPivot(rows, n, notPivoted, row, column)) {
             // Every remaining entry is not a number.
             SetLastError(ERROR_CAN_NOT_COMPLETE);
@@ -198,6 +181,9 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
         work.pivotRows[i] = row;
         work.pivotColumns[i] = column;
         unused &= ~(1u << column);
+        for (int l = 0; l < kColumnBlocks; ++l) {
+            open[l] &= kLaneNumbers + kLanes * l != column;
+        }
         for (int l = 0; l < kBlocks; ++l) {
             Lanes first;
             Lanes second;
@@ -206,7 +192,6 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
             StoreLanes(rows[row] + kLanes * l, second);
             StoreLanes(rows[column] + kLanes * l, first);
         }
-        std::swap(b[row], b[column]);
         const double pivot = rows[column][column];
         if (pivot == 0.0) {
             SetLastError(ERROR_CAN_NOT_COMPLETE);
@@ -218,40 +203,45 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
             LoadLanes(pivotRow[l], rows[column] + kLanes * l);
             pivotRow[l] *= inverse;
         }
-        const double pivotRhs = b[column] * inverse;
         // Every row takes the pivot row's multiple, the pivot row too, which then gets its own values;
-        // blocks whose columns are all pivoted are read no more and left as they are.
+        // blocks whose columns are all pivoted and that do not hold b are read no more and left as they
+        // are.
         for (int r = 0; r < n; ++r) {
             const double factor = rows[r][column];
             for (int l = 0; l < kBlocks; ++l) {
-                if (((unused >> (kLanes * l)) & 0xFu) != 0) {
+                if (((unused >> (kLanes * l)) & 0xFu) != 0 || l == rhsBlock) {
                     Lanes values;
                     LoadLanes(values, rows[r] + kLanes * l);
                     StoreLanes(rows[r] + kLanes * l, values - pivotRow[l] * factor);
                 }
             }
-            b[r] -= pivotRhs * factor;
         }
         for (int l = 0; l < kBlocks; ++l) {
             StoreLanes(rows[column] + kLanes * l, pivotRow[l]);
         }
-        b[column] = pivotRhs;
+    }
+    for (int r = 0; r < n; ++r) {
+        b[r] = rows[r][n];
     }
     work.remembered = n;
     return TRUE;
 }
 
-// The solve for up to kMaxOrder unknowns, built twice (see Solvers::HasWideVectors).
+// The solve for up to kMaxOrder unknowns, built twice (see Solvers::HasWideVectors), in rows of whole
+// blocks with room for b after the matrix's columns.
 BOOL solve(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b, GaussJordanWork& work) {
     // The orders of the pose fit (6, or 8 with both scaling factors) are known to the compiler.
     switch (order) {
     case 6:
         return solveInBlocks<2, 6>(a, order, b, work);
     case 8:
-        return solveInBlocks<2, 8>(a, order, b, work);
+        return solveInBlocks<3, 8>(a, order, b, work);
     default:
-        return order <= 2 * kLanes ? solveInBlocks<2, 0>(a, order, b, work)
-                                   : solveInBlocks<4, 0>(a, order, b, work);
+        if (order < 2 * kLanes) {
+            return solveInBlocks<2, 0>(a, order, b, work);
+        }
+        return order < 4 * kLanes ? solveInBlocks<4, 0>(a, order, b, work)
+                                  : solveInBlocks<5, 0>(a, order, b, work);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace Quorix::Device::Projector::Solvers {
 
@@ -248,148 +249,276 @@ void accumulateLeft(const Columns& a, int rows, int columns, const double* w) {
 }
 
 // Implicit-shift QR on the bidiagonal (w, e) until every superdiagonal element of singular value k
-// is negligible; false when the kMaxTests-th test still finds no split.
-bool diagonalise(const Columns& a, int rows, int columns, double* w, double* e, const Columns& v,
-                 double norm) {
-    const double negligible = kNegligible * norm;
-    for (int k = columns - 1; k >= 0; --k) {
-        for (int test = 1;; ++test) {
-            // Look for a split: a negligible e[l] (e[0] always is) or a negligible w[l - 1].
-            bool cancel = true;
-            int l = k;
-            for (; l >= 0; --l) {
-                // At l = 0 the split is certain; a norm that is not a number must not run past it.
-                if (l == 0 || std::fabs(e[l]) <= negligible) {
-                    cancel = false;
-                    break;
-                }
-                if (std::fabs(w[l - 1]) <= negligible) {
-                    break;
-                }
-            }
-            if (cancel) {
-                // w[l - 1] is negligible: cancel e[l] by rotations from the left.
-                const int nm = l - 1;
-                double c = 0.0;
-                double s = 1.0;
-                for (int i = l; i <= k; ++i) {
-                    const double f = s * e[i];
-                    e[i] = c * e[i];
-                    if (std::fabs(f) <= negligible) {
-                        break;
-                    }
-                    const double g = w[i];
-                    double h = hypotenuse(f, g);
-                    w[i] = h;
-                    h = 1.0 / h;
-                    c = g * h;
-                    s = -f * h;
-                    rotate(a[nm], a[i], rows, c, s);
-                }
-            }
-            double z = w[k];
-            if (l == k) {
-                // Converged: make the singular value non-negative.
-                if (z < 0.0) {
-                    w[k] = -z;
-                    double* const vk = v[k];
-                    for (int j = 0; j < columns; ++j) {
-                        vk[j] = -vk[j];
-                    }
-                }
+// is negligible, a piece at a time: each Step does a split search with the shift of the next sweep, or
+// one rotation of the running sweep. The pieces depend on each other through a chain of divisions and
+// square roots, so that two decompositions taking turns keep the processor busy with both.
+class Diagonalisation {
+public:
+    Diagonalisation(const Columns& a, int rows, int columns, double* w, double* e, const Columns& v,
+                    double norm)
+        : m_a(a), m_v(v), m_w(w), m_e(e), m_rows(rows), m_columns(columns), m_negligible(kNegligible * norm),
+          m_k(columns - 1) {}
+
+    // False when the work is done: every singular value converged, or one's kMaxTests-th test still
+    // found no split (Converged then says false).
+    bool Step() {
+        if (m_k < 0 || m_failed) {
+            return false;
+        }
+        if (m_j > m_nm) {
+            startSweep();
+        } else {
+            rotateOnce();
+        }
+        return true;
+    }
+
+    bool Converged() const { return !m_failed; }
+
+private:
+    // The split search of the next test of singular value k, then the convergence or the shift.
+    void startSweep() {
+        double* const w = m_w;
+        double* const e = m_e;
+        const int k = m_k;
+        // Look for a split: a negligible e[l] (e[0] always is) or a negligible w[l - 1].
+        bool cancel = true;
+        int l = k;
+        for (; l >= 0; --l) {
+            // At l = 0 the split is certain; a norm that is not a number must not run past it.
+            if (l == 0 || std::fabs(e[l]) <= m_negligible) {
+                cancel = false;
                 break;
             }
-            if (test == kMaxTests) {
-                return false;
+            if (std::fabs(w[l - 1]) <= m_negligible) {
+                break;
             }
-            // Shift from the bottom 2 x 2 minor.
-            double x = w[l];
-            const int nm = k - 1;
-            double y = w[nm];
-            double g = e[nm];
-            double h = e[k];
-            double f = ((y - z) * (y + z) + (g - h) * (g + h)) / (2.0 * h * y);
-            g = hypotenuse(f, 1.0);
-            f = ((x - z) * (x + z) + h * ((y / (f + withSignOf(g, f))) - h)) / x;
-            // Next QR transformation.
-            double c = 1.0;
+        }
+        if (cancel) {
+            // w[l - 1] is negligible: cancel e[l] by rotations from the left.
+            const int nm = l - 1;
+            double c = 0.0;
             double s = 1.0;
-            for (int j = l; j <= nm; ++j) {
-                const int i = j + 1;
-                g = e[i];
-                y = w[i];
-                h = s * g;
-                g = c * g;
-                z = hypotenuse(f, h);
-                e[j] = z;
-                c = f / z;
-                s = h / z;
-                f = x * c + g * s;
-                g = g * c - x * s;
-                h = y * s;
-                y *= c;
-                rotate(v[j], v[i], columns, c, s);
-                z = hypotenuse(f, h);
-                w[j] = z;
-                if (z != 0.0) {
-                    z = 1.0 / z;
-                    c = f * z;
-                    s = h * z;
+            for (int i = l; i <= k; ++i) {
+                const double f = s * e[i];
+                e[i] = c * e[i];
+                if (std::fabs(f) <= m_negligible) {
+                    break;
                 }
-                f = c * g + s * y;
-                x = c * y - s * g;
-                rotate(a[j], a[i], rows, c, s);
+                const double g = w[i];
+                double h = hypotenuse(f, g);
+                w[i] = h;
+                h = 1.0 / h;
+                c = g * h;
+                s = -f * h;
+                rotate(m_a[nm], m_a[i], m_rows, c, s);
             }
-            e[l] = 0.0;
-            e[k] = f;
-            w[k] = x;
+        }
+        const double z = w[k];
+        if (l == k) {
+            // Converged: make the singular value non-negative.
+            if (z < 0.0) {
+                w[k] = -z;
+                double* const vk = m_v[k];
+                for (int j = 0; j < m_columns; ++j) {
+                    vk[j] = -vk[j];
+                }
+            }
+            --m_k;
+            m_test = 1;
+            return;
+        }
+        if (m_test == kMaxTests) {
+            m_failed = true;
+            return;
+        }
+        // Shift from the bottom 2 x 2 minor.
+        const double x = w[l];
+        const int nm = k - 1;
+        const double y = w[nm];
+        double g = e[nm];
+        const double h = e[k];
+        double f = ((y - z) * (y + z) + (g - h) * (g + h)) / (2.0 * h * y);
+        g = hypotenuse(f, 1.0);
+        f = ((x - z) * (x + z) + h * ((y / (f + withSignOf(g, f))) - h)) / x;
+        m_l = l;
+        m_nm = nm;
+        m_j = l;
+        m_c = 1.0;
+        m_s = 1.0;
+        m_f = f;
+        m_x = x;
+    }
+
+    // Rotation j of the running sweep; the last one closes it.
+    void rotateOnce() {
+        double* const w = m_w;
+        double* const e = m_e;
+        const int j = m_j;
+        const int i = j + 1;
+        double c = m_c;
+        double s = m_s;
+        double f = m_f;
+        double x = m_x;
+        double g = e[i];
+        double y = w[i];
+        double h = s * g;
+        g = c * g;
+        double z = hypotenuse(f, h);
+        e[j] = z;
+        c = f / z;
+        s = h / z;
+        f = x * c + g * s;
+        g = g * c - x * s;
+        h = y * s;
+        y *= c;
+        rotate(m_v[j], m_v[i], m_columns, c, s);
+        z = hypotenuse(f, h);
+        w[j] = z;
+        if (z != 0.0) {
+            z = 1.0 / z;
+            c = f * z;
+            s = h * z;
+        }
+        f = c * g + s * y;
+        x = c * y - s * g;
+        rotate(m_a[j], m_a[i], m_rows, c, s);
+        m_c = c;
+        m_s = s;
+        m_f = f;
+        m_x = x;
+        m_j = i;
+        if (i > m_nm) {
+            e[m_l] = 0.0;
+            e[m_k] = f;
+            w[m_k] = x;
+            ++m_test;
         }
     }
-    return true;
-}
+
+    Columns m_a;
+    Columns m_v;
+    double* m_w;
+    double* m_e;
+    int m_rows;
+    int m_columns;
+    double m_negligible;
+    // The singular value k under test, its test count, the running sweep's range l .. nm and next
+    // rotation j (past nm: no sweep running) with its carried values.
+    int m_k;
+    int m_test = 1;
+    int m_l = 0;
+    int m_nm = -1;
+    int m_j = 0;
+    double m_c = 0.0;
+    double m_s = 0.0;
+    double m_f = 0.0;
+    double m_x = 0.0;
+    bool m_failed = false;
+};
+
+// One decomposition: the caller's matrix copied in by columns, reduced to bidiagonal form with U and V
+// accumulated, diagonalised, and copied back.
+class Decomposition {
+public:
+    Decomposition(double** a, int rows, int columns, double* w, double** v)
+        : m_a(a), m_v(v), m_w(w), m_rows(rows), m_columns(columns) {}
+
+    // Everything before the QR phase; false with the last error set for sizes below 1 or no storage.
+    bool Reduce() {
+        if (m_rows < 1 || m_columns < 1) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+        const auto r = static_cast<std::size_t>(m_rows);
+        const auto c = static_cast<std::size_t>(m_columns);
+        // e (columns), one sum per row, then a and v by columns.
+        m_work.reset(new (std::nothrow) double[c + r + r * c + c * c]);
+        if (m_work == nullptr) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
+        double* const e = m_work.get();
+        double* const sums = e + c;
+        m_u = Columns(sums + r, m_rows);
+        m_vc = Columns(sums + r + r * c, m_columns);
+        for (int i = 0; i < m_rows; ++i) {
+            for (int j = 0; j < m_columns; ++j) {
+                m_u(i, j) = m_a[i][j];
+            }
+        }
+        const double norm = bidiagonalise(m_u, m_rows, m_columns, m_w, e, sums);
+        accumulateRight(m_u, m_columns, e, m_vc);
+        accumulateLeft(m_u, m_rows, m_columns, m_w);
+        m_qr.emplace(m_u, m_rows, m_columns, m_w, e, m_vc, norm);
+        return true;
+    }
+
+    // The QR phase, after Reduce.
+    Diagonalisation& Qr() { return *m_qr; }
+
+    // U and V back to the caller's matrices; FALSE with last error 1003 when the QR phase gave up.
+    BOOL Finish() {
+        for (int i = 0; i < m_rows; ++i) {
+            for (int j = 0; j < m_columns; ++j) {
+                m_a[i][j] = m_u(i, j);
+            }
+        }
+        for (int i = 0; i < m_columns; ++i) {
+            for (int j = 0; j < m_columns; ++j) {
+                m_v[i][j] = m_vc(i, j);
+            }
+        }
+        if (!m_qr->Converged()) {
+            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+private:
+    double** m_a;
+    double** m_v;
+    double* m_w;
+    int m_rows;
+    int m_columns;
+    std::unique_ptr<double[]> m_work;
+    Columns m_u{nullptr, 0};
+    Columns m_vc{nullptr, 0};
+    std::optional<Diagonalisation> m_qr;
+};
 
 // The decomposition, built twice (see SvdDecompose).
 BOOL decompose(double** a, int rows, int columns, double* w, double** v) {
-    if (rows < 1 || columns < 1) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    Decomposition decomposition(a, rows, columns, w, v);
+    if (!decomposition.Reduce()) {
         return FALSE;
     }
-    const auto r = static_cast<std::size_t>(rows);
-    const auto c = static_cast<std::size_t>(columns);
-    // e (columns), one sum per row, then a and v by columns.
-    const std::unique_ptr<double[]> work(new (std::nothrow) double[c + r + r * c + c * c]);
-    if (work == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    while (decomposition.Qr().Step()) {
+    }
+    return decomposition.Finish();
+}
+
+// Two decompositions whose QR phases take turns, built twice (see SvdDecompose).
+BOOL decomposeTogether(const SvdMatrix& first, const SvdMatrix& second) {
+    Decomposition one(first.a, first.rows, first.columns, first.w, first.v);
+    Decomposition other(second.a, second.rows, second.columns, second.w, second.v);
+    if (!one.Reduce() || !other.Reduce()) {
         return FALSE;
     }
-    double* const e = work.get();
-    double* const sums = e + c;
-    const Columns u(sums + r, rows);
-    const Columns vc(sums + r + r * c, columns);
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            u(i, j) = a[i][j];
-        }
+    // Both take a step every turn: each waits on its own chain, the other's fills the wait.
+    for (bool running = true; running;) {
+        const bool oneRuns = one.Qr().Step();
+        const bool otherRuns = other.Qr().Step();
+        running = oneRuns || otherRuns;
     }
-    const double norm = bidiagonalise(u, rows, columns, w, e, sums);
-    accumulateRight(u, columns, e, vc);
-    accumulateLeft(u, rows, columns, w);
-    const bool converged = diagonalise(u, rows, columns, w, e, vc, norm);
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            a[i][j] = u(i, j);
-        }
-    }
-    for (int i = 0; i < columns; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            v[i][j] = vc(i, j);
-        }
-    }
-    if (!converged) {
-        SetLastError(ERROR_CAN_NOT_COMPLETE);
-        return FALSE;
-    }
-    return TRUE;
+    const BOOL oneDone = one.Finish();
+    const BOOL otherDone = other.Finish();
+    return oneDone && otherDone;
+}
+
+TVX_WIDE_BUILD BOOL decomposeTogetherWide(const SvdMatrix& first, const SvdMatrix& second) {
+    return decomposeTogether(first, second);
 }
 
 TVX_WIDE_BUILD BOOL decomposeWide(double** a, int rows, int columns, double* w, double** v) {
@@ -400,6 +529,10 @@ TVX_WIDE_BUILD BOOL decomposeWide(double** a, int rows, int columns, double* w, 
 
 BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v) {
     return HasWideVectors() ? decomposeWide(a, rows, columns, w, v) : decompose(a, rows, columns, w, v);
+}
+
+BOOL SvdDecomposeTogether(const SvdMatrix& first, const SvdMatrix& second) {
+    return HasWideVectors() ? decomposeTogetherWide(first, second) : decomposeTogether(first, second);
 }
 
 } // namespace Quorix::Device::Projector::Solvers

@@ -48,6 +48,48 @@ TVX_WIDE_BUILD void wideProjectRightHandSide(double* const* u, const double* w, 
     projectRightHandSide(u, w, rows, columns, b, tmp);
 }
 
+// Sizes of at least 1 and no deviation of 0; false with last error 87 otherwise.
+bool isValid(const SvdDesign& design) {
+    if (design.rows < 1 || design.count < 1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    for (int i = 0; i < design.rows; ++i) {
+        if (design.sig[i] == 0.0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+    }
+    return true;
+}
+
+// u[i] = the basis values of point i over its deviation; values holds count values.
+void loadDesign(const SvdDesign& design, double* values) {
+    for (int i = 0; i < design.rows; ++i) {
+        design.basis(design.context, i, values, design.count);
+        const double t = 1.0 / design.sig[i];
+        for (int j = 0; j < design.count; ++j) {
+            design.u[i][j] = values[j] * t;
+        }
+    }
+}
+
+// The singular values below kSingularThreshold times the largest set to 0.
+void dropNegligibleValues(double* w, int count) {
+    double wmax = 0.0;
+    for (int j = 0; j < count; ++j) {
+        if (w[j] > wmax) {
+            wmax = w[j];
+        }
+    }
+    const double threshold = kSingularThreshold * wmax;
+    for (int j = 0; j < count; ++j) {
+        if (w[j] < threshold) {
+            w[j] = 0.0;
+        }
+    }
+}
+
 } // namespace
 
 BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int rows, int columns,
@@ -74,15 +116,9 @@ BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int 
 
 BOOL SvdFit(void* context, const double* y, const double* sig, int rows, double* a, int count, double** u,
             double** v, double* w, double* chiSquare, SvdBasis basis) {
-    if (rows < 1 || count < 1) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    const SvdDesign design{context, basis, sig, rows, count, u, v, w};
+    if (!isValid(design)) {
         return FALSE;
-    }
-    for (int i = 0; i < rows; ++i) {
-        if (sig[i] == 0.0) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-        }
     }
     const std::unique_ptr<double[]> b = newDoubles(rows);
     const std::unique_ptr<double[]> values = newDoubles(count);
@@ -90,29 +126,14 @@ BOOL SvdFit(void* context, const double* y, const double* sig, int rows, double*
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
+    loadDesign(design, values.get());
     for (int i = 0; i < rows; ++i) {
-        basis(context, i, values.get(), count);
-        const double t = 1.0 / sig[i];
-        for (int j = 0; j < count; ++j) {
-            u[i][j] = values[j] * t;
-        }
-        b[i] = y[i] * t;
+        b[i] = y[i] * (1.0 / sig[i]);
     }
     if (!SvdDecompose(u, rows, count, w, v)) {
         return FALSE;
     }
-    double wmax = 0.0;
-    for (int j = 0; j < count; ++j) {
-        if (w[j] > wmax) {
-            wmax = w[j];
-        }
-    }
-    const double threshold = kSingularThreshold * wmax;
-    for (int j = 0; j < count; ++j) {
-        if (w[j] < threshold) {
-            w[j] = 0.0;
-        }
-    }
+    dropNegligibleValues(w, count);
     if (!SvdBackSubstitute(u, w, v, rows, count, b.get(), a)) {
         return FALSE;
     }
@@ -130,6 +151,26 @@ BOOL SvdFit(void* context, const double* y, const double* sig, int rows, double*
         sum += r * r;
     }
     *chiSquare = sum;
+    return TRUE;
+}
+
+BOOL SvdDecomposeDesigns(const SvdDesign& first, const SvdDesign& second) {
+    if (!isValid(first) || !isValid(second)) {
+        return FALSE;
+    }
+    const std::unique_ptr<double[]> values = newDoubles(std::max(first.count, second.count));
+    if (values == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    loadDesign(first, values.get());
+    loadDesign(second, values.get());
+    if (!SvdDecomposeTogether({first.u, first.rows, first.count, first.w, first.v},
+                              {second.u, second.rows, second.count, second.w, second.v})) {
+        return FALSE;
+    }
+    dropNegligibleValues(first.w, first.count);
+    dropNegligibleValues(second.w, second.count);
     return TRUE;
 }
 

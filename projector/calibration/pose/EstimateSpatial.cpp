@@ -54,12 +54,13 @@ BOOL EstimateSpatial(PoseFit& fit, const MeasuredPoint* points, int count) {
     const auto size = static_cast<std::size_t>(count);
     const std::unique_ptr<MeasuredPoint[]> folded(new (std::nothrow) MeasuredPoint[size]);
     const std::unique_ptr<Tangents[]> tangents(new (std::nothrow) Tangents[size]);
-    SvdFitWork work;
+    SvdFitWork projective;
+    SvdFitWork linear;
     if (folded == nullptr || tangents == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    if (!work.Allocate(count, 7)) {
+    if (!projective.Allocate(count, 7) || !linear.Allocate(count, 4)) {
         return FALSE;
     }
     SpaceRecords records{folded.get(), tangents.get()};
@@ -67,10 +68,14 @@ BOOL EstimateSpatial(PoseFit& fit, const MeasuredPoint* points, int count) {
         const Tangents t{std::tan(points[k].phi * fit.scalePhi), std::tan(points[k].theta * fit.scaleTheta)};
         tangents[k] = t;
         folded[k] = {points[k].world, std::atan(t.phi) / fit.scalePhi, std::atan(t.theta) / fit.scaleTheta};
-        work.Y()[k] = -(t.phi + t.theta);
+        projective.Y()[k] = -(t.phi + t.theta);
     }
+    // The second design, THETA's and PHI's, needs nothing of the first's coefficients: both are
+    // decomposed at once.
     double a[7];
-    if (!work.Fit(&records, projectiveBasis, 7, a)) {
+    if (!Solvers::SvdDecomposeDesigns(projective.Design(&records, projectiveBasis, 7),
+                                      linear.Design(&records, linearBasis, 4)) ||
+        !projective.Refit(a)) {
         return FALSE;
     }
     // The rows of the pose up to one scale: PHI's (c), THETA's (b) and the distance's (a4 .. a6).
@@ -80,17 +85,16 @@ BOOL EstimateSpatial(PoseFit& fit, const MeasuredPoint* points, int count) {
     };
     double b[4];
     for (int k = 0; k < count; ++k) {
-        work.Y()[k] = -denominator(k) * tangents[k].theta;
+        linear.Y()[k] = -denominator(k) * tangents[k].theta;
     }
-    if (!work.Fit(&records, linearBasis, 4, b)) {
+    if (!linear.Refit(b)) {
         return FALSE;
     }
     double c[4];
     for (int k = 0; k < count; ++k) {
-        work.Y()[k] = -denominator(k) * tangents[k].phi;
+        linear.Y()[k] = -denominator(k) * tangents[k].phi;
     }
-    // The same design as THETA's: its decomposition serves again.
-    if (!work.Refit(c)) {
+    if (!linear.Refit(c)) {
         return FALSE;
     }
     const double m[3][3] = {{c[0], c[1], c[2]}, {b[0], b[1], b[2]}, {a[4], a[5], a[6]}};

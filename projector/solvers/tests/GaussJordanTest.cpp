@@ -85,8 +85,10 @@ TEST(GaussJordanTest, SolveAloneGivesTheSameSolutionAndFailures) {
         int order;
         Kind kind;
     };
-    const Case cases[] = {{"random 1", 1, kRandom},  {"random 3", 3, kRandom},    {"random 6", 6, kRandom},
-                          {"random 8", 8, kRandom},  {"random 9", 9, kRandom},    {"random 16", 16, kRandom},
+    // Orders on both sides of each width of the solve's rows (b takes the column after a's).
+    const Case cases[] = {{"random 1", 1, kRandom},  {"random 3", 3, kRandom},    {"random 4", 4, kRandom},
+                          {"random 6", 6, kRandom},  {"random 7", 7, kRandom},    {"random 8", 8, kRandom},
+                          {"random 9", 9, kRandom},  {"random 15", 15, kRandom},  {"random 16", 16, kRandom},
                           {"ties 6", 6, kTies},      {"ties 8", 8, kTies},        {"ties 12", 12, kTies},
                           {"singular", 6, kZeroRow}, {"one NaN", 6, kNotANumber}, {"all NaN", 6, kNoNumbers}};
     for (const bool wide : {true, false}) {
