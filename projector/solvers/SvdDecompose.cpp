@@ -63,15 +63,6 @@ void rotate(double* __restrict x, double* __restrict y, int rows, double c, doub
     }
 }
 
-// The sum of x[k] * y[k] for k = first .. last - 1, in that order.
-double dot(const double* x, const double* y, int first, int last) {
-    double sum = 0.0;
-    for (int k = first; k < last; ++k) {
-        sum += x[k] * y[k];
-    }
-    return sum;
-}
-
 // y[k] += factor * x[k] for k = first .. last - 1.
 void addScaled(double* y, const double* x, double factor, int first, int last) {
     for (int k = first; k < last; ++k) {
@@ -79,32 +70,44 @@ void addScaled(double* y, const double* x, double factor, int first, int last) {
     }
 }
 
-// For each column j = from .. columns - 1 in turn: column j += scaleOf(j, dot(x, column j over
-// dotFirst .. rows - 1)) * x over addFirst .. rows - 1. Column j's update leaves the other columns'
-// products alone, so two columns go through the rows together.
+// The sums of x[k] * column[k] over k = first .. rows - 1 of up to kBlocks * 4 columns, each in row
+// order: one chain per column, all going through the rows together (the processor adds as many at
+// once as it has adders, each waiting on its own last sum). Lanes past the columns repeat the last.
+template <int kBlocks>
+void dotsOf(const Columns& a, const double* x, int from, int columns, int first, int rows, double* sums) {
+    const double* y[kBlocks * 4];
+    for (int l = 0; l < kBlocks * 4; ++l) {
+        y[l] = a[std::min(from + l, columns - 1)];
+    }
+    Lanes total[kBlocks] = {};
+    for (int k = first; k < rows; ++k) {
+        for (int b = 0; b < kBlocks; ++b) {
+            const Lanes column = {y[4 * b][k], y[4 * b + 1][k], y[4 * b + 2][k], y[4 * b + 3][k]};
+            total[b] += x[k] * column;
+        }
+    }
+    for (int l = 0; l < std::min(kBlocks * 4, columns - from); ++l) {
+        sums[l] = total[l / 4][l % 4];
+    }
+}
+
+// For each column j = from .. columns - 1: column j += scaleOf(the sum of x[k] * column j[k] over
+// k = dotFirst .. rows - 1) * x over addFirst .. rows - 1. Column j's update leaves the other columns'
+// products alone, so that the dot products of eight columns go through the rows together.
 template <class Scale>
 void addProjections(const Columns& a, const double* x, int from, int columns, int dotFirst, int addFirst,
                     int rows, Scale scaleOf) {
-    int j = from;
-    for (; j + 1 < columns; j += 2) {
-        double* const y0 = a[j];
-        double* const y1 = a[j + 1];
-        double sum0 = 0.0;
-        double sum1 = 0.0;
-        for (int k = dotFirst; k < rows; ++k) {
-            sum0 += x[k] * y0[k];
-            sum1 += x[k] * y1[k];
+    constexpr int kChains = 8;
+    for (int j = from; j < columns; j += kChains) {
+        double sums[kChains];
+        if (columns - j > kChains / 2) {
+            dotsOf<2>(a, x, j, columns, dotFirst, rows, sums);
+        } else {
+            dotsOf<1>(a, x, j, columns, dotFirst, rows, sums);
         }
-        const double factor0 = scaleOf(sum0);
-        const double factor1 = scaleOf(sum1);
-        for (int k = addFirst; k < rows; ++k) {
-            y0[k] += factor0 * x[k];
-            y1[k] += factor1 * x[k];
+        for (int c = j; c < std::min(j + kChains, columns); ++c) {
+            addScaled(a[c], x, scaleOf(sums[c - j]), addFirst, rows);
         }
-    }
-    if (j < columns) {
-        double* const y = a[j];
-        addScaled(y, x, scaleOf(dot(x, y, dotFirst, rows)), addFirst, rows);
     }
 }
 
