@@ -111,6 +111,11 @@ inline void RefineModel::keep(int k, const PointPair& pair, const DoubleQuad& an
 
 inline void RefineModel::pointsOf(int k, int next, DoubleQuad* dots, int count, PointPair& pair,
                                   DoubleQuad& angles) {
+    projectionsOf(k, next, dots, count, pair);
+    anglesOf(k, next, pair, angles);
+}
+
+inline void RefineModel::projectionsOf(int k, int next, DoubleQuad* dots, int count, PointPair& pair) {
     const Geometry::CVector3D& p = m_points[k].world;
     const Geometry::CVector3D& q = m_points[next].world;
     // As Dot takes them: (x products + y products) + z products.
@@ -124,7 +129,6 @@ inline void RefineModel::pointsOf(int k, int next, DoubleQuad* dots, int count, 
     // Lanes 0 and 2 the THETA rows (v, a4), 1 and 3 the PHI rows (u, a3).
     pair.w = a[5] * __builtin_shufflevector(dots[1], dots[1], 0, 0, 2, 2) + 1.0;
     pair.n = a[5] * dots[0] + DoubleQuad{a[4], a[3], a[4], a[3]};
-    anglesOf(k, next, pair, angles);
 }
 
 inline void RefineModel::anglesOf(int k, int next, const PointPair& pair, DoubleQuad& angles) {
@@ -241,17 +245,34 @@ template <class Take> void RefineModel::forEachValue(int rows, Take&& take) {
         }
     };
     const int points = (rows + 1) / 2;
-    for (int k = 0; k < points; k += 2) {
+    const auto takePair = [&](int k, int next, const DoubleQuad& angles) {
+        takePoint(k, angles[0], angles[1]);
+        if (next != k) {
+            takePoint(next, angles[2], angles[3]);
+        }
+    };
+    int k = 0;
+    // Two pairs at a time: the second's projections and angles start while the first's wait on their
+    // divisions.
+    for (; k + 3 < points; k += 4) {
+        DoubleQuad dots[2][kValueQuads];
+        PointPair pairs[2];
+        DoubleQuad angles[2];
+        projectionsOf(k, k + 1, dots[0], kValueQuads, pairs[0]);
+        projectionsOf(k + 2, k + 3, dots[1], kValueQuads, pairs[1]);
+        anglesOf(k, k + 1, pairs[0], angles[0]);
+        anglesOf(k + 2, k + 3, pairs[1], angles[1]);
+        takePair(k, k + 1, angles[0]);
+        takePair(k + 2, k + 3, angles[1]);
+    }
+    for (; k < points; k += 2) {
         // The last point goes with itself.
         const int next = k + 1 < points ? k + 1 : k;
         DoubleQuad dots[kValueQuads];
         PointPair pair;
         DoubleQuad angles;
         pointsOf(k, next, dots, kValueQuads, pair, angles);
-        takePoint(k, angles[0], angles[1]);
-        if (next != k) {
-            takePoint(next, angles[2], angles[3]);
-        }
+        takePair(k, next, angles);
     }
 }
 

@@ -53,6 +53,8 @@ private:
     // and n from them, and their angles.
     [[gnu::always_inline]] void pointsOf(int k, int next, DoubleQuad* dots, int count, PointPair& pair,
                                          DoubleQuad& angles);
+    // pointsOf without the angles.
+    [[gnu::always_inline]] void projectionsOf(int k, int next, DoubleQuad* dots, int count, PointPair& pair);
     // The angles of points k and next from the memo when it holds both, or computed (four lanes at
     // once) and kept.
     [[gnu::always_inline]] void anglesOf(int k, int next, const PointPair& pair, DoubleQuad& angles);

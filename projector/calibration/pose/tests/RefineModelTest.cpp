@@ -140,30 +140,36 @@ TEST(RefineModelTest, AnglesKeptForRepeatedInputsGiveTheSameBits) {
 }
 
 // The pass over all rows gives Evaluate's values and the solver's chi-square bit for bit, with and
-// without the memo, two points at a time (where the processor allows) or one.
+// without the memo, two or four points at a time (where the processor allows) or one: every count of
+// rows from 4 to 14, so that the last pair and the last point of a pass come alone or together.
 TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
-    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
-                                    {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
-                                    {{2500.0, -800.0, 9000.0}, 20.0, 4.0}};
-    const double y[6] = {0.0, 0.5, -1.0, 0.0, 2.0, 0.25};
-    const double sig[6] = {1.0, 2.0, 0.5, 1.0, 3.0, 1.5};
-    double memo[RefineModel::kMemoStride * 3];
+    const MeasuredPoint points[] = {
+        {{100.0, 200.0, 0.0}, 1.5, -2.5},      {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
+        {{2500.0, -800.0, 9000.0}, 20.0, 4.0}, {{300.0, -250.0, 1200.0}, 2.0, -1.0},
+        {{-40.0, 80.0, -600.0}, -0.5, 0.75},   {{1800.0, 900.0, 100.0}, 9.0, 3.5},
+        {{-1200.0, -300.0, 50.0}, -6.0, -4.0}};
+    constexpr int kPoints = 7;
+    const double y[2 * kPoints] = {0.0,  0.5, -1.0, 0.0,  2.0, 0.25,  1.0,
+                                   -0.5, 0.0, 3.0,  -2.0, 0.5, 0.125, 1.5};
+    const double sig[2 * kPoints] = {1.0, 2.0, 0.5, 1.0, 3.0, 1.5, 1.0, 1.0, 0.25, 1.0, 2.0, 1.0, 1.0, 4.0};
+    double memo[RefineModel::kMemoStride * kPoints];
     double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
     a[RefineModel::kPhiFactor] = 57.3;
     a[RefineModel::kThetaFactor] = 56.9;
     for (const bool wide : {true, false}) {
         Solvers::g_wideBuildsAllowed = wide;
         for (double* const kept : {static_cast<double*>(nullptr), memo}) {
-            RefineModel model(points, 3, kept);
-            for (const int rows : {6, 5, 4}) {
+            RefineModel model(points, kPoints, kept);
+            for (int rows = 2 * kPoints; rows >= 4; --rows) {
                 model.SetParameters(a);
                 const double expected = model.Solvers::LevenbergMarquardtModel::ChiSquare(y, sig, rows);
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(model.ChiSquare(y, sig, rows)),
-                          std::bit_cast<std::uint64_t>(expected));
+                          std::bit_cast<std::uint64_t>(expected))
+                    << rows;
             }
-            double values[6];
+            double values[2 * kPoints];
             model.Values(values);
-            for (int row = 0; row < 6; ++row) {
+            for (int row = 0; row < 2 * kPoints; ++row) {
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(values[row]),
                           std::bit_cast<std::uint64_t>(model.Evaluate(row, nullptr)));
             }
