@@ -135,14 +135,15 @@ bool isPivot(const Rows<kWidth>& rows, unsigned unused, const LaneBits (&open)[k
     return (hits[0] + hits[1]) + (hits[2] + hits[3]) == -1;
 }
 
-// The solution alone on a copy of a with rows of kBlocks * kLanes columns, b in the column after a's,
-// for order unknowns (kOrder when not 0). Every element of b takes the operations GaussJordan gives
-// it, in the same order; the copy's elements in columns already pivoted, which the solution
-// never reads again, are left as the block operations make them. The pivots of the last solve in
-// work are tried first: a damped system of a fit mostly takes the same ones again.
-template <int kBlocks, int kOrder>
-BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b,
-                   GaussJordanWork& work) {
+// Gauss-Jordan elimination on a copy of a with rows of kBlocks * kLanes columns, b in the column after
+// a's, for order unknowns (kOrder when not 0). Every element takes the operations GaussJordan gives
+// it, in the same order. kInverse: the copy becomes a's inverse, written back to inverse with the
+// column interchanges undone (on a failure as far as it came, as GaussJordan leaves it), and b to b.
+// Otherwise only the solution counts: b receives it on success, and the copy's elements in columns
+// already pivoted, never read again, are left as the block operations make them. The pivots of the
+// last elimination in work are tried first: a damped system of a fit mostly takes the same ones again.
+template <int kBlocks, int kOrder, bool kInverse, class Matrix>
+BOOL eliminateInBlocks(const Matrix& a, int order, double* b, GaussJordanWork& work, double** inverse) {
     constexpr int kWidth = kBlocks * kLanes;
     static_assert(kOrder < kWidth);
     // The blocks holding the matrix's columns; the last of them or the one after holds b.
@@ -158,6 +159,12 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
         std::memcpy(rows[r], a[r], static_cast<std::size_t>(n) * sizeof(double));
         rows[r][n] = b[r];
     }
+    const auto writeBack = [&] {
+        for (int r = 0; r < n; ++r) {
+            std::memcpy(inverse[r], rows[r], static_cast<std::size_t>(n) * sizeof(double));
+            b[r] = rows[r][n];
+        }
+    };
     const int rhsBlock = n / kLanes;
     // Per block, the magnitude bits of the columns not pivoted yet.
     LaneBits open[kColumnBlocks];
@@ -175,6 +182,9 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
                              isUnused(unused, column) && isPivot(rows, unused, open, row, column);
         if (!guessed && !searchPivot(rows, n, notPivoted, row, column)) {
             // Every remaining entry is not a number.
+            if constexpr (kInverse) {
+                writeBack();
+            }
             SetLastError(ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
@@ -194,24 +204,37 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
         }
         const double pivot = rows[column][column];
         if (pivot == 0.0) {
+            if constexpr (kInverse) {
+                writeBack();
+            }
             SetLastError(ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
-        const double inverse = 1.0 / pivot;
+        const double pivotInverse = 1.0 / pivot;
+        // The inverse takes the pivot's place: 1 in the pivot row, 0 in the others before their
+        // elimination.
+        LaneBits pivotLane[kBlocks];
         Lanes pivotRow[kBlocks];
         for (int l = 0; l < kBlocks; ++l) {
+            pivotLane[l] = kLaneNumbers + kLanes * l == column;
             LoadLanes(pivotRow[l], rows[column] + kLanes * l);
-            pivotRow[l] *= inverse;
+            if constexpr (kInverse) {
+                pivotRow[l] = pivotLane[l] ? Lanes{} + 1.0 : pivotRow[l];
+            }
+            pivotRow[l] *= pivotInverse;
         }
         // Every row takes the pivot row's multiple, the pivot row too, which then gets its own values;
-        // blocks whose columns are all pivoted and that do not hold b are read no more and left as they
-        // are.
+        // without the inverse, blocks whose columns are all pivoted and that do not hold b are read no
+        // more and left as they are.
         for (int r = 0; r < n; ++r) {
             const double factor = rows[r][column];
             for (int l = 0; l < kBlocks; ++l) {
-                if (((unused >> (kLanes * l)) & 0xFu) != 0 || l == rhsBlock) {
+                if (kInverse || ((unused >> (kLanes * l)) & 0xFu) != 0 || l == rhsBlock) {
                     Lanes values;
                     LoadLanes(values, rows[r] + kLanes * l);
+                    if constexpr (kInverse) {
+                        values = pivotLane[l] ? Lanes{} : values;
+                    }
                     StoreLanes(rows[r] + kLanes * l, values - pivotRow[l] * factor);
                 }
             }
@@ -220,29 +243,54 @@ BOOL solveInBlocks(const double (*a)[GaussJordanWork::kMaxOrder], int order, dou
             StoreLanes(rows[column] + kLanes * l, pivotRow[l]);
         }
     }
-    for (int r = 0; r < n; ++r) {
-        b[r] = rows[r][n];
-    }
     work.remembered = n;
+    if constexpr (kInverse) {
+        // Undo the column interchanges in reverse order.
+        for (int l = n - 1; l >= 0; --l) {
+            if (work.pivotRows[l] != work.pivotColumns[l]) {
+                for (int r = 0; r < n; ++r) {
+                    std::swap(rows[r][work.pivotRows[l]], rows[r][work.pivotColumns[l]]);
+                }
+            }
+        }
+        writeBack();
+    } else {
+        for (int r = 0; r < n; ++r) {
+            b[r] = rows[r][n];
+        }
+    }
     return TRUE;
 }
 
-// The solve for up to kMaxOrder unknowns, built twice (see Solvers::HasWideVectors), in rows of whole
-// blocks with room for b after the matrix's columns.
-BOOL solve(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b, GaussJordanWork& work) {
+// The elimination for up to kMaxOrder unknowns, built twice (see Solvers::HasWideVectors), in rows of
+// whole blocks with room for b after the matrix's columns.
+template <bool kInverse, class Matrix>
+BOOL eliminateInRows(const Matrix& a, int order, double* b, GaussJordanWork& work, double** inverse) {
     // The orders of the pose fit (6, or 8 with both scaling factors) are known to the compiler.
     switch (order) {
     case 6:
-        return solveInBlocks<2, 6>(a, order, b, work);
+        return eliminateInBlocks<2, 6, kInverse>(a, order, b, work, inverse);
     case 8:
-        return solveInBlocks<3, 8>(a, order, b, work);
+        return eliminateInBlocks<3, 8, kInverse>(a, order, b, work, inverse);
     default:
         if (order < 2 * kLanes) {
-            return solveInBlocks<2, 0>(a, order, b, work);
+            return eliminateInBlocks<2, 0, kInverse>(a, order, b, work, inverse);
         }
-        return order < 4 * kLanes ? solveInBlocks<4, 0>(a, order, b, work)
-                                  : solveInBlocks<5, 0>(a, order, b, work);
+        return order < 4 * kLanes ? eliminateInBlocks<4, 0, kInverse>(a, order, b, work, inverse)
+                                  : eliminateInBlocks<5, 0, kInverse>(a, order, b, work, inverse);
     }
+}
+
+BOOL solve(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b, GaussJordanWork& work) {
+    return eliminateInRows<false>(a, order, b, work, nullptr);
+}
+
+BOOL invert(double** a, int order, double* b, GaussJordanWork& work) {
+    return eliminateInRows<true>(a, order, b, work, a);
+}
+
+TVX_WIDE_BUILD BOOL invertWide(double** a, int order, double* b, GaussJordanWork& work) {
+    return invert(a, order, b, work);
 }
 
 TVX_WIDE_BUILD BOOL solveWide(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b,
@@ -278,7 +326,19 @@ BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork
     if (!validOrder(order)) {
         return FALSE;
     }
-    return eliminate(a, order, b, columns, work.pivotColumns, work.pivotRows, work.used);
+    if (columns != 1) {
+        return eliminate(a, order, b, columns, work.pivotColumns, work.pivotRows, work.used);
+    }
+    // One right-hand side: the elimination in blocks, b in the rows' spare column.
+    double rhs[GaussJordanWork::kMaxOrder];
+    for (int r = 0; r < order; ++r) {
+        rhs[r] = b[r][0];
+    }
+    const BOOL done = HasWideVectors() ? invertWide(a, order, rhs, work) : invert(a, order, rhs, work);
+    for (int r = 0; r < order; ++r) {
+        b[r][0] = rhs[r];
+    }
+    return done;
 }
 
 BOOL GaussJordanSolve(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b,

@@ -22,7 +22,9 @@ struct GaussJordanWork {
 // (entries that are not numbers), 8 when the work arrays cannot be allocated, 87 for an order below 1.
 BOOL GaussJordan(double** a, int order, double** b, int columns);
 
-// The same with the caller's work storage; order must not exceed GaussJordanWork::kMaxOrder.
+// The same with the caller's work storage, bit for bit; order must not exceed GaussJordanWork::kMaxOrder.
+// The pivots go to work; with one column in b, those of its last elimination or solve are tried first
+// (a wrong guess costs time alone).
 BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork& work);
 
 // The solution alone, for callers that do not need the inverse: b (order values) becomes exactly the

@@ -70,11 +70,13 @@ TEST(GaussJordanTest, SingularAndUndefinedMatricesFailWith1003) {
     }
 }
 
-// The solve without the inverse gives GaussJordan's solution bit for bit, and its failures, in the
-// wide build and the plain one. One work storage serves each build's solves in turn, so that the
-// pivots a solve tries first are sometimes right (a matrix again with a larger diagonal, as in a
-// fit) and sometimes wrong (another matrix, another order).
-TEST(GaussJordanTest, SolveAloneGivesTheSameSolutionAndFailures) {
+// The elimination in blocks (with work storage and one right-hand side) gives the inverse and the
+// solution of the general one bit for bit, and its failures with what it leaves; the solve without
+// the inverse gives the same solution and failures. Both builds, wide and plain. One work storage of
+// each kind serves a build's eliminations in turn, so that the pivots one tries first are sometimes
+// right (a matrix again with a larger diagonal, as in a fit) and sometimes wrong (another matrix,
+// another order).
+TEST(GaussJordanTest, EliminationsInBlocksGiveTheGeneralOnesBitsAndFailures) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -94,6 +96,7 @@ TEST(GaussJordanTest, SolveAloneGivesTheSameSolutionAndFailures) {
     for (const bool wide : {true, false}) {
         g_wideBuildsAllowed = wide;
         GaussJordanWork solveWork;
+        GaussJordanWork blockWork;
         for (const Case& c : cases) {
             for (int round = 0; round < 20; ++round) {
                 SCOPED_TRACE(testing::Message()
@@ -122,10 +125,24 @@ TEST(GaussJordanTest, SolveAloneGivesTheSameSolutionAndFailures) {
                         }
                         b(i, 0) = solution[i] = rhs[i];
                     }
-                    GaussJordanWork work;
+                    RowMatrix blockA = a;
+                    RowMatrix blockB = b;
                     SetLastError(0);
-                    const BOOL full = GaussJordan(a.rows(), c.order, b.rows(), 1, work);
+                    const BOOL full = GaussJordan(a.rows(), c.order, b.rows(), 1);
                     const DWORD fullError = GetLastError();
+                    SetLastError(0);
+                    ASSERT_EQ(GaussJordan(blockA.rows(), c.order, blockB.rows(), 1, blockWork), full);
+                    EXPECT_EQ(GetLastError(), fullError);
+                    for (int i = 0; i < c.order; ++i) {
+                        for (int j = 0; j < c.order; ++j) {
+                            EXPECT_EQ(std::bit_cast<std::uint64_t>(blockA(i, j)),
+                                      std::bit_cast<std::uint64_t>(a(i, j)))
+                                << i << ", " << j;
+                        }
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(blockB(i, 0)),
+                                  std::bit_cast<std::uint64_t>(b(i, 0)))
+                            << i;
+                    }
                     SetLastError(0);
                     ASSERT_EQ(GaussJordanSolve(dense, c.order, solution, solveWork), full);
                     EXPECT_EQ(GetLastError(), fullError);
