@@ -50,8 +50,9 @@ struct CurvatureSums {
 
 // ComputeCurvature's sums over the rows in order, for kCount fitted parameters (0: count of them);
 // returns the chi-square. kPrefix: the fitted parameters are the first ones, whose derivatives are then
-// read where the model put them.
-template <int kCount, bool kPrefix>
+// read where the model put them. kUnitWeights: every sig is 1, whose weight 1 leaves each product as
+// it is and is not multiplied.
+template <int kCount, bool kPrefix, bool kUnitWeights>
 double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
                     const int* fitted, int count, CurvatureSums& sums) {
     const int n = kCount > 0 ? kCount : count;
@@ -76,7 +77,7 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
         for (int b = 0; b < blockRows; ++b) {
             const int i = first + b;
             const double dy = y[i] - values[b];
-            const double weight = WeightOf(sig[i]);
+            const double weight = kUnitWeights ? 1.0 : WeightOf(sig[i]);
             double gathered[kParameters] = {};
             if constexpr (!kPrefix) {
                 for (int j = 0; j < n; ++j) {
@@ -89,18 +90,29 @@ double sumCurvature(LevenbergMarquardtModel& model, const double* y, const doubl
                 LoadLanes(dq[q], d + 4 * q);
             }
             for (int j = 0; j < n; ++j) {
-                const Lanes wt = Lanes{} + d[j] * weight;
+                const Lanes wt = Lanes{} + (kUnitWeights ? d[j] : d[j] * weight);
                 for (int q = 0; q <= j / 4; ++q) {
                     sums.lower[j][q] += wt * dq[q];
                 }
             }
             for (int q = 0; q < quads; ++q) {
-                sums.gradient[q] += dy * (dq[q] * weight);
+                sums.gradient[q] += dy * (kUnitWeights ? dq[q] : dq[q] * weight);
             }
-            sum += dy * dy * weight;
+            sum += kUnitWeights ? dy * dy : dy * dy * weight;
         }
     }
     return sum;
+}
+
+template <int kCount, bool kPrefix>
+double sumCurvature(LevenbergMarquardtModel& model, const double* y, const double* sig, int rows,
+                    const int* fitted, int count, CurvatureSums& sums) {
+    bool unitWeights = true;
+    for (int i = 0; i < rows; ++i) {
+        unitWeights = unitWeights && sig[i] == 1.0;
+    }
+    return unitWeights ? sumCurvature<kCount, kPrefix, true>(model, y, sig, rows, fitted, count, sums)
+                       : sumCurvature<kCount, kPrefix, false>(model, y, sig, rows, fitted, count, sums);
 }
 
 template <int kCount>

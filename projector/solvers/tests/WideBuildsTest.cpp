@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace Quorix::Device::Projector::Solvers {
 namespace {
@@ -112,13 +113,16 @@ void curvatureRowByRow(SumModel& model, const double* y, const double* sig, int 
     }
 }
 
+// Deviations of 1 (weights left out) and others, the fitted parameters first or scattered.
 TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuildAndTheRowByRowSums) {
     constexpr int kRows = 300;
     double y[kRows];
-    double sig[kRows];
+    double deviations[kRows];
+    double ones[kRows];
     for (int i = 0; i < kRows; ++i) {
         y[i] = std::cos(0.3 * i);
-        sig[i] = 1.0 + 0.001 * i;
+        deviations[i] = 1.0 + 0.001 * i;
+        ones[i] = 1.0;
     }
     double a[kParameters];
     for (int l = 0; l < kParameters; ++l) {
@@ -127,7 +131,12 @@ TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuildAndTheRowByRowSums)
     int six[kParameters] = {1, 1, 1, 1, 1, 1};
     int eight[kParameters] = {1, 1, 1, 1, 1, 1, 1, 1};
     int scattered[kParameters] = {1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1};
-    for (const int* ia : {six, eight, scattered}) {
+    for (const auto& [ia, sig] : {std::pair{six, deviations},
+                                  {six, ones},
+                                  {eight, deviations},
+                                  {eight, ones},
+                                  {scattered, deviations},
+                                  {scattered, ones}}) {
         SumModel model;
         RowMatrix wideAlpha(kParameters, kParameters);
         RowMatrix plainAlpha(kParameters, kParameters);
