@@ -28,9 +28,9 @@ BOOL GaussJordan(double** a, int order, double** b, int columns);
 BOOL GaussJordan(double** a, int order, double** b, int columns, GaussJordanWork& work);
 
 // The solution alone, for callers that do not need the inverse: b (order values) becomes exactly the
-// solution GaussJordan gives, by the same pivots and arithmetic, with the same failures; a is only
-// read. The pivots go to work, whose pivots from the last solve are tried first (a wrong guess costs
-// time alone). order must not exceed GaussJordanWork::kMaxOrder.
+// solution GaussJordan gives, by the same pivots and arithmetic, with the same failures, on which b
+// is left as it was; a is only read. The pivots go to work, whose pivots from the last elimination
+// are tried first (a wrong guess costs time alone). order must not exceed GaussJordanWork::kMaxOrder.
 BOOL GaussJordanSolve(const double (*a)[GaussJordanWork::kMaxOrder], int order, double* b,
                       GaussJordanWork& work);
 

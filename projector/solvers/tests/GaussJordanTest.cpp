@@ -146,9 +146,10 @@ TEST(GaussJordanTest, EliminationsInBlocksGiveTheGeneralOnesBitsAndFailures) {
                     SetLastError(0);
                     ASSERT_EQ(GaussJordanSolve(dense, c.order, solution, solveWork), full);
                     EXPECT_EQ(GetLastError(), fullError);
-                    for (int i = 0; full && i < c.order; ++i) {
+                    // The solution, or on a failure the right-hand side as it was.
+                    for (int i = 0; i < c.order; ++i) {
                         EXPECT_EQ(std::bit_cast<std::uint64_t>(solution[i]),
-                                  std::bit_cast<std::uint64_t>(b(i, 0)))
+                                  std::bit_cast<std::uint64_t>(full ? b(i, 0) : rhs[i]))
                             << i;
                     }
                 }
