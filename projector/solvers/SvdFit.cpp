@@ -63,13 +63,17 @@ bool isValid(const SvdDesign& design) {
     return true;
 }
 
-// u[i] = the basis values of point i over its deviation; values holds count values.
-void loadDesign(const SvdDesign& design, double* values) {
+// u[i] = the basis values of point i over its deviation, and b[i] = y[i] over it when b is given;
+// values holds count values.
+void loadDesign(const SvdDesign& design, double* values, const double* y, double* b) {
     for (int i = 0; i < design.rows; ++i) {
         design.basis(design.context, i, values, design.count);
         const double t = 1.0 / design.sig[i];
         for (int j = 0; j < design.count; ++j) {
             design.u[i][j] = values[j] * t;
+        }
+        if (b != nullptr) {
+            b[i] = y[i] * t;
         }
     }
 }
@@ -126,10 +130,7 @@ BOOL SvdFit(void* context, const double* y, const double* sig, int rows, double*
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    loadDesign(design, values.get());
-    for (int i = 0; i < rows; ++i) {
-        b[i] = y[i] * (1.0 / sig[i]);
-    }
+    loadDesign(design, values.get(), y, b.get());
     if (!SvdDecompose(u, rows, count, w, v)) {
         return FALSE;
     }
@@ -163,8 +164,8 @@ BOOL SvdDecomposeDesigns(const SvdDesign& first, const SvdDesign& second) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    loadDesign(first, values.get());
-    loadDesign(second, values.get());
+    loadDesign(first, values.get(), nullptr, nullptr);
+    loadDesign(second, values.get(), nullptr, nullptr);
     if (!SvdDecomposeTogether({first.u, first.rows, first.count, first.w, first.v},
                               {second.u, second.rows, second.count, second.w, second.v})) {
         return FALSE;
