@@ -67,7 +67,7 @@ endfunction()
 # Compiles a resource script with mingw windres (the system C preprocessor handles #include and
 # #define; scripts include platform/win32/resource/TvxResource.h for the constants) and embeds the
 # .res bytes in the target. A program or shared library registers them for itself; a static library
-# hands the generated source to whatever links it, since resources belong to the linked module.
+# hands the object file of the bytes to whatever links it, since resources belong to the linked module.
 # DEPENDS names the headers the script includes, so that changing them compiles it again.
 find_program(TVX_WINDRES NAMES i686-w64-mingw32-windres x86_64-w64-mingw32-windres)
 find_program(TVX_RC_PREPROCESSOR NAMES cpp)
@@ -96,11 +96,16 @@ function(tvx_add_resources target rcfile)
         COMMAND ${CMAKE_COMMAND} -DINPUT=${res} -DOUTPUT=${cpp} -P ${TVX_CMAKE_DIR}/TvxEmbedResources.cmake
         DEPENDS ${res} ${TVX_CMAKE_DIR}/TvxEmbedResources.cmake
         VERBATIM)
+    # The embedded bytes are compiled once, on their own (never merged into a unity source, whose other
+    # parts could clash with their names), and linked as an object file.
+    set(objects ${target}_${rc_name}_res)
+    add_library(${objects} OBJECT ${cpp})
+    set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
-        target_sources(${target} INTERFACE ${cpp})
+        target_sources(${target} INTERFACE $<TARGET_OBJECTS:${objects}>)
     else()
-        target_sources(${target} PRIVATE ${cpp})
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
     endif()
 endfunction()
 set(TVX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})

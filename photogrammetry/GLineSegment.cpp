@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr Kelvo::Detail::DoubleField<GLineSegment> kNumbers[] = {{"x1", &GLineSegment::x1},
-                                                                 {"y1", &GLineSegment::y1},
-                                                                 {"x2", &GLineSegment::x2},
-                                                                 {"y2", &GLineSegment::y2}};
+constexpr Kelvo::Detail::DoubleField<GLineSegment> kSegmentNumbers[] = {{"x1", &GLineSegment::x1},
+                                                                        {"y1", &GLineSegment::y1},
+                                                                        {"x2", &GLineSegment::x2},
+                                                                        {"y2", &GLineSegment::y2}};
 
 } // namespace
 
@@ -26,10 +26,10 @@ std::string GLineSegment::getClassName() const {
 
 void GLineSegment::serializeStore(ZArchive& node) const {
     ZSerializable::serializeStore(node);
-    Kelvo::Detail::StoreDoubles<GLineSegment>(node, *this, kNumbers);
+    Kelvo::Detail::StoreDoubles<GLineSegment>(node, *this, kSegmentNumbers);
 }
 
 void GLineSegment::serializeRestore(ZArchive& node) {
     ZSerializable::serializeRestore(node);
-    Kelvo::Detail::RestoreDoubles<GLineSegment>(node, *this, kNumbers);
+    Kelvo::Detail::RestoreDoubles<GLineSegment>(node, *this, kSegmentNumbers);
 }

@@ -34,7 +34,7 @@ void serializeInt(CArchive& ar, int& value) {
     value = stored;
 }
 
-void serializeFlag(CArchive& ar, bool& flag) {
+void serializeCalibrationFlag(CArchive& ar, bool& flag) {
     BYTE stored = flag ? 1 : 0;
     serializeValue(ar, stored);
     flag = stored != 0;
@@ -170,9 +170,9 @@ void ManipulatorCalibration::Serialize(CArchive& ar) {
     serializeValue(ar, positionDataSource);
     serializeInt(ar, auxiliaryCount);
     serializeValue(ar, orientationWeight);
-    serializeFlag(ar, robotStored);
-    serializeFlag(ar, pullMeasuredAfterRun);
-    serializeFlag(ar, auxiliaryFlag);
+    serializeCalibrationFlag(ar, robotStored);
+    serializeCalibrationFlag(ar, pullMeasuredAfterRun);
+    serializeCalibrationFlag(ar, auxiliaryFlag);
     for (double* statistic : {&positionRms, &positionAverage, &positionMax, &orientationRms,
                               &orientationAverage, &orientationMax}) {
         serializeValue(ar, *statistic);
@@ -183,9 +183,9 @@ void ManipulatorCalibration::Serialize(CArchive& ar) {
     serializeValue(ar, robustness);
     serializeValue(ar, avgTolerance);
     serializeValue(ar, maxTolerance);
-    serializeFlag(ar, solverFlag);
+    serializeCalibrationFlag(ar, solverFlag);
     if (version != 0) {
-        serializeFlag(ar, useOffsetTable);
+        serializeCalibrationFlag(ar, useOffsetTable);
     }
     if (ar.IsStoring()) {
         ar << static_cast<LONG>(poses.GetSize());

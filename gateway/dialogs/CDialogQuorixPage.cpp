@@ -48,7 +48,7 @@ const BusNumber kBusNumberTable[CDialogQuorixPage::kBusNumbers] = {
     {QuorixIds::kCycles, 255, readByte<&IEthernet::GetBusCycles>, writeByte<&IEthernet::SetBusCycles>},
 };
 
-const std::array<NumberField, 2 * CDialogQuorixPage::kBusNumbers> kFields = [] {
+const std::array<NumberField, 2 * CDialogQuorixPage::kBusNumbers> kBusFields = [] {
     std::array<NumberField, 2 * CDialogQuorixPage::kBusNumbers> fields{};
     for (std::size_t n = 0; n < CDialogQuorixPage::kBusNumbers; ++n) {
         for (std::size_t bus = 0; bus < 2; ++bus) {
@@ -74,7 +74,7 @@ CDialogQuorixPage::CDialogQuorixPage(IEthernet* gateway, DWORD* flags, HINSTANCE
     : CGatewayPage(gateway, flags, module, kQuorixTemplate, language) {}
 
 std::span<const NumberField> CDialogQuorixPage::Fields() const {
-    return kFields;
+    return kBusFields;
 }
 
 void CDialogQuorixPage::fillBaudRates() {
@@ -190,7 +190,7 @@ void CDialogQuorixPage::Apply() {
     }
     for (std::size_t n = 0; n < kBusNumbers; ++n) {
         for (DWORD bus = 0; bus < 2; ++bus) {
-            const std::optional<DWORD> value = ClampedNumber(kFields[2 * n + bus]);
+            const std::optional<DWORD> value = ClampedNumber(kBusFields[2 * n + bus]);
             if (!value || *value == m_numbers[n][bus]) {
                 continue;
             }

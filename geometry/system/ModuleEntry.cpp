@@ -4,19 +4,24 @@
 namespace System {
 
 BOOL CExecutable::OnModuleEntry(HMODULE module, DWORD reason) {
-    enum : DWORD { kProcessDetach = 0, kProcessAttach = 1, kThreadAttach = 2, kThreadDetach = 3 };
+    enum : DWORD {
+        kEntryProcessDetach = 0,
+        kEntryProcessAttach = 1,
+        kEntryThreadAttach = 2,
+        kEntryThreadDetach = 3
+    };
     switch (reason) {
-    case kProcessAttach:
+    case kEntryProcessAttach:
         if (!Initialize(module)) {
             return FALSE;
         }
         ++m_attachCount;
         return TRUE;
-    case kThreadAttach:
+    case kEntryThreadAttach:
         ++m_attachCount;
         return TRUE;
-    case kProcessDetach:
-    case kThreadDetach:
+    case kEntryProcessDetach:
+    case kEntryThreadDetach:
         --m_attachCount;
         return TRUE;
     default:

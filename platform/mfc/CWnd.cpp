@@ -26,7 +26,7 @@ std::map<HWND, CWnd*> g_permanent;
 thread_local std::map<HWND, std::unique_ptr<CWnd>> t_temporary;
 thread_local CWnd* t_pending = nullptr;
 
-std::u16string wide(LPCTSTR text) {
+std::u16string WideText(LPCTSTR text) {
     return tvx::Utf8ToUtf16(text != nullptr ? text : "");
 }
 
@@ -188,8 +188,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU idOrMenu, LPVOID param) {
     SetPendingCreation(this);
-    const HWND hwnd = ::CreateWindowExW(exStyle, wide(className).c_str(), wide(windowName).c_str(), style, x,
-                                        y, width, height, parent, idOrMenu, AfxGetInstanceHandle(), param);
+    const HWND hwnd =
+        ::CreateWindowExW(exStyle, WideText(className).c_str(), WideText(windowName).c_str(), style, x, y,
+                          width, height, parent, idOrMenu, AfxGetInstanceHandle(), param);
     SetPendingCreation(nullptr);
     if (hwnd != nullptr && m_hWnd == nullptr) {
         SubclassWindow(hwnd); // a class of another procedure: route its messages through this object now
@@ -218,7 +219,7 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
 }
 
 void CWnd::SetWindowText(LPCTSTR text) {
-    ::SetWindowTextW(m_hWnd, wide(text).c_str());
+    ::SetWindowTextW(m_hWnd, WideText(text).c_str());
 }
 
 void CWnd::GetWindowText(CString& text) const {
@@ -233,7 +234,7 @@ CWnd* CWnd::GetDlgItem(int id) const {
 }
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text) {
-    ::SetDlgItemTextW(m_hWnd, id, wide(text).c_str());
+    ::SetDlgItemTextW(m_hWnd, id, WideText(text).c_str());
 }
 
 int CWnd::GetDlgItemText(int id, CString& text) const {
@@ -296,8 +297,8 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
 }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
-    return ::MessageBoxW(m_hWnd, wide(text).c_str(),
-                         wide(caption != nullptr ? caption : AfxGetAppName()).c_str(), type);
+    return ::MessageBoxW(m_hWnd, WideText(text).c_str(),
+                         WideText(caption != nullptr ? caption : AfxGetAppName()).c_str(), type);
 }
 
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {

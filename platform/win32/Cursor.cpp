@@ -10,7 +10,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_cursorMutex;
 HCURSOR g_cursor = nullptr;
 std::vector<std::string> g_changes;
 
@@ -24,7 +24,7 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cursorMutex);
     if (cursor != g_cursor) {
         g_changes.push_back(tvx::CursorName(cursor));
     }
@@ -32,7 +32,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cursorMutex);
     return g_cursor;
 }
 
@@ -50,6 +50,6 @@ std::string tvx::CursorName(HCURSOR cursor) {
 }
 
 std::vector<std::string> tvx::TakeCursorChanges() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cursorMutex);
     return std::exchange(g_changes, {});
 }

@@ -20,7 +20,7 @@ constexpr std::size_t kLineCapacity = 256;
 // Target lists are small; a larger file is not one.
 constexpr LONGLONG kMaxFileSize = 16LL << 20;
 
-bool IsBlank(char c) {
+bool IsBlankCharacter(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
@@ -39,7 +39,7 @@ public:
     }
     bool Unsigned(unsigned& value) {
         std::size_t i = m_at;
-        while (i < m_text.size() && IsBlank(m_text[i])) {
+        while (i < m_text.size() && IsBlankCharacter(m_text[i])) {
             ++i;
         }
         const bool negative = i < m_text.size() && m_text[i] == '-';

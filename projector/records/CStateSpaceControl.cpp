@@ -7,7 +7,7 @@
 namespace Quorix::Device::Projector {
 namespace {
 
-constexpr DWORD kFirstValueWord = 6;
+constexpr DWORD kStateFirstValueWord = 6;
 constexpr LONG kIntegerValue = 19;
 constexpr DWORD kCheckByte = 14;
 constexpr DWORD kFirstCheckedByte = 15;
@@ -27,7 +27,7 @@ double CStateSpaceControl::GetValue(LONG index) const {
     if (index < 0 || index >= kValueCount) {
         index = 0;
     }
-    const LONG word = GetWord(kFirstValueWord + static_cast<DWORD>(index));
+    const LONG word = GetWord(kStateFirstValueWord + static_cast<DWORD>(index));
     return index == kIntegerValue ? static_cast<double>(word) : Port::FractionFromWord(word);
 }
 

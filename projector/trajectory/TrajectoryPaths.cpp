@@ -17,7 +17,7 @@ namespace {
 using Geometry::CVector3D;
 
 constexpr double kFullTurn = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiRadians = 3.141592653589793;
 // Lines get a point at least every this many angle words.
 constexpr int kLineStep = 256;
 // Ellipse segments: about 250 per radian of view at the projector's distance, at least one per 30
@@ -85,7 +85,7 @@ BOOL CTrajectory::AddEllipsePath(const CProjectionEllipse& ellipse, const IDevic
     }
     const double segments =
         std::max(std::trunc(std::fabs(sweep) * kSegmentsPerRadian * ellipse.RadiusA() / distance),
-                 std::trunc(std::fabs(sweep) * 6.0 / kPi));
+                 std::trunc(std::fabs(sweep) * 6.0 / kPiRadians));
     if (!(segments <= kMostEllipseSegments)) {
         return FALSE;
     }

@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr char kSection[] = "windows";
-constexpr char kPlacementKey[] = "ovlptprojector_maindlg";
-constexpr int kPersistType = 9;
+constexpr char kWindowSection[] = "windows";
+constexpr char kDialogPlacementKey[] = "ovlptprojector_maindlg";
+constexpr int kDialogPersistType = 9;
 constexpr double kAutoAlignSeconds = 120.0;
 constexpr int kShowNormal = 5;
 
@@ -181,13 +181,13 @@ void CFeskarDlg::OnSysCommand(UINT id, LPARAM lParam) {
 LRESULT CFeskarDlg::OnShowWindow(WPARAM show, LPARAM) {
     const LRESULT result = Default();
     if (show != 0) {
-        PersistentWnd::RestoreWndRect(kSection, kPlacementKey, this, kPersistType);
+        PersistentWnd::RestoreWndRect(kWindowSection, kDialogPlacementKey, this, kDialogPersistType);
     }
     return result;
 }
 
 void CFeskarDlg::OnDestroy() {
-    PersistentWnd::SaveWndRect(kSection, kPlacementKey, this, kPersistType);
+    PersistentWnd::SaveWndRect(kWindowSection, kDialogPlacementKey, this, kDialogPersistType);
     TVXModuleDialog::OnDestroy();
 }
 

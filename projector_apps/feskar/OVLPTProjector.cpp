@@ -40,7 +40,7 @@ CString FileNameOf(const CString& path) {
     return CString(slash == std::string::npos ? text : text.substr(slash + 1));
 }
 
-LPTOperator& Client() {
+LPTOperator& OperatorClient() {
     return *GetFeskarApp()->m_pOperator;
 }
 
@@ -68,7 +68,7 @@ void OVLPTProjector::Serialize(CArchive& ar) {
         ar >> version;
     }
     m_pIPAddress->Serialize(ar);
-    Client().Serialize(ar);
+    OperatorClient().Serialize(ar);
     if (ar.IsStoring()) {
         ar << m_operatorComputer;
     } else if (version >= 1) {
@@ -101,7 +101,7 @@ int OVLPTProjector::Logon() {
 }
 
 int OVLPTProjector::PopLogonDialog() {
-    LPTOperator& client = Client();
+    LPTOperator& client = OperatorClient();
     DOVConnection dialog;
     dialog.m_host = m_chosen.host;
     dialog.m_instrumentName = m_chosen.name;
@@ -128,7 +128,7 @@ int OVLPTProjector::OnOVIPSignOn(OVIPSignOn& packet) {
 }
 
 int OVLPTProjector::OpCheck(CString& command) {
-    LPTOperator& client = Client();
+    LPTOperator& client = OperatorClient();
     using Action = void (LPTOperator::*)();
     struct Step {
         const char* keyword;
@@ -162,7 +162,7 @@ int OVLPTProjector::OpCheck(CString& command) {
 }
 
 void OVLPTProjector::setPartName(const CString& parameter) {
-    LPTOperator& client = Client();
+    LPTOperator& client = OperatorClient();
     CFeskarDlg* dialog = GetFeskarApp()->MainDialog();
     if (client.m_target == 1) {
         if (dialog != nullptr) {
@@ -191,7 +191,7 @@ void OVLPTProjector::setPartName(const CString& parameter) {
 }
 
 void OVLPTProjector::setTarget(int target) {
-    LPTOperator& client = Client();
+    LPTOperator& client = OperatorClient();
     client.m_target = target;
     client.m_offline = target == 1 ? 1 : 0;
     if (CFeskarDlg* dialog = GetFeskarApp()->MainDialog(); dialog != nullptr) {
@@ -201,7 +201,7 @@ void OVLPTProjector::setTarget(int target) {
 }
 
 int OVLPTProjector::OnOVIPProjector(OVIPProjector& packet) {
-    LPTOperator& client = Client();
+    LPTOperator& client = OperatorClient();
     if (packet.items.GetSize() == 0) {
         client.PauseProjection();
         return 1;
@@ -227,7 +227,7 @@ int OVLPTProjector::OnOVIPProjector(OVIPProjector& packet) {
 
 int OVLPTProjector::OnOVIPProjectorCAL(OVIPProjectorCAL& packet) {
     if (packet.tools.GetSize() > 0) {
-        Client().AddToolFromCalibration(packet);
+        OperatorClient().AddToolFromCalibration(packet);
     }
     return 1;
 }
@@ -237,7 +237,7 @@ int OVLPTProjector::OnNonStandardPacket(CObject& packet) {
 }
 
 bool OVLPTProjector::SendProjectorTransform() {
-    const Tool& tool = *Client().m_tool;
+    const Tool& tool = *OperatorClient().m_tool;
     if (tool.m_transformValid == 0) {
         return false;
     }

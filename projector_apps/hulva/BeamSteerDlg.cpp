@@ -27,7 +27,7 @@ constexpr int kRightGap = 5;
 constexpr int kCrossHalf = 80;
 constexpr COLORREF kCrossColour = 0x00FF00;
 constexpr double kSpan = 60.0;
-constexpr LONG kProjector = 1;
+constexpr LONG kBeamProjector = 1;
 constexpr WPARAM kSizeMinimized = 1;
 
 std::string local(const CString& path) {
@@ -171,7 +171,8 @@ void BeamSteerDlg::onTimer() {
 void BeamSteerDlg::drive() {
     HulvaApp& app = *GetHulvaApp();
     hulva::Guarded(app, [&](ILaserGuide& guide) {
-        guide.DriveBeam(kProjector, (m_last.x - m_centre.x) * m_scaleX, (m_last.y - m_centre.y) * m_scaleY);
+        guide.DriveBeam(kBeamProjector, (m_last.x - m_centre.x) * m_scaleX,
+                        (m_last.y - m_centre.y) * m_scaleY);
         return true;
     });
 }
@@ -184,7 +185,7 @@ void BeamSteerDlg::scan() {
         const hulva::WaitCursor wait;
         app.ShowStatus(TVXLang.Translate("Scanning Target..."));
         const LONG code =
-            guide.ScanTarget(kProjector, (m_last.x - m_centre.x) * m_scaleX,
+            guide.ScanTarget(kBeamProjector, (m_last.x - m_centre.x) * m_scaleX,
                              (m_last.y - m_centre.y) * m_scaleY, 0.0, 0, 30, &found[0], &found[1], &found[2]);
         app.ShowDeviceStatus(code);
         return code == 0;

@@ -12,7 +12,7 @@ namespace {
 using hulva::Guarded;
 using hulva::WaitCursor;
 
-constexpr LONG kProjector = 1;
+constexpr LONG kDeviceProjector = 1;
 constexpr LONG kProjectedOutsideField = 12; // ProjectFile: projected, some points outside the field
 
 // Wait cursor, the status text, the call, the component's text of its result; success.
@@ -39,17 +39,17 @@ void rangeBox(const char* format, SHORT feet) {
 
 bool HulvaApp::SetProjectorIP(const CString& address) {
     return simple(*this, "Setting Projector IP...",
-                  [&](ILaserGuide& g) { return g.SetIPAddress(kProjector, address.GetString()); });
+                  [&](ILaserGuide& g) { return g.SetIPAddress(kDeviceProjector, address.GetString()); });
 }
 
 bool HulvaApp::SetLogging(const CString& path) {
     return simple(*this, "Setting Logging ON...",
-                  [&](ILaserGuide& g) { return g.EnableLogging(kProjector, path.GetString()); });
+                  [&](ILaserGuide& g) { return g.EnableLogging(kDeviceProjector, path.GetString()); });
 }
 
 bool HulvaApp::ProjectCrossAndRange() {
     const bool done = simple(*this, "Projecting Cross and Range...",
-                             [](ILaserGuide& g) { return g.ShowCrossAndRange(kProjector, 0, 0.0); });
+                             [](ILaserGuide& g) { return g.ShowCrossAndRange(kDeviceProjector, 0, 0.0); });
     if (done) {
         g_crossShown = 1;
     }
@@ -58,7 +58,7 @@ bool HulvaApp::ProjectCrossAndRange() {
 
 bool HulvaApp::ProjectionOff() {
     const bool done = simple(*this, "Turning Projection Off...",
-                             [](ILaserGuide& g) { return g.StopProjection(kProjector); });
+                             [](ILaserGuide& g) { return g.StopProjection(kDeviceProjector); });
     if (done) {
         g_crossShown = 0;
     }
@@ -75,7 +75,8 @@ bool HulvaApp::ProjectPattern(const CString& path) {
     }
     return simple(
         *this, "Projecting Pattern...",
-        [&](ILaserGuide& g) { return g.ProjectFile(kProjector, path.GetString(), 0, 1.0, 0, 0, 0); }, true);
+        [&](ILaserGuide& g) { return g.ProjectFile(kDeviceProjector, path.GetString(), 0, 1.0, 0, 0, 0); },
+        true);
 }
 
 bool HulvaApp::SetProjectorOnline() {
@@ -87,7 +88,7 @@ bool HulvaApp::SetProjectorOnline() {
         progress.SetMsg(TVXLang.Translate(""));
         progress.SetMsg(title);
         ShowStatus(title);
-        const LONG code = guide.GoOnline(kProjector);
+        const LONG code = guide.GoOnline(kDeviceProjector);
         ShowDeviceStatus(code);
         progress.Kill();
         return code == 0;
@@ -97,7 +98,7 @@ bool HulvaApp::SetProjectorOnline() {
 bool HulvaApp::GetFocusDistance(SHORT& feet) {
     return Guarded(*this, [&](ILaserGuide& guide) {
         FocusRange range;
-        const LONG code = guide.GetFocusRange(kProjector, 0, range);
+        const LONG code = guide.GetFocusRange(kDeviceProjector, 0, range);
         ShowDeviceStatus(code);
         if (code != 0) {
             return false;
@@ -110,7 +111,7 @@ bool HulvaApp::GetFocusDistance(SHORT& feet) {
 bool HulvaApp::GotoFocusDistance(SHORT feet) {
     return Guarded(*this, [&](ILaserGuide& guide) {
         FocusRange range;
-        LONG code = guide.GetFocusRange(kProjector, 0, range);
+        LONG code = guide.GetFocusRange(kDeviceProjector, 0, range);
         ShowDeviceStatus(code);
         if (code != 0) {
             return false;
@@ -123,7 +124,7 @@ bool HulvaApp::GotoFocusDistance(SHORT feet) {
             rangeBox("Maximum Distance is %d ft.", range.maximum);
             return false;
         }
-        code = guide.SendFocusCommand(kProjector, 0, "GOTO", feet);
+        code = guide.SendFocusCommand(kDeviceProjector, 0, "GOTO", feet);
         ShowDeviceStatus(code);
         return code == 0;
     });

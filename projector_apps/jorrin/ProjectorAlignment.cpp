@@ -20,7 +20,7 @@ namespace {
 using Quorix::Device::Projector::Tracking::IPoint;
 
 constexpr double kMmPerInch = 25.4;
-constexpr BYTE kSearchOption = 255;
+constexpr BYTE kAlignmentSearchOption = 255;
 
 std::u16string wide(const CString& text) {
     return tvx::Utf8ToUtf16(text.str());
@@ -209,7 +209,7 @@ bool Projector::measureAll() {
         if (search) {
             point->SetTimeout(timeoutMs);
             point->SetSearchRadius(radius);
-            point->SetIntensity(kSearchOption);
+            point->SetIntensity(kAlignmentSearchOption);
             started = m_projector->StartTracking(point) != 0;
         }
         point->Release();

@@ -19,7 +19,7 @@
 namespace Jorrin {
 namespace {
 
-constexpr double kMmPerInch = 25.4;
+constexpr double kPartsMmPerInch = 25.4;
 
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -110,10 +110,10 @@ bool Projector::ProjectRequest(OVIPProjector& packet) {
             continue;
         }
         for (std::size_t p = 0; p < ply->points.GetSize(); ++p) {
-            const Vector at = ply->points[p]->position * kMmPerInch;
+            const Vector at = ply->points[p]->position * kPartsMmPerInch;
             PartFile::AppendPoint(text, {at.x, at.y, at.z});
             if (p > 0) {
-                const Vector from = ply->points[p - 1]->position * kMmPerInch;
+                const Vector from = ply->points[p - 1]->position * kPartsMmPerInch;
                 road.AddLine(from.x, from.y, from.z, at.x, at.y, at.z, colour);
             }
         }

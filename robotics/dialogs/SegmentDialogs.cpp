@@ -96,7 +96,7 @@ void fill(SegmentDialog& dialog, Segment& segment, const Fields& fields) {
     dialog.TakeJoint(segment.joint);
 }
 
-void store(const SegmentDialog& dialog, Segment& segment, const Fields& fields) {
+void storeSegment(const SegmentDialog& dialog, Segment& segment, const Fields& fields) {
     segment.name = dialog.name;
     for (std::size_t c = 0; c < fields.nominal.size(); ++c) {
         *fields.nominal[c] = dialog.nominal[c];
@@ -114,7 +114,7 @@ template <class Kind, class Dialog> bool edit(Kind& segment, Dialog& dialog, int
     if (!dialog.RunAccepted()) {
         return false;
     }
-    store(dialog, segment, fields);
+    storeSegment(dialog, segment, fields);
     navigation = dialog.navigation;
     return true;
 }

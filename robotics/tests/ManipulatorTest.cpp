@@ -15,7 +15,7 @@ namespace {
 
 using rudave::kDegToRad;
 
-Manipulator defaultRobot() {
+Manipulator defaultManipulator() {
     Manipulator robot;
     robot.BuildDefault();
     return robot;
@@ -42,7 +42,7 @@ TEST(Manipulator, NewModelAnswersEmpty) {
 }
 
 TEST(Manipulator, DefaultRobotAtZeroIsTheProductOfItsLinks) {
-    Manipulator robot = defaultRobot();
+    Manipulator robot = defaultManipulator();
     ASSERT_EQ(robot.segments.GetSize(), 8u);
     robot.GetBase().nominal.translation = {100, 200, 300};
     robot.ForwardKinematics();
@@ -65,7 +65,7 @@ TEST(Manipulator, DefaultRobotAtZeroIsTheProductOfItsLinks) {
 }
 
 TEST(Manipulator, ForwardKinematicsMatchesKdl) {
-    Manipulator robot = defaultRobot();
+    Manipulator robot = defaultManipulator();
     const KDL::Chain chain = kdlChain(robot);
     KDL::ChainFkSolverPos_recursive solver(chain);
     std::mt19937 random(1000);
@@ -97,7 +97,7 @@ TEST(Manipulator, JointValueCounts) {
         std::size_t written;
     };
     for (const Case& c : {Case{5, false, 5}, Case{6, true, 6}, Case{7, false, 6}}) {
-        Manipulator robot = defaultRobot();
+        Manipulator robot = defaultManipulator();
         GenVec values(c.count);
         for (std::size_t k = 0; k < c.count; ++k) {
             values[k] = static_cast<double>(k + 1);
@@ -112,7 +112,7 @@ TEST(Manipulator, JointValueCounts) {
 }
 
 TEST(Manipulator, LimitsWithAndWithoutUnwrapping) {
-    Manipulator robot = defaultRobot();
+    Manipulator robot = defaultManipulator();
     robot.segments[1]->joint.encoderValue = 350;
     CString names;
     EXPECT_TRUE(robot.AreJointValuesWithinLimits(names, true));
@@ -136,7 +136,7 @@ TEST(Manipulator, LimitsWithAndWithoutUnwrapping) {
 }
 
 TEST(Manipulator, RailAndJointKinds) {
-    Manipulator robot = defaultRobot();
+    Manipulator robot = defaultManipulator();
     EXPECT_FALSE(robot.CouldHaveRail());
     EXPECT_FALSE(robot.HasNonThetaJointVariables());
     auto* rail = new SegmentDH;
@@ -154,7 +154,7 @@ TEST(Manipulator, RailAndJointKinds) {
 }
 
 TEST(Manipulator, ToolLoadMomentsAndDeflection) {
-    Manipulator robot = defaultRobot();
+    Manipulator robot = defaultManipulator();
     ManipulatorDeflection load;
     load.mass = 10;
     load.centerOfGravity = {0, 0, 100};
@@ -182,7 +182,7 @@ TEST(Manipulator, BaseDeflectionTurnsTheBaseOnceLoadedOrNot) {
     Transform turned;
     turned.SetRotation({0.2, 0, -0.1});
     for (const double mass : {0.0, 10.0}) {
-        Manipulator robot = defaultRobot();
+        Manipulator robot = defaultManipulator();
         ManipulatorDeflection load;
         load.mass = mass;
         robot.SetToolLoad(load);
@@ -195,7 +195,7 @@ TEST(Manipulator, BaseDeflectionTurnsTheBaseOnceLoadedOrNot) {
 }
 
 TEST(Manipulator, GravityFollowsTheCurrentBaseFromTheFirstRun) {
-    Manipulator robot = defaultRobot();
+    Manipulator robot = defaultManipulator();
     ManipulatorDeflection load;
     load.mass = 50;
     load.centerOfGravity = {0, 0, 300};
@@ -213,7 +213,7 @@ TEST(Manipulator, GravityFollowsTheCurrentBaseFromTheFirstRun) {
 }
 
 TEST(Manipulator, CopiesKeepResultsAndSelfAssignmentKeepsTheChain) {
-    Manipulator source = defaultRobot();
+    Manipulator source = defaultManipulator();
     source.SetJointValues(GenVec{1, 2, 3, 4, 5, 6});
     Manipulator target;
     target.toolInBase = Transform(0, 0, 0, 1, 2, 3);
@@ -231,7 +231,7 @@ TEST(Manipulator, CopiesKeepResultsAndSelfAssignmentKeepsTheChain) {
 }
 
 TEST(Manipulator, FlangeOffsetMovesFlangeAndTool) {
-    Manipulator robot = defaultRobot();
+    Manipulator robot = defaultManipulator();
     robot.ForwardKinematics();
     const Transform flange = robot.flangeInBase;
     const Transform offset(0, 0, 0, 0, 0, 10);

@@ -19,7 +19,7 @@ Bytes wide(std::u16string_view text) {
     return B({0xFF, 0xFE, 0xFF, static_cast<int>(text.size())}) + Utf16le(text);
 }
 
-Bytes zeros(std::size_t n) {
+Bytes zeroValues(std::size_t n) {
     return Bytes(n);
 }
 
@@ -60,7 +60,7 @@ struct SegmentLayout {
 Bytes dhSegment(const SegmentLayout& v) {
     Bytes out = B({v.segment}) + wide(u"L");
     if (v.segment >= 2) {
-        out = out + F64(1) + F64(2) + zeros(24);
+        out = out + F64(1) + F64(2) + zeroValues(24);
     }
     return out + joint(v.joint) + B({0}) + dhVector(v.vector, 100) + dhVector(v.vector, 0) +
            dhFlags(v.flags) + dhFlags(v.flags) + dhFlags(v.flags);
@@ -74,7 +74,7 @@ Bytes newClass(const char* name) {
 Bytes model(int version, const Bytes& array) {
     Bytes out = B({version});
     if (version >= 1) {
-        out = out + B({1}) + F64(3) + zeros(24);
+        out = out + B({1}) + F64(3) + zeroValues(24);
     }
     if (version >= 2) {
         out = out + I32(1);
@@ -110,7 +110,7 @@ TEST(ModelFile, DefaultRobotBytesAndRoundTrip) {
     }
     ASSERT_EQ(bytes.size(), 1619u);
     const Bytes head =
-        B({2, 1}) + zeros(32) + B({0, 0, 0, 0, 6, 0}) + newClass("SegmentDH") + B({2}) + wide(u"Waist");
+        B({2, 1}) + zeroValues(32) + B({0, 0, 0, 0, 6, 0}) + newClass("SegmentDH") + B({2}) + wide(u"Waist");
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
     const Bytes laterTag = B({0x01, 0x80, 2}); // later links refer to the class by index 1
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), laterTag.begin(), laterTag.end()), bytes.end());

@@ -7,14 +7,14 @@ namespace Sim::Gateway {
 namespace {
 
 constexpr DWORD kBaudTable = 700;
-constexpr std::size_t kNameCharacters = 256;
+constexpr std::size_t kFrameworkNameCharacters = 256;
 
 // A record of the id and the name: the name's first 256 characters, terminated when shorter.
 Quorix::Record recordOf(DWORD low, DWORD high, const std::u16string& name) {
     Quorix::Record record{};
     record.low = low;
     record.high = high;
-    std::copy_n(name.begin(), std::min(name.size(), kNameCharacters), record.name);
+    std::copy_n(name.begin(), std::min(name.size(), kFrameworkNameCharacters), record.name);
     return record;
 }
 

@@ -12,9 +12,9 @@ std::string PointLabel(std::uint32_t n) {
     return std::string("P").append(std::to_string(n));
 }
 
-class Numbers {
+class RandomNumbers {
 public:
-    explicit Numbers(std::uint64_t seed) : m_engine(seed) {}
+    explicit RandomNumbers(std::uint64_t seed) : m_engine(seed) {}
     // Uniform in [low, high), from the engine's raw 53 bits so that every library gives the same values.
     double between(double low, double high) {
         return low + (high - low) * static_cast<double>(m_engine() >> 11) * 0x1p-53;
@@ -25,7 +25,7 @@ private:
     std::mt19937_64 m_engine;
 };
 
-GObjectPoint ObjectPoint(Numbers& numbers, std::uint32_t n) {
+GObjectPoint ObjectPoint(RandomNumbers& numbers, std::uint32_t n) {
     GObjectPoint p(numbers.between(-1000, 1000), numbers.between(-1000, 1000), numbers.between(-1000, 1000));
     p.label = PointLabel(n);
     p.i = numbers.between(-1, 1);
@@ -41,7 +41,7 @@ GObjectPoint ObjectPoint(Numbers& numbers, std::uint32_t n) {
     return p;
 }
 
-GStationParameters Station(Numbers& numbers, const ProjectShape& shape, std::uint32_t camera,
+GStationParameters Station(RandomNumbers& numbers, const ProjectShape& shape, std::uint32_t camera,
                            std::uint32_t s) {
     GStationParameters station;
     station.imageFile = "cam" + std::to_string(camera) + "_st" + std::to_string(s) + ".tif";
@@ -64,7 +64,7 @@ GStationParameters Station(Numbers& numbers, const ProjectShape& shape, std::uin
 } // namespace
 
 GPhotogrammetryProject GenerateProject(const ProjectShape& shape, std::uint64_t seed) {
-    Numbers numbers(seed);
+    RandomNumbers numbers(seed);
     GPhotogrammetryProject project;
     project.cameras.reserve(shape.cameras);
     for (std::uint32_t c = 0; c < shape.cameras; ++c) {

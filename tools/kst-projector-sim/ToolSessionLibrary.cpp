@@ -21,19 +21,20 @@ namespace {
 using namespace Quorix::Device;
 using Quorix::Port::CParameterCMD;
 
-Outcome Failed(DWORD error) {
+Outcome LibraryFailed(DWORD error) {
     return {false, error, {}};
 }
 
 Outcome LastFailure() {
-    return Failed(GetLastError());
+    return LibraryFailed(GetLastError());
 }
 
 Outcome Succeeded(BOOL ok) {
     return ok ? Outcome{} : LastFailure();
 }
 
-void Expect(const std::vector<std::string>& words, std::size_t least, std::size_t most, const char* form) {
+void ExpectLibrary(const std::vector<std::string>& words, std::size_t least, std::size_t most,
+                   const char* form) {
     if (words.size() < least || words.size() > most) {
         throw UsageError(std::string("usage: ") + form);
     }
@@ -90,26 +91,26 @@ Outcome ToolSession::Library(const Words& words) {
         return Open(words);
     }
     if (what == "version") {
-        Expect(words, 1, 1, "version");
+        ExpectLibrary(words, 1, 1, "version");
         DWORD low = 0;
         const DWORD high = m_control.GetVersion(&low);
         return {true, 0, {{"high", std::uint64_t{high}}, {"low", std::uint64_t{low}}}};
     }
     if (what == "close") {
-        Expect(words, 1, 1, "close");
+        ExpectLibrary(words, 1, 1, "close");
         const bool open = m_projector != nullptr;
         CloseProjector();
-        return open ? Outcome{} : Failed(ERROR_INVALID_HANDLE);
+        return open ? Outcome{} : LibraryFailed(ERROR_INVALID_HANDLE);
     }
     if (m_projector == nullptr) {
-        return Failed(ERROR_INVALID_HANDLE); // no projector opened
+        return LibraryFailed(ERROR_INVALID_HANDLE); // no projector opened
     }
     return Device(words);
 }
 
 // detect FIRST COUNT [CAPACITY]: records pre-filled with 0xEE; capacity 0 passes no array.
 Outcome ToolSession::Detect(const Words& words) {
-    Expect(words, 3, 4, "detect FIRST COUNT [CAPACITY]");
+    ExpectLibrary(words, 3, 4, "detect FIRST COUNT [CAPACITY]");
     const BYTE first = static_cast<BYTE>(ParseNumber(words[1], 0xFF));
     const BYTE count = static_cast<BYTE>(ParseNumber(words[2], 0xFF));
     const DWORD capacity = words.size() > 3 ? static_cast<DWORD>(ParseNumber(words[3], 255)) : 10;
@@ -134,14 +135,14 @@ Outcome ToolSession::Detect(const Words& words) {
         m_out << json.close() << '\n';
     }
     if (found == 0 && error == ERROR_INVALID_PARAMETER) {
-        return Failed(error);
+        return LibraryFailed(error);
     }
     return {true, 0, {{"count", std::uint64_t{found}}}};
 }
 
 // open ADDR: the projector stays open for the following commands.
 Outcome ToolSession::Open(const Words& words) {
-    Expect(words, 2, 2, "open ADDR");
+    ExpectLibrary(words, 2, 2, "open ADDR");
     CloseProjector();
     m_projector = m_control.Open(static_cast<BYTE>(ParseNumber(words[1], 0xFF)), &m_port);
     if (m_projector == nullptr) {
@@ -155,7 +156,7 @@ Outcome ToolSession::Device(const Words& words) {
     IProjector& projector = *m_projector;
     const std::string& what = words[0];
     if (what == "info") {
-        Expect(words, 1, 2, "info [cached]");
+        ExpectLibrary(words, 1, 2, "info [cached]");
         if (words.size() > 1 && words[1] != "cached") {
             throw UsageError("usage: info [cached]");
         }
@@ -174,11 +175,11 @@ Outcome ToolSession::Device(const Words& words) {
         return TrackPoll(words);
     }
     if (what == "watchdog") {
-        Expect(words, 2, 2, "watchdog VALUE");
+        ExpectLibrary(words, 2, 2, "watchdog VALUE");
         return Succeeded(projector.WriteControlValue(static_cast<DWORD>(ParseNumber(words[1], 0xFFFFFFFF))));
     }
     if (what == "firmware") {
-        Expect(words, 2, 2, "firmware FILE");
+        ExpectLibrary(words, 2, 2, "firmware FILE");
         return Succeeded(projector.UpdateFirmware(tvx::Utf8ToUtf16(words[1]).c_str()));
     }
     if (what == "trajectory") {
@@ -188,10 +189,10 @@ Outcome ToolSession::Device(const Words& words) {
         return Text(words);
     }
     if (what == "frame") {
-        Expect(words, 2, 2, "frame HEX");
+        ExpectLibrary(words, 2, 2, "frame HEX");
         return Succeeded(dynamic_cast<CProjector&>(projector).SendFrame(ParseHex(words[1])));
     }
-    Expect(words, 1, 1, "COMMAND");
+    ExpectLibrary(words, 1, 1, "COMMAND");
     if (what == "stop") {
         return Succeeded(projector.Stop());
     }
@@ -226,7 +227,7 @@ Outcome ToolSession::Record(const Words& words) {
 
 // table lin-phi|lin-theta|state-phi|state-theta|geo
 Outcome ToolSession::Table(const Words& words) {
-    Expect(words, 2, 2, "table lin-phi|lin-theta|state-phi|state-theta|geo");
+    ExpectLibrary(words, 2, 2, "table lin-phi|lin-theta|state-phi|state-theta|geo");
     const auto table = tables.find(words[1]);
     if (table == tables.end()) {
         throw UsageError("usage: table lin-phi|lin-theta|state-phi|state-theta|geo");
@@ -250,7 +251,7 @@ Outcome ToolSession::Table(const Words& words) {
 
 // dump a|b|param FILE
 Outcome ToolSession::Dump(const Words& words) {
-    Expect(words, 3, 3, "dump a|b|param FILE");
+    ExpectLibrary(words, 3, 3, "dump a|b|param FILE");
     IProjector& projector = *m_projector;
     const std::u16string path = tvx::Utf8ToUtf16(words[2]);
     BOOL dumped = FALSE;
@@ -273,9 +274,9 @@ Outcome ToolSession::Dump(const Words& words) {
 
 // track PHI THETA [radius=R timeout=MS colour=C filter=F intensity=I factor=X samples=S mode=M]
 Outcome ToolSession::Track(const Words& words) {
-    Expect(words, 3, 11,
-           "track PHI THETA [radius=R timeout=MS colour=C filter=F intensity=I factor=X "
-           "samples=S mode=M]");
+    ExpectLibrary(words, 3, 11,
+                  "track PHI THETA [radius=R timeout=MS colour=C filter=F intensity=I factor=X "
+                  "samples=S mode=M]");
     Projector::Tracking::CPoint point;
     point.SetPhi(static_cast<float>(ParseDecimal(words[1])));
     point.SetTheta(static_cast<float>(ParseDecimal(words[2])));
@@ -310,9 +311,9 @@ Outcome ToolSession::Track(const Words& words) {
 // track-poll [MAX]: the tracking state until the search finished or runs continuously, at most MAX
 // polls (100).
 Outcome ToolSession::TrackPoll(const Words& words) {
-    Expect(words, 1, 2, "track-poll [MAX]");
+    ExpectLibrary(words, 1, 2, "track-poll [MAX]");
     const std::uint64_t most = words.size() > 1 ? ParseNumber(words[1], 100000) : 100;
-    Outcome outcome = Failed(ERROR_INVALID_PARAMETER);
+    Outcome outcome = LibraryFailed(ERROR_INVALID_PARAMETER);
     for (std::uint64_t poll = 0; poll < most; ++poll) {
         Projector::Tracking::IPoint* point = m_projector->GetTrackingPoint();
         const bool done = point != nullptr && (point->IsFinished() || point->IsContinuous());
@@ -333,7 +334,7 @@ Outcome ToolSession::ParameterGet() {
     }
     ReleaseBus();
     if (m_projector == nullptr) {
-        return Failed(ERROR_INVALID_HANDLE);
+        return LibraryFailed(ERROR_INVALID_HANDLE);
     }
     Projector::IParameter* parameter = m_projector->GetParameter();
     if (parameter == nullptr) {
@@ -353,7 +354,7 @@ Outcome ToolSession::ParameterWrite() {
     }
     ReleaseBus();
     if (m_projector == nullptr || !m_parameters) {
-        return Failed(ERROR_INVALID_HANDLE);
+        return LibraryFailed(ERROR_INVALID_HANDLE);
     }
     if (!m_projector->SetParameter(&*m_parameters)) {
         return LastFailure();

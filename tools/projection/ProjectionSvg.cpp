@@ -70,7 +70,7 @@ std::vector<Point2> Polyline(const CProjectionPoint& primitive) {
     return finite ? points : std::vector<Point2>{};
 }
 
-std::string Number(double value) {
+std::string SvgNumber(double value) {
     char digits[32];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 9);
     return std::string(digits, result.ptr);
@@ -127,24 +127,24 @@ bool WriteProjectionSvg(const CProjection& projection, std::span<const CellLabel
     const double stroke = std::max(box.Width(), box.Height()) / 500;
     // y is negated so that world y points up in the picture.
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\""
-        << Number(std::clamp(1000 * box.Height() / box.Width(), 1.0, 10000.0)) << "\" viewBox=\""
-        << Number(box.minX) << ' ' << Number(-box.maxY) << ' ' << Number(box.Width()) << ' '
-        << Number(box.Height()) << "\">\n"
-        << "<rect x=\"" << Number(box.minX) << "\" y=\"" << Number(-box.maxY) << "\" width=\""
-        << Number(box.Width()) << "\" height=\"" << Number(box.Height()) << "\" fill=\"#101010\"/>\n";
+        << SvgNumber(std::clamp(1000 * box.Height() / box.Width(), 1.0, 10000.0)) << "\" viewBox=\""
+        << SvgNumber(box.minX) << ' ' << SvgNumber(-box.maxY) << ' ' << SvgNumber(box.Width()) << ' '
+        << SvgNumber(box.Height()) << "\">\n"
+        << "<rect x=\"" << SvgNumber(box.minX) << "\" y=\"" << SvgNumber(-box.maxY) << "\" width=\""
+        << SvgNumber(box.Width()) << "\" height=\"" << SvgNumber(box.Height()) << "\" fill=\"#101010\"/>\n";
     for (const Shape& shape : shapes) {
-        out << "<polyline fill=\"none\" stroke=\"" << shape.colour << "\" stroke-width=\"" << Number(stroke)
-            << "\" points=\"";
+        out << "<polyline fill=\"none\" stroke=\"" << shape.colour << "\" stroke-width=\""
+            << SvgNumber(stroke) << "\" points=\"";
         for (const Point2 q : shape.points) {
-            out << Number(q.x) << ',' << Number(-q.y) << ' ';
+            out << SvgNumber(q.x) << ',' << SvgNumber(-q.y) << ' ';
         }
-        out << "\"/>\n<circle cx=\"" << Number(shape.points.front().x) << "\" cy=\""
-            << Number(-shape.points.front().y) << "\" r=\"" << Number(2 * stroke) << "\" fill=\""
+        out << "\"/>\n<circle cx=\"" << SvgNumber(shape.points.front().x) << "\" cy=\""
+            << SvgNumber(-shape.points.front().y) << "\" r=\"" << SvgNumber(2 * stroke) << "\" fill=\""
             << shape.colour << "\"/>\n";
     }
     for (const CellLabel& label : labels) {
-        out << "<text x=\"" << Number(label.position.x) << "\" y=\"" << Number(-label.position.y)
-            << "\" font-size=\"" << Number(label.size)
+        out << "<text x=\"" << SvgNumber(label.position.x) << "\" y=\"" << SvgNumber(-label.position.y)
+            << "\" font-size=\"" << SvgNumber(label.size)
             << "\" font-family=\"monospace\" text-anchor=\"middle\" fill=\"#c0c0c0\">"
             << tvx::XmlEscaped(label.text) << "</text>\n";
     }

@@ -13,10 +13,10 @@ using namespace Quorix::Device::Projector;
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-template <class T> struct Releaser {
+template <class T> struct ReportReleaser {
     void operator()(T* object) const { object->Release(); }
 };
-template <class T> using Owned = std::unique_ptr<T, Releaser<T>>;
+template <class T> using ReportOwned = std::unique_ptr<T, ReportReleaser<T>>;
 
 tvx::JsonObject& Vector(tvx::JsonObject& json, const char* key, const Geometry::CVector3D& v) {
     const double values[3] = {v.x, v.y, v.z};
@@ -48,9 +48,9 @@ tvx::JsonObject Target(const CCalibration& calibration, const Calibration::CTarg
     CDevicePoint device;
     calibration.WorldToDevice(point.position, device);
     json.raw("words", Words(device));
-    const Owned<Tracking::IPoint> predicted(calibration.GetPredictedPoint(point.name.data()));
+    const ReportOwned<Tracking::IPoint> predicted(calibration.GetPredictedPoint(point.name.data()));
     json.raw("predicted", predicted ? Pair(predicted->GetPhi(), predicted->GetTheta()) : "null");
-    const Owned<Geometry::CVector3D> ray(
+    const ReportOwned<Geometry::CVector3D> ray(
         measured ? calibration.IntersectPlaneZ(&point.tracking, point.position.z) : nullptr);
     if (ray) {
         Vector(json, "ray_at_z", *ray);
@@ -107,13 +107,13 @@ std::string WriteReport(const CCalibration& calibration, const Report& report) {
     json.rows("rotation", rows);
     Vector(json, "angles_deg", r.angles() * kDegrees);
     Vector(json, "translation", calibration.Translation());
-    const Owned<Geometry::CVector3D> position(calibration.GetProjectorPosition());
+    const ReportOwned<Geometry::CVector3D> position(calibration.GetProjectorPosition());
     Vector(json, "projector_position", *position);
     json.number("scale_phi", calibration.ScalePhi()).number("scale_theta", calibration.ScaleTheta());
     json.number("mean_error_deg", calibration.GetMeanError())
         .number("max_error_deg", calibration.GetMaxError());
-    const Owned<Geometry::CVector3D> start(calibration.GetAreaStart());
-    const Owned<Geometry::CVector3D> length(calibration.GetAreaLength());
+    const ReportOwned<Geometry::CVector3D> start(calibration.GetAreaStart());
+    const ReportOwned<Geometry::CVector3D> length(calibration.GetAreaLength());
     Vector(json, "area_start", *start);
     Vector(json, "area_length", *length);
     json.boolean("area_ok", report.areaOk);

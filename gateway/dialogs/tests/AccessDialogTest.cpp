@@ -20,7 +20,7 @@ Sim::Gateway::Scenario twoGateways() {
 
 const std::string kLongNameSteps = "expect 1041 text " + std::string(256, 'x');
 
-struct Row {
+struct AccessRow {
     const char* name;
     std::function<void(Sim::Gateway::Scenario&)> change;
     const char* steps;
@@ -28,7 +28,7 @@ struct Row {
 
 // Each script ends with Cancel and checks "Open" on the way; the run must meet every expectation.
 TEST(AccessDialogTest, OpenIsEnabledOnlyForTheGatewaysPasswordByteForByte) {
-    const Row rows[] = {
+    const AccessRow rows[] = {
         {"the right password",
          {},
          "expect 1 disabled\nexpect 1101 text service\ntype 1102 hall3\nexpect 1 enabled"},
@@ -50,7 +50,7 @@ TEST(AccessDialogTest, OpenIsEnabledOnlyForTheGatewaysPasswordByteForByte) {
         {"counts above 10 are 10", [](Sim::Gateway::Scenario& s) { s.reportedAdapters = 12; },
          "select 1041 9\nexpect 1042 disabled\nselect 1041 0\nexpect 1042 enabled"},
     };
-    for (const Row& row : rows) {
+    for (const AccessRow& row : rows) {
         SCOPED_TRACE(row.name);
         Sim::Gateway::Scenario scenario = HallScenario();
         if (row.change) {

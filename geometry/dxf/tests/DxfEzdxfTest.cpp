@@ -18,10 +18,10 @@ using Model::test::expectEntities;
 using Model::test::Vec;
 using Model::test::viewAll;
 
-constexpr double kPi = std::numbers::pi;
-constexpr unsigned kRed = 0x0FFF0000, kGreen = 0x0F00FF00, kBlue = 0x0F0000FF, kWhite = 0x0FFFFFFF,
+using std::numbers::pi;
+constexpr unsigned kRed = 0x0FFF0000, kGreen = 0x0F00FF00, kBlue = 0x0F0000FF, kWhiteColour = 0x0FFFFFFF,
                    kMagenta = 0x0FFF00FF;
-const Vec kZ{0, 0, 1}, kY{0, 1, 0};
+const Vec kAxisZ{0, 0, 1}, kAxisY{0, 1, 0};
 
 std::vector<EntityView> readFixture(const char* name) {
     const char* root = std::getenv("TVX_SOURCE_DIR");
@@ -35,29 +35,29 @@ std::vector<EntityView> readFixture(const char* name) {
 }
 
 EntityView entity(int type, const char* layer, const char* group, const char* name, unsigned colour,
-                  Vec first, Vec second = {}, double size = 0, Vec axis = kZ, double angle = 0) {
+                  Vec first, Vec second = {}, double size = 0, Vec axis = kAxisZ, double angle = 0) {
     EntityView v;
     v.type = type, v.layer = layer, v.group = group, v.name = name, v.colour = colour;
     v.first = first, v.second = second, v.size = size, v.axis = axis, v.angle = angle;
     return v;
 }
 
-EntityView line(const char* layer, const char* group, unsigned colour, Vec from, Vec to, Vec axis = kZ,
+EntityView line(const char* layer, const char* group, unsigned colour, Vec from, Vec to, Vec axis = kAxisZ,
                 double angle = 0) {
     return entity(2, layer, group, "Line", colour, from, to, 0, axis, angle);
 }
 
 TEST(DxfEzdxf, R12Drawing) {
     EntityView arc = entity(6, "GREEN", "", "Arc", kGreen, {0, 0, 0}, {}, 3);
-    arc.start = 350 * kPi / 180, arc.sweep = 20 * kPi / 180;
-    EntityView text = entity(5, "RED", "", "Hello", kRed, {1, 1, 0}, {}, 2.5, kZ, kPi / 2);
+    arc.start = 350 * pi / 180, arc.sweep = 20 * pi / 180;
+    EntityView text = entity(5, "RED", "", "Hello", kRed, {1, 1, 0}, {}, 2.5, kAxisZ, pi / 2);
     expectEntities(readFixture("ezdxf_r12.dxf"),
                    {
                        line("RED", "", kRed, {1, 2, 3}, {4, 5, 6}),
                        line("RED", "", kBlue, {0, 0, 0}, {10, 0, 0}),
                        entity(3, "GREEN", "", "Circle", kGreen, {5, 5, 0}, {}, 2.5),
                        arc,
-                       entity(3, "0", "", "Circle", kWhite, {7, 8, 9}, {}, 5), // layer 0 is white
+                       entity(3, "0", "", "Circle", kWhiteColour, {7, 8, 9}, {}, 5), // layer 0 is white
                        text,
                        // The fourth corner repeats the third: a triangle.
                        line("GREEN", "3DFACE_00000", kGreen, {0, 0, 0}, {1, 0, 0}),
@@ -89,13 +89,13 @@ TEST(DxfEzdxf, R2000Drawing) {
                        line(strasse, "LWPOLYLINE_00001", kMagenta, {4, 0, 0}, {4, 2, 0}),
                        line(strasse, "LWPOLYLINE_00001", kMagenta, {4, 2, 0}, {0, 2, 0}),
                        line(strasse, "LWPOLYLINE_00001", kMagenta, {0, 2, 0}, {0, 0, 0}),
-                       line("0", "LWPOLYLINE_00002", kWhite, {-1, 1, 0}, {-2, 2, 0}, kY, kPi),
-                       entity(3, "0", "", "Circle", kWhite, {-5, 0, 0}, {}, 1, kY, kPi),
-                       line("0", "", kWhite, {1, 2, 3}, {4, 5, 6}, kY, kPi), // world coordinates
-                       entity(5, "0", "", "Caf\xC3\xA9", kWhite, {1, 2, 0}, {}, 1.5),
+                       line("0", "LWPOLYLINE_00002", kWhiteColour, {-1, 1, 0}, {-2, 2, 0}, kAxisY, pi),
+                       entity(3, "0", "", "Circle", kWhiteColour, {-5, 0, 0}, {}, 1, kAxisY, pi),
+                       line("0", "", kWhiteColour, {1, 2, 3}, {4, 5, 6}, kAxisY, pi), // world coordinates
+                       entity(5, "0", "", "Caf\xC3\xA9", kWhiteColour, {1, 2, 0}, {}, 1.5),
                        spline,
                        // The ellipse, the text block, the block and its reference are passed over.
-                       line("0", "", kWhite, {9, 9, 9}, {8, 8, 8}),
+                       line("0", "", kWhiteColour, {9, 9, 9}, {8, 8, 8}),
                    },
                    1e-12);
 }

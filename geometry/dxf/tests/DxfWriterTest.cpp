@@ -18,7 +18,7 @@ using Model::test::EntityView;
 using Model::test::Vec;
 using Model::test::viewAll;
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 // Collects what is written; the write with index failAt (from 0) and all after it fail.
 class MemoryFile final : public Model::IByteWriter {
@@ -89,14 +89,14 @@ TEST(DxfWriter, RecordsOfEachKind) {
               "0.000000")},
         {"arc angles in degrees, end not reduced",
          [](CObject3D& o) {
-             o.AddArc(u"A", nullptr, nullptr, nullptr, nullptr, 0, 2, kPi / 2, 2 * kPi, 0x0F00FF00);
+             o.AddArc(u"A", nullptr, nullptr, nullptr, nullptr, 0, 2, pi / 2, 2 * pi, 0x0F00FF00);
          },
          crlf("0|ARC|100|AcDbCircle|8|A|62|3|10|0.000000|20|0.000000|30|0.000000|40|2.000000|50|90.000000|51|"
               "450.000000")},
         {"text: rotation in group 50, no extrusion",
          [](CObject3D& o) {
              const double p[3] = {1, 2, 3};
-             o.AddString(u"T", nullptr, u"Caf\u00E9", p, nullptr, kPi / 2, 2.5, 0x0F808080);
+             o.AddString(u"T", nullptr, u"Caf\u00E9", p, nullptr, pi / 2, 2.5, 0x0F808080);
          },
          crlf("0|TEXT|100|AcDbText|8|T|62|9|10|1.000000|20|2.000000|30|3.000000|40|2.500000|1|Caf\xE9|50|"
               "90.000000")},
@@ -154,7 +154,7 @@ TEST(DxfWriter, LongRecordsAreWrittenWhole) {
 TEST(DxfWriter, CircleTurnedAboutYIsWrittenWithItsExtrusion) {
     CObject3D object(u"o");
     const double centre[3] = {-5, 0, 0}, axis[3] = {0, 1, 0};
-    object.AddCircle(u"C", nullptr, nullptr, centre, axis, kPi, 1, 0x0FFFFFFF);
+    object.AddCircle(u"C", nullptr, nullptr, centre, axis, pi, 1, 0x0FFFFFFF);
     bool accepted = false;
     const auto back = readDxf(written(object), accepted);
     ASSERT_TRUE(accepted);
@@ -166,7 +166,7 @@ TEST(DxfWriter, CircleTurnedAboutYIsWrittenWithItsExtrusion) {
     ASSERT_EQ(entities.size(), 1u);
     EXPECT_TRUE(Model::test::near(entities[0].first, {-5, 0, 0}, 1e-6));
     EXPECT_TRUE(Model::test::near(entities[0].axis, {0, 1, 0}, 1e-6));
-    EXPECT_NEAR(entities[0].angle, kPi, 1e-6);
+    EXPECT_NEAR(entities[0].angle, pi, 1e-6);
 }
 
 TEST(DxfWriter, StopsAtTheFirstFailedWrite) {
@@ -223,7 +223,7 @@ TEST(DxfWriter, RoundTripKeepsEveryKindWhereItWas) {
         double angle;
     };
     const Orientation orientations[] = {
-        {"none", {0, 0, 1}, 0},     {"turned in plane", {0, 0, 1}, 0.7}, {"upside down", {0, 1, 0}, kPi},
+        {"none", {0, 0, 1}, 0},     {"turned in plane", {0, 0, 1}, 0.7}, {"upside down", {0, 1, 0}, pi},
         {"tilted", {1, 2, 3}, 0.9}, {"near z", {0.001, 0, 1}, 1.2},      {"zero axis", {0, 0, 0}, 0.5},
     };
     for (const Orientation& o : orientations) {

@@ -11,7 +11,7 @@
 namespace Geometry {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 constexpr int kRounds = 500;
 
 Eigen::Matrix3d toEigen(const CMatrix3Dx3D& m) {
@@ -46,7 +46,7 @@ private:
 
 TEST_F(RandomRotations, ThreeAnglesAreTheTransposedZyxProduct) {
     for (int round = 0; round < kRounds; ++round) {
-        const double a = uniform(-kPi, kPi), b = uniform(-kPi, kPi), c = uniform(-kPi, kPi);
+        const double a = uniform(-pi, pi), b = uniform(-pi, pi), c = uniform(-pi, pi);
         const Eigen::Matrix3d expected =
             (Eigen::AngleAxisd(a, Eigen::Vector3d::UnitZ()) * Eigen::AngleAxisd(b, Eigen::Vector3d::UnitY()) *
              Eigen::AngleAxisd(c, Eigen::Vector3d::UnitX()))
@@ -59,7 +59,7 @@ TEST_F(RandomRotations, ThreeAnglesAreTheTransposedZyxProduct) {
 TEST_F(RandomRotations, AxisAngleMatchesEigen) {
     for (int round = 0; round < kRounds; ++round) {
         const Eigen::Vector3d axis = unitAxis() * uniform(0.1, 10.0);
-        const double angle = uniform(-2 * kPi, 2 * kPi);
+        const double angle = uniform(-2 * pi, 2 * pi);
         const Eigen::Matrix3d expected = Eigen::AngleAxisd(angle, axis.normalized()).toRotationMatrix();
         const CRotation3D r(CVector3D(axis.x(), axis.y(), axis.z()), angle);
         ASSERT_TRUE(toEigen(r).isApprox(expected, 1e-12)) << axis.transpose() << ", " << angle;
@@ -71,8 +71,8 @@ TEST_F(RandomRotations, AxisAngleMatchesEigen) {
 
 TEST_F(RandomRotations, AnglesRoundTrip) {
     for (int round = 0; round < kRounds; ++round) {
-        const double a = uniform(-kPi, kPi), b = uniform(-kPi / 2 + 1e-3, kPi / 2 - 1e-3);
-        const double c = uniform(-kPi, kPi);
+        const double a = uniform(-pi, pi), b = uniform(-pi / 2 + 1e-3, pi / 2 - 1e-3);
+        const double c = uniform(-pi, pi);
         const CVector3D angles = CRotation3D(a, b, c).angles();
         ASSERT_NEAR(angles.x, a, 1e-9);
         ASSERT_NEAR(angles.y, b, 1e-9);
@@ -83,7 +83,7 @@ TEST_F(RandomRotations, AnglesRoundTrip) {
 TEST_F(RandomRotations, AxisAndAngleMatchEigen) {
     for (int round = 0; round < kRounds; ++round) {
         // Away from 0 and pi, where the axis comes from the skew-symmetric part.
-        const Eigen::Matrix3d m = Eigen::AngleAxisd(uniform(0.01, kPi - 0.01), unitAxis()).toRotationMatrix();
+        const Eigen::Matrix3d m = Eigen::AngleAxisd(uniform(0.01, pi - 0.01), unitAxis()).toRotationMatrix();
         const Eigen::AngleAxisd expected(m);
         const CRotation3D r(CMatrix3Dx3D({m(0, 0), m(0, 1), m(0, 2)}, {m(1, 0), m(1, 1), m(1, 2)},
                                          {m(2, 0), m(2, 1), m(2, 2)}));
@@ -95,17 +95,17 @@ TEST_F(RandomRotations, AxisAndAngleMatchEigen) {
 TEST_F(RandomRotations, HalfTurnsGiveTheAxisUpToItsSign) {
     for (int round = 0; round < kRounds; ++round) {
         const Eigen::Vector3d axis = unitAxis();
-        const CRotation3D r(CVector3D(axis.x(), axis.y(), axis.z()), kPi);
+        const CRotation3D r(CVector3D(axis.x(), axis.y(), axis.z()), pi);
         const Eigen::Vector3d found = toEigen(r.axis());
         ASSERT_NEAR(std::fabs(found.dot(axis)), 1.0, 1e-9) << axis.transpose();
         ASSERT_NEAR(found.norm(), 1.0, 1e-9);
-        ASSERT_NEAR(r.GetAngle(), kPi, 1e-7);
+        ASSERT_NEAR(r.GetAngle(), pi, 1e-7);
     }
 }
 
 TEST_F(RandomRotations, InverseRotateNegatedInvertsThePose) {
     for (int round = 0; round < kRounds; ++round) {
-        const CRotation3D r(uniform(-kPi, kPi), uniform(-kPi, kPi), uniform(-kPi, kPi));
+        const CRotation3D r(uniform(-pi, pi), uniform(-pi, pi), uniform(-pi, pi));
         const CVector3D t(uniform(-1000, 1000), uniform(-1000, 1000), uniform(-1000, 1000));
         IVector3D* inverse = r.InverseRotateNegated(&t);
         ASSERT_NE(inverse, nullptr);

@@ -82,7 +82,7 @@ public:
     Connection connection;
 };
 
-UINT portOf(CAsyncSocket& socket) {
+UINT boundPortOf(CAsyncSocket& socket) {
     CString address;
     UINT port = 0;
     socket.GetSockName(address, port);
@@ -100,7 +100,7 @@ TEST_F(SocketTest, AcceptReadAndCloseReachTheirObjectsOnTheUiThread) {
     ASSERT_TRUE(listener.Create(0, SOCK_STREAM, kAllSocketEvents, "127.0.0.1"));
     ASSERT_TRUE(listener.Listen(5));
     Peer peer;
-    ASSERT_TRUE(peer.connect(portOf(listener)));
+    ASSERT_TRUE(peer.connect(boundPortOf(listener)));
     ASSERT_TRUE(tvx::testing::PumpUntil([&] { return events.seen.size() == 1; }));
     peer.send({'h', 'e', 'l', 'l', 'o'});
     ASSERT_TRUE(tvx::testing::PumpUntil([&] { return events.seen.size() == 2; }));
@@ -123,13 +123,13 @@ TEST_F(SocketTest, AsynchronousConnectIsToldThroughOnConnect) {
     ASSERT_TRUE(listener.Listen(5));
     Connector connector;
     ASSERT_TRUE(connector.Create());
-    if (!connector.Connect("127.0.0.1", portOf(listener))) {
+    if (!connector.Connect("127.0.0.1", boundPortOf(listener))) {
         EXPECT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
     }
     ASSERT_TRUE(tvx::testing::PumpUntil([&] { return !connector.connects.empty(); }));
     EXPECT_EQ(connector.connects, std::vector<int>{0});
 
-    const UINT closedPort = portOf(listener);
+    const UINT closedPort = boundPortOf(listener);
     listener.Close();
     Connector refused;
     ASSERT_TRUE(refused.Create());
@@ -142,7 +142,7 @@ TEST_F(SocketTest, AsynchronousConnectIsToldThroughOnConnect) {
 TEST_F(SocketTest, ConnectionRefusedIsTheSocketsCode) {
     CAsyncSocket probe;
     ASSERT_TRUE(probe.Create(0, SOCK_STREAM, kAllSocketEvents, "127.0.0.1"));
-    const UINT unused = portOf(probe);
+    const UINT unused = boundPortOf(probe);
     probe.Close(); // nobody listens on that port now
     CSocket socket;
     ASSERT_TRUE(socket.Create());
@@ -159,7 +159,7 @@ TEST_F(SocketTest, SocketFileCarriesAnArchiveWithoutPumpingMessages) {
     const std::vector<unsigned char> first = {0xFF, 0xFE, 0xFF, 0x03, 0x45, 0x00};
     const std::vector<unsigned char> second = {0x35, 0x00, 0x37, 0x00, 0x05, 0x00, 0x00, 0x00};
     Peer peer;
-    ASSERT_TRUE(peer.connect(portOf(listener)));
+    ASSERT_TRUE(peer.connect(boundPortOf(listener)));
     peer.send(first);
     peer.send(second);
     peer.closeNow();

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> g_events;
+std::vector<std::string> g_sheetEvents;
 std::vector<LRESULT> g_indexes;
 std::vector<std::u16string> g_titles; // the pages' titles as the sheet tells them once it is made
 
@@ -43,9 +43,9 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         auto* description = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
         SetWindowLongPtrW(page, DWLP_USER, description->lParam);
-        g_events.push_back("page " +
-                           std::to_string(reinterpret_cast<PageScript*>(description->lParam)->number) +
-                           " initdialog");
+        g_sheetEvents.push_back("page " +
+                                std::to_string(reinterpret_cast<PageScript*>(description->lParam)->number) +
+                                " initdialog");
         return TRUE;
     }
     auto* script = reinterpret_cast<PageScript*>(GetWindowLongPtrW(page, DWLP_USER));
@@ -53,7 +53,8 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
         return FALSE;
     }
     const auto* info = reinterpret_cast<const PSHNOTIFY*>(lParam);
-    g_events.push_back("page " + std::to_string(script->number) + " " + notificationName(info->hdr.code));
+    g_sheetEvents.push_back("page " + std::to_string(script->number) + " " +
+                            notificationName(info->hdr.code));
     if (info->hdr.code == PSN_SETACTIVE) {
         const HWND sheet = info->hdr.hwndFrom;
         g_indexes.push_back(SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
@@ -76,8 +77,9 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
 
 UINT CALLBACK pageCallback(HWND, UINT message, PROPSHEETPAGEW* description) {
     const char* names[] = {"addref", "release", "create"};
-    g_events.push_back("page " + std::to_string(reinterpret_cast<PageScript*>(description->lParam)->number) +
-                       " " + names[message]);
+    g_sheetEvents.push_back("page " +
+                            std::to_string(reinterpret_cast<PageScript*>(description->lParam)->number) + " " +
+                            names[message]);
     return 1;
 }
 
@@ -85,10 +87,10 @@ int CALLBACK sheetCallback(HWND window, UINT message, LPARAM lParam) {
     if (message == PSCB_PRECREATE) {
         // The frame is a plain template without title: its point size is the WORD at byte 24.
         auto* bytes = reinterpret_cast<unsigned char*>(lParam);
-        g_events.push_back("sheet precreate " + std::to_string(bytes[24]));
+        g_sheetEvents.push_back("sheet precreate " + std::to_string(bytes[24]));
         bytes[24] = 9;
     } else if (message == PSCB_INITIALIZED) {
-        g_events.push_back("sheet initialized");
+        g_sheetEvents.push_back("sheet initialized");
         g_titles.clear();
         for (WPARAM page = 0; page < 3; ++page) {
             WCHAR title[kPageTitleCapacity] = u"-";
@@ -124,7 +126,7 @@ INT_PTR runSheet(PageScript (&scripts)[2]) {
 }
 
 TEST(PropertySheetTest, PagesAreCreatedWhenFirstShownAndAllApplyOnOk) {
-    g_events.clear();
+    g_sheetEvents.clear();
     PageScript scripts[2] = {PageScript{0, PSM_SETCURSEL, 1}, PageScript{1, PSM_PRESSBUTTON, PSBTN_OK}};
     EXPECT_EQ(runSheet(scripts), 1);
     const std::vector<std::string> expected{
@@ -133,7 +135,7 @@ TEST(PropertySheetTest, PagesAreCreatedWhenFirstShownAndAllApplyOnOk) {
         "page 1 create", "page 1 initdialog", "page 1 setactive",  "page 1 killactive",
         "page 0 apply",  "page 1 apply",      "page 0 release",    "page 1 release",
     };
-    EXPECT_EQ(g_events, expected);
+    EXPECT_EQ(g_sheetEvents, expected);
 }
 
 TEST(PropertySheetTest, PageWindowsTellTheirIndex) {
@@ -144,7 +146,7 @@ TEST(PropertySheetTest, PageWindowsTellTheirIndex) {
 }
 
 TEST(PropertySheetTest, CancelResetsOnlyTheCreatedPages) {
-    g_events.clear();
+    g_sheetEvents.clear();
     PageScript scripts[2] = {PageScript{0, PSM_PRESSBUTTON, PSBTN_CANCEL}, PageScript{1}};
     EXPECT_EQ(runSheet(scripts), 0);
     const std::vector<std::string> expected{
@@ -152,13 +154,13 @@ TEST(PropertySheetTest, CancelResetsOnlyTheCreatedPages) {
         "page 0 create", "page 0 initdialog", "page 0 setactive",  "page 0 querycancel",
         "page 0 reset",  "page 0 release",    "page 1 release",
     };
-    EXPECT_EQ(g_events, expected);
+    EXPECT_EQ(g_sheetEvents, expected);
     // Page 1 was never made; its title is still read from its template.
     EXPECT_EQ(g_titles, (std::vector<std::u16string>{u"Form", u"Status", u"none"}));
 }
 
 TEST(PropertySheetTest, APageThatRefusesToBeLeftStays) {
-    g_events.clear();
+    g_sheetEvents.clear();
     PageScript scripts[2] = {PageScript{0, PSM_SETCURSEL, 1}, PageScript{1}};
     scripts[0].refuseLeaving = true;
     // The refused switch leaves page 0 shown; the Cancel that follows asks page 0, not page 1.
@@ -168,7 +170,7 @@ TEST(PropertySheetTest, APageThatRefusesToBeLeftStays) {
         "page 0 create",      "page 0 initdialog", "page 0 setactive",  "page 0 killactive",
         "page 0 querycancel", "page 0 reset",      "page 0 release",    "page 1 release",
     };
-    EXPECT_EQ(g_events, expected);
+    EXPECT_EQ(g_sheetEvents, expected);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string WindowText(HWND window) {
+std::string SheetWindowText(HWND window) {
     WCHAR text[256] = {};
     GetWindowTextW(window, text, 256);
     return tvx::Utf16ToUtf8(text);
@@ -25,10 +25,10 @@ struct SheetLook {
 };
 
 SheetLook LookAt(HWND sheet) {
-    SheetLook look{WindowText(sheet), {}};
+    SheetLook look{SheetWindowText(sheet), {}};
     for (WPARAM page = 0; SendMessageW(sheet, PSM_SETCURSEL, page, 0) != 0; ++page) {
         look.pages.push_back(
-            WindowText(reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0))));
+            SheetWindowText(reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0))));
     }
     return look;
 }

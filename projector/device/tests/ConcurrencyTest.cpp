@@ -17,8 +17,8 @@ public:
 };
 
 // Newer encoding, one lit point, time word 1, duration 1.
-constexpr BYTE kFrame[] = {0x31, 0x00, 0x0C, 0x00, 0x00, 0x01, 0x00, 0xDF,
-                           0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x01};
+constexpr BYTE kSharedFrame[] = {0x31, 0x00, 0x0C, 0x00, 0x00, 0x01, 0x00, 0xDF,
+                                 0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x01};
 constexpr int kRounds = 500;
 // Bus calls of one round's operations at firmware 216: status; identification; tracking state;
 // start tracking; watchdog; frame; reset.
@@ -31,7 +31,7 @@ void RunRounds(CProjector& projector, int& failures) {
         const auto point = Own(projector.GetTrackingPoint());
         const bool tracked = point != nullptr && projector.StartTracking(point.get());
         const bool all = status && info && tracked && projector.WriteControlValue(1000) &&
-                         projector.SendFrame(kFrame) && projector.Reset();
+                         projector.SendFrame(kSharedFrame) && projector.Reset();
         failures += all ? 0 : 1;
     }
 }

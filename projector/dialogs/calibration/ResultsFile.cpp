@@ -1,18 +1,13 @@
 #include "projector/dialogs/calibration/ResultsFile.h"
 
+#include "projector/dialogs/calibration/Owned.h"
 #include "projector/tracking/IPoint.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 namespace Quorix::Device::Projector::Calibration {
 namespace {
-
-template <class T> struct Releaser {
-    void operator()(T* p) const { p->Release(); }
-};
-template <class T> using Owned = std::unique_ptr<T, Releaser<T>>;
 
 void append(std::string& out, const char* format, double value) {
     char buffer[128];

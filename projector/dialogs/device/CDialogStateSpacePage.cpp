@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kPhi = 1011;
 constexpr int kTheta = 1012;
-constexpr int kSave = 1031;
+constexpr int kSaveStateSpace = 1031;
 
 } // namespace
 
@@ -48,7 +48,7 @@ LRESULT CDialogStateSpacePage::OnCommand(WORD id, WORD code, HWND control) {
         ShowAxis(id);
         return 0;
     }
-    if (id != kSave || code != BN_CLICKED) {
+    if (id != kSaveStateSpace || code != BN_CLICKED) {
         return CDevicePage::OnCommand(id, code, control);
     }
     const bool phi = IsDlgButtonChecked(kPhi) == BST_CHECKED;

@@ -16,7 +16,7 @@ constexpr int kPhi = 1101;
 constexpr int kTheta = 1102;
 constexpr int kKeyCode = 1103;
 constexpr int kRadius = 1104;
-constexpr int kTimeout = 1105;
+constexpr int kTrackingTimeout = 1105;
 constexpr int kFilter = 1106;
 constexpr int kFactor = 1107;
 constexpr int kSamples = 1108;
@@ -37,7 +37,7 @@ BOOL CDialogTrackingPage::OnInitDialog(HWND) {
     SetItemText(*this, kPhi, u"0.0");
     SetItemText(*this, kTheta, u"0.0");
     SetItemText(*this, kRadius, u"1.0");
-    SetDlgItemInt(kTimeout, 1000, FALSE);
+    SetDlgItemInt(kTrackingTimeout, 1000, FALSE);
     SetDlgItemInt(kFilter, 0, FALSE);
     SetDlgItemInt(kFactor, 0, FALSE);
     SetDlgItemInt(kSamples, 0, FALSE);
@@ -73,7 +73,7 @@ void CDialogTrackingPage::OnLeft() {
 
 void CDialogTrackingPage::EnableInputs(bool enable) {
     const TrackingInputs inputs = EnabledInputs(enable, m_firmware);
-    for (const int id : {kPhi, kTheta, kRadius, kTimeout}) {
+    for (const int id : {kPhi, kTheta, kRadius, kTrackingTimeout}) {
         EnableItem(*this, id, inputs.angles);
     }
     for (const int id : {kColour, kFilter}) {
@@ -138,7 +138,7 @@ void CDialogTrackingPage::start() {
     typed.phi = ItemText(*this, kPhi);
     typed.theta = ItemText(*this, kTheta);
     typed.radius = ItemText(*this, kRadius);
-    typed.timeout = GetDlgItemInt(kTimeout, nullptr, FALSE);
+    typed.timeout = GetDlgItemInt(kTrackingTimeout, nullptr, FALSE);
     typed.colour = SendDlgItemMessage(kColour, CB_GETCURSEL, 0, 0);
     typed.filter = GetDlgItemInt(kFilter, nullptr, FALSE);
     typed.intensity = GetDlgItemInt(kIntensity, nullptr, FALSE);

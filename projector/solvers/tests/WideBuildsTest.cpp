@@ -23,7 +23,7 @@ struct PlainBuilds {
     ~PlainBuilds() { g_wideBuildsAllowed = true; }
 };
 
-RowMatrix randomMatrix(int rows, int columns, std::mt19937_64& random) {
+RowMatrix randomWideMatrix(int rows, int columns, std::mt19937_64& random) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     RowMatrix m(rows, columns);
     for (int i = 0; i < rows; ++i) {
@@ -42,7 +42,7 @@ TEST(WideBuildsTest, SvdGivesTheSameBitsAsThePlainBuild) {
     } sizes[] = {{400, 8}, {101, 8}, {8, 7}, {8, 4}, {5, 7}, {3, 3}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.rows);
-        const RowMatrix input = randomMatrix(size.rows, size.columns, random);
+        const RowMatrix input = randomWideMatrix(size.rows, size.columns, random);
         RowMatrix wideU(input);
         RowMatrix plainU(input);
         RowMatrix wideV(size.columns, size.columns);
@@ -115,11 +115,11 @@ void curvatureRowByRow(SumModel& model, const double* y, const double* sig, int 
 
 // Deviations of 1 (weights left out) and others, the fitted parameters first or scattered.
 TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuildAndTheRowByRowSums) {
-    constexpr int kRows = 300;
-    double y[kRows];
-    double deviations[kRows];
-    double ones[kRows];
-    for (int i = 0; i < kRows; ++i) {
+    constexpr int kCurvatureRows = 300;
+    double y[kCurvatureRows];
+    double deviations[kCurvatureRows];
+    double ones[kCurvatureRows];
+    for (int i = 0; i < kCurvatureRows; ++i) {
         y[i] = std::cos(0.3 * i);
         deviations[i] = 1.0 + 0.001 * i;
         ones[i] = 1.0;
@@ -144,10 +144,10 @@ TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuildAndTheRowByRowSums)
         double plainBeta[kParameters] = {};
         double wideChi = 0.0;
         double plainChi = 0.0;
-        ComputeCurvature(model, y, sig, kRows, a, ia, wideAlpha.rows(), wideBeta, &wideChi);
+        ComputeCurvature(model, y, sig, kCurvatureRows, a, ia, wideAlpha.rows(), wideBeta, &wideChi);
         {
             const PlainBuilds plain;
-            ComputeCurvature(model, y, sig, kRows, a, ia, plainAlpha.rows(), plainBeta, &plainChi);
+            ComputeCurvature(model, y, sig, kCurvatureRows, a, ia, plainAlpha.rows(), plainBeta, &plainChi);
         }
         EXPECT_TRUE(sameBits(&wideAlpha(0, 0), &plainAlpha(0, 0), kParameters * kParameters));
         EXPECT_TRUE(sameBits(wideBeta, plainBeta, kParameters));
@@ -155,7 +155,7 @@ TEST(WideBuildsTest, CurvatureGivesTheSameBitsAsThePlainBuildAndTheRowByRowSums)
         RowMatrix rowAlpha(kParameters, kParameters);
         double rowBeta[kParameters] = {};
         double rowChi = 0.0;
-        curvatureRowByRow(model, y, sig, kRows, a, ia, rowAlpha, rowBeta, &rowChi);
+        curvatureRowByRow(model, y, sig, kCurvatureRows, a, ia, rowAlpha, rowBeta, &rowChi);
         EXPECT_TRUE(sameBits(&wideAlpha(0, 0), &rowAlpha(0, 0), kParameters * kParameters));
         EXPECT_TRUE(sameBits(wideBeta, rowBeta, kParameters));
         EXPECT_TRUE(sameBits(&wideChi, &rowChi, 1));

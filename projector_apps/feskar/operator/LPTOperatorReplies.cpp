@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kOrientationKey = "GetSystemOrientation";
 // An orientation is its header line and the four lines of numbers after it.
 constexpr int kOrientationLineCount = 5;
-constexpr double kOrientationWait = 10.0;
+constexpr double kReplyOrientationWait = 10.0;
 
 bool contains(const CString& text, const char* key) {
     return text.Find(key) >= 0;
@@ -99,7 +99,7 @@ void LPTOperator::OnReplyText(const CString& text) {
 void LPTOperator::requestOrientation() {
     m_pendingOrientation = 1;
     if (SendCommand("GetSystemOrientation,1")) {
-        Blocking(kOrientationWait, &m_pendingOrientation).Wait();
+        Blocking(kReplyOrientationWait, &m_pendingOrientation).Wait();
     }
 }
 

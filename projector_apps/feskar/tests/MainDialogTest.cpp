@@ -28,7 +28,7 @@ namespace {
 
 using tvx::driver::ModalDriver;
 
-void Click(HWND dialog, int id) {
+void ClickItem(HWND dialog, int id) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
@@ -105,7 +105,7 @@ TEST_F(MainDialogTest, TheHundredAndSecondLineEmptiesTheListFirst) {
 TEST_F(MainDialogTest, AddToProjectorPartSnapsBackWhenNotConnected) {
     UINT offlineChecked = 0;
     Run([&](HWND window) {
-        Click(window, IDC_ADD_TO_PROJECTOR_PART);
+        ClickItem(window, IDC_ADD_TO_PROJECTOR_PART);
         offlineChecked = IsDlgButtonChecked(window, IDC_ADD_TO_OFFLINE_PART);
     });
     EXPECT_EQ(offlineChecked, static_cast<UINT>(BST_CHECKED));
@@ -115,7 +115,7 @@ TEST_F(MainDialogTest, AddToProjectorPartSnapsBackWhenNotConnected) {
 
 TEST_F(MainDialogTest, AMissingHelpPageIsReported) {
     m_app.m_pInstrument->m_helpFolder = "C:\\NoSuchHelp\\";
-    Run([&](HWND window) { Click(window, IDC_MP_HELP); });
+    Run([&](HWND window) { ClickItem(window, IDC_MP_HELP); });
     const auto boxes = tvx::MessageSink::Instance().Records();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Could not find Help file:\nC:\\NoSuchHelp\\ButtonHelp\\Projectors\\LPT_MP "
@@ -130,7 +130,7 @@ TEST_F(MainDialogTest, APartFileWithoutExtensionIsReadAsXml) {
     tvx::MessageSink::Instance().SetFileDialogAnswers({(folder / "Wing").string()});
     std::string shown;
     Run([&](HWND window) {
-        Click(window, IDC_SELECT_PART_FILE);
+        ClickItem(window, IDC_SELECT_PART_FILE);
         shown = TextOf(window, IDC_OFFLINE_PART);
     });
     EXPECT_EQ(shown, (folder / "Wing.xml").string());
@@ -181,7 +181,7 @@ TEST_F(MainDialogTest, CancellingTheFilterDialogKeepsTheSettings) {
     m_client.m_filter->m_minAngle = 12.0;
     Run([&](HWND window) {
         m_driver.OnNext(IDCANCEL, [&](HWND filter) { SetDlgItemTextA(filter, 1021, "45"); });
-        Click(window, IDC_PLY_FILTER);
+        ClickItem(window, IDC_PLY_FILTER);
     });
     EXPECT_EQ(m_client.m_filter->m_minAngle, 12.0);
 }

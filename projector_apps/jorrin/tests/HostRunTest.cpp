@@ -30,20 +30,20 @@ using tvx::sim::HostFrame;
 
 constexpr tvx::sim::Millis kBound{10000}; // a bound for failures only; nothing waits for it to pass
 
-struct Target {
+struct HostTarget {
     const char* name;
     double x, y, z; // millimetres
 };
 
 // Four targets in the plane z = 0, seen by the simulated projector.
-constexpr Target kTargets[] = {
+constexpr HostTarget kHostTargets[] = {
     {"A", -600, -400, 0}, {"B", 700, -300, 0}, {"C", 500, 600, 0}, {"D", -400, 500, 0}};
 
 Sim::Kst::KstScenario hall() {
     Sim::Kst::KstDevice device;
     device.serial = "KST00001";
     device.firmware = 215;
-    for (const Target& target : kTargets) {
+    for (const HostTarget& target : kHostTargets) {
         device.targets.push_back({target.x, target.y, target.z});
     }
     return JorrinTest::HallScenario({"Hall 3"}, {device});
@@ -54,7 +54,7 @@ std::unique_ptr<OVIPProjectorCAL> calibration() {
     auto packet = std::make_unique<OVIPProjectorCAL>();
     auto* tool = new ProjectorToolCal;
     tool->name = "Plate";
-    for (const Target& target : kTargets) {
+    for (const HostTarget& target : kHostTargets) {
         auto* point = new ProjectorToolCalPoint;
         point->name = target.name;
         point->position = Vector(target.x / 25.4, target.y / 25.4, target.z / 25.4);
@@ -259,7 +259,7 @@ TEST_F(HostRun, EveryCommandIsAnsweredOnceWithItsId) {
 // report and the answer.
 TEST_F(HostRun, ManualAlignmentThroughTheHost) {
     const std::vector<Sim::Projector::Angles> seen = bench->m_simulation->VisibleTargets();
-    ASSERT_EQ(seen.size(), std::size(kTargets));
+    ASSERT_EQ(seen.size(), std::size(kHostTargets));
     std::vector<D::Step> steer = {D::Line("wait 600"), commands("pause inside", {"Pause"}),
                                   send("a second calibration inside", [this] {
                                       return std::vector<std::uint32_t>{host->Send(*calibration())};
@@ -267,7 +267,7 @@ TEST_F(HostRun, ManualAlignmentThroughTheHost) {
     for (std::size_t i = 0; i < seen.size(); ++i) {
         const int theta = static_cast<int>(std::lround(seen[i].theta));
         const int phi = static_cast<int>(std::lround(seen[i].phi));
-        const std::string name = kTargets[i].name;
+        const std::string name = kHostTargets[i].name;
         steer.push_back(JorrinTest::SteerMouse("aim at " + name, MouseAction::leftDown, theta, phi));
         steer.push_back(JorrinTest::SteerMouse("hold on " + name, MouseAction::leftUp, theta, phi));
         steer.push_back(JorrinTest::SteerMouse("press on " + name, MouseAction::rightDown, theta, phi));

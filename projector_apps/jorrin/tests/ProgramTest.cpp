@@ -32,7 +32,7 @@ using JorrinTest::ControlText;
 using JorrinTest::HallScenario;
 using JorrinTest::SimulatedBench;
 
-Sim::Kst::KstDevice kst215() {
+Sim::Kst::KstDevice kstWithFirmware215() {
     Sim::Kst::KstDevice kst;
     kst.serial = "KST00001";
     kst.firmware = 215;
@@ -43,7 +43,7 @@ Sim::Kst::KstDevice kst215() {
 // the steps; the driver's errors.
 class MainDialog : public ::testing::Test {
 protected:
-    explicit MainDialog(std::vector<Sim::Kst::KstDevice> devices = {kst215()})
+    explicit MainDialog(std::vector<Sim::Kst::KstDevice> devices = {kstWithFirmware215()})
         : bench(HallScenario({"Hall 3"}, std::move(devices))) {
         app.Instrument()->m_projectionPath = CString(bench.File("drives/C/Orvalis Data/Projection.txt"));
         app.Instrument()->m_alignmentPath = "C:\\Orvalis Data\\Alignment.txt";

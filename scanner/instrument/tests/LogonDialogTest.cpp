@@ -49,7 +49,7 @@ std::vector<std::string> instruments(HWND tree) {
     return out;
 }
 
-std::vector<std::string> boxes() {
+std::vector<std::string> logonBoxes() {
     std::vector<std::string> texts;
     for (const tvx::MessageBoxRecord& record : tvx::MessageSink::Instance().Records()) {
         texts.push_back(record.text);
@@ -127,7 +127,7 @@ TEST_F(LogonDialogTest, PickingAnInstrumentTakesItsHostIndexAndName) {
         EXPECT_EQ(std::string(m_instrument.m_chosen.host), m_address);
         EXPECT_EQ(std::string(m_instrument.m_chosen.name), "Scan B");
         EXPECT_EQ(m_instrument.m_chosen.index, 3);
-        EXPECT_EQ(boxes(), std::vector<std::string>{});
+        EXPECT_EQ(logonBoxes(), std::vector<std::string>{});
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(LogonDialogTest, OkWithoutAPickSaysSoAndStaysThenCancelKeepsTheChoice) {
     EXPECT_EQ(run({D::Line("ok"), D::Line("select 1001 0"), D::Line("ok"), look(shown), D::Line("cancel")}),
               0);
     EXPECT_EQ(m_errors, std::vector<std::string>{});
-    EXPECT_EQ(boxes(), (std::vector<std::string>{kNoPick, kNoPick}));
+    EXPECT_EQ(logonBoxes(), (std::vector<std::string>{kNoPick, kNoPick}));
     EXPECT_EQ(shown.size(), 2u); // still open after both refusals
     EXPECT_EQ(std::string(m_instrument.m_chosen.name), "Old");
     EXPECT_EQ(m_instrument.m_chosen.index, 7);
@@ -158,7 +158,7 @@ TEST_F(LogonDialogTest, ShowAllListsEveryInstrumentOfTheKindAndReturnsToTheScann
 TEST_F(LogonDialogTest, AFeskarInstrumentListedByShowAllIsNotTaken) {
     EXPECT_EQ(run({D::Line("click 1020"), D::Line("select 1001 2"), D::Line("ok"), D::Line("cancel")}), 0);
     EXPECT_EQ(m_errors, std::vector<std::string>{});
-    EXPECT_EQ(boxes(), std::vector<std::string>{kNoPick});
+    EXPECT_EQ(logonBoxes(), std::vector<std::string>{kNoPick});
 }
 
 } // namespace

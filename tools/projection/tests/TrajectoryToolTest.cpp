@@ -11,15 +11,15 @@
 namespace ProjectionTool {
 namespace {
 
-struct Result {
+struct TrajectoryResult {
     int code;
     std::vector<std::string> lines;
 };
 
-Result RunTool(std::vector<const char*> arguments) {
+TrajectoryResult RunTrajectoryTool(std::vector<const char*> arguments) {
     std::ostringstream out;
     std::ostringstream err;
-    Result result{Run(arguments, out, err), {}};
+    TrajectoryResult result{Run(arguments, out, err), {}};
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         result.lines.push_back(line);
@@ -28,7 +28,8 @@ Result RunTool(std::vector<const char*> arguments) {
 }
 
 TEST(TrajectoryTool, FrameOfTwoPoints) {
-    const Result r = RunTool({"--point", "0,0", "--point", "1.373291015625,0", "--frames"});
+    const TrajectoryResult r =
+        RunTrajectoryTool({"--point", "0,0", "--point", "1.373291015625,0", "--frames"});
     EXPECT_EQ(r.code, 0);
     ASSERT_EQ(r.lines.size(), 4u);
     EXPECT_EQ(
@@ -40,8 +41,9 @@ TEST(TrajectoryTool, FrameOfTwoPoints) {
 }
 
 TEST(TrajectoryTool, PointsRunsAndSummary) {
-    const Result r = RunTool({"--colour", "0x0FFF0000", "--point", "0,0", "--point", "1,0", "--move", "2,2",
-                              "--point", "2,2", "--trajectory", "--timing", "60", "--frames"});
+    const TrajectoryResult r =
+        RunTrajectoryTool({"--colour", "0x0FFF0000", "--point", "0,0", "--point", "1,0", "--move", "2,2",
+                           "--point", "2,2", "--trajectory", "--timing", "60", "--frames"});
     EXPECT_EQ(r.code, 0);
     ASSERT_EQ(r.lines.size(), 14u);
     EXPECT_EQ(
@@ -86,7 +88,7 @@ TEST(TrajectoryTool, RefusalsAndEmptyFrames) {
          R"({"record": "frame", "result": 1, "command": "30", "points": 0})"},
     };
     for (const Case& c : cases) {
-        const Result r = RunTool(c.arguments);
+        const TrajectoryResult r = RunTrajectoryTool(c.arguments);
         EXPECT_EQ(r.code, c.code) << c.record;
         EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), c.record), r.lines.end()) << c.record;
     }
@@ -95,13 +97,13 @@ TEST(TrajectoryTool, RefusalsAndEmptyFrames) {
                                                 {"--encoding", "new"},
                                                 {"--clip", "2"},
                                                 {"--point", "1"}}) {
-        EXPECT_EQ(RunTool(bad).code, 2) << bad[0] << " " << bad[1];
+        EXPECT_EQ(RunTrajectoryTool(bad).code, 2) << bad[0] << " " << bad[1];
     }
 }
 
 TEST(TrajectoryTool, DevicePicture) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "trajectory-tool-test.svg";
-    const Result r = RunTool(
+    const TrajectoryResult r = RunTrajectoryTool(
         {"--point", "0,0", "--point", "1,0", "--point", "1,0", "--frames", "--device-svg", path.c_str()});
     EXPECT_EQ(r.code, 0);
     std::ifstream file(path);
@@ -111,7 +113,7 @@ TEST(TrajectoryTool, DevicePicture) {
     EXPECT_NE(svg.find(R"(stroke="#00a000")"), std::string::npos);             // the drawn step
     EXPECT_NE(svg.find(R"(stroke-dasharray=)"), std::string::npos);            // the closing move
     EXPECT_NE(svg.find(R"(fill="none" stroke="#00a000")"), std::string::npos); // the doubled point
-    EXPECT_EQ(RunTool({"--point", "0,0", "--device-svg", "/nonexistent-folder/d.svg"}).code, 3);
+    EXPECT_EQ(RunTrajectoryTool({"--point", "0,0", "--device-svg", "/nonexistent-folder/d.svg"}).code, 3);
 }
 
 std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -125,7 +127,8 @@ std::vector<std::string> Starting(const std::vector<std::string>& lines, const s
 }
 
 TEST(TrajectoryTool, OlderBuildAtTheEnd) {
-    const Result r = RunTool({"--encoding", "older", "--line", "-50,0,0,50,0,0", "--trajectory", "--frames"});
+    const TrajectoryResult r =
+        RunTrajectoryTool({"--encoding", "older", "--line", "-50,0,0,50,0,0", "--trajectory", "--frames"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(
         r.lines[1],
@@ -153,30 +156,31 @@ TEST(TrajectoryTool, TrajectoryFilesReplayTheBuild) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "trajectory-tool-test.txt";
     std::filesystem::remove(path);
     const std::string build = "--build=" + path.string();
-    const Result built = RunTool({"--pose", "0.1,0,0,20,-30,-2500", "--circle", "0,0,0,100", "--line",
-                                  "-50,0,0,50,0,0", build.c_str(), "--frames"});
+    const TrajectoryResult built =
+        RunTrajectoryTool({"--pose", "0.1,0,0,20,-30,-2500", "--circle", "0,0,0,100", "--line",
+                           "-50,0,0,50,0,0", build.c_str(), "--frames"});
     EXPECT_EQ(built.code, 0);
-    const Result loaded = RunTool({"--load-trajectory", path.c_str(), "--frames"});
+    const TrajectoryResult loaded = RunTrajectoryTool({"--load-trajectory", path.c_str(), "--frames"});
     EXPECT_EQ(loaded.code, 0);
     EXPECT_EQ(loaded.lines.back(), built.lines.back());
-    const Result plain =
-        RunTool({"--circle", "0,0,0,100", "--line", "-50,0,0,50,0,0", "--build", "--frames"});
+    const TrajectoryResult plain =
+        RunTrajectoryTool({"--circle", "0,0,0,100", "--line", "-50,0,0,50,0,0", "--build", "--frames"});
     EXPECT_NE(plain.lines.back(), built.lines.back()); // the pose moved the points
 }
 
 TEST(TrajectoryTool, CalibrationSettingsAndFailures) {
-    const Result limited =
-        RunTool({"--encoding", "older", "--max-angle", "1", "--line", "-50,0,0,50,0,0", "--build"});
+    const TrajectoryResult limited =
+        RunTrajectoryTool({"--encoding", "older", "--max-angle", "1", "--line", "-50,0,0,50,0,0", "--build"});
     EXPECT_EQ(limited.code, 1);
     EXPECT_EQ(
         limited.lines[1],
         R"({"record": "input", "op": "build", "result": 0, "last_error": 592, "count": 0, "open_count": 0})");
-    const Result missing =
-        RunTool({"--calibration", "/nonexistent-folder/c.ini", "--line", "0,0,0,1,0,0", "--build"});
+    const TrajectoryResult missing =
+        RunTrajectoryTool({"--calibration", "/nonexistent-folder/c.ini", "--line", "0,0,0,1,0,0", "--build"});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(RunTool({"--pose", "1,2,3"}).code, 2);
-    EXPECT_EQ(RunTool({"--max-angle", "x"}).code, 2);
-    const Result empty = RunTool({"--build"});
+    EXPECT_EQ(RunTrajectoryTool({"--pose", "1,2,3"}).code, 2);
+    EXPECT_EQ(RunTrajectoryTool({"--max-angle", "x"}).code, 2);
+    const TrajectoryResult empty = RunTrajectoryTool({"--build"});
     EXPECT_EQ(empty.code, 1); // an empty projection builds to 0
 }
 

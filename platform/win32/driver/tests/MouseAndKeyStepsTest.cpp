@@ -13,16 +13,16 @@
 namespace {
 
 // What a window saw: the message, wParam, lParam and whether Control was held (GetKeyState).
-struct Seen {
+struct SeenMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
     bool control;
-    bool operator==(const Seen&) const = default;
+    bool operator==(const SeenMessage&) const = default;
 };
 
-std::vector<Seen> g_dialogSeen;
-std::vector<Seen> g_editSeen;
+std::vector<SeenMessage> g_dialogSeen;
+std::vector<SeenMessage> g_editSeen;
 WNDPROC g_editProc = nullptr;
 
 bool controlHeld() {
@@ -31,7 +31,7 @@ bool controlHeld() {
 
 LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_KEYDOWN || message == WM_KEYUP) {
-        g_editSeen.push_back(Seen{message, wParam, lParam, controlHeld()});
+        g_editSeen.push_back(SeenMessage{message, wParam, lParam, controlHeld()});
     }
     return CallWindowProcW(g_editProc, edit, message, wParam, lParam);
 }
@@ -50,7 +50,7 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        g_dialogSeen.push_back(Seen{message, wParam, lParam, controlHeld()});
+        g_dialogSeen.push_back(SeenMessage{message, wParam, lParam, controlHeld()});
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
@@ -111,7 +111,7 @@ TEST_F(MouseAndKeyStepsTest, AControlDragCarriesTheHeldKeysAndButtons) {
     EXPECT_EQ(m_failures, 0);
     EXPECT_TRUE(heldInside);
     const LPARAM outside = MAKELPARAM(500, static_cast<WORD>(-5));
-    const std::vector<Seen> mouse{
+    const std::vector<SeenMessage> mouse{
         {WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(10, 20), true},
         {WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, outside, true},
         {WM_LBUTTONUP, MK_CONTROL, outside, true},
@@ -122,7 +122,7 @@ TEST_F(MouseAndKeyStepsTest, AControlDragCarriesTheHeldKeysAndButtons) {
         {WM_LBUTTONUP, 0, MAKELPARAM(7, 8), false},
     };
     EXPECT_EQ(g_dialogSeen, mouse);
-    const std::vector<Seen> keys{
+    const std::vector<SeenMessage> keys{
         {WM_KEYDOWN, VK_CONTROL, 1, true},
         {WM_KEYDOWN, VK_CONTROL, 0x40000001, true},
         {WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000001), false},

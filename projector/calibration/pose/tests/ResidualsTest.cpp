@@ -15,7 +15,7 @@
 namespace Quorix::Device::Projector {
 namespace {
 
-std::uint64_t bitsOf(double value) {
+std::uint64_t bitsOfDouble(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
 
@@ -59,8 +59,8 @@ TEST(ResidualsTest, FiguresAreThoseOfEachPointInTurnInBothBuilds) {
             SCOPED_TRACE(testing::Message() << count << (wide ? " points, wide" : " points, plain"));
             Solvers::g_wideBuildsAllowed = wide;
             const ResidualFigures figures = Residuals(rotation, translation, points.data(), count, 0.9, 1.1);
-            EXPECT_EQ(bitsOf(figures.mean), bitsOf(expected.mean));
-            EXPECT_EQ(bitsOf(figures.max), bitsOf(expected.max));
+            EXPECT_EQ(bitsOfDouble(figures.mean), bitsOfDouble(expected.mean));
+            EXPECT_EQ(bitsOfDouble(figures.max), bitsOfDouble(expected.max));
             EXPECT_EQ(std::isnan(figures.max), count == 7);
         }
     }

@@ -23,10 +23,10 @@ using Testing::Expect;
 using Testing::TextOf;
 using tvx::DialogDriver;
 
-template <class T> struct Release {
+template <class T> struct ReleaseHeld {
     void operator()(T* o) const { o->Release(); }
 };
-template <class T> using Held = std::unique_ptr<T, Release<T>>;
+template <class T> using Held = std::unique_ptr<T, ReleaseHeld<T>>;
 
 Held<ICalibration> makeCalibration() {
     Held<IObject3D> object(new CObject3D());

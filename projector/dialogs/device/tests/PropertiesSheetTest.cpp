@@ -26,8 +26,8 @@ using Calibration::Testing::Expect;
 using tvx::DialogDriver;
 using namespace Testing;
 
-constexpr BYTE kAddress = 1;
-constexpr DWORD kParameterBlock = 0x7200;
+constexpr BYTE kPropertiesAddress = 1;
+constexpr DWORD kPropertiesParameterBlock = 0x7200;
 
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,8 +43,8 @@ RECT rectOf(HWND window) {
 class PropertiesSheetTest : public ::testing::Test {
 protected:
     void open(unsigned firmware) {
-        ASSERT_TRUE(m_port.AddDevice(kAddress, firmware));
-        m_projector = OpenProjectorControl()->Open(kAddress, &m_port);
+        ASSERT_TRUE(m_port.AddDevice(kPropertiesAddress, firmware));
+        m_projector = OpenProjectorControl()->Open(kPropertiesAddress, &m_port);
         ASSERT_NE(m_projector, nullptr);
     }
     void TearDown() override {
@@ -72,7 +72,7 @@ protected:
     int parameterWrites() {
         int n = 0;
         for (const Sim::Projector::PortEvent& e : m_port.TakeEvents()) {
-            n += e.call && e.call->call == "WriteMemory" && e.call->dsp == kParameterBlock ? 1 : 0;
+            n += e.call && e.call->call == "WriteMemory" && e.call->dsp == kPropertiesParameterBlock ? 1 : 0;
         }
         return n;
     }
@@ -143,7 +143,7 @@ TEST_F(PropertiesSheetTest, ThePageShowsTheCopy) {
 
 TEST_F(PropertiesSheetTest, ARateNotOfferedSelectsNothingAndStays) {
     open(215);
-    ASSERT_TRUE(m_port.SealedWord(kAddress, kParameterBlock, 10, 31)); // 57600 baud
+    ASSERT_TRUE(m_port.SealedWord(kPropertiesAddress, kPropertiesParameterBlock, 10, 31)); // 57600 baud
     const Driven run = drive(
         {Expect("no selection",
                 [](tvx::driver::PersonActions& d) {
@@ -297,7 +297,7 @@ TEST_F(PropertiesSheetTest, LinearizationDrawingsAreFreedWithThePage) {
 
 TEST_F(PropertiesSheetTest, AMissingThetaControllerKeepsPhiOnView) {
     open(215);
-    ASSERT_TRUE(m_port.Word(kAddress, 0x7700, 8, 0x123456)); // its CRC no longer holds
+    ASSERT_TRUE(m_port.Word(kPropertiesAddress, 0x7700, 8, 0x123456)); // its CRC no longer holds
     std::u16string phi;
     const Driven run =
         drive({Tab(3),

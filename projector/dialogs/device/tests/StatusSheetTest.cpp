@@ -20,13 +20,13 @@ using Calibration::Testing::Expect;
 using tvx::DialogDriver;
 using namespace Testing;
 
-constexpr BYTE kAddress = 1;
+constexpr BYTE kStatusAddress = 1;
 
 class StatusSheetTest : public ::testing::Test {
 protected:
     void open(unsigned firmware) {
-        ASSERT_TRUE(m_port.AddDevice(kAddress, firmware));
-        m_projector = OpenProjectorControl()->Open(kAddress, &m_port);
+        ASSERT_TRUE(m_port.AddDevice(kStatusAddress, firmware));
+        m_projector = OpenProjectorControl()->Open(kStatusAddress, &m_port);
         ASSERT_NE(m_projector, nullptr);
         m_port.TakeEvents();
     }
@@ -43,7 +43,7 @@ protected:
     // A step that sets a device value.
     DialogDriver::Step device(const std::string& name, std::uint64_t value) {
         return DialogDriver::Do("device " + name, [this, name, value](tvx::driver::PersonActions&) {
-            return m_port.Set(kAddress, name, value) ? std::string() : "unknown " + name;
+            return m_port.Set(kStatusAddress, name, value) ? std::string() : "unknown " + name;
         });
     }
 
@@ -118,8 +118,8 @@ TEST_F(StatusSheetTest, StartSendsTheTypedSearchClamped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firmware);
         Sim::Projector::SimulatedPort port(m_clock);
-        ASSERT_TRUE(port.AddDevice(kAddress, c.firmware));
-        IProjector* projector = OpenProjectorControl()->Open(kAddress, &port);
+        ASSERT_TRUE(port.AddDevice(kStatusAddress, c.firmware));
+        IProjector* projector = OpenProjectorControl()->Open(kStatusAddress, &port);
         ASSERT_NE(projector, nullptr);
         std::vector<DialogDriver::Step> steps{Tab(2)};
         for (const std::string& line : c.typing) {
@@ -130,7 +130,8 @@ TEST_F(StatusSheetTest, StartSendsTheTypedSearchClamped) {
             std::move(steps), [&] { return ProjectorStatusDialog(projector, 0, nullptr); }, &m_clock);
         EXPECT_EQ(run.failures, 0) << (run.errors.empty() ? "" : run.errors.front());
         std::optional<Sim::Projector::SearchRequest> search;
-        port.Inspect(kAddress, [&](const Sim::Projector::SimulatedDevice& d) { search = d.LastSearch(); });
+        port.Inspect(kStatusAddress,
+                     [&](const Sim::Projector::SimulatedDevice& d) { search = d.LastSearch(); });
         ASSERT_TRUE(search.has_value());
         EXPECT_EQ(search->command, c.command);
         EXPECT_EQ(search->colour, c.colour);
@@ -153,8 +154,8 @@ TEST_F(StatusSheetTest, InputsFollowTheFirmwareAndTheGermanStartGivesWay) {
     for (const unsigned firmware : {212u, 213u, 215u}) {
         SCOPED_TRACE(firmware);
         Sim::Projector::SimulatedPort port(m_clock);
-        ASSERT_TRUE(port.AddDevice(kAddress, firmware));
-        IProjector* projector = OpenProjectorControl()->Open(kAddress, &port);
+        ASSERT_TRUE(port.AddDevice(kStatusAddress, firmware));
+        IProjector* projector = OpenProjectorControl()->Open(kStatusAddress, &port);
         ASSERT_NE(projector, nullptr);
         const Driven run = DriveExport(
             {Tab(2),
@@ -187,7 +188,7 @@ TEST_F(StatusSheetTest, RemoteKeysLightTheirButtons) {
     open(215);
     const auto key = [this](BYTE code) {
         return DialogDriver::Do("key", [this, code](tvx::driver::PersonActions&) {
-            return m_port.Key(kAddress, code, 6) ? std::string() : std::string("refused");
+            return m_port.Key(kStatusAddress, code, 6) ? std::string() : std::string("refused");
         });
     };
     const auto lit = [](std::vector<int> ids, std::u16string code) {
