@@ -165,6 +165,7 @@ int SystemSolver::Solve() {
     Column columnScale = Column::Zero(n);
     int iteration = 0;
     bool evaluatedAtX = true;
+    bool confirming = false; // an accepted step was small: the Jacobian at its point decides
     while (true) {
         Jacobian(jacobian.data());
         variables = x;
@@ -188,6 +189,30 @@ int SystemSolver::Solve() {
             damping = std::max(1e-3 * sigma(0) * sigma(0), std::numeric_limits<double>::min());
         }
         double scaledX = norm(x, steps, columnScale);
+        // The damped step from x and the decrease the linear model predicts for it.
+        Column delta;
+        double predicted = 0.0;
+        const auto propose = [&] {
+            Column weights(sigma.size());
+            for (Eigen::Index i = 0; i < sigma.size(); ++i) {
+                weights(i) = sigma(i) > threshold ? sigma(i) / (sigma(i) * sigma(i) + damping) : 0.0;
+            }
+            delta = -(svd.matrixV() * weights.cwiseProduct(projected));
+            const Column kept =
+                (Column::Ones(sigma.size()) - sigma.cwiseProduct(weights)).cwiseProduct(projected);
+            predicted = projected.squaredNorm() - kept.squaredNorm();
+        };
+        if (confirming) {
+            // Only the Jacobian at the accepted point decides: a variable whose derivative was zero
+            // where an older Jacobian was taken may move from here. Converged when the step it
+            // proposes (its gradient over curvature and damping) is small or it predicts no decrease.
+            propose();
+            if (delta.norm() < tolerance * (1.0 + scaledX) || predicted <= tolerance * ssr) {
+                FinishAt(x, evaluatedAtX, true);
+                return 1;
+            }
+            confirming = false;
+        }
         bool fresh = true; // the Jacobian belongs to x
         while (true) {
             if (iteration >= m_maxIterations) {
@@ -195,15 +220,7 @@ int SystemSolver::Solve() {
                 return 0;
             }
             ++iteration;
-            Column weights(sigma.size());
-            for (Eigen::Index i = 0; i < sigma.size(); ++i) {
-                weights(i) = sigma(i) > threshold ? sigma(i) / (sigma(i) * sigma(i) + damping) : 0.0;
-            }
-            const Column delta = -(svd.matrixV() * weights.cwiseProduct(projected));
-            // The decrease the linear model predicts.
-            const Column kept =
-                (Column::Ones(sigma.size()) - sigma.cwiseProduct(weights)).cwiseProduct(projected);
-            const double predicted = projected.squaredNorm() - kept.squaredNorm();
+            propose();
             std::vector<double> trial = x;
             for (int j = 0; j < n; ++j) {
                 const double scale = columnScale(j) > 0.0 ? columnScale(j) : 1.0;
@@ -226,9 +243,13 @@ int SystemSolver::Solve() {
                 residuals = std::move(trialResiduals);
                 ssr = trialSsr;
                 Trace("step", iteration, ssr, damping);
-                if (smallStep || smallChange || ssr == 0.0) {
+                if (ssr == 0.0) {
                     FinishAt(x, true, true);
                     return 1;
+                }
+                if (smallStep || smallChange) {
+                    confirming = true; // by a new Jacobian at the new point, right after its evaluation
+                    break;
                 }
                 if (agreement < kReuseAgreement) {
                     break; // a new Jacobian at the new point, right after its evaluation

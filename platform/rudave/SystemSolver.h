@@ -4,7 +4,8 @@
 // Solve is Levenberg-Marquardt on the problem scaled by the steps (variable i moves in units of
 // steps[i]), each step from an SVD of the scaled Jacobian, so rank deficiency and fewer equations
 // than variables are survived. It converges when the relative change of the sum of squares or the
-// scaled step falls below convergenceTolerance, or when the residuals are zero: at a non-zero
+// scaled step falls below convergenceTolerance and a Jacobian taken at that point proposes no
+// larger step (nor predicts a larger decrease), or when the residuals are zero: at a non-zero
 // minimum too. It fails (returns 0) at the iteration limit, on non-finite starting residuals or
 // Jacobian, and when m or n is 0; a trial step with non-finite residuals only counts as a failed
 // step. It always ends with EvaluateResiduals at the variables it returns, after computing the

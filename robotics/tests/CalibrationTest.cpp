@@ -48,14 +48,8 @@ void offsetTruth(Manipulator& robot) {
     link(robot, 4).offsets.d = -0.4;
 }
 
-// A calibration of the plain default robot against poses measured on the offset truth.
-ManipulatorCalibration syntheticCalibration(int count) {
-    ManipulatorCalibration calibration;
-    calibration.manipulator->BuildDefault();
-    calibration.manipulator->GetTool().nominal.translation = {0, 0, 200};
-    Manipulator truth;
-    truth.BuildDefault();
-    offsetTruth(truth);
+// Poses at random joint values, measured on the truth.
+void addMeasuredPoses(ManipulatorCalibration& calibration, Manipulator& truth, int count) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> angle(-60.0, 60.0);
     for (int i = 0; i < count; ++i) {
@@ -67,6 +61,17 @@ ManipulatorCalibration syntheticCalibration(int count) {
         truth.ForwardKinematics();
         addPose(calibration, ("P" + std::to_string(i)).c_str(), joints, truth.toolInPart.GetTranslation());
     }
+}
+
+// A calibration of the plain default robot against poses measured on the offset truth.
+ManipulatorCalibration syntheticCalibration(int count) {
+    ManipulatorCalibration calibration;
+    calibration.manipulator->BuildDefault();
+    calibration.manipulator->GetTool().nominal.translation = {0, 0, 200};
+    Manipulator truth;
+    truth.BuildDefault();
+    offsetTruth(truth);
+    addMeasuredPoses(calibration, truth, count);
     calibration.robotCalMode = 3;
     link(*calibration.manipulator, 2).customFlags.theta = true;
     link(*calibration.manipulator, 3).customFlags.a = true;
@@ -164,6 +169,25 @@ TEST(ManipulatorCalibration, RecoversSyntheticOffsets) {
     }
     EXPECT_GT(calibration.robustness, 0.0);
     EXPECT_EQ(calibration.rangeOfMotion.GetSize(), 6u);
+}
+
+// As after a data-file import, the tool starts at zero: its point is the wrist centre, where the
+// wrist angles have no effect on the position. The pitch joint's error is still found.
+TEST(ManipulatorCalibration, AWristAngleErrorIsFoundFromAToolAtZero) {
+    ManipulatorCalibration calibration;
+    calibration.manipulator->BuildDefault();
+    Manipulator truth;
+    truth.BuildDefault();
+    truth.GetTool().nominal.translation = {5, -3, 120};
+    link(truth, 5).offsets.theta = 0.2;
+    addMeasuredPoses(calibration, truth, 40);
+    calibration.robotCalMode = 3;
+    calibration.baseCalMode = 0;
+    link(*calibration.manipulator, 5).customFlags.theta = true;
+    calibration.solverFlag = false;
+    ASSERT_TRUE(calibration.RunCalibration(false, false));
+    EXPECT_NEAR(link(*calibration.manipulator, 5).offsets.theta, 0.2, 1e-6);
+    EXPECT_LT(calibration.positionRms, 1e-6);
 }
 
 TEST(ManipulatorCalibration, HookeJeevesLowersTheRms) {

@@ -152,6 +152,22 @@ TEST(SystemSolver, FailsOnEmptySizesNonFiniteResidualsAndTheIterationLimit) {
     EXPECT_EQ(limited.lastEvaluated, limited.variables);
 }
 
+// y = a·t + a·b·t² sampled exactly at a = 2, b = 0.5. From a = 0 the derivative by b is zero, and
+// with b held the problem is linear in a: steps that agree with their model keep the first
+// Jacobian, so only a Jacobian taken where the solve stops lets b move.
+TEST(SystemSolver, AVariableWithAZeroDerivativeAtTheStartStillMoves) {
+    Problem problem(8, 2, [](const std::vector<double>& x, double* r) {
+        for (int i = 0; i < 8; ++i) {
+            const double t = 1.0 + i;
+            r[i] = x[0] * t + x[0] * x[1] * t * t - (2.0 * t + t * t);
+        }
+    });
+    problem.variables = {0.0, 0.0};
+    ASSERT_NE(problem.Solve(), 0);
+    EXPECT_NEAR(problem.variables[0], 2.0, 1e-8);
+    EXPECT_NEAR(problem.variables[1], 0.5, 1e-8);
+}
+
 TEST(SystemSolver, ZeroResidualsAtTheStartConverge) {
     Problem problem(8, 2, exponential);
     problem.variables = {2.0, -0.5};
