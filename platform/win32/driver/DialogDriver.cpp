@@ -7,6 +7,7 @@
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/driver/ScriptLine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,31 +20,6 @@ namespace {
 constexpr long kLongestWaitMs = 600000;
 
 thread_local DialogDriver* t_waiting = nullptr;
-
-// The words of a line; `rest` receives the text after the first `keep` words, as it stands.
-std::vector<std::string> splitWords(std::string_view line, std::size_t keep, std::string& rest) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
-            ++at;
-        }
-        if (at == line.size()) {
-            break;
-        }
-        if (words.size() == keep) {
-            rest = std::string(line.substr(at));
-            while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) {
-                rest.pop_back();
-            }
-        }
-        const std::size_t end = line.find_first_of(" \t\r\n", at);
-        words.emplace_back(
-            line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-        at = end == std::string_view::npos ? line.size() : end;
-    }
-    return words;
-}
 
 bool toInt(const std::string& text, long& value) {
     const char* end = text.data() + text.size();
@@ -202,36 +178,20 @@ void DialogDriver::waitEnded(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 std::string DialogDriver::runLine(const std::string& line) {
-    std::string_view text = line;
+    const driver::ScriptLine step = driver::ReadScriptLine(line);
+    if (!step.error.empty()) {
+        return step.error;
+    }
     std::size_t index = m_dialogs.size() - 1;
-    if (!text.empty() && text.front() == '@') {
-        const std::size_t blank = text.find_first_of(" \t");
-        long n = -1;
-        if (blank == std::string_view::npos || !toInt(std::string(text.substr(1, blank - 1)), n)) {
-            return "bad dialog number";
-        }
+    if (step.dialog) {
+        const long n = *step.dialog;
         if (n < 0 || static_cast<std::size_t>(n) >= m_dialogs.size()) {
             return "dialog " + std::to_string(n) + " is not open";
         }
         index = static_cast<std::size_t>(n);
-        text = text.substr(blank + 1);
-    }
-    std::string rest;
-    std::vector<std::string> words = splitWords(text, 2, rest);
-    if (words.empty()) {
-        return "empty step";
-    }
-    if (words.size() > 2 && (words[0] == "type")) {
-        words.resize(2);
-        words.push_back(rest);
-    }
-    if (words.size() > 1 && words[0] == "file") {
-        std::string path;
-        splitWords(text, 1, path);
-        words = {"file", path};
     }
     driver::PersonActions dialog(m_dialogs[index]);
-    return runWords(dialog, words);
+    return runWords(dialog, step.words);
 }
 
 std::string DialogDriver::runWords(driver::PersonActions& dialog, const std::vector<std::string>& words) {
