@@ -39,6 +39,11 @@ PtxStatus PtxReader::ReadScans(ConvertedFileWriter& file) {
         ScanTransform transform;
         SetIdentity(transform);
         const PtxStatus headerStatus = ReadScanHeader(header, transform);
+        if (headerStatus == PtxStatus::kEndOfFile && m_scans == 0) {
+            // Not one scan: an empty file, or none of PTX.
+            return Fail(m_lines.LineNumber() == 0 ? std::string("empty file, expected a scan header")
+                                                  : "line 1: expected the column count, an integer");
+        }
         if (headerStatus != PtxStatus::kOk) {
             return headerStatus == PtxStatus::kEndOfFile ? PtxStatus::kOk : headerStatus;
         }

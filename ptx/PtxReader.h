@@ -59,7 +59,7 @@ public:
     static void WriteSchema(ConvertedFileWriter& file);
 
     // Every scan up to the end of the file, each written to the file by the end-of-scan and
-    // intermediate rules: kOk, kCancelled or kFailed.
+    // intermediate rules: kOk, kCancelled or kFailed (also when not one scan header could be read).
     [[nodiscard]] PtxStatus ReadScans(ConvertedFileWriter& file);
 
     // The ten header lines: column and row counts into the header's index bounds, the pose from

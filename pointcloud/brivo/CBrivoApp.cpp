@@ -9,5 +9,6 @@ CBrivoApp::CBrivoApp() : CWinApp("Brivo") {
 
 BOOL CBrivoApp::InitInstance() {
     CWinApp::InitInstance();
-    return tvx::RunReaderProgram<CBrivoDlg>(*this);
+    m_exitCode = tvx::RunReaderProgram<CBrivoDlg>(*this);
+    return FALSE;
 }

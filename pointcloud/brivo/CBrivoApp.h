@@ -8,4 +8,9 @@ public:
     CBrivoApp();
     // Always FALSE: the program ends when the dialog closes.
     BOOL InitInstance() override;
+    // 1 after a failed stand-alone conversion or connection, else 0.
+    int ExitInstance() override { return m_exitCode; }
+
+private:
+    int m_exitCode = 0;
 };

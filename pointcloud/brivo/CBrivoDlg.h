@@ -12,7 +12,7 @@ public:
     tvxBrivoBase m_hostLink; // holds the host's address and port from the command line
 
     tvx::ReaderHostLink& HostLink() override { return m_hostLink; }
-    void ReadFile() override { m_conversion.ReadFile(); }
+    bool ReadFile() override { return m_conversion.ReadFile(); }
     void UpdateProgress() { m_conversion.UpdateProgress(); }
 
 protected:

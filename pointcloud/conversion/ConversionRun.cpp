@@ -21,12 +21,12 @@ double ConversionRun::elapsedSeconds() const {
     return (GetTickCount() - m_startTime) * 0.001;
 }
 
-void ConversionRun::ReadFile() {
+bool ConversionRun::ReadFile() {
     m_startTime = GetTickCount();
     g_cancelFlag = 0;
     ConvertedFileWriter output;
     if (!output.Create(m_names.m_outputPath)) {
-        return;
+        return false;
     }
     m_display.ShowText(IDC_FILE_TEXT, Text(m_fileTextFormat, FileNameOf(m_names.m_sourcePath).GetString()));
     Outcome outcome = Outcome::kFailed;
@@ -41,21 +41,22 @@ void ConversionRun::ReadFile() {
     }
     if (outcome == Outcome::kFailed) {
         m_display.ShowMessage("File read error");
-        return;
+        return false;
     }
     if (outcome != Outcome::kDone || Cancelled()) {
-        return;
+        return false;
     }
     ConversionProgress done = CurrentProgress();
     done.percent = 100;
     showProgress(done);
     m_display.ShowText(IDC_ELAPSED_TEXT, Text("Elapsed Time: %10.3f seconds [DONE]", elapsedSeconds()));
     if (!m_display.AnswerHost(m_names)) {
-        return;
+        return false;
     }
     if (m_names.Option(tvxE57FileNames::kQuiet) == 0) {
         m_display.ShowMessage("File has been successfully read");
     }
+    return true;
 }
 
 void ConversionRun::UpdateProgress() {

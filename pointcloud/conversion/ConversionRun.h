@@ -24,8 +24,9 @@ class ConversionRun {
 public:
     virtual ~ConversionRun() = default;
 
-    // The whole conversion of names' source to names' output; reports to the user itself.
-    void ReadFile();
+    // The whole conversion of names' source to names' output; reports to the user itself. True when
+    // it was done (and the host, if any, took the answer); false after a failure or a cancel.
+    bool ReadFile();
     // Progress bar, elapsed time and counters.
     void UpdateProgress();
 

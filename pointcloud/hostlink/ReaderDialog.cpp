@@ -42,7 +42,7 @@ void ReaderDialog::OnTimer(UINT_PTR) {
     if (link.m_destination.m_port == 0) {
         m_fileNames.m_sourcePath = m_sourceFile;
         m_fileNames.m_outputPath = kTestPath;
-        ReadFile();
+        m_failed = !ReadFile();
         EndDialog(IDOK);
         return;
     }
@@ -50,6 +50,7 @@ void ReaderDialog::OnTimer(UINT_PTR) {
         return; // waiting for the host's request
     }
     AfxMessageBox("Unable to connect to client!\n");
+    m_failed = true;
     EndDialog(IDCANCEL);
 }
 

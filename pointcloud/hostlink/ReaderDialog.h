@@ -25,8 +25,10 @@ public:
 
     // The program's host link, which holds the host's address and port from the command line.
     virtual ReaderHostLink& HostLink() = 0;
-    // The conversion of m_fileNames.
-    virtual void ReadFile() = 0;
+    // The conversion of m_fileNames; true when it was done.
+    virtual bool ReadFile() = 0;
+    // The stand-alone conversion or the connection to the host failed.
+    bool Failed() const { return m_failed; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -61,6 +63,7 @@ private:
     const char* m_fileLabel;
     CProgressCtrl m_progress;
     bool m_ending = false;
+    bool m_failed = false;
 };
 
 } // namespace tvx

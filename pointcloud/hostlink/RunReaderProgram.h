@@ -1,6 +1,8 @@
 // The start-up of a reader program's application: sockets, command line, then the main dialog run
 // once. With a valid port switch the dialog gets the host's address and port and the source file;
 // without one neither is set and the dialog runs the stand-alone path with an empty source.
+// Returns the program's exit status: 1 when the sockets, the stand-alone conversion or the
+// connection to the host failed, else 0.
 #pragma once
 
 #include "platform/mfc/Afx.h"
@@ -10,12 +12,11 @@
 
 namespace tvx {
 
-// Always FALSE, so that the program ends when the dialog closes.
-template <class Dialog> BOOL RunReaderProgram(CWinApp& app) {
+template <class Dialog> int RunReaderProgram(CWinApp& app) {
     InitCommonControls();
     if (!AfxSocketInit()) {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
-        return FALSE;
+        return 1;
     }
     tvxE57CommandLineInfo commandLine;
     app.ParseCommandLine(commandLine);
@@ -28,7 +29,7 @@ template <class Dialog> BOOL RunReaderProgram(CWinApp& app) {
     app.m_pMainWnd = &dlg;
     dlg.DoModal();
     app.m_pMainWnd = nullptr;
-    return FALSE;
+    return dlg.Failed() ? 1 : 0;
 }
 
 } // namespace tvx

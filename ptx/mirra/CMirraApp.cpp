@@ -9,5 +9,6 @@ CMirraApp::CMirraApp() : CWinApp("Mirra") {
 
 BOOL CMirraApp::InitInstance() {
     CWinApp::InitInstance();
-    return tvx::RunReaderProgram<CMirraDlg>(*this);
+    m_exitCode = tvx::RunReaderProgram<CMirraDlg>(*this);
+    return FALSE;
 }

@@ -208,7 +208,6 @@ TEST_P(PtxReaderTest, PointLines) {
     PtxReadOptions preferIntensity;
     preferIntensity.preferIntensity = true;
     const Case cases[] = {
-        {"empty file", "", {}, {}, {0, 0, 0, 0}, 0},
         {"position only: white",
          Header("1", "2") + "1 2 3\n-1 -2 -3\n",
          {},
@@ -355,6 +354,12 @@ TEST_P(PtxReaderTest, MalformedFile) {
          {{0, {{1, 1, 1, 255, 255, 255}}}},
          {1, 1, 0, 1},
          "line 13: end of file, expected the row count"},
+        {"empty file", "", {}, {0, 0, 0, 0}, "empty file, expected a scan header"},
+        {"not a PTX file",
+         "hello world\n",
+         {},
+         {0, 0, 0, 0},
+         "line 1: expected the column count, an integer"},
         {"header line 2 not converting",
          "5\nx\n",
          {},

@@ -4,16 +4,17 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace tvx::test {
 namespace {
 
 class BrivoProgram : public ConversionTest {
 protected:
-    // Runs brivo with the arguments; returns its exit status and keeps what it wrote on stderr.
-    int Run(const std::string& arguments) {
+    // Runs brivo with the arguments; returns its exit code and keeps what it wrote on stderr.
+    int Run(const std::string& arguments, bool outputFolder = true) {
         const auto drives = m_dir / "drives";
-        std::filesystem::create_directories(drives / "C" / "QZTemp");
+        std::filesystem::create_directories(outputFolder ? drives / "C" / "QZTemp" : drives);
         const std::string command = "TVX_DRIVE_ROOT='" + drives.string() + "' '" BRIVO_PROGRAM "' " +
                                     arguments + " >'" + (m_dir / "stdout").string() + "' 2>'" +
                                     (m_dir / "stderr").string() + "'";
@@ -23,7 +24,7 @@ protected:
         text << in.rdbuf();
         stderrText = text.str();
         names.m_outputPath = (drives / "C" / "QZTemp" / "CloudTest.tvxE57").string();
-        return status;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::string stderrText;
@@ -46,10 +47,37 @@ TEST_F(BrivoProgram, StandAloneConvertsToTheTestPath) {
 }
 
 TEST_F(BrivoProgram, InvalidPortRunsStandAloneWithoutASource) {
-    EXPECT_EQ(Run("-" + names.m_sourcePath.str() + " -127.0.0.1 -port"), 0);
+    EXPECT_EQ(Run("-" + names.m_sourcePath.str() + " -127.0.0.1 -port"), 1);
     EXPECT_NE(stderrText.find("[Brivo] File read error"), std::string::npos) << stderrText;
     // The output was created before the source failed to open: it holds nothing.
     EXPECT_EQ(std::filesystem::file_size(names.m_outputPath.str()), 0u);
+}
+
+// Whatever stops a stand-alone conversion, the program says so and exits with 1.
+TEST_F(BrivoProgram, AFailedStandAloneConversionExitsWithOne) {
+    struct Case {
+        const char* name;
+        const char* source; // nullptr: no source file
+        bool outputFolder;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing source", nullptr, true, "[Brivo] File read error"},
+        {"empty source", "", true, "[Brivo] File read error"},
+        {"not an E57 file", "hello world\n", true, "[Brivo] File read error"},
+        {"no output folder", "hello world\n", false,
+         "cannot create converted file C:\\QZTemp\\CloudTest.tvxE57"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir / "drives");
+        std::filesystem::remove(names.m_sourcePath.str());
+        if (c.source != nullptr) {
+            std::ofstream(names.m_sourcePath.str()) << c.source;
+        }
+        EXPECT_EQ(Run("-" + names.m_sourcePath.str() + " -127.0.0.1 -0", c.outputFolder), 1);
+        EXPECT_NE(stderrText.find(c.said), std::string::npos) << stderrText;
+    }
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST_F(PtxConversionTest, Outcomes) {
     };
     const Case cases[] = {
         {"two scans", scan + scan, {2, 2}, {"File has been successfully read"}, 1},
-        {"empty file", "", {}, {"File has been successfully read"}, 1},
+        {"empty file", "", {}, {"File read error"}, 0},
+        {"not a PTX file", "hello world\n", {}, {"File read error"}, 0},
         // A five-value line breaks the second scan: what was read before it stays, the file fails.
         {"malformed line", scan + kIdentityHeader + "1 2 3 0.5\n1 2 3 4 5\n", {2, 1}, {"File read error"}, 0},
     };
