@@ -70,7 +70,7 @@ constexpr ParameterPair kBusDataLength{908, 1008};
 } // namespace Pair
 
 constexpr DWORD kTextSize = 25;        // asked for by text reads, the most a text write sends
-constexpr DWORD kHostNameMaximum = 30; // the most a host name write sends
+constexpr DWORD kHostNameMaximum = 30; // the most a host name write sends, and read asks
 constexpr DWORD kDhcpTimeoutMinimum = 600;
 constexpr DWORD kDhcpTimeoutMaximum = 5000;
 constexpr DWORD kLastUdpPortIndex = 8;
@@ -283,7 +283,8 @@ BOOL CEthernet::GetHostName(LPSTR buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
         return fail(ERROR_INVALID_PARAMETER);
     }
-    return readText(Parameter::kHostName, size, buffer, size, false);
+    // The device holds at most 30 bytes: a larger buffer takes a whole name and its terminator.
+    return readText(Parameter::kHostName, std::min(size, kHostNameMaximum), buffer, size, false);
 }
 
 BOOL CEthernet::GetMacAddress(BYTE* address) {

@@ -35,7 +35,8 @@ CDialogConnectionPage::CDialogConnectionPage(IEthernet* gateway, DWORD* flags, H
 
 bool CDialogConnectionPage::readValues() {
     // The reading order: host name, device IP, host IP, DNS 1, DNS 2, netmask, default gateway, DHCP.
-    return m_gateway->GetHostName(m_hostName, kHostNameSize) &&
+    // A byte more than the device's 30, so that a name of 30 keeps its last character.
+    return m_gateway->GetHostName(m_hostName, kHostNameSize + 1) &&
            m_gateway->GetDeviceIP(&m_addresses[kDeviceIp]) && m_gateway->GetHostIP(&m_addresses[kHostIp]) &&
            m_gateway->GetDnsServer(0, &m_addresses[kDns1]) &&
            m_gateway->GetDnsServer(1, &m_addresses[kDns2]) && m_gateway->GetNetmask(&m_addresses[kNetmask]) &&
