@@ -347,6 +347,10 @@ int Run(const Options& options, std::FILE* out) {
         std::fprintf(stderr, "casmir-dialog: unknown export %s\n", options.exportName.c_str());
         return 2;
     }
+    if (options.script && *options.script != "-" && !std::ifstream(*options.script)) {
+        std::fprintf(stderr, "casmir-dialog: cannot read %s\n", options.script->c_str());
+        return 1;
+    }
     tvx::ManualClock clock(0);
     const tvx::ScopedClock scoped(clock);
     Sim::Projector::SimulatedPort port(clock);

@@ -91,6 +91,12 @@ void prepareRoot(const Options& options) {
 } // namespace
 
 int Run(const Options& options, std::FILE* out) {
+    for (const std::optional<std::string>& file : {options.script, options.scene}) {
+        if (file && *file != "-" && !std::ifstream(*file)) {
+            std::fprintf(stderr, "hulva-run: cannot read %s\n", file->c_str());
+            return 1;
+        }
+    }
     prepareRoot(options);
     tvx::MessageSink::Instance().ClearRecords();
     lg::LaserGuideSim& sim = lg::LaserGuideSim::Instance();

@@ -55,6 +55,20 @@ TEST(CasmirDialogTest, AHeldRemoteKeyMovesTheFigureAsTheReadmeShows) {
         << lines[5];
 }
 
+TEST(CasmirDialogTest, AScriptThatCannotBeReadFailsTheRun) {
+    std::string error;
+    const std::optional<CasmirDialog::Options> options =
+        CasmirDialog::ParseOptions({"ProjectorCalibrationDialog", "/nonexistent/script.txt"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    std::FILE* out = std::tmpfile();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(CasmirDialog::Run(*options, out), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "casmir-dialog: cannot read /nonexistent/script.txt\n");
+    EXPECT_EQ(std::ftell(out), 0);
+    std::fclose(out);
+}
+
 TEST(CasmirDialogTest, AStepAPersonCouldNotDoFailsTheRun) {
     int exitCode = -1;
     const std::vector<std::string> lines =

@@ -312,6 +312,26 @@ TEST_F(HulvaRunTest, BadSteerWordsFailTheStep) {
         << out;
 }
 
+TEST_F(HulvaRunTest, AScriptOrSceneThatCannotBeReadFailsTheRun) {
+    const std::string missing = (m_root / "missing.txt").string();
+    const std::filesystem::path script = m_root / "script.txt";
+    std::ofstream(script) << "ok\n";
+    const std::string root = (m_root / "R").string();
+    const std::vector<std::string> cases[] = {{"--root", root, missing},
+                                              {"--root", root, "--scene", missing, script.string()}};
+    for (const std::vector<std::string>& arguments : cases) {
+        std::string error;
+        const std::optional<HulvaRun::Options> options = HulvaRun::ParseOptions(arguments, error);
+        ASSERT_TRUE(options) << error;
+        std::FILE* out = std::tmpfile();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(HulvaRun::Run(*options, out), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hulva-run: cannot read " + missing + "\n");
+        EXPECT_EQ(std::ftell(out), 0);
+        std::fclose(out);
+    }
+}
+
 TEST_F(HulvaRunTest, HelpPageIsShownAsAUrl) {
     const std::filesystem::path pages = m_root / "R/C/Orvalis Data/Help/ButtonHelp/Projectors";
     std::filesystem::create_directories(pages);
