@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -137,7 +138,12 @@ int main(int argc, char** argv) {
                 "TVX_SETTINGS_DIR",
                 (std::filesystem::temp_directory_path() / "tvx-orvalis-host-sim").string());
         }
-        child = std::make_unique<ChildProgram>(launch.front(), arguments, environment, "");
+        try {
+            child = std::make_unique<ChildProgram>(launch.front(), arguments, environment, "");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvalis-host-sim: %s\n", e.what());
+            return 1;
+        }
     }
     HostScript runner(host, child.get(), timeout, transcript.get());
     if (!child) {

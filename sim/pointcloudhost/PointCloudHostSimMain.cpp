@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -64,7 +65,11 @@ int main(int argc, char** argv) {
     tvx::sim::PointCloudHost host;
     std::printf("host listening on 127.0.0.1:%u\n", static_cast<unsigned>(host.Port()));
     std::fflush(stdout);
-    host.Launch(program, names.m_sourcePath.str());
+    try {
+        host.Launch(program, names.m_sourcePath.str());
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
     if (!host.AcceptHeartbeat()) {
         return fail("no heartbeat connection");
     }

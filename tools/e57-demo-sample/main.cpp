@@ -3,6 +3,7 @@
 #include "platform/e57/testing/E57TestWriter.h"
 
 #include <cmath>
+#include <exception>
 #include <iostream>
 #include <numbers>
 
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     e57::testing::FileSpec file;
     file.guid = "{D3E57000-0000-0000-0000-000000000000}";
     file.scans = {SphereScan(0, 3000), SphereScan(1, 2000)};
-    e57::testing::writeE57File(argv[1], file);
+    try {
+        e57::testing::writeE57File(argv[1], file);
+    } catch (const std::exception& e) {
+        std::cerr << "e57-demo-sample: " << e.what() << '\n';
+        return 1;
+    }
     return 0;
 }
