@@ -5,6 +5,7 @@
 #include "platform/win32/DrivePath.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,15 +36,23 @@ int TVXSerialize::ReadUsingSerialize(const CString& path, CObject* object) {
     if (object == nullptr) {
         return 0;
     }
-    std::ifstream in(tvx::MapToLocalPath(path.str()), std::ios::binary);
-    if (!in) {
+    std::vector<std::byte> bytes;
+    try {
+        // A folder opens as a stream too; its read throws (std::ios_base::failure).
+        std::ifstream in(tvx::MapToLocalPath(path.str()), std::ios::binary);
+        if (!in) {
+            return 0;
+        }
+        for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+            bytes.push_back(static_cast<std::byte>(*it));
+        }
+        if (in.bad()) {
+            return 0;
+        }
+    } catch (const std::exception&) {
         return 0;
     }
-    std::vector<std::byte> bytes;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        bytes.push_back(static_cast<std::byte>(*it));
-    }
-    return in.bad() ? 0 : ReadFromBytes(bytes, *object);
+    return ReadFromBytes(bytes, *object);
 }
 
 int TVXSerialize::WriteUsingSerialize(const CString& path, CObject& object) {

@@ -204,15 +204,22 @@ TEST(ModelFile, MalformedArchivesGiveFalseAndAnEmptyChain) {
     }
 }
 
-TEST(ModelFile, MissingFileAndFailedSave) {
-    Manipulator robot;
-    robot.BuildDefault();
-    EXPECT_FALSE(robot.LoadManipulator(tempPath("missing/none.robot").c_str()));
-    EXPECT_EQ(robot.segments.GetSize(), 0u);
-    robot.BuildDefault();
-    robot.name = "kept";
-    EXPECT_FALSE(robot.SaveManipulator(tempPath("missing/none.robot").c_str()));
-    EXPECT_EQ(robot.name, "kept");
+// A missing file, and a folder where the file should be (whose read fails, not throws).
+TEST(ModelFile, MissingFileFolderAndFailedSave) {
+    const std::string folder = tempPath("folder.robot");
+    std::filesystem::create_directories(folder);
+    for (const std::string& path : {tempPath("missing/none.robot"), folder}) {
+        SCOPED_TRACE(path);
+        Manipulator robot;
+        robot.BuildDefault();
+        EXPECT_FALSE(robot.LoadManipulator(path.c_str()));
+        EXPECT_EQ(robot.segments.GetSize(), 0u);
+        robot.BuildDefault();
+        robot.name = "kept";
+        EXPECT_FALSE(robot.SaveManipulator(path.c_str()));
+        EXPECT_EQ(robot.name, "kept");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ModelFile, FailedSaveKeepsTheOldFile) {
