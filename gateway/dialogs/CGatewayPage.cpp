@@ -16,6 +16,9 @@ BOOL CGatewayPage::OnInitDialog(HWND focus) {
     CPropertyPage::OnInitDialog(focus);
     const WaitCursor wait;
     Fill();
+    for (const NumberField& field : Fields()) {
+        m_filledTexts[field.id] = textOf(field.id);
+    }
     return TRUE;
 }
 
@@ -40,7 +43,16 @@ LRESULT CGatewayPage::OnNotify(WPARAM id, NMHDR* header) {
     return CPropertyPage::OnNotify(id, header);
 }
 
+std::string CGatewayPage::textOf(int id) {
+    char text[64] = {};
+    GetDlgItemText(id, text, sizeof text);
+    return text;
+}
+
 std::optional<DWORD> CGatewayPage::ClampedNumber(const NumberField& field) {
+    if (textOf(field.id) == m_filledTexts[field.id]) {
+        return std::nullopt;
+    }
     BOOL translated = FALSE;
     const UINT value = GetDlgItemInt(field.id, &translated, FALSE);
     if (!translated) {

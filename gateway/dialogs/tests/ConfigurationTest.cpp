@@ -51,6 +51,13 @@ TEST(ConfigurationTest, WritesAndCommandsFollowWhatTheUserChanged) {
          "expect 1104 text 1024\ntype 1105 99999\npage Quorix\ntype 1105 20000\ntab\nexpect 1105 text 10000\n"
          "type 1107 20000\nok",
          {"100000", "300", "301", "302", "904", "1004", "100001", "100000", "8000"}},
+        {"values read outside their edits' ranges stay when nobody edits them",
+         [](GatewaySpec& g) {
+             g.parameters[300] = {{0, 0, 0, 80}, false};
+             g.parameters[904] = {{0, 0, 0x4E, 0x20}, false};
+         },
+         "page Communication ports\nexpect 1103 text 80\ntab\npage Quorix\nexpect 1105 text 20000\ntab\nok",
+         {"100000"}},
         {"an edit without a number is not written",
          {},
          "page Communication ports\ntype 1103\nok",
