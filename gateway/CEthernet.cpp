@@ -141,7 +141,7 @@ bool isShortTextBuffer(LPSTR buffer, DWORD size) {
 BOOL CEthernet::readText(DWORD id, DWORD asked, LPSTR buffer, DWORD size, bool secret) const {
     DeviceText text;
     const bool read = m_codec.ReadText(id, asked, text);
-    if (read) {
+    if (read && buffer != nullptr) {
         const std::size_t length = std::min<std::size_t>(text.length, size - 1);
         std::memcpy(buffer, text.bytes.data(), length);
         buffer[length] = '\0';
@@ -280,22 +280,23 @@ BOOL CEthernet::GetHostIP(DWORD* address) {
 }
 
 BOOL CEthernet::GetHostName(LPSTR buffer, DWORD size) {
-    if (buffer == nullptr || size == 0) {
+    if (buffer != nullptr && size == 0) {
         return fail(ERROR_INVALID_PARAMETER);
     }
     // The device holds at most 30 bytes: a larger buffer takes a whole name and its terminator.
-    return readText(Parameter::kHostName, std::min(size, kHostNameMaximum), buffer, size, false);
+    // Without a buffer the name is read all the same and nothing is copied.
+    const DWORD asked = buffer != nullptr ? std::min(size, kHostNameMaximum) : kHostNameMaximum;
+    return readText(Parameter::kHostName, asked, buffer, size, false);
 }
 
 BOOL CEthernet::GetMacAddress(BYTE* address) {
-    if (address == nullptr) {
-        return fail(ERROR_INVALID_PARAMETER);
-    }
     BYTE bytes[8] = {};
     if (!m_codec.ReadMacAddress(Parameter::kMacAddress, bytes)) {
         return FALSE;
     }
-    std::memcpy(address, bytes, sizeof bytes);
+    if (address != nullptr) {
+        std::memcpy(address, bytes, sizeof bytes);
+    }
     return TRUE;
 }
 
