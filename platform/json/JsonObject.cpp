@@ -36,6 +36,10 @@ void AppendJsonNumber(std::string& out, double value) {
         out += "null"; // JSON has no infinities or NaN
         return;
     }
+    if (value == 0.0) {
+        out += '0'; // a zero is shown without its sign
+        return;
+    }
     char digits[32];
     const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
     out.append(digits, result.ptr);

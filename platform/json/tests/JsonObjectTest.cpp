@@ -15,9 +15,10 @@ TEST(JsonObjectTest, SpacedAndCompactObjects) {
     EXPECT_EQ(tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
                   .signedInteger("i", -3)
                   .number("d", std::nan(""))
+                  .number("z", -0.0)
                   .raw("r", "[1]")
                   .close(),
-              "{\"i\":-3,\"d\":null,\"r\":[1]}");
+              "{\"i\":-3,\"d\":null,\"z\":0,\"r\":[1]}");
 }
 
 TEST(JsonObjectTest, ExactNumbersRoundTripWithPointOrExponent) {
