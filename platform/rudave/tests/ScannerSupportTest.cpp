@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -55,14 +57,23 @@ TEST(GetRegistryString, ReadsTextValuesOfTheUsersKey) {
     unsetenv("TVX_REGISTRY_FILE");
 }
 
-TEST(CriticalSectionWrapper, TheOwningThreadTakesItAgain) {
+// The owner takes it again without waiting; another thread gets it only once both are released.
+TEST(CriticalSectionWrapper, TheOwningThreadTakesItAgainAndOthersWait) {
     CriticalSectionWrapper section;
+    std::atomic<bool> entered{false};
+    std::thread other;
     {
         const CriticalSectionLock outer(&section);
-        const CriticalSectionLock inner(&section);
+        { const CriticalSectionLock inner(&section); }
+        other = std::thread([&] {
+            const CriticalSectionLock lock(&section);
+            entered = true;
+        });
+        std::this_thread::yield();
+        EXPECT_FALSE(entered); // still held once
     }
-    section.Lock();
-    section.Unlock();
+    other.join();
+    EXPECT_TRUE(entered);
 }
 
 } // namespace
