@@ -25,8 +25,9 @@ AreaTrackbars AreaToTrackbars(const Geometry::CVector3D& start, const Geometry::
                               float maxAngle) {
     const int m = hundredths(static_cast<double>(maxAngle) - kMarginDegrees);
     const auto pair = [m](double s, double l) {
+        // Start and length are cut to hundredths apart, the end is their sum.
         const int first = hundredths(s);
-        const int last = hundredths(s + l);
+        const int last = first + hundredths(l);
         return std::pair{TrackbarSetting{-m, last, first}, TrackbarSetting{first, m, last}};
     };
     const auto [phiMin, phiMax] = pair(start.x, length.x);

@@ -215,6 +215,14 @@ TEST(AreaMappingTest, TrackbarsFromTheAreaAndBack) {
         EXPECT_EQ(bars[i].maximum, expected[i].maximum) << i;
         EXPECT_EQ(bars[i].position, expected[i].position) << i;
     }
+    // s and l are cut apart: -0.9 and 1.1 hundredths end at 0 + 1, where (s + l) x 100 = 0.2 would give 0.
+    const AreaTrackbars cut = AreaToTrackbars(Geometry::CVector3D(-0.009, -0.009, 500.0),
+                                              Geometry::CVector3D(0.011, 0.011, 2000.0), 41.4F);
+    for (const std::size_t minimum : {0u, 2u}) {
+        EXPECT_EQ(cut[minimum].position, 0);
+        EXPECT_EQ(cut[minimum].maximum, 1);
+        EXPECT_EQ(cut[minimum + 1].position, 1);
+    }
     const AreaTrackbars deep =
         AreaToTrackbars(Geometry::CVector3D(0.0, 0.0, 40000.0), Geometry::CVector3D(1.0, 1.0, 1e12), 41.4F);
     EXPECT_EQ(deep[4].position, 30000);
