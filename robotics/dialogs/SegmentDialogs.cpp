@@ -139,6 +139,8 @@ SegmentDialog::SegmentDialog(UINT templateId, std::vector<SegmentDialogColumn> c
 void SegmentDialog::TakeJoint(const JointVariable& joint) {
     const auto found = std::find(m_componentCodes.begin(), m_componentCodes.end(), joint.component);
     componentIndex = found != m_componentCodes.end() ? static_cast<int>(found - m_componentCodes.begin()) : 0;
+    m_takenComponent = joint.component;
+    m_takenIndex = componentIndex;
     offset = joint.offset;
     encoderMinus = joint.encoderMinus != 0 ? 1 : 0;
     encoderValue = joint.encoderValue;
@@ -153,7 +155,11 @@ void SegmentDialog::TakeJoint(const JointVariable& joint) {
 void SegmentDialog::GiveJoint(JointVariable& joint) const {
     const bool known =
         componentIndex >= 0 && static_cast<std::size_t>(componentIndex) < m_componentCodes.size();
-    joint.component = known ? m_componentCodes[static_cast<std::size_t>(componentIndex)] : kComponentNone;
+    if (componentIndex == m_takenIndex) {
+        joint.component = m_takenComponent;
+    } else {
+        joint.component = known ? m_componentCodes[static_cast<std::size_t>(componentIndex)] : kComponentNone;
+    }
     joint.offset = offset;
     joint.encoderMinus = encoderMinus == 1 ? 1 : 0;
     joint.usingAnotherEncoder = usingAnotherEncoder;

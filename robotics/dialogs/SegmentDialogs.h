@@ -59,6 +59,10 @@ protected:
     std::vector<SegmentDialogColumn> m_columns;
     std::vector<int> m_componentCodes;
     int m_encoderEnableId;
+    // The component as taken and the button it showed: a code not in the list shows "None" and
+    // comes back as it was unless another button is chosen.
+    int m_takenComponent = 0;
+    int m_takenIndex = 0;
 
     DECLARE_MESSAGE_MAP()
 };

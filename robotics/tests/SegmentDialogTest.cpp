@@ -91,6 +91,21 @@ TEST_F(SegmentDialogTest, HayatiRobertsAlphaAndTheDisabledEncoder) {
     EXPECT_EQ(hr.joint.encoderValue, 0.0);
 }
 
+// A stored component code that is not among a dialog's buttons shows "None" and stays on an OK.
+TEST_F(SegmentDialogTest, AnUnlistedComponentStaysOnAnUneditedOk) {
+    SegmentDH dh;
+    SegmentHR hr;
+    Segment6DOF six;
+    Segment* const segments[] = {&dh, &hr, &six};
+    for (Segment* segment : segments) {
+        segment->joint.component = 99;
+        driver.OnNext(IDOK, [](HWND) {});
+        int navigation = 0;
+        EXPECT_TRUE(segment->Properties(navigation));
+        EXPECT_EQ(segment->joint.component, 99);
+    }
+}
+
 TEST_F(SegmentDialogTest, ZeroIsKeptOnlyWhenAccepted) {
     SegmentDH& shoulder = link(2);
     shoulder.offsets.theta = 0.5;
