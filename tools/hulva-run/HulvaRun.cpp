@@ -73,7 +73,7 @@ std::string readFile(const std::string& path) {
 
 void prepareRoot(const Options& options) {
     const std::filesystem::path root = std::filesystem::absolute(options.root);
-    std::filesystem::create_directories(root / "C" / "Orvalis Data");
+    std::filesystem::create_directories(root / "C" / "Orvalis Data" / "AGprojector"); // the program's log
     std::filesystem::create_directories(root / "C" / "Jobs"); // a work folder for target files
     std::filesystem::create_directories(root / "settings");
     ::setenv("TVX_DRIVE_ROOT", root.c_str(), 1);

@@ -59,10 +59,12 @@ TEST_F(HulvaRunTest, ConnectProjectAndDump) {
                                 "host project Wing 0,0,0/10,0,0/10,5,0\n"
                                 "dump C:\\Orvalis Data\\Wing.txt\nstate\n");
     EXPECT_EQ(m_code, 0) << out;
+    // The log's folder is there: logging starts.
     EXPECT_TRUE(has(
         out,
-        R"("method":"EnableLogging","args":[1,"C:\\Orvalis Data\\AGprojector\\HulvaLog.txt"],"result":4)"))
+        R"("method":"EnableLogging","args":[1,"C:\\Orvalis Data\\AGprojector\\HulvaLog.txt"],"result":0)"))
         << out;
+    EXPECT_FALSE(has(out, "Cannot open log file")) << out;
     EXPECT_TRUE(has(out, R"("method":"SetIPAddress","args":[1,"10.0.0.7"],"result":0)")) << out;
     EXPECT_TRUE(has(out, R"("method":"GoOnline","args":[1],"result":0)")) << out;
     EXPECT_TRUE(has(out, R"("method":"GetFocusRange","args":[1,0],"result":0)")) << out;
