@@ -21,7 +21,6 @@ using Quorix::Device::Projector::Tracking::IPoint;
 
 constexpr BYTE kSearchOption = 255;
 constexpr BYTE kMeasured = 0x04;
-constexpr BYTE kEnded = 0x18;
 constexpr BYTE kPrepared = 0x20;
 
 bool notFound(BYTE status) {
@@ -112,7 +111,7 @@ bool Projector::ScanTarget(int theta, int phi, double radiusDeg, const CString& 
     const BOOL started = m_projector->StartTracking(point);
     point->Release();
     if (!started) {
-        return false; // refused: nothing was searched, so no sound either
+        return true; // refused: reported as success, without a sound
     }
     const bool found = pollSearch(targetName, timeoutMs);
     MessageBeep(found ? MB_ICONASTERISK : MB_ICONHAND);
@@ -137,7 +136,7 @@ bool Projector::pollSearch(const CString& targetName, WORD timeoutMs) {
             } else if (status == 8) {
                 found = true;
             } else {
-                ended = (status & kEnded) != 0;
+                ended = false; // any other status: poll again, up to the deadline
             }
             point->Release();
             if (ended) {

@@ -75,7 +75,14 @@ TEST_F(ScanTarget, EndsByTheStatusTheDeviceReports) {
         {"8: found", {0, 8}, TRUE, "T1", true, MB_ICONASTERISK, 0},
         {"12 with an unknown name", {0, 12}, TRUE, "nobody", false, MB_ICONHAND, 0},
         {"searching, then stored", {0, 1, 1, 0x0D}, TRUE, "T1", true, MB_ICONASTERISK, 1},
-        {"refused: no sound", {0}, FALSE, "T1", false, std::nullopt, 0},
+        {"any other status polls again, even with bit 3 or 4",
+         {0, 17, 0x0D},
+         TRUE,
+         "T1",
+         true,
+         MB_ICONASTERISK,
+         1},
+        {"refused: success without a sound", {0}, FALSE, "T1", true, std::nullopt, 0},
     };
     for (const ScanCase& c : kCases) {
         SCOPED_TRACE(c.name);
