@@ -64,6 +64,9 @@ public:
 
     bool number_integer(number_integer_t value) override { return integer(value); }
     bool number_unsigned(number_unsigned_t value) override {
+        if (m_state == State::KeyValue && m_type == 'd') {
+            return wholeDouble(static_cast<double>(value));
+        }
         return integer(static_cast<std::int64_t>(std::min<std::uint64_t>(value, INT64_MAX)));
     }
 
@@ -213,6 +216,9 @@ private:
             keys.emplace_back(m_keyName, static_cast<int>(value));
             return advance(State::KeyEnd);
         }
+        if (m_state == State::KeyValue && m_type == 'd') {
+            return wholeDouble(static_cast<double>(value));
+        }
         if (m_state == State::KeyPrecision) {
             if (!fits) {
                 return fail("a precision outside 32 bits");
@@ -221,6 +227,12 @@ private:
             return advance(State::KeyEnd);
         }
         return fail("an integer where none belongs");
+    }
+
+    // A double written without a point: a number is a number.
+    bool wholeDouble(double value) {
+        keys.emplace_back(m_keyName, value, -1);
+        return advance(State::KeyPrecision);
     }
 
     bool keyText(const std::string& text) {

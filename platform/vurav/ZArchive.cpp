@@ -45,7 +45,13 @@ int ZArchive::readInt(std::string_view key, int defaultValue) const {
 
 double ZArchive::readDouble(std::string_view key, double defaultValue) const {
     const ZArchiveKey* found = find(key);
-    const double* value = found != nullptr ? found->doubleValue() : nullptr;
+    if (found == nullptr) {
+        return defaultValue;
+    }
+    if (const int* whole = found->intValue()) {
+        return *whole; // a number is a number, whichever type it was stored as
+    }
+    const double* value = found->doubleValue();
     return value != nullptr ? *value : defaultValue;
 }
 

@@ -63,6 +63,7 @@ public:
     void storeDouble(std::string_view key, double value, int precision);
     void storeString(std::string_view key, std::string value);
     int readInt(std::string_view key, int defaultValue) const;
+    // An int key reads as its value.
     double readDouble(std::string_view key, double defaultValue) const;
     std::string readString(std::string_view key, const std::string& defaultValue) const;
 

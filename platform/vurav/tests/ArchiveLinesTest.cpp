@@ -82,7 +82,6 @@ TEST(ArchiveLinesTest, BadInputIsALineNumberedError) {
         {root + "{\"node\":\"/0/0\",\"name\":\"\",\"keys\":[]}\n", 2},
         {"{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"a\",\"i\",1],[\"a\",\"i\",2]]}\n", 1},
         {"{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"a\",\"i\",1.5]]}\n", 1},
-        {"{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"a\",\"d\",1]]}\n", 1},
         {"{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"a\",\"i\",2147483648]]}\n", 1},
         {"{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"a\",\"s\",\"\\u4e00\"]]}\n", 1},
         {"{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"a\",\"x\",1]]}\n", 1},
@@ -98,6 +97,15 @@ TEST(ArchiveLinesTest, BadInputIsALineNumberedError) {
             EXPECT_EQ(error.line(), c.line) << error.what();
         }
     }
+}
+
+// A double written without a point reads as that number and is written back with one.
+TEST(ArchiveLinesTest, AWholeNumberOfADoubleKeyIsThatDouble) {
+    const std::unique_ptr<ZArchive> back = Read(
+        "{\"node\":\"/\",\"name\":\"\",\"keys\":[[\"a\",\"d\",1],[\"b\",\"d\",18446744073709551615]]}\n");
+    EXPECT_EQ(back->readDouble("a", 0), 1.0);
+    EXPECT_EQ(back->readDouble("b", 0), 18446744073709551615.0);
+    EXPECT_NE(Write(*back).find("[\"a\",\"d\",1.0]"), std::string::npos) << Write(*back);
 }
 
 TEST(ArchiveLinesTest, ReadingAndWritingIgnoreTheGlobalLocale) {

@@ -22,6 +22,9 @@ TEST(ZArchiveTest, MissingKeysAndOtherTypesGiveTheDefault) {
     node.storeString("s", "text");
     EXPECT_EQ(node.readInt("s", 4), 4);
     EXPECT_EQ(node.readDouble("missing", 1.5), 1.5);
+    EXPECT_EQ(node.readDouble("s", 1.5), 1.5);
+    node.storeInt("whole", 3);
+    EXPECT_EQ(node.readDouble("whole", 1.5), 3.0); // a number is a number
     EXPECT_EQ(node.readString("missing", "d"), "d");
 }
 
