@@ -12,6 +12,15 @@
 
 namespace {
 
+// A number printed as zero reads without a sign ("-0.000000" from a tiny negative value is 0.000000).
+CString unsignedZero(const CString& number) {
+    const std::string& text = number.str();
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) {
+        return CString(text.substr(1).c_str());
+    }
+    return number;
+}
+
 // The items of one row, built up and written as one line.
 class Row {
 public:
@@ -22,10 +31,14 @@ public:
     template <class T> Row& Number(const char* format, T value) {
         CString item;
         item.Format(format, value);
-        return Text(item);
+        return Text(unsignedZero(item));
     }
     Row& Point(const Vector& v) {
-        v.GetAsStrings(m_items, false);
+        CStringArray numbers;
+        v.GetAsStrings(numbers, false);
+        for (const CString& number : numbers) {
+            m_items.Add(unsignedZero(number));
+        }
         return *this;
     }
     Row& Frame(const Transform& t) {

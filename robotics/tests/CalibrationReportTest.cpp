@@ -163,6 +163,23 @@ TEST(CalibrationReport, LeastSquaresRunHasEverySection) {
     EXPECT_EQ(lines(report, model.GetNumLines()), joined({&kAfterModel, &kParameters, &kOffsetsAndPoses}));
 }
 
+// A residual a hair below zero, as rounding leaves them, is shown as 0.000000 without a sign.
+TEST(CalibrationReport, ANumberPrintedAsZeroHasNoSign) {
+    ManipulatorCalibration calibration = slideCalibration();
+    calibration.poses[calibration.poses.GetSize() - 2]->nominalPosition.y += 1e-9; // PairA
+    exactFigures(calibration);
+    TextFileContainer report;
+    ASSERT_TRUE(calibration.CreateReport(report, kReportFrame));
+    const std::vector<std::string> text = lines(report, 0);
+    bool pairA = false;
+    for (const std::string& line : text) {
+        EXPECT_EQ(line.find("-0.000000"), std::string::npos) << line;
+        pairA |=
+            line.rfind("1,PairA,50.000000,5.000000,10.000000,0.000000,0.000000,0.000000,0.000000,", 0) == 0;
+    }
+    EXPECT_TRUE(pairA);
+}
+
 TEST(CalibrationReport, HookeJeevesRunHasNoParameterSection) {
     ManipulatorCalibration calibration = slideCalibration();
     calibration.RunCalibration(true, false);
