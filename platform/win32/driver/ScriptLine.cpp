@@ -31,7 +31,7 @@ std::vector<std::string> splitWords(std::string_view line, std::size_t keep, std
 ScriptLine ReadScriptLine(std::string_view line) {
     ScriptLine result;
     if (!line.empty() && line.front() == '@') {
-        const std::size_t blank = line.find_first_of(" \t");
+        const std::size_t blank = line.find_first_of(kSeparators);
         const std::string_view number = line.substr(1, blank == std::string_view::npos ? 0 : blank - 1);
         long n = -1;
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);

@@ -25,6 +25,7 @@ TEST(ScriptLine, WordsDialogNumberAndRest) {
         {"wait\r\r10\r", std::nullopt, {"wait", "10"}, ""},
         {"@1 ok", 1, {"ok"}, ""},
         {"@-1 ok", -1, {"ok"}, ""},
+        {"@1\rok", 1, {"ok"}, ""},
         {"type 1001  two  words \r\n", std::nullopt, {"type", "1001", "two  words "}, ""},
         {"type 1001", std::nullopt, {"type", "1001"}, ""},
         {"file C:\\Orvalis Data\\a b.txt\r", std::nullopt, {"file", "C:\\Orvalis Data\\a b.txt"}, ""},
