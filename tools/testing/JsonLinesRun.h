@@ -13,6 +13,7 @@ namespace tvx::testing {
 struct JsonLinesRun {
     int exit = -1; // -1: the command did not run or did not exit by itself
     std::vector<nlohmann::json> lines;
+    std::string text; // all it printed, as it came
 
     bool Has(const nlohmann::json& wanted) const {
         for (const nlohmann::json& line : lines) {
@@ -34,6 +35,7 @@ inline JsonLinesRun RunJsonLines(const std::string& command) {
     std::string text;
     char buffer[65536];
     while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+        run.text += buffer;
         text += buffer;
         if (text.back() == '\n') {
             run.lines.push_back(nlohmann::json::parse(text, nullptr, false));
