@@ -2,9 +2,11 @@
 //   part-dump FILE
 //   part-write OUT [--now "YYYY/MM/DD hh:mm:ss"]          (the dump's lines on standard input)
 //   filter FILE --type angle|points|distance --value V [--svg OUT.svg] [--write OUT [--now T]]
-//   tool-write OUT --name NAME [--now T]                   ("name,x,y,z" lines on standard input)
+//   tool-write OUT [--now T]                               ("name,x,y,z" lines on standard input)
 //   filter-settings [--type N --angle A --points P --distance D] | --read HEX
-// Prints JSON Lines. Exit status 0 ok, 1 failed (the reason on standard error), 2 usage.
+// A written file's "path" is the file really written: the base name in the working folder when the
+// named folder cannot take it. Prints JSON Lines. Exit status 0 ok, 1 failed (the reason on standard error),
+// 2 usage.
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
@@ -36,7 +38,7 @@ const char kUsage[] =
     "       lpt-files part-write OUT [--now \"YYYY/MM/DD hh:mm:ss\"] < dump lines\n"
     "       lpt-files filter FILE --type angle|points|distance --value V [--svg OUT.svg] [--write OUT [--now "
     "T]]\n"
-    "       lpt-files tool-write OUT --name NAME [--now T] < name,x,y,z lines\n"
+    "       lpt-files tool-write OUT [--now T] < name,x,y,z lines\n"
     "       lpt-files filter-settings [--type N --angle A --points P --distance D] | --read HEX\n";
 
 // A wrong command line: the usage and exit status 2.
@@ -139,10 +141,11 @@ int PartDump(const Arguments& args) {
 }
 
 int WritePart(LPTPart& part, const std::string& path) {
-    const bool ok = part.WriteFile(path.c_str());
+    std::string written = path;
+    const bool ok = part.WriteFile(path.c_str(), &written);
     Print(tvx::JsonObject()
               .text("kind", "written")
-              .text("path", path.c_str())
+              .text("path", written.c_str())
               .boolean("ok", ok)
               .signedInteger("highestPly", part.m_highestPly)
               .signedInteger("topLayers", part.m_topLayers)
@@ -277,16 +280,16 @@ void ReadTargets(std::istream& in, Tool& tool) {
 }
 
 int ToolWrite(const Arguments& args) {
-    args.Only(1, {"name", "now"});
+    args.Only(1, {"now"});
     const auto clock = ClockFrom(args);
     Tool tool;
-    tool.m_name = args.Option("name").value_or("").c_str();
     ReadTargets(std::cin, tool);
     const std::string& path = args.positional[0];
-    const bool ok = tool.WriteFile(path.c_str());
+    std::string written = path;
+    const bool ok = tool.WriteFile(path.c_str(), &written);
     Print(tvx::JsonObject()
               .text("kind", "written")
-              .text("path", path.c_str())
+              .text("path", written.c_str())
               .boolean("ok", ok)
               .text("name", tool.m_name.GetString())
               .close());

@@ -224,7 +224,7 @@ LPTPly* LPTPart::ReadAttributes(const TiXmlElement& element, LPTPly* enclosing) 
     return enclosing;
 }
 
-bool LPTPart::WriteFile(const CString& path) {
+bool LPTPart::WriteFile(const CString& path, std::string* writtenTo) {
     m_fileDate = FormatTimestamp();
     const CString modified = FormatTimestamp();
     int highestPly = 0;
@@ -258,8 +258,13 @@ bool LPTPart::WriteFile(const CString& path) {
     }
     feskar::AppendWithCrLf(text, "</PART></XML>\n");
 
-    if (!feskar::WriteLptFile(path, text, feskar::WriteFailures::shownInBox)) {
+    const std::optional<std::string> written =
+        feskar::WriteLptFile(path, text, feskar::WriteFailures::shownInBox);
+    if (!written) {
         return false;
+    }
+    if (writtenTo != nullptr) {
+        *writtenTo = *written;
     }
     m_modified = modified;
     m_highestPly = highestPly;

@@ -9,6 +9,7 @@
 #include "platform/rudave/TVXObArray.h"
 #include "projector_apps/feskar/files/LPTPly.h"
 
+#include <string>
 #include <string_view>
 
 class TiXmlElement;
@@ -33,8 +34,10 @@ public:
     bool ReadFile(const CString& path);
     // The same over the bytes of a file: UTF-8, or Windows-1252 when they are not valid UTF-8.
     bool ReadBytes(std::string_view bytes);
-    // Writes the part file; the old file stays when it cannot be written (false).
-    bool WriteFile(const CString& path);
+    // Writes the part file; the old file stays when it cannot be written (false). The local path
+    // of the file written goes to writtenTo when given: the base name in the working folder when
+    // the path itself could not be written.
+    bool WriteFile(const CString& path, std::string* writtenTo = nullptr);
     // No name, no plies, 1 and 1 plies, file date and modification now.
     void Clear();
 

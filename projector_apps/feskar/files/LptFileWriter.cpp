@@ -91,7 +91,8 @@ void ShowFailure() {
 
 } // namespace
 
-bool WriteLptFile(const CString& path, const std::string& bytes, WriteFailures failures) {
+std::optional<std::string> WriteLptFile(const CString& path, const std::string& bytes,
+                                        WriteFailures failures) {
     const std::string target = tvx::MapToLocalPath(path.GetString());
     const std::string fallback = tvx::MapToLocalPath(StringHelper::ExtractBasenameFromPath(path).GetString());
     struct Try {
@@ -101,13 +102,13 @@ bool WriteLptFile(const CString& path, const std::string& bytes, WriteFailures f
     const Try tries[] = {{WriteByRename, target}, {WriteInPlace, target}, {WriteByRename, fallback}};
     for (std::size_t i = 0; i < std::size(tries); ++i) {
         if (tries[i].write(tries[i].path, bytes)) {
-            return true;
+            return tries[i].path;
         }
         if (failures == WriteFailures::shownInBox && i + 1 < std::size(tries)) {
             ShowFailure();
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace feskar

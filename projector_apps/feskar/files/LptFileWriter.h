@@ -3,6 +3,7 @@
 
 #include "platform/mfc/CString.h"
 
+#include <optional>
 #include <string>
 
 namespace feskar {
@@ -15,7 +16,9 @@ enum class WriteFailures { silent, shownInBox };
 // 3. the same as 1 with the base name of the path (StringHelper::ExtractBasenameFromPath) in the
 //    working folder.
 // With shownInBox, the system's text of the failure follows each failed try but the last in a
-// message box with the error icon (when there is a text). False when no try succeeded.
-bool WriteLptFile(const CString& path, const std::string& bytes, WriteFailures failures);
+// message box with the error icon (when there is a text). Gives the local path of the file written,
+// none when no try succeeded.
+std::optional<std::string> WriteLptFile(const CString& path, const std::string& bytes,
+                                        WriteFailures failures);
 
 } // namespace feskar

@@ -5,6 +5,7 @@
 #include "projector_apps/feskar/files/LptFileWriter.h"
 #include "projector_apps/feskar/files/LptXmlText.h"
 
+#include <optional>
 #include <string>
 
 IMPLEMENT_SERIAL(Tool, CObject, 0)
@@ -52,7 +53,7 @@ void Tool::Serialize(CArchive& ar) {
     m_name = read.m_name;
 }
 
-bool Tool::WriteFile(const CString& path) {
+bool Tool::WriteFile(const CString& path, std::string* writtenTo) {
     const CString modified = FormatTimestamp();
     std::string pieces = "<XML>\n\t<TOOL DBVERSION=\"";
     pieces += feskar::AttributeText(m_dbVersion);
@@ -67,8 +68,13 @@ bool Tool::WriteFile(const CString& path) {
     pieces += "</TOOL></XML>\n";
     std::string text;
     feskar::AppendWithCrLf(text, pieces);
-    if (!feskar::WriteLptFile(path, text, feskar::WriteFailures::silent)) {
+    const std::optional<std::string> written =
+        feskar::WriteLptFile(path, text, feskar::WriteFailures::silent);
+    if (!written) {
         return false;
+    }
+    if (writtenTo != nullptr) {
+        *writtenTo = *written;
     }
     m_modified = modified;
     m_name = path;

@@ -10,6 +10,8 @@
 #include "platform/rudave/Transform.h"
 #include "projector_apps/feskar/files/CalTarget.h"
 
+#include <string>
+
 class Tool : public CObject {
     DECLARE_SERIAL(Tool)
 public:
@@ -19,8 +21,8 @@ public:
 
     // Writes the tool file; m_modified becomes the time of the write and m_name the path. False,
     // with the old file kept, when it cannot be written at the path nor under its base name in the
-    // working folder.
-    bool WriteFile(const CString& path);
+    // working folder. The local path of the file written goes to writtenTo when given.
+    bool WriteFile(const CString& path, std::string* writtenTo = nullptr);
 
     TVXObArray<CalTarget> m_targets;
     Transform m_transform;

@@ -94,7 +94,7 @@ TEST_F(LptFilesToolTest, FilterSettingsPrintTheDefaultArchiveAndReadItBack) {
 
 TEST_F(LptFilesToolTest, ToolWriteNamesTheToolAfterItsFile) {
     const std::string input = Put("targets.csv", "A,1,2,3\n");
-    const ToolRun run = Run({"tool-write", "t.xml", "--name", "T1", "--now", "2024/05/06 07:08:09"}, input);
+    const ToolRun run = Run({"tool-write", "t.xml", "--now", "2024/05/06 07:08:09"}, input);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "{\"kind\": \"written\", \"path\": \"t.xml\", \"ok\": true, \"name\": \"t.xml\"}\n");
     EXPECT_EQ(
@@ -103,7 +103,26 @@ TEST_F(LptFilesToolTest, ToolWriteNamesTheToolAfterItsFile) {
         "COORDSYSTEM=\"RIGHT\" STATUS=\"\" TOOLCODE=\"\"><TARGET LASERNUMBER=\"1\" NUMBER=\"1\" NAME=\"A\" "
         "DVAL=\"\" XVAL=\"1.000000\" YVAL=\"2.000000\" ZVAL=\"3.000000\" ANGLE1=\"\" ANGLE2=\"\" "
         "DISTANCE=\"\" SCANRATIO=\"1.0\" SEARCHRATIO=\"1.0\" N=\"\r\n\">\r\n</TARGET></TOOL></XML>\r\n");
-    EXPECT_EQ(Run({"tool-write", "u.xml", "--name", "T"}, Put("bad.csv", "A,1,2\n")).exitCode, 1);
+    EXPECT_EQ(Run({"tool-write", "u.xml"}, Put("bad.csv", "A,1,2\n")).exitCode, 1);
+    EXPECT_EQ(Run({"tool-write", "v.xml", "--name", "T"}, input).exitCode, 2);
+}
+
+// Where the named folder is missing, the file goes under its base name into the working folder,
+// and that is the path reported.
+TEST_F(LptFilesToolTest, WritesReportTheFileReallyWritten) {
+    const std::string targets = Put("targets.csv", "A,1,2,3\n");
+    const ToolRun tool = Run({"tool-write", "nodir/t.xml"}, targets);
+    EXPECT_EQ(tool.exitCode, 0);
+    EXPECT_EQ(tool.out,
+              "{\"kind\": \"written\", \"path\": \"t\", \"ok\": true, \"name\": \"nodir/t.xml\"}\n");
+    EXPECT_NE(Contents("t").find("NAME=\"nodir/t.xml\""), std::string::npos);
+
+    Put("wing.xml", Wing());
+    const std::string lines = Put("wing.jsonl", Run({"part-dump", "wing.xml"}).out);
+    const ToolRun part = Run({"part-write", "nodir/y.xml"}, lines);
+    EXPECT_EQ(part.exitCode, 0);
+    EXPECT_NE(part.out.find("\"path\": \"y\", \"ok\": true"), std::string::npos) << part.out;
+    EXPECT_NE(Contents("y").find("<PART NAME=\"y\""), std::string::npos);
 }
 
 TEST_F(LptFilesToolTest, FilterKeepsThePointsOfTheCountAndDrawsThem) {
