@@ -203,17 +203,16 @@ bool Projector::measureAll() {
         }
         Delay(0.5, 1);
         const BYTE status = point->GetStatus();
-        // A point the calibration marks with bit 5 is not searched.
-        const bool search = (status & 0x20) == 0;
-        bool started = false;
-        if (search) {
+        // A point the calibration marks with bit 5 is not searched, but what the device tracks is
+        // still read, as it is after a refused start.
+        if ((status & 0x20) == 0) {
             point->SetTimeout(timeoutMs);
             point->SetSearchRadius(radius);
             point->SetIntensity(kAlignmentSearchOption);
-            started = m_projector->StartTracking(point) != 0;
+            m_projector->StartTracking(point);
         }
         point->Release();
-        if (!started || (status & 0x18) != 0 || m_calibration == nullptr) {
+        if ((status & 0x18) != 0 || m_calibration == nullptr) {
             continue;
         }
         const std::uint64_t deadline = clock.NowMs() + timeoutMs + 2000;

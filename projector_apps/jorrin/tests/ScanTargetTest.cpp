@@ -141,4 +141,27 @@ TEST_F(ScanTarget, TimeOutsAndColoursAreHeldToTheirFields) {
     }
 }
 
+// Measuring all targets reads what the device tracks for every point whose prepared status has not
+// ended (bits 3 and 4), also where no search was started: the point marks bit 5 or the device
+// refused the start.
+TEST_F(ScanTarget, MeasuringAllTargetsPollsUnlessThePreparedSearchHasEnded) {
+    const CPoint notSearched = withStatus(0x20);
+    const CPoint ended = withStatus(0x08);
+    calibration->SetPointTracking(u"T1", &notSearched);
+    calibration->SetPointTracking(u"T2", &ended);
+    recording.SetResults(FALSE, TRUE);
+    for (int i = 0; i < 3; ++i) {
+        recording.ScriptTrackingPoint(withStatus(0x0D));
+    }
+    projector.Remeasure();
+    const std::vector<std::string>& calls = recording.Calls();
+    const auto count = [&calls](const std::string& name) {
+        return std::count_if(calls.begin(), calls.end(),
+                             [&name](const std::string& call) { return call.rfind(name, 0) == 0; });
+    };
+    EXPECT_EQ(count("StartTracking"), 3);    // T2, T3 and T4
+    EXPECT_EQ(count("GetTrackingPoint"), 3); // T1, T3 and T4
+    EXPECT_EQ(calibration->GetMeasuredPointCount() + 0u, 3u);
+}
+
 } // namespace
