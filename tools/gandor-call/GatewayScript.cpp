@@ -6,6 +6,7 @@
 #include "sim/gateway/ScenarioFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,11 @@
 
 namespace GandorCall {
 namespace {
+
+// The two patterns out storage is filled with before a call: an out still holding the first after
+// the call is asked again under the second, so that a value equal to the pattern reads as written.
+constexpr BYTE kFirstFill = 0xA5;
+constexpr BYTE kSecondFill = 0x5A;
 
 std::vector<std::string_view> tokensOf(std::string_view line) {
     std::vector<std::string_view> tokens;
@@ -90,7 +96,7 @@ bool fill(Slot& slot, const Argument& argument, std::string_view token) {
         const auto size = token == "null" ? std::optional<DWORD>(0) : numberOf(token, kMaxBufferSize);
         slot.value = size.value_or(0);
         slot.null = slot.value == 0;
-        slot.buffer.assign(slot.value, static_cast<char>(0xA5));
+        slot.buffer.assign(slot.value, static_cast<char>(kFirstFill));
         return size.has_value();
     }
     default:
@@ -104,24 +110,34 @@ std::string dotted(DWORD address) {
            std::to_string(address >> 8 & 0xFF) + '.' + std::to_string(address & 0xFF);
 }
 
-bool untouched(const Slot& slot, ArgKind kind) {
-    const Slot fresh;
+void prefill(Slot& slot, BYTE pattern) {
+    slot.byte = pattern;
+    slot.word = static_cast<WORD>(pattern * 0x0101u);
+    slot.number = pattern * 0x01010101u;
+    slot.flag = static_cast<BOOL>(slot.number);
+    std::fill(std::begin(slot.mac), std::end(slot.mac), pattern);
+    std::fill(slot.buffer.begin(), slot.buffer.end(), static_cast<char>(pattern));
+}
+
+bool holds(const Slot& slot, ArgKind kind, BYTE pattern) {
+    Slot filled;
+    prefill(filled, pattern);
     switch (kind) {
     case ArgKind::OutByte:
-        return slot.byte == fresh.byte;
+        return slot.byte == filled.byte;
     case ArgKind::OutWord:
-        return slot.word == fresh.word;
+        return slot.word == filled.word;
     case ArgKind::OutNumber:
     case ArgKind::OutAddress:
     case ArgKind::OutVersion:
-        return slot.number == fresh.number;
+        return slot.number == filled.number;
     case ArgKind::OutBool:
-        return slot.flag == fresh.flag;
+        return slot.flag == filled.flag;
     case ArgKind::OutMac:
-        return std::memcmp(slot.mac, fresh.mac, sizeof slot.mac) == 0;
+        return std::memcmp(slot.mac, filled.mac, sizeof slot.mac) == 0;
     default:
         return std::all_of(slot.buffer.begin(), slot.buffer.end(),
-                           [](char c) { return c == static_cast<char>(0xA5); });
+                           [pattern](char c) { return c == static_cast<char>(pattern); });
     }
 }
 
@@ -130,12 +146,12 @@ std::string_view textIn(const Slot& slot) {
     return std::string_view(slot.buffer.data(), strnlen(slot.buffer.data(), slot.buffer.size()));
 }
 
-void addOut(tvx::JsonObject& outs, const Slot& slot, const Argument& argument) {
+void addOut(tvx::JsonObject& outs, const Slot& slot, const Argument& argument, bool written) {
     if (slot.null) {
         outs.raw(argument.key, "null");
         return;
     }
-    if (untouched(slot, argument.kind)) {
+    if (!written) {
         outs.text(argument.key, "untouched");
         return;
     }
@@ -185,6 +201,29 @@ bool isOut(ArgKind kind) {
     return kind >= ArgKind::OutByte;
 }
 
+// Which outs the call wrote, by their storage after the call. Every operation with outs only
+// reads, so asking again is harmless.
+std::array<bool, std::tuple_size_v<Slots>> writtenOuts(Quorix::Gateway::IEthernet& gateway,
+                                                       const ScriptCall& call) {
+    const std::vector<Argument>& arguments = call.operation->arguments;
+    std::array<bool, std::tuple_size_v<Slots>> written{};
+    ScriptCall again = call;
+    bool unsure = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        written[i] = isOut(arguments[i].kind) && !holds(call.slots[i], arguments[i].kind, kFirstFill);
+        unsure = unsure || (isOut(arguments[i].kind) && !call.slots[i].null && !written[i]);
+        prefill(again.slots[i], kSecondFill);
+    }
+    if (unsure) {
+        call.operation->invoke(gateway, again.slots);
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            written[i] = written[i] ||
+                         (isOut(arguments[i].kind) && !holds(again.slots[i], arguments[i].kind, kSecondFill));
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 std::vector<ScriptCall> ReadScript(std::string_view script) {
@@ -232,13 +271,14 @@ std::string RunCall(Quorix::Gateway::IEthernet& gateway, ScriptCall& call) {
     SetLastError(0);
     const BOOL ok = call.operation->invoke(gateway, call.slots);
     const DWORD lastError = GetLastError();
+    const auto written = writtenOuts(gateway, call);
     tvx::JsonObject line(tvx::JsonObject::Spacing::Compact);
     line.text("op", call.operation->name).boolean("ok", ok != FALSE).integer("lastError", lastError);
     tvx::JsonObject outs(tvx::JsonObject::Spacing::Compact);
     bool anyOut = false;
     for (std::size_t i = 0; i < call.operation->arguments.size(); ++i) {
         if (isOut(call.operation->arguments[i].kind)) {
-            addOut(outs, call.slots[i], call.operation->arguments[i]);
+            addOut(outs, call.slots[i], call.operation->arguments[i], written[i]);
             anyOut = true;
         }
     }

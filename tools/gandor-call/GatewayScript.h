@@ -90,7 +90,7 @@ std::vector<ScriptCall> ReadScript(std::string_view script);
 
 // Runs the call on the gateway and returns its line:
 //   {"op":"GetTrigger","ok":true,"lastError":0,"out":{"mode":1,"falling":0,"source":null}}
-// Outs print "untouched" when their storage is unchanged; texts as UTF-8 of Windows-1252, addresses
+// Outs print "untouched" when the call did not write them; texts as UTF-8 of Windows-1252, addresses
 // dotted, the firmware version as "2.13b", the password as its length.
 std::string RunCall(Quorix::Gateway::IEthernet& gateway, ScriptCall& call);
 

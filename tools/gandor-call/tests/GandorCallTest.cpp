@@ -63,12 +63,30 @@ TEST(GandorCallTest, OutsPrintByKindAndUntouchedOnesSaySo) {
         R"({"op":"GetUdpPort","ok":false,"lastError":87,"out":{"port":"untouched"}})",
         R"({"call":"read","id":103,"size":3,"index":null,"outLength":false,"ok":true,"hex":"020d62"})",
         R"({"call":"read","id":1901,"size":25,"index":null,"outLength":true,"ok":true,"hex":"4761746577617920322e31336200"})",
+        // The text still holds its fill pattern: asked again under the other one.
+        R"({"call":"read","id":103,"size":3,"index":null,"outLength":false,"ok":true,"hex":"020d62"})",
+        R"({"call":"read","id":1901,"size":25,"index":null,"outLength":true,"ok":true,"hex":"4761746577617920322e31336200"})",
         R"({"op":"GetFirmware","ok":true,"lastError":0,"out":{"version":"2.13b","text":"untouched"}})",
     };
     EXPECT_EQ(run("GetTrigger out out null\nGetDeviceName 25\nGetDeviceName 24\n\n# the password\n"
                   "GetPassword 25\nGetMacAddress out\nSetDeviceName Größe Hal\nGetDeviceName 40\n"
                   "GetUdpPort 0 9 out\nGetFirmware out 13\n"),
               expected);
+}
+
+// A value equal to the storage's fill pattern (0xA5) was still written by the call.
+TEST(GandorCallTest, AValueLikeTheFillPatternIsStillAValue) {
+    std::vector<std::string> said;
+    for (const std::string& line : run("SetBusCycles 0 165\nGetBusCycles 0 out\nGetDeviceName 24\n")) {
+        if (line.starts_with(R"({"op")")) {
+            said.push_back(line);
+        }
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        R"({"op":"SetBusCycles","ok":true,"lastError":0})",
+                        R"({"op":"GetBusCycles","ok":true,"lastError":0,"out":{"cycles":165}})",
+                        R"({"op":"GetDeviceName","ok":false,"lastError":87,"out":{"name":"untouched"}})",
+                    }));
 }
 
 TEST(GandorCallTest, ScriptFaultsNameTheirLine) {
