@@ -14,6 +14,8 @@ function(tvx_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Tests find the project's files by this path, from any working folder.
+    target_compile_definitions(${name} PRIVATE TVX_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
     set(properties ENVIRONMENT "TVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     if(ARG_LABEL)
         list(APPEND properties LABELS ${ARG_LABEL})

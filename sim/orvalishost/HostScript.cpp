@@ -202,8 +202,33 @@ bool HostScript::expect(const std::string& className, Millis timeout) {
     return index.has_value();
 }
 
+std::string HostScript::receivedSince(std::size_t from) const {
+    std::string came;
+    const std::vector<HostFrame> frames = m_host.Frames();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        if (frames[i].direction == HostFrame::Direction::received) {
+            came += (came.empty() ? "" : ", ") +
+                    (frames[i].className.empty() ? "a malformed frame" : frames[i].className);
+        }
+    }
+    return came.empty() ? "nothing" : came;
+}
+
+bool HostScript::failed(std::string expected, std::string came) {
+    m_failure = {std::move(expected), std::move(came)};
+    return false;
+}
+
+bool HostScript::badStep(bool& badLine, std::string expected, std::string came) {
+    badLine = true;
+    return failed(std::move(expected), std::move(came));
+}
+
 bool HostScript::Run(const std::string& line, bool& badLine) {
     badLine = false;
+    m_failure = {};
+    const std::size_t stepStart = m_host.Frames().size();
+    const std::string within = " within " + std::to_string(m_timeout.count()) + " ms";
     std::istringstream in(line);
     std::string step;
     in >> step;
@@ -214,7 +239,7 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
     };
     bool ok = true;
     if (step == "logon") {
-        ok = m_host.WaitFor(
+        const bool ready = m_host.WaitFor(
             [](const std::vector<HostFrame>& frames) {
                 for (const HostFrame& frame : frames) {
                     if (frame.direction == HostFrame::Direction::sent &&
@@ -225,6 +250,8 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                 return false;
             },
             m_timeout);
+        ok = ready ||
+             failed("the instrument's logon (OVIPSocketReady sent)" + within, receivedSince(stepStart));
     } else if (step == "signon") {
         std::istringstream fields(rest);
         unsigned id = 0, index = 0;
@@ -233,8 +260,7 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
         fields >> id >> collection >> index >> value >> std::ws;
         std::getline(fields, name);
         if (!fields && name.empty()) {
-            badLine = true;
-            return false;
+            return badStep(badLine, "signon ID COLLECTION INDEX VALUE NAME", line);
         }
         ok = m_host.Send(OVIPSignOn(static_cast<WORD>(id), CString(collection), static_cast<WORD>(index),
                                     value, CString(name))) != 0;
@@ -251,9 +277,8 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
             } else {
                 packet = calibrationOf(rest);
             }
-        } catch (const nlohmann::json::exception&) {
-            badLine = true;
-            return false;
+        } catch (const nlohmann::json::exception& e) {
+            return badStep(badLine, kind + " with its packet's fields as JSON", e.what());
         }
         const std::uint32_t id = m_host.Send(*packet);
         if (kind != step) {
@@ -269,7 +294,8 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                                .signedInteger("code", *code)
                                .close());
             }
-            ok = code.has_value();
+            ok = code.has_value() || failed("OVIPProcessCompleted for request " + std::to_string(id) + within,
+                                            receivedSince(stepStart));
         }
     } else if (step == "send") {
         std::istringstream fields(rest);
@@ -280,16 +306,13 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
         std::string error;
         const std::unique_ptr<CObject> packet = PacketFromFields(className, json, error);
         if (!packet) {
-            std::fprintf(stderr, "send: %s\n", error.c_str());
-            badLine = true;
-            return false;
+            return badStep(badLine, "send CLASS FIELDS", error);
         }
         ok = m_host.Send(*packet) != 0;
     } else if (step == "raw" || step == "raw-frame") {
         std::vector<std::byte> bytes;
         if (!parseHex(rest, bytes)) {
-            badLine = true;
-            return false;
+            return badStep(badLine, step + " HEX", rest);
         }
         ok = m_host.SendRaw(step == "raw" ? bytes : hostlink::FramePayload(0, bytes));
     } else if (step == "expect") {
@@ -297,7 +320,9 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
         std::string className;
         long long ms = m_timeout.count();
         fields >> className >> ms;
-        ok = expect(className, Millis(ms));
+        const std::size_t from = m_expectFrom;
+        ok = expect(className, Millis(ms)) ||
+             failed(className + " within " + std::to_string(ms) + " ms", receivedSince(from));
     } else if (step == "expect-none") {
         const std::size_t before = m_host.Frames().size();
         std::this_thread::sleep_for(millis(Millis(0)));
@@ -305,11 +330,13 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
         for (std::size_t i = before; i < frames.size(); ++i) {
             ok = ok && frames[i].direction != HostFrame::Direction::received;
         }
+        ok = ok || failed("nothing from the instrument", receivedSince(before));
     } else if (step == "wait") {
         std::this_thread::sleep_for(millis(Millis(0)));
     } else if (step == "close") {
         m_host.CloseConnection();
-        ok = m_host.WaitForClosed(m_timeout);
+        ok = m_host.WaitForClosed(m_timeout) ||
+             failed("the connection closed" + within, receivedSince(stepStart));
     } else if (step == "wait-exit") {
         const std::optional<int> status = m_child != nullptr ? m_child->WaitExit(m_timeout) : std::nullopt;
         Flush();
@@ -319,12 +346,17 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                            .signedInteger("code", *status)
                            .close());
         }
-        ok = status.has_value();
+        ok = status.has_value() || failed("the program's exit" + within, receivedSince(stepStart));
     } else {
-        badLine = true;
-        return false;
+        return badStep(badLine,
+                       "one of logon, signon, command, projector, cal, send, raw, raw-frame, expect, "
+                       "expect-none, wait, close, wait-exit",
+                       step);
     }
     Flush();
+    if (!ok && m_failure.expected.empty()) {
+        failed("the packet sent", "the connection did not take it");
+    }
     return ok;
 }
 
@@ -334,6 +366,9 @@ void HostScript::PrintEnd(bool ok, int failedStep) {
     end.text("event", "end").boolean("ok", ok);
     if (failedStep > 0) {
         end.signedInteger("failedStep", failedStep);
+        if (!m_failure.expected.empty()) {
+            end.text("expected", m_failure.expected.c_str()).text("came", m_failure.came.c_str());
+        }
     } else {
         end.raw("failedStep", "null");
     }

@@ -17,10 +17,19 @@ class HostScript {
 public:
     HostScript(OrvalisHost& host, ChildProgram* child, Millis timeout, std::FILE* transcript);
 
+    // What a failed step waited for (or the form of a bad line) and what came instead.
+    struct Failure {
+        std::string expected;
+        std::string came;
+    };
+
     // Runs one line; false when the step failed. Unknown steps are usage errors (`badLine`).
     bool Run(const std::string& line, bool& badLine);
+    // Why the last step failed; empty when it did not.
+    const Failure& LastFailure() const { return m_failure; }
     // Prints the frames not printed yet.
     void Flush();
+    // The end line; a failed step is named with what it expected and what came.
     void PrintEnd(bool ok, int failedStep);
     void PrintEvent(const std::string& json);
     // A printer of its own for some frames: the line to print for the frame ("" prints nothing), or
@@ -33,6 +42,10 @@ public:
 
 private:
     bool expect(const std::string& className, Millis timeout);
+    // The classes the instrument sent from frame `from` on, or "nothing".
+    std::string receivedSince(std::size_t from) const;
+    bool failed(std::string expected, std::string came);
+    bool badStep(bool& badLine, std::string expected, std::string came);
 
     OrvalisHost& m_host;
     ChildProgram* m_child;
@@ -44,6 +57,7 @@ private:
     std::int64_t m_start;
     FramePrinter m_framePrinter;
     EventSink m_eventSink;
+    Failure m_failure;
 };
 
 // The fields of a frame's packet as a field trace prints them (FieldTrace.h), or nothing for a

@@ -2,7 +2,8 @@
 //                  [--timeout MS] [--transcript FILE] [--launch PROGRAM ARG... --] [SCRIPT|-]
 // Plays the Orvalis host for an instrument program: listens on 127.0.0.1, starts the program with
 // "-ovhost 127.0.0.1:PORT -ovindex I" appended, runs the script's steps and prints every frame and
-// event as JSON Lines, ending with {"event":"end","ok":...,"failedStep":...}.
+// event as JSON Lines, ending with {"event":"end","ok":...,"failedStep":...} (a failed step with
+// what it "expected" and what "came").
 // Exit 0 all steps held, 1 a step failed, 2 bad usage or a bad script line.
 #include "platform/json/JsonObject.h"
 #include "sim/orvalishost/HostScript.h"
@@ -165,7 +166,9 @@ int main(int argc, char** argv) {
         if (!runner.Run(line.substr(first, last - first + 1), badLine)) {
             runner.PrintEnd(false, number);
             if (badLine) {
-                std::fprintf(stderr, "orvalis-host-sim: line %d: bad step\n", number);
+                std::fprintf(stderr, "orvalis-host-sim: line %d: bad step: expected %s, came \"%s\"\n",
+                             number, runner.LastFailure().expected.c_str(),
+                             runner.LastFailure().came.c_str());
                 return 2;
             }
             return 1;

@@ -2,8 +2,9 @@
 // would, against the simulated host and a simulated KST projector facing a plate of four targets.
 // It writes DIR/host.jsonl (the host's transcript), DIR/projector.jsonl (the port calls) and
 // DIR/frame-N.svg (each accepted frame, N from 1), prints the transcript and last a summary line; exit 0 when
-// every step held, every command answered 2 and the program ended with 0, 1 otherwise, 2 for bad
-// usage.
+// every step held, every command answered 2 and the program ended with 0, 1 otherwise (the summary
+// names a failed step, what it expected and what came), 2 for bad usage or a bad script line (named
+// on standard error).
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/json/JsonObject.h"
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
                                                                &std::fclose);
     tvx::sim::HostScript runner(host, &child, tvx::sim::Millis(30000), transcript.get());
     bool ok = true;
+    int failedStep = 0;
     std::string line;
-    while (ok && std::getline(script, line)) {
+    for (int number = 1; ok && std::getline(script, line); ++number) {
         const std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') {
             continue;
@@ -135,8 +137,19 @@ int main(int argc, char** argv) {
         const std::size_t last = line.find_last_not_of(" \t\r");
         bool badLine = false;
         ok = runner.Run(line.substr(first, last - first + 1), badLine);
+        if (badLine) {
+            std::fprintf(stderr, "jorrin-demo: %s line %d: bad step: expected %s, came \"%s\"\n",
+                         scriptPath.c_str(), number, runner.LastFailure().expected.c_str(),
+                         runner.LastFailure().came.c_str());
+            return 2;
+        }
+        failedStep = ok ? 0 : number;
     }
     runner.Flush();
+    // After a failed step the host hangs up, so that the program ends without waiting for the rest.
+    if (!ok) {
+        host.CloseConnection();
+    }
     const std::optional<int> exit = child.WaitExit(tvx::sim::Millis(30000));
 
     std::map<std::uint32_t, std::string> commands;
@@ -179,6 +192,11 @@ int main(int argc, char** argv) {
         .integer("frames", static_cast<std::uint64_t>(frames))
         .raw("svg", svg)
         .signedInteger("exit", exit.value_or(-1));
+    if (failedStep > 0) {
+        summary.signedInteger("failedStep", failedStep)
+            .text("expected", runner.LastFailure().expected.c_str())
+            .text("came", runner.LastFailure().came.c_str());
+    }
     std::printf("%s\n", summary.close().c_str());
     return ok ? 0 : 1;
 }

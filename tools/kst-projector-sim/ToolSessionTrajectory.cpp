@@ -73,14 +73,23 @@ Outcome ToolSession::Trajectory(const Words& words) {
     SetLastError(0);
     const BOOL loaded = trajectory->Load(tvx::Utf8ToUtf16(words[1]).c_str());
     const WORD count = trajectory->GetCount();
-    const BOOL projected = loaded ? m_projector->Project(trajectory.get(), timing) : FALSE;
+    // A file without a single trajectory line loads (such lines are skipped) but has nothing to show.
+    const BOOL projected = loaded && count > 0 ? m_projector->Project(trajectory.get(), timing) : FALSE;
     const bool ok = loaded && projected;
-    return {ok,
-            ok ? 0 : GetLastError(),
-            {{"loaded", loaded != FALSE},
-             {"older", trajectory->IsOlderEncoding() != FALSE},
-             {"count", std::uint64_t{count}},
-             {"projected", projected != FALSE}}};
+    Outcome outcome{ok,
+                    ok ? 0 : GetLastError(),
+                    {{"loaded", loaded != FALSE},
+                     {"older", trajectory->IsOlderEncoding() != FALSE},
+                     {"count", std::uint64_t{count}},
+                     {"projected", projected != FALSE}}};
+    if (!loaded) {
+        outcome.fields.emplace_back("error", "cannot read " + words[1]);
+    } else if (count == 0) {
+        outcome.fields.emplace_back("error", "no trajectory point in " + words[1]);
+    } else if (!projected) {
+        outcome.fields.emplace_back("error", "the projector did not take the trajectory");
+    }
+    return outcome;
 }
 
 // text PHI THETA RADIUS COLOUR ROTATION [TEXT...]: ProjectText; the words of the text are joined

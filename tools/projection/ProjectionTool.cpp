@@ -388,10 +388,12 @@ private:
         for (const CadDump::ReportingReader& reader : readers) {
             accepted = accepted == nullptr && reader.accepted() ? &reader : accepted;
         }
+        std::string refusals;
         if (accepted == nullptr) {
             m_err << "projection: " << input.text << ": no reader accepts the file\n";
             for (const CadDump::ReportingReader& reader : readers) {
                 m_err << "  " << reader.name() << ": " << reader.message() << '\n';
+                refusals += (refusals.empty() ? "" : "; ") + std::string(reader.name()) + ": " + reader.message();
             }
         }
         const unsigned before = m_projection.GetCount();
@@ -405,6 +407,9 @@ private:
             record.text("reader", accepted->name());
         }
         record.integer("entities", object.GetCount() - first).integer("last_error", lastError);
+        if (accepted == nullptr) {
+            record.text("error", ("no reader accepts the file (" + refusals + ")").c_str());
+        }
         m_out << record.close() << '\n';
         return accepted != nullptr && result != FALSE;
     }

@@ -98,18 +98,27 @@ TEST(OrvalisHostSim, FailedStepsAndBadLines) {
         int exitCode;
         const char* end;
     };
+    // The end line names what the step expected and what came (its start is compared).
     const Case cases[] = {
-        {"expect OVIPNothing 10", 1, R"({"event":"end","ok":false,"failedStep":1})"},
-        {"frobnicate", 2, R"({"event":"end","ok":false,"failedStep":1})"},
-        {"raw 0G", 2, R"({"event":"end","ok":false,"failedStep":1})"},
-        {"projector {\"plies\":3", 2, R"({"event":"end","ok":false,"failedStep":1})"},
-        {"cal-nowait {\"tools\":", 2, R"({"event":"end","ok":false,"failedStep":1})"},
-        {"send OVIPCommand [{\"int\":1}]", 2, R"({"event":"end","ok":false,"failedStep":1})"}};
+        {"expect OVIPNothing 10", 1,
+         R"({"event":"end","ok":false,"failedStep":1,"expected":"OVIPNothing within 10 ms","came":"nothing"})"},
+        {"frobnicate", 2,
+         R"({"event":"end","ok":false,"failedStep":1,"expected":"one of logon, signon, command, projector, cal, )"
+         R"(send, raw, raw-frame, expect, expect-none, wait, close, wait-exit","came":"frobnicate"})"},
+        {"raw 0G", 2, R"({"event":"end","ok":false,"failedStep":1,"expected":"raw HEX","came":"0G"})"},
+        {"projector {\"plies\":3", 2,
+         R"({"event":"end","ok":false,"failedStep":1,"expected":"projector with its packet's fields as JSON",)"
+         R"("came":"[json.exception.parse_error.101] parse error at line 1, column 11)"},
+        {"cal-nowait {\"tools\":", 2,
+         R"({"event":"end","ok":false,"failedStep":1,"expected":"cal with its packet's fields as JSON",)"
+         R"("came":"[json.exception.parse_error.101])"},
+        {"send OVIPCommand [{\"int\":1}]", 2,
+         R"({"event":"end","ok":false,"failedStep":1,"expected":"send CLASS FIELDS","came":")"}};
     for (const Case& c : cases) {
         const ToolRun run = runTool(std::string("--timeout 100 - <<'EOF'\n") + c.script + "\nEOF\n");
         EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode) << c.script;
         ASSERT_FALSE(run.lines.empty()) << c.script;
-        EXPECT_EQ(run.lines.back(), c.end) << c.script;
+        EXPECT_EQ(run.lines.back().substr(0, std::string(c.end).size()), c.end) << c.script;
     }
     EXPECT_EQ(WEXITSTATUS(runTool("--logon sometimes").status), 2);
 }

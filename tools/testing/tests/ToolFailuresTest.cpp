@@ -1,4 +1,4 @@
-// Command line in, exit code and what the program said out.
+// Command line in, exit code and what the program said out: a failure names its cause.
 #include "tools/testing/JsonLinesRun.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +7,14 @@
 
 namespace {
 
-TEST(ToolFailures, EachSaysWhatFailedAndExitsWithOne) {
+TEST(ToolFailures, EachNamesWhatFailed) {
     struct Case {
-        const char* command;
-        const char* said;
+        std::string command;
+        std::string said;
+        const char* input = nullptr; // standard input, else none
+        int exit = 1;
     };
+    const std::string out = ::testing::TempDir() + "tool-failures";
     const Case cases[] = {
         {E57_DEMO_SAMPLE " /nonexistent/folder/demo.e57",
          "e57-demo-sample: cannot write /nonexistent/folder/demo.e57"},
@@ -19,11 +22,22 @@ TEST(ToolFailures, EachSaysWhatFailedAndExitsWithOne) {
          "orvalis-host-sim: cannot start /nonexistent/program"},
         {POINTCLOUD_HOST_SIM " --program /nonexistent/program --source a.e57 --output b.tvxE57",
          "FAILED: cannot start /nonexistent/program"},
+        {ORVALIS_HOST_SIM " -",
+         R"("failedStep":1,"expected":"OVIPSocketReady within 50 ms","came":"nothing")",
+         "expect OVIPSocketReady 50\n"},
+        {KST_PROJECTOR_SIM " --device 1 'open 1' 'trajectory " TVX_SOURCE_ROOT "/samples/demo.e57'",
+         "\"error\": \"no trajectory point in " TVX_SOURCE_ROOT "/samples/demo.e57\""},
+        {PROJECTION " /nonexistent/input.dxf",
+         "\"error\": \"no reader accepts the file (DXF: the file cannot be read; "},
+        {JORRIN_DEMO " --out " + out + " --script /dev/stdin",
+         "jorrin-demo: /dev/stdin line 2: bad step: expected one of logon, ",
+         "# a step that is none\nlogin\n", 2},
     };
     for (const Case& c : cases) {
-        const tvx::testing::JsonLinesRun said =
-            tvx::testing::RunJsonLines(std::string(c.command) + " </dev/null 2>&1");
-        EXPECT_EQ(said.exit, 1) << c.command << "\n" << said.text;
+        const std::string input = c.input != nullptr ? std::string("printf '") + c.input + "' | " : "";
+        const tvx::testing::JsonLinesRun said = tvx::testing::RunJsonLines(
+            input + c.command + (c.input != nullptr ? "" : " </dev/null") + " 2>&1");
+        EXPECT_EQ(said.exit, c.exit) << c.command << "\n" << said.text;
         EXPECT_NE(said.text.find(c.said), std::string::npos) << c.command << "\n" << said.text;
     }
 }
