@@ -16,7 +16,7 @@ function(tvx_add_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Tests find the project's files by this path, from any working folder.
     target_compile_definitions(${name} PRIVATE TVX_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
-    set(properties ENVIRONMENT "TVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    set(properties "")
     if(ARG_LABEL)
         list(APPEND properties LABELS ${ARG_LABEL})
     endif()
@@ -32,9 +32,7 @@ function(tvx_add_test name)
         list(JOIN all "\n" text)
         file(WRITE ${CMAKE_BINARY_DIR}/threaded-tests.txt "${text}\n")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                         PROPERTIES ${properties})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # tvx_add_fuzzer(NAME SOURCE source LIBS libs... CORPUS dir [DICTIONARY file])

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numbers>
 
 namespace Geometry::DXF {
@@ -24,9 +23,7 @@ constexpr unsigned kRed = 0x0FFF0000, kGreen = 0x0F00FF00, kBlue = 0x0F0000FF, k
 const Vec kAxisZ{0, 0, 1}, kAxisY{0, 1, 0};
 
 std::vector<EntityView> readFixture(const char* name) {
-    const char* root = std::getenv("TVX_SOURCE_DIR");
-    const std::string path =
-        std::string(root != nullptr ? root : ".") + "/geometry/dxf/tests/fixtures/" + name;
+    const std::string path = std::string(TVX_SOURCE_ROOT "/geometry/dxf/tests/fixtures/") + name;
     std::string bytes;
     EXPECT_TRUE(Model::ReadWholeFile(std::u16string(path.begin(), path.end()).c_str(), bytes)) << path;
     Model::CObject3D object(u"ezdxf");

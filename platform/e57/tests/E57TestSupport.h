@@ -4,7 +4,6 @@
 #include "platform/e57/E57Format.h"
 #include "platform/e57/testing/E57TestWriter.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -87,10 +86,8 @@ inline Columns readColumns(const ImageFile& file, int64_t scan, const std::vecto
 
 // ../shared/e57-samples/ beside the project root, when it exists.
 inline std::optional<std::filesystem::path> samplesFolder() {
-    const char* source = std::getenv("TVX_SOURCE_DIR");
-    const std::filesystem::path root =
-        source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path();
-    const std::filesystem::path folder = root / ".." / "shared" / "e57-samples";
+    const std::filesystem::path folder =
+        std::filesystem::path(TVX_SOURCE_ROOT) / ".." / "shared" / "e57-samples";
     if (std::filesystem::is_directory(folder)) {
         return folder;
     }

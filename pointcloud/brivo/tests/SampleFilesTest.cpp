@@ -2,14 +2,11 @@
 // when that folder is absent).
 #include "pointcloud/brivo/tests/ConversionFixture.h"
 
-#include <cstdlib>
-
 namespace tvx::test {
 namespace {
 
 std::filesystem::path SamplesFolder() {
-    const char* source = std::getenv("TVX_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".") / ".." / "shared" / "e57-samples";
+    return std::filesystem::path(TVX_SOURCE_ROOT) / ".." / "shared" / "e57-samples";
 }
 
 class BrivoSampleFiles : public ConversionTest {

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -221,9 +220,7 @@ TEST(ProjectionConversion, NamesAreCutTo127CharactersOf8Bits) {
 }
 
 TEST(ProjectionConversion, DxfFileThroughLoadFile) {
-    const char* source = std::getenv("TVX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::string path = std::string(source) + "/projector/projection/tests/drawing.dxf";
+    const std::string path = TVX_SOURCE_ROOT "/projector/projection/tests/drawing.dxf";
     CObject3D object(u"o", Geometry::Cad::DefaultCadFormats());
     object.LoadFile(tvx::Utf8ToUtf16(path).c_str());
     ASSERT_EQ(object.GetCount(), 4u);

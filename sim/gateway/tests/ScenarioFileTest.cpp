@@ -90,7 +90,7 @@ TEST(ScenarioFileTest, NamesOfTwoHundredFiftySixCharactersAndNoMore) {
 }
 
 TEST(ScenarioFileTest, TheWrittenFormReadsBackTheSame) {
-    std::ifstream file("sim/gateway/scenarios/hall.json");
+    std::ifstream file(TVX_SOURCE_ROOT "/sim/gateway/scenarios/hall.json");
     std::stringstream text;
     text << file.rdbuf();
     Scenario scenario = ReadScenario(text.str());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,7 +55,7 @@ std::vector<std::string> matching(const ToolRun& run, const std::string& part) {
 
 // The demo: the program logs on, measures, scans, steps its names and saves them at the end.
 TEST(LuskoSim, DemoRunsTheProgramToItsEnd) {
-    const std::string demo = std::string(std::getenv("TVX_SOURCE_DIR")) + "/samples/lusko/demo.script";
+    const std::string demo = std::string(TVX_SOURCE_ROOT "/samples/lusko/demo.script");
     std::vector<std::string> script;
     std::ifstream in(demo);
     for (std::string line; std::getline(in, line);) {
@@ -205,8 +204,7 @@ TEST(LuskoSim, UsageBadLinesAndFailedSteps) {
 // Host steps reach the instrument; an STL file becomes the scan; `state` shows the main dialog with
 // the signed-on instrument and no probe.
 TEST(LuskoSim, HostStepsStlScansAndTheDialogState) {
-    const std::string stl =
-        std::string(std::getenv("TVX_SOURCE_DIR")) + "/sim/vxscanner/fuzz/corpus/one-triangle.stl";
+    const std::string stl = std::string(TVX_SOURCE_ROOT "/sim/vxscanner/fuzz/corpus/one-triangle.stl");
     const ToolRun run = runTool("--stl 0 --probe none --dispatch per-raise",
                                 {"host signon 7 Coll 0 48 Lusko", "scan stl " + stl, "state"});
     EXPECT_EQ(run.status, 0);

@@ -14,7 +14,7 @@
 namespace GandorCall {
 namespace {
 
-const char* const kHall = "sim/gateway/scenarios/hall.json";
+const char* const kHall = TVX_SOURCE_ROOT "/sim/gateway/scenarios/hall.json";
 
 Sim::Gateway::Scenario hall() {
     std::ifstream file(kHall);

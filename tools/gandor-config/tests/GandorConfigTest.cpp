@@ -36,10 +36,11 @@ Output runTool(const std::string& arguments) {
     return output;
 }
 
-const std::string kHall = "--scenario sim/gateway/scenarios/hall.json ";
+const std::string kScenarios = TVX_SOURCE_ROOT "/sim/gateway/scenarios/";
+const std::string kHall = "--scenario " + kScenarios + "hall.json ";
 
 TEST(GandorConfigTest, OnlyTheModeIsWrittenAndTheGatewayReboots) {
-    const Output output = runTool(kHall + "--script sim/gateway/scenarios/change-mode.txt");
+    const Output output = runTool(kHall + "--script " + kScenarios + "change-mode.txt");
     EXPECT_EQ(output.lines, (std::vector<std::string>{
                                 R"({"event":"dialog","caption":"Open ethernet gateway"})",
                                 R"({"event":"expect","line":3,"ok":true})",
@@ -64,15 +65,15 @@ TEST(GandorConfigTest, ResultAndExitFollowTheRun) {
         int exitCode;
     };
     const Case cases[] = {
-        {kHall + "--script sim/gateway/scenarios/wrong-password.txt", R"({"event":"end","result":0})", 0},
-        {kHall + "--script sim/gateway/scenarios/quorix-timer.txt", R"({"event":"end","result":1})", 0},
+        {kHall + "--script " + kScenarios + "wrong-password.txt", R"({"event":"end","result":0})", 0},
+        {kHall + "--script " + kScenarios + "quorix-timer.txt", R"({"event":"end","result":1})", 0},
         // The German caption is not the script's.
-        {kHall + "--script sim/gateway/scenarios/change-mode.txt --language 7",
-         R"({"event":"end","result":0})", 1},
-        {kHall + "--script sim/gateway/scenarios/hall.json",
-         R"({"error":"sim/gateway/scenarios/hall.json: line 1: unknown step \"{\""})", 2},
+        {kHall + "--script " + kScenarios + "change-mode.txt --language 7", R"({"event":"end","result":0})",
+         1},
+        {kHall + "--script " + kScenarios + "hall.json",
+         R"({"error":")" + kScenarios + R"(hall.json: line 1: unknown step \"{\""})", 2},
         {kHall + "--script missing.txt", R"({"error":"missing.txt: cannot be read"})", 2},
-        {kHall + "--script sim/gateway/scenarios/change-mode.txt --language 9", "", 2},
+        {kHall + "--script " + kScenarios + "change-mode.txt --language 9", "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -83,8 +84,7 @@ TEST(GandorConfigTest, ResultAndExitFollowTheRun) {
 }
 
 TEST(GandorConfigTest, ThePasswordNeverShowsEvenWithEveryCallPrinted) {
-    const Output output =
-        runTool(kHall + "--script sim/gateway/scenarios/change-mode.txt --reads --framework");
+    const Output output = runTool(kHall + "--script " + kScenarios + "change-mode.txt --reads --framework");
     int secrets = 0;
     for (const std::string& line : output.lines) {
         EXPECT_EQ(line.find("hall3"), std::string::npos) << line;

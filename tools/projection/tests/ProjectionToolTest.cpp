@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,8 +30,7 @@ Result RunTool(std::vector<const char*> arguments) {
 }
 
 std::string Fixture() {
-    const char* source = std::getenv("TVX_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/projector/projection/tests/drawing.dxf";
+    return TVX_SOURCE_ROOT "/projector/projection/tests/drawing.dxf";
 }
 
 int CountStarting(const std::vector<std::string>& lines, const std::string& prefix) {

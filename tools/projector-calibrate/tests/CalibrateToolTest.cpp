@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,8 +14,7 @@ namespace CalibrateTool {
 namespace {
 
 std::string Sample(const char* name) {
-    const char* source = std::getenv("TVX_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/samples/calibration/" + name;
+    return std::string(TVX_SOURCE_ROOT "/samples/calibration/") + name;
 }
 
 struct Result {
