@@ -4,7 +4,7 @@
 
 #include "platform/win32/LastError.h"
 #include "projector/projection/CProjection.h"
-#include "projector/trajectory/OlderPathBuilder.h"
+#include "projector/trajectory/RampedPath.h"
 #include "projector/trajectory/TrajectoryTextFile.h"
 
 #include <memory>
@@ -61,7 +61,7 @@ BOOL CTrajectory::BuildOlder(CProjection& projection, const IDeviceTransform& tr
     }
     WORD open = m_openCount;
     WORD count = m_count;
-    if (!OlderPath::TraceOlder(projection, &transform, points.get(), open, count)) {
+    if (!RampedPath::Trace(projection, &transform, points.get(), open, count)) {
         return FALSE;
     }
     for (WORD i = 0; i < count; ++i) {

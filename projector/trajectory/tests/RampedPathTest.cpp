@@ -1,8 +1,8 @@
+#include "projector/trajectory/RampedPath.h"
 #include "platform/win32/LastError.h"
 #include "projector/projection/CProjection.h"
 #include "projector/projection/CProjectionEllipse.h"
 #include "projector/projection/CProjectionLine.h"
-#include "projector/trajectory/OlderPathBuilder.h"
 #include "projector/trajectory/testing/LinearTransform.h"
 #include "projector/trajectory/tests/TrajectoryTestSupport.h"
 
@@ -23,9 +23,9 @@ std::vector<int> Phis(const std::vector<Point>& points) {
 }
 
 std::vector<int> MovePhis(int from, int to) {
-    std::vector<CDevicePoint> points(OlderPath::kCapacity);
+    std::vector<CDevicePoint> points(RampedPath::kCapacity);
     WORD counter = 0;
-    EXPECT_TRUE(OlderPath::MoveOlder(Device(from, 0), Device(to, 0), 32767, points.data(), counter));
+    EXPECT_TRUE(RampedPath::Move(Device(from, 0), Device(to, 0), 32767, points.data(), counter));
     std::vector<int> phis;
     for (WORD i = 0; i < counter; ++i) {
         phis.push_back(points[i].GetPhi());
@@ -34,7 +34,7 @@ std::vector<int> MovePhis(int from, int to) {
     return phis;
 }
 
-TEST(OlderPathTest, MovesRampUpAndDownByHalvings) {
+TEST(RampedPathTest, MovesRampUpAndDownByHalvings) {
     EXPECT_EQ(MovePhis(0, 1000),
               (std::vector<int>{0, 3, 7, 15, 31, 62, 125, 250, 750, 875, 938, 969, 985, 993, 997, 1000}));
     EXPECT_EQ(MovePhis(1000, 0),
@@ -50,35 +50,35 @@ TEST(OlderPathTest, MovesRampUpAndDownByHalvings) {
     EXPECT_EQ(two[11], 0);
 }
 
-TEST(OlderPathTest, MovesBeyondTheLimitOrCapacityFail) {
-    std::vector<CDevicePoint> points(OlderPath::kCapacity);
+TEST(RampedPathTest, MovesBeyondTheLimitOrCapacityFail) {
+    std::vector<CDevicePoint> points(RampedPath::kCapacity);
     WORD counter = 0;
     SetLastError(0);
-    EXPECT_FALSE(OlderPath::MoveOlder(Device(0, 0), Device(1000, 0), 999, points.data(), counter));
+    EXPECT_FALSE(RampedPath::Move(Device(0, 0), Device(1000, 0), 999, points.data(), counter));
     EXPECT_EQ(GetLastError(), 592u);
     EXPECT_EQ(counter, 0);
     counter = 9985; // 16 points do not fit
-    EXPECT_FALSE(OlderPath::MoveOlder(Device(0, 0), Device(1000, 0), 32767, points.data(), counter));
+    EXPECT_FALSE(RampedPath::Move(Device(0, 0), Device(1000, 0), 32767, points.data(), counter));
     EXPECT_EQ(GetLastError(), 111u);
     counter = 9984;
-    EXPECT_TRUE(OlderPath::MoveOlder(Device(0, 0), Device(1000, 0), 32767, points.data(), counter));
+    EXPECT_TRUE(RampedPath::Move(Device(0, 0), Device(1000, 0), 32767, points.data(), counter));
     EXPECT_EQ(counter, 10000);
 }
 
-TEST(OlderPathTest, LimitAndFlagsWord) {
-    EXPECT_EQ(OlderPath::Limit(42.0f), 30583);
-    EXPECT_EQ(OlderPath::Limit(40.0f), 29127);
-    EXPECT_EQ(OlderPath::Limit(45.0f), 32767);
-    EXPECT_EQ(OlderPath::Limit(90.0f), 32767);
-    EXPECT_EQ(OlderPath::Limit(std::numeric_limits<float>::quiet_NaN()), -1);
-    EXPECT_EQ(OlderPath::Limit(std::numeric_limits<float>::infinity()), -1);
-    EXPECT_EQ(OlderPath::LitFlags(0x0F00FF00), 0x1FFF);
-    EXPECT_EQ(OlderPath::LitFlags(0x0FFFFF00), 0x3FFF);
-    EXPECT_EQ(OlderPath::LitFlags(0xFFFF0000), 0x2FFF); // the intensity is four bits
-    EXPECT_EQ(OlderPath::LitFlags(0), 0x00FF);
+TEST(RampedPathTest, LimitAndFlagsWord) {
+    EXPECT_EQ(RampedPath::Limit(42.0f), 30583);
+    EXPECT_EQ(RampedPath::Limit(40.0f), 29127);
+    EXPECT_EQ(RampedPath::Limit(45.0f), 32767);
+    EXPECT_EQ(RampedPath::Limit(90.0f), 32767);
+    EXPECT_EQ(RampedPath::Limit(std::numeric_limits<float>::quiet_NaN()), -1);
+    EXPECT_EQ(RampedPath::Limit(std::numeric_limits<float>::infinity()), -1);
+    EXPECT_EQ(RampedPath::LitFlags(0x0F00FF00), 0x1FFF);
+    EXPECT_EQ(RampedPath::LitFlags(0x0FFFFF00), 0x3FFF);
+    EXPECT_EQ(RampedPath::LitFlags(0xFFFF0000), 0x2FFF); // the intensity is four bits
+    EXPECT_EQ(RampedPath::LitFlags(0), 0x00FF);
 }
 
-TEST(OlderPathTest, OneLineIsTracedAndClosed) {
+TEST(RampedPathTest, OneLineIsTracedAndClosed) {
     const LinearTransform transform;
     CProjection projection;
     projection.AddLine(0, 0, 0, 1000, 0, 0, kGreen);
@@ -99,7 +99,7 @@ TEST(OlderPathTest, OneLineIsTracedAndClosed) {
     EXPECT_EQ(trajectory->GetOpenCount(), 0);
 }
 
-TEST(OlderPathTest, TouchingLinesOfOneColourAndDirectionAreJoined) {
+TEST(RampedPathTest, TouchingLinesOfOneColourAndDirectionAreJoined) {
     const LinearTransform transform;
     CProjection projection;
     projection.AddLine(0, 0, 0, 1000, 0, 0, kGreen);
@@ -119,7 +119,7 @@ TEST(OlderPathTest, TouchingLinesOfOneColourAndDirectionAreJoined) {
     CProjection tail;
     tail.AddLine(0, 0, 0, 10, 0, 0, kGreen);
     tail.AddLine(10, 0, 0, 20, 0, 0, kGreen);
-    OlderPath::MergeLines(tail, transform);
+    RampedPath::MergeLines(tail, transform);
     EXPECT_EQ(tail.GetCount(), 1u);
     EXPECT_DOUBLE_EQ(tail.First()->JoinCosine(), 1.0);
     tail.AddLine(5, 5, 0, 6, 6, 0, kRed);
@@ -128,7 +128,7 @@ TEST(OlderPathTest, TouchingLinesOfOneColourAndDirectionAreJoined) {
     EXPECT_EQ(tail.GetCount(), 2u);
 }
 
-TEST(OlderPathTest, AJoinedLineSpacesItsPointsByItsJoinCosine) {
+TEST(RampedPathTest, AJoinedLineSpacesItsPointsByItsJoinCosine) {
     const LinearTransform transform;
     CProjection projection;
     projection.AddLine(0, 0, 0, 4000, 0, 0, kGreen);
@@ -140,7 +140,7 @@ TEST(OlderPathTest, AJoinedLineSpacesItsPointsByItsJoinCosine) {
     EXPECT_EQ(Phis(Points(*trajectory)).at(1), 2000);
 }
 
-TEST(OlderPathTest, FailuresLeaveTheTrajectoryAsItWas) {
+TEST(RampedPathTest, FailuresLeaveTheTrajectoryAsItWas) {
     LinearTransform transform(10.0f); // limit 7281
     transform.SetArea(-30000, 30000, -30000, 30000);
     CProjection first;
@@ -186,7 +186,7 @@ TEST(OlderPathTest, FailuresLeaveTheTrajectoryAsItWas) {
     EXPECT_EQ(std::vector<BYTE>(trajectory->Frame().begin(), trajectory->Frame().end()), before);
 }
 
-TEST(OlderPathTest, ASecondBuildContinuesTheOpenPath) {
+TEST(RampedPathTest, ASecondBuildContinuesTheOpenPath) {
     const LinearTransform transform;
     CProjection first;
     first.AddLine(0, 0, 0, 1000, 0, 0, kGreen);
@@ -205,7 +205,7 @@ TEST(OlderPathTest, ASecondBuildContinuesTheOpenPath) {
     EXPECT_EQ(Points(*trajectory)[20].flags, 0x2F);
 }
 
-TEST(OlderPathTest, ATraceWithoutPointsMakesNoClosingMove) {
+TEST(RampedPathTest, ATraceWithoutPointsMakesNoClosingMove) {
     const LinearTransform transform;
     CProjection projection;
     projection.AddLine(5, 5, 0, 5.5, 5.5, 100, kGreen); // one device point
@@ -215,7 +215,7 @@ TEST(OlderPathTest, ATraceWithoutPointsMakesNoClosingMove) {
     EXPECT_EQ(trajectory->GetOpenCount(), 0);
 }
 
-TEST(OlderPathTest, EllipsesGetRampsAtBothEnds) {
+TEST(RampedPathTest, EllipsesGetRampsAtBothEnds) {
     const LinearTransform transform;
     CProjection projection;
     projection.AddCircle(0, 0, 0, 1000, 0, 0, kRed, nullptr); // N = trunc(360 * 0.002 * 1000) = 720
@@ -235,22 +235,22 @@ TEST(OlderPathTest, EllipsesGetRampsAtBothEnds) {
 }
 
 // A small ellipse has 8 segments, 15 points; the record at index 9,999 is never taken.
-TEST(OlderPathTest, EllipsePointsStopBeforeTheLastRecord) {
+TEST(RampedPathTest, EllipsePointsStopBeforeTheLastRecord) {
     const LinearTransform transform;
     const CProjectionEllipse ellipse(Geometry::CVector3D(0, 0, 0), 10, 10, 0, 1, kRed,
                                      Geometry::CRotation3D());
-    std::vector<CDevicePoint> points(OlderPath::kCapacity);
+    std::vector<CDevicePoint> points(RampedPath::kCapacity);
     WORD open = 9984;
-    EXPECT_TRUE(OlderPath::EllipsePointsOlder(ellipse, transform, points.data(), open));
+    EXPECT_TRUE(RampedPath::EllipsePoints(ellipse, transform, points.data(), open));
     EXPECT_EQ(open, 9999);
     open = 9985;
     SetLastError(0);
-    EXPECT_FALSE(OlderPath::EllipsePointsOlder(ellipse, transform, points.data(), open));
+    EXPECT_FALSE(RampedPath::EllipsePoints(ellipse, transform, points.data(), open));
     EXPECT_EQ(GetLastError(), 111u);
     EXPECT_EQ(open, 9985);
 }
 
-TEST(OlderPathTest, TraceRefusesAMissingTransformOrArray) {
+TEST(RampedPathTest, TraceRefusesAMissingTransformOrArray) {
     CProjection projection;
     projection.AddLine(0, 0, 0, 1, 0, 0, kGreen);
     const LinearTransform transform;
@@ -258,10 +258,10 @@ TEST(OlderPathTest, TraceRefusesAMissingTransformOrArray) {
     WORD count = 0;
     CDevicePoint point;
     SetLastError(0);
-    EXPECT_FALSE(OlderPath::TraceOlder(projection, nullptr, &point, open, count));
+    EXPECT_FALSE(RampedPath::Trace(projection, nullptr, &point, open, count));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     SetLastError(0);
-    EXPECT_FALSE(OlderPath::TraceOlder(projection, &transform, nullptr, open, count));
+    EXPECT_FALSE(RampedPath::Trace(projection, &transform, nullptr, open, count));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 

@@ -1,4 +1,4 @@
-#include "projector/trajectory/OlderPathBuilder.h"
+#include "projector/trajectory/RampedPath.h"
 
 #include "platform/win32/LastError.h"
 #include "projector/projection/CProjection.h"
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Quorix::Device::Projector::OlderPath {
+namespace Quorix::Device::Projector::RampedPath {
 
 namespace {
 
@@ -103,7 +103,7 @@ WORD LitFlags(unsigned colour) {
     return flags;
 }
 
-bool MoveOlder(const CDevicePoint& a, const CDevicePoint& b, int limit, CDevicePoint* points, WORD& counter) {
+bool Move(const CDevicePoint& a, const CDevicePoint& b, int limit, CDevicePoint* points, WORD& counter) {
     const double dPhi = b.GetPhi() - a.GetPhi();
     const double dTheta = b.GetTheta() - a.GetTheta();
     const double d = std::sqrt(dPhi * dPhi + dTheta * dTheta);
@@ -141,8 +141,8 @@ bool MoveOlder(const CDevicePoint& a, const CDevicePoint& b, int limit, CDeviceP
     return placed;
 }
 
-bool LinePointsOlder(const CProjectionLine& line, const IDeviceTransform& transform, int limit,
-                     CDevicePoint* points, WORD& open) {
+bool LinePoints(const CProjectionLine& line, const IDeviceTransform& transform, int limit,
+                CDevicePoint* points, WORD& open) {
     CVector3D p0;
     CVector3D p1;
     if (!line.GetStart(p0) || !line.GetEnd(p1)) {
@@ -187,8 +187,8 @@ bool LinePointsOlder(const CProjectionLine& line, const IDeviceTransform& transf
     return placed;
 }
 
-bool EllipsePointsOlder(const CProjectionEllipse& ellipse, const IDeviceTransform& transform,
-                        CDevicePoint* points, WORD& open) {
+bool EllipsePoints(const CProjectionEllipse& ellipse, const IDeviceTransform& transform, CDevicePoint* points,
+                   WORD& open) {
     if (ellipse.Points() == nullptr) {
         return Fail(kOutsideArea);
     }
@@ -273,8 +273,8 @@ void MergeLines(CProjection& projection, const IDeviceTransform& transform) {
     }
 }
 
-BOOL TraceOlder(CProjection& projection, const IDeviceTransform* transform, CDevicePoint* points, WORD& open,
-                WORD& count) {
+BOOL Trace(CProjection& projection, const IDeviceTransform* transform, CDevicePoint* points, WORD& open,
+           WORD& count) {
     if (transform == nullptr || points == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -303,14 +303,13 @@ BOOL TraceOlder(CProjection& projection, const IDeviceTransform* transform, CDev
          primitive = primitive->Next()) {
         CDevicePoint start;
         if (!primitive->GetStart(world) || !device(world, start) ||
-            !MoveOlder(current, start, limit, points, open)) {
+            !Move(current, start, limit, points, open)) {
             return FALSE;
         }
-        const bool traced = primitive->Kind() == kLinePrimitive
-                                ? LinePointsOlder(static_cast<const CProjectionLine&>(*primitive), *transform,
-                                                  limit, points, open)
-                                : EllipsePointsOlder(static_cast<const CProjectionEllipse&>(*primitive),
-                                                     *transform, points, open);
+        const bool traced =
+            primitive->Kind() == kLinePrimitive
+                ? LinePoints(static_cast<const CProjectionLine&>(*primitive), *transform, limit, points, open)
+                : EllipsePoints(static_cast<const CProjectionEllipse&>(*primitive), *transform, points, open);
         if (!traced || !primitive->GetEnd(world) || !device(world, current)) {
             return FALSE;
         }
@@ -322,7 +321,7 @@ BOOL TraceOlder(CProjection& projection, const IDeviceTransform* transform, CDev
     }
     count = open;
     const CDevicePoint first = points[0];
-    return MoveOlder(current, first, limit, points, count) ? TRUE : FALSE;
+    return Move(current, first, limit, points, count) ? TRUE : FALSE;
 }
 
-} // namespace Quorix::Device::Projector::OlderPath
+} // namespace Quorix::Device::Projector::RampedPath

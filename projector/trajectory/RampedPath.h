@@ -1,4 +1,4 @@
-// The path builder of the older encoding, which has no per-point timing: the path itself carries
+// The ramped path of the older encoding, which has no per-point timing: the path itself carries
 // the dynamics, with points crowded at the ends of every move and line (halving ramps) and spread
 // along straight runs. Touching collinear lines of one colour are joined first; every point is
 // checked against the calibration's maximum angle. Each helper appends at the index its counter
@@ -14,7 +14,7 @@ class CProjection;
 class CProjectionEllipse;
 class CProjectionLine;
 
-namespace OlderPath {
+namespace RampedPath {
 
 inline constexpr WORD kCapacity = 10000;
 inline constexpr DWORD kPointsDoNotFit = 111;
@@ -33,16 +33,16 @@ WORD LitFlags(unsigned colour);
 void MergeLines(CProjection& projection, const IDeviceTransform& transform);
 
 // The dark jump from a to b (all points with a's flags).
-bool MoveOlder(const CDevicePoint& a, const CDevicePoint& b, int limit, CDevicePoint* points, WORD& counter);
-bool LinePointsOlder(const CProjectionLine& line, const IDeviceTransform& transform, int limit,
-                     CDevicePoint* points, WORD& open);
-bool EllipsePointsOlder(const CProjectionEllipse& ellipse, const IDeviceTransform& transform,
-                        CDevicePoint* points, WORD& open);
+bool Move(const CDevicePoint& a, const CDevicePoint& b, int limit, CDevicePoint* points, WORD& counter);
+bool LinePoints(const CProjectionLine& line, const IDeviceTransform& transform, int limit,
+                CDevicePoint* points, WORD& open);
+bool EllipsePoints(const CProjectionEllipse& ellipse, const IDeviceTransform& transform, CDevicePoint* points,
+                   WORD& open);
 
 // Traces the projection after points[0, open) and closes the path with a move back to record 0;
 // count ends after the closing move. Null transform or points: last error 87.
-BOOL TraceOlder(CProjection& projection, const IDeviceTransform* transform, CDevicePoint* points, WORD& open,
-                WORD& count);
+BOOL Trace(CProjection& projection, const IDeviceTransform* transform, CDevicePoint* points, WORD& open,
+           WORD& count);
 
-} // namespace OlderPath
+} // namespace RampedPath
 } // namespace Quorix::Device::Projector
