@@ -393,7 +393,8 @@ private:
             m_err << "projection: " << input.text << ": no reader accepts the file\n";
             for (const CadDump::ReportingReader& reader : readers) {
                 m_err << "  " << reader.name() << ": " << reader.message() << '\n';
-                refusals += (refusals.empty() ? "" : "; ") + std::string(reader.name()) + ": " + reader.message();
+                refusals +=
+                    (refusals.empty() ? "" : "; ") + std::string(reader.name()) + ": " + reader.message();
             }
         }
         const unsigned before = m_projection.GetCount();
