@@ -3,9 +3,9 @@
 // point it removes (quadratic; up to 10^5 points) and Boost.Geometry's simplify with the distance as
 // its tolerance. After the runs the ratios are printed: reference time / filter time.
 #include "bench/common/RunTimesReporter.h"
-#include "projector_apps/common/PlyFilters.h"
-#include "projector_apps/common/testing/LiteralPlyWalks.h"
-#include "projector_apps/common/testing/RandomPly.h"
+#include "platform/rudave/PlyFilters.h"
+#include "platform/rudave/testing/LiteralPlyWalks.h"
+#include "platform/rudave/testing/RandomPly.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

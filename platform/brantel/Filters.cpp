@@ -4,7 +4,7 @@
 
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/mfc/CArchive.h"
-#include "projector_apps/common/PlyFilters.h"
+#include "platform/rudave/PlyFilters.h"
 
 #include <climits>
 

@@ -29,7 +29,7 @@ public:
 
     // Runs the filter of the current type on the ply's points; false when it refused.
     bool Apply(ProjectorPoints& ply) const;
-    // The three filters on a ply's points (the shared walks of projector_apps/common/PlyFilters.h),
+    // The three filters on a ply's points (the shared walks of platform/rudave/PlyFilters.h),
     // each with its own parameter. Only the number of points can refuse (fewer than 2 asked for, with
     // its message box); a ply of at most two points stays as it is.
     bool MinAngleFilter(ProjectorPoints& ply, double minAngleDeg) const;

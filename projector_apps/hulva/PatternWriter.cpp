@@ -1,12 +1,12 @@
 // The pattern file written from the host's projection geometry, and the filter button's caption.
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/mfc/Afx.h"
+#include "platform/rudave/PlyFilters.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXLang.h"
 #include "platform/win32/DrivePath.h"
 #include "platform/win32/TextConversion.h"
 #include "projector_apps/common/FilterSettings.h"
-#include "projector_apps/common/PlyFilters.h"
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/HulvaDlg.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"

@@ -1,7 +1,7 @@
 #include "sim/kst/WritingPort.h"
 
 #include "sim/kst/FrameSvg.h"
-#include "tools/kst-projector-sim/EventJson.h"
+#include "sim/projector/PortEventJson.h"
 
 #include <fstream>
 
@@ -34,7 +34,7 @@ BOOL WritingPort::written(BOOL result) {
     if (!m_logPath.empty()) {
         std::ofstream log(m_logPath, std::ios::app);
         for (const Sim::Projector::PortEvent& event : events) {
-            log << KstProjectorSim::EventLine(event) << '\n';
+            log << Sim::Projector::PortEventLine(event) << '\n';
         }
     }
     for (const Sim::Projector::PortEvent& event : events) {

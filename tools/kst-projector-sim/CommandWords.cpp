@@ -69,14 +69,4 @@ std::vector<BYTE> ParseHex(std::string_view word) {
     return bytes;
 }
 
-std::string Hex(const std::vector<BYTE>& bytes) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (const BYTE b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 0x0F];
-    }
-    return text;
-}
-
 } // namespace KstProjectorSim

@@ -25,7 +25,5 @@ BYTE ParseHexByte(std::string_view word);
 double ParseDecimal(std::string_view word);
 // Pairs of hexadecimal digits.
 std::vector<BYTE> ParseHex(std::string_view word);
-// Upper-case hexadecimal, two digits a byte.
-std::string Hex(const std::vector<BYTE>& bytes);
 
 } // namespace KstProjectorSim

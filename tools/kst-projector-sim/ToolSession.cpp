@@ -1,11 +1,12 @@
 #include "tools/kst-projector-sim/ToolSession.h"
 
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"
+#include "sim/projector/PortEventJson.h"
 #include "tools/kst-projector-sim/CommandWords.h"
-#include "tools/kst-projector-sim/EventJson.h"
 #include "tools/kst-projector-sim/RecordFields.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
 
 namespace KstProjectorSim {
 
@@ -143,7 +145,7 @@ bool ToolSession::Run(const std::string& command) {
 void ToolSession::PrintEvents() {
     for (const PortEvent& event : m_port.TakeEvents()) {
         m_sawViolation = m_sawViolation || !event.call;
-        m_out << EventLine(event) << '\n';
+        m_out << Sim::Projector::PortEventLine(event) << '\n';
     }
 }
 
@@ -184,7 +186,7 @@ Outcome ToolSession::Transact(const Words& words) {
     if (!m_port.DecodeReply(reply.data(), replyLength, destination)) {
         return Failed(GetLastError());
     }
-    Outcome outcome{true, 0, {{"reply", Hex(std::vector<BYTE>(destination, destination + replyLength))}}};
+    Outcome outcome{true, 0, {{"reply", tvx::HexText(std::span(destination, replyLength))}}};
     if (record != nullptr) {
         record->Describe(outcome.fields);
     }
@@ -219,7 +221,7 @@ Outcome ToolSession::Read(const Words& words) {
     }
     Outcome outcome;
     record->Describe(outcome.fields);
-    outcome.fields.emplace_back("data", Hex(std::vector<BYTE>(record->Data(), record->Data() + bytes)));
+    outcome.fields.emplace_back("data", tvx::HexText(std::span(record->Data(), bytes)));
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 // The projector library's commands of kst-projector-sim: detection and opening through CControl,
 // then the opened CProjector's operations. Records are shown with the fields of the raw commands.
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
@@ -131,7 +132,8 @@ Outcome ToolSession::Detect(const Words& words) {
         json.text("event", "device")
             .integer("address", records[i].address)
             .integer("firmwareVersion", firmware);
-        json.text("serialNumber", tvx::Utf16ToUtf8(serial).c_str()).text("bytes", Hex(bytes).c_str());
+        json.text("serialNumber", tvx::Utf16ToUtf8(serial).c_str())
+            .text("bytes", tvx::HexText(bytes).c_str());
         m_out << json.close() << '\n';
     }
     if (found == 0 && error == ERROR_INVALID_PARAMETER) {

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
-#include "projector_apps/common/PlyFilters.h"
+#include "platform/rudave/PlyFilters.h"
 #include "projector_apps/feskar/files/LptXmlText.h"
 
 #include <string>

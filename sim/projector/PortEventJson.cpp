@@ -1,9 +1,9 @@
-#include "tools/kst-projector-sim/EventJson.h"
+#include "sim/projector/PortEventJson.h"
 
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
-#include "tools/kst-projector-sim/CommandWords.h"
 
-namespace KstProjectorSim {
+namespace Sim::Projector {
 
 namespace {
 
@@ -17,19 +17,19 @@ void Optional(JsonObject& json, const char* key, const std::optional<DWORD>& val
 
 void Optional(JsonObject& json, const char* key, const std::optional<std::vector<BYTE>>& bytes) {
     if (bytes) {
-        json.text(key, Hex(*bytes).c_str());
+        json.text(key, tvx::HexText(*bytes).c_str());
     }
 }
 
 } // namespace
 
-std::string EventLine(const Sim::Projector::PortEvent& event) {
+std::string PortEventLine(const PortEvent& event) {
     JsonObject json;
     if (!event.call) {
         json.text("event", "violation").integer("seq", event.seq).text("text", event.violation.c_str());
         return json.close();
     }
-    const Sim::Projector::PortCall& call = *event.call;
+    const PortCall& call = *event.call;
     json.text("event", "port")
         .integer("seq", event.seq)
         .integer("t", event.t)
@@ -54,4 +54,4 @@ std::string EventLine(const Sim::Projector::PortEvent& event) {
     return json.close();
 }
 
-} // namespace KstProjectorSim
+} // namespace Sim::Projector

@@ -1,9 +1,9 @@
-#include "projector_apps/common/PlyFilters.h"
+#include "platform/rudave/PlyFilters.h"
 #include "platform/hostlink/ProjectorPackets.h"
+#include "platform/rudave/testing/LiteralPlyWalks.h"
+#include "platform/rudave/testing/RandomPly.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/WinUser.h"
-#include "projector_apps/common/testing/LiteralPlyWalks.h"
-#include "projector_apps/common/testing/RandomPly.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-namespace KstProjectorSim {
+namespace Sim::Projector {
 
-std::string EventLine(const Sim::Projector::PortEvent& event);
+std::string PortEventLine(const PortEvent& event);
 
-} // namespace KstProjectorSim
+} // namespace Sim::Projector
