@@ -1,5 +1,6 @@
 #include "platform/hostlink/FieldTrace.h"
 
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CObject.h"
 #include "platform/win32/TextConversion.h"
@@ -79,13 +80,7 @@ void FieldTrace::NoteBytes(const void* data, std::size_t size) {
     if (trace == nullptr) {
         return;
     }
-    static const char digits[] = "0123456789ABCDEF";
-    std::string& hex = trace->m_levels.back().hex;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hex += digits[bytes[i] >> 4];
-        hex += digits[bytes[i] & 15];
-    }
+    trace->m_levels.back().hex += tvx::HexText(std::span(static_cast<const unsigned char*>(data), size));
 }
 
 void FieldTrace::BeginObjects() {

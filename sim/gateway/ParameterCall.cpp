@@ -1,21 +1,12 @@
 #include "sim/gateway/ParameterCall.h"
 
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 
 namespace Sim::Gateway {
 namespace {
 
 constexpr DWORD kPassword = 1700;
-
-std::string hexOf(const std::vector<BYTE>& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const BYTE byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex;
-}
 
 const char* kindName(ParameterCall::Kind kind) {
     switch (kind) {
@@ -60,7 +51,7 @@ std::string CallLine(const ParameterCall& call) {
     if (call.id == kPassword) {
         line.boolean("secret", true);
     } else {
-        line.text("hex", hexOf(call.bytes).c_str());
+        line.text("hex", tvx::HexText(call.bytes, tvx::HexDigits::lower).c_str());
     }
     return line.close();
 }

@@ -1,5 +1,6 @@
 #include "sim/gateway/ScenarioFile.h"
 
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/TextConversion.h"
 
@@ -312,16 +313,6 @@ std::string hexText(std::uint64_t value) {
     return text;
 }
 
-std::string hexBytes(const std::vector<BYTE>& bytes) {
-    std::string hex;
-    for (const BYTE byte : bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        hex += digits;
-    }
-    return hex;
-}
-
 template <typename Numbers> std::string numberArray(const Numbers& numbers) {
     std::string json = "[";
     for (const auto number : numbers) {
@@ -343,13 +334,14 @@ JsonObject gatewayJson(const GatewaySpec& gateway) {
         if (parameter.text) {
             value.raw("text", jsonText(tvx::Cp1252ToUtf16(bytes)));
         } else {
-            value.text("hex", hexBytes(parameter.bytes).c_str());
+            value.text("hex", tvx::HexText(parameter.bytes, tvx::HexDigits::lower).c_str());
         }
         parameters.object(key.c_str(), value);
     }
     std::vector<JsonObject> table;
     for (const std::vector<BYTE>& entry : gateway.baudTable) {
-        table.push_back(JsonObject(JsonObject::Spacing::Compact).text("hex", hexBytes(entry).c_str()));
+        table.push_back(JsonObject(JsonObject::Spacing::Compact)
+                            .text("hex", tvx::HexText(entry, tvx::HexDigits::lower).c_str()));
     }
     JsonObject failures(JsonObject::Spacing::Compact);
     failures.raw("read", numberArray(gateway.fail.reads))

@@ -1,5 +1,6 @@
 #include "sim/lptoperator/SimulatedOperator.h"
 
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/TextConversion.h"
 #include "sim/lptoperator/OperatorDatabase.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <span>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,17 +42,6 @@ std::string item(const std::string& text, int index) {
     }
     const std::size_t comma = text.find(',', start);
     return text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-}
-
-std::string hexOf(const std::string& bytes) {
-    static const char* const kDigits = "0123456789ABCDEF";
-    std::string hex;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 0x0F];
-    }
-    return hex;
 }
 
 std::string withoutLineEnd(std::string text) {
@@ -308,13 +299,14 @@ void SimulatedOperator::Serve(int fd, std::int64_t end) {
 }
 
 void SimulatedOperator::CheckLine(const std::string& line) {
+    const std::string masked = Masked(line);
     const auto violation = [&](const std::string& what) {
         ++m_violations;
         Record(JsonObject(JsonObject::Spacing::Compact)
                    .signedInteger("t", Now())
                    .text("event", "violation")
                    .text("what", what.c_str())
-                   .text("hex", hexOf(Masked(line)).c_str())
+                   .text("hex", tvx::HexText(std::as_bytes(std::span(masked))).c_str())
                    .close());
     };
     if (line.empty() || line.front() != '>') {
@@ -410,7 +402,7 @@ bool SimulatedOperator::Handle(const std::string& line, std::int64_t now) {
     Record(JsonObject(JsonObject::Spacing::Compact)
                .signedInteger("t", now)
                .text("dir", "in")
-               .text("hex", hexOf(masked).c_str())
+               .text("hex", tvx::HexText(std::as_bytes(std::span(masked))).c_str())
                .text("text", Cp1252ToUtf8(withoutLineEnd(Masked(command))).c_str())
                .close());
     const std::string name = command.substr(0, command.find(','));

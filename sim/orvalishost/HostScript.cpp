@@ -4,6 +4,7 @@
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/WireProtocol.h"
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "sim/orvalishost/PacketFromFields.h"
 
@@ -24,17 +25,6 @@ std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::string hex(const std::vector<std::byte>& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const std::byte b : bytes) {
-        const auto v = std::to_integer<unsigned>(b);
-        out += digits[v >> 4];
-        out += digits[v & 15];
-    }
-    return out;
 }
 
 bool parseHex(const std::string& text, std::vector<std::byte>& bytes) {
@@ -182,7 +172,7 @@ void HostScript::Flush() {
         line.text("dir", frame.direction == HostFrame::Direction::received ? "recv" : "send")
             .integer("req", frame.requestId)
             .text("class", frame.className.c_str())
-            .text("bytes", hex(frame.bytes).c_str());
+            .text("bytes", tvx::HexText(frame.bytes).c_str());
         if (const std::optional<std::string> fields = FieldsOf(frame)) {
             line.raw("fields", *fields);
         }

@@ -1,6 +1,7 @@
 #include "tools/casmir-dialog/DialogSession.h"
 
 #include "geometry/math/CRotation3D.h"
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
@@ -26,6 +27,7 @@
 #include <iostream>
 #include <map>
 #include <numbers>
+#include <span>
 
 namespace CasmirDialog {
 namespace {
@@ -38,15 +40,17 @@ constexpr std::size_t kParameterBytes = 150; // the parameter set's record
 constexpr double kTargets[6][3] = {{-300, -200, 0}, {300, -200, 0}, {300, 200, 0},
                                    {-300, 200, 0},  {0, 0, 150},    {150, -100, 80}};
 
-std::string hex(const std::optional<std::vector<BYTE>>& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+// Hexadecimal bytes, a blank between them.
+std::string spacedHex(std::span<const BYTE> bytes) {
     std::string out;
-    for (const BYTE b : bytes.value_or(std::vector<BYTE>())) {
-        out += out.empty() ? "" : " ";
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
+    for (const BYTE b : bytes) {
+        out += (out.empty() ? "" : " ") + tvx::HexText(std::span(&b, 1));
     }
     return out;
+}
+
+std::string hex(const std::optional<std::vector<BYTE>>& bytes) {
+    return bytes ? spacedHex(*bytes) : std::string();
 }
 
 bool toNumber(const std::string& text, std::uint64_t& value) {
@@ -133,20 +137,13 @@ std::vector<tvx::JsonObject> recordsJson(const std::vector<DeviceRecord>& record
     for (std::size_t i = 0; i < records.size() && static_cast<INT_PTR>(i) < written; ++i) {
         BYTE bytes[sizeof(DeviceRecord)];
         std::memcpy(bytes, &records[i], sizeof(bytes));
-        std::string hex;
-        for (const BYTE b : bytes) {
-            static constexpr char kDigits[] = "0123456789ABCDEF";
-            hex += hex.empty() ? "" : " ";
-            hex += kDigits[b >> 4];
-            hex += kDigits[b & 0xF];
-        }
         WCHAR serial[10] = {};
         std::memcpy(serial, bytes + 3, 9 * sizeof(WCHAR));
         tvx::JsonObject record;
         record.integer("address", bytes[0])
             .integer("firmware", static_cast<unsigned>(bytes[1] | (bytes[2] << 8)))
             .text("serial", serial)
-            .text("bytes", hex.c_str());
+            .text("bytes", spacedHex(bytes).c_str());
         out.push_back(record);
     }
     return out;

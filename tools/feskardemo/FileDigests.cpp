@@ -1,5 +1,7 @@
 #include "tools/feskardemo/FileDigests.h"
 
+#include "platform/json/HexText.h"
+
 #include <openssl/evp.h>
 
 #include <fstream>

@@ -3,6 +3,7 @@
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/ReportPackets.h"
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/DrivePath.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 namespace HulvaRun {
@@ -52,17 +54,6 @@ private:
     tvx::ManualClock m_manual;
     std::function<bool()> m_realWaits;
 };
-
-std::string hexOf(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -186,7 +177,7 @@ int Run(const Options& options, std::FILE* out) {
     if (app.m_settingsSaved) {
         const std::string settings =
             readFile(std::getenv("TVX_SETTINGS_DIR") + std::string("/OV_AG_Settings.bin"));
-        exit.text("settingsHex", hexOf(settings).c_str());
+        exit.text("settingsHex", tvx::HexText(std::as_bytes(std::span(settings))).c_str());
     }
     log.Print(exit);
     tvx::SetProcessRunner(previous);

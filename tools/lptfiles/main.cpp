@@ -7,6 +7,7 @@
 // A written file's "path" is the file really written: the base name in the working folder when the
 // named folder cannot take it. Prints JSON Lines. Exit status 0 ok, 1 failed (the reason on standard error),
 // 2 usage.
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
@@ -299,16 +300,6 @@ int ToolWrite(const Arguments& args) {
     return 0;
 }
 
-std::string Hex(const std::vector<std::byte>& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const std::byte b : bytes) {
-        out += kDigits[std::to_integer<unsigned>(b) >> 4];
-        out += kDigits[std::to_integer<unsigned>(b) & 15];
-    }
-    return out;
-}
-
 std::vector<std::byte> FromHex(const std::string& text) {
     if (text.size() % 2 != 0) {
         throw std::runtime_error("odd number of hex digits");
@@ -359,7 +350,7 @@ int FilterSettingsCommand(const Arguments& args) {
         ar.Close();
     }
     Print(tvx::JsonObject()
-              .text("archive", Hex(out.Bytes()).c_str())
+              .text("archive", tvx::HexText(out.Bytes()).c_str())
               .signedInteger("filterType", settings.m_filterType)
               .number("minAngle", settings.m_minAngle)
               .signedInteger("numPoints", settings.m_numPoints)

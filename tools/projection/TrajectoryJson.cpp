@@ -1,5 +1,6 @@
 #include "tools/projection/TrajectoryJson.h"
 
+#include "platform/json/HexText.h"
 #include "platform/json/JsonObject.h"
 
 #include <cstdio>
@@ -11,16 +12,6 @@ namespace {
 
 using Quorix::Device::Projector::CTrajectory;
 namespace PointRecord = Quorix::Device::Projector::PointRecord;
-
-std::string Hex(std::span<const BYTE> bytes) {
-    std::string text;
-    for (const BYTE byte : bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", byte);
-        text += digits;
-    }
-    return text;
-}
 
 } // namespace
 
@@ -78,14 +69,14 @@ std::string FrameJson(const CTrajectory* copy) {
         return json.close();
     }
     const std::span<const BYTE> frame = copy->Frame();
-    json.text("command", Hex(frame.first(1)).c_str()).integer("points", copy->GetCount());
+    json.text("command", tvx::HexText(frame.first(1)).c_str()).integer("points", copy->GetCount());
     if (copy->GetCount() == 0) {
         return json.close();
     }
     return json.integer("length", static_cast<unsigned>(frame[1] << 8 | frame[2]))
         .integer("time", static_cast<unsigned>(frame[3] << 16 | frame[4] << 8 | frame[5]))
-        .text("checksum", Hex(frame.subspan(7, 1)).c_str())
-        .text("hex", Hex(frame).c_str())
+        .text("checksum", tvx::HexText(frame.subspan(7, 1)).c_str())
+        .text("hex", tvx::HexText(frame).c_str())
         .close();
 }
 
