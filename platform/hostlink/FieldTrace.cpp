@@ -1,6 +1,6 @@
 #include "platform/hostlink/FieldTrace.h"
 
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CObject.h"
 #include "platform/win32/TextConversion.h"

@@ -1,6 +1,6 @@
 #include "sim/gateway/ParameterCall.h"
 
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 
 namespace Sim::Gateway {

@@ -1,6 +1,6 @@
 #include "sim/gateway/ScenarioFile.h"
 
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/TextConversion.h"
 

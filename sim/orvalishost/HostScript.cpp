@@ -4,7 +4,7 @@
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/WireProtocol.h"
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "sim/orvalishost/PacketFromFields.h"
 

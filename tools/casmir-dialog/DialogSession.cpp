@@ -1,7 +1,7 @@
 #include "tools/casmir-dialog/DialogSession.h"
 
 #include "geometry/math/CRotation3D.h"
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"

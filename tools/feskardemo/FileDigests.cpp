@@ -1,6 +1,6 @@
 #include "tools/feskardemo/FileDigests.h"
 
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 
 #include <openssl/evp.h>
 

@@ -3,7 +3,7 @@
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/ReportPackets.h"
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/DrivePath.h"

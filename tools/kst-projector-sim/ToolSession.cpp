@@ -1,6 +1,6 @@
 #include "tools/kst-projector-sim/ToolSession.h"
 
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"

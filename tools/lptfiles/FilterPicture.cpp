@@ -1,6 +1,6 @@
 #include "tools/lptfiles/FilterPicture.h"
 
-#include "tools/common/XmlText.h"
+#include "platform/text/XmlText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // A written file's "path" is the file really written: the base name in the working folder when the
 // named folder cannot take it. Prints JSON Lines. Exit status 0 ok, 1 failed (the reason on standard error),
 // 2 usage.
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"

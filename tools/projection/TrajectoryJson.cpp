@@ -1,6 +1,6 @@
 #include "tools/projection/TrajectoryJson.h"
 
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "platform/win32/PrintfFormat.h"
 #include "platform/win32/TextConversion.h"
-#include "tools/common/XmlText.h"
+#include "platform/text/XmlText.h"
 
 #include <cmath>
 #include <memory>

@@ -1,41 +1,13 @@
 #include "projector_apps/feskar/files/LptXmlText.h"
 
+#include "platform/text/XmlText.h"
+
 #include <charconv>
 
 namespace feskar {
 
 std::string AttributeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        // Line ends and tabs as references: a parser would turn them into blanks.
-        case '\r':
-            out += "&#13;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return tvx::XmlEscaped(text, tvx::XmlLineEnds::asReferences);
 }
 
 std::string FixedText(double value) {

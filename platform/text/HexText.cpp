@@ -1,4 +1,4 @@
-#include "platform/json/HexText.h"
+#include "platform/text/HexText.h"
 
 namespace tvx {
 

@@ -1,8 +1,9 @@
-#include "tools/common/XmlText.h"
+#include "platform/text/XmlText.h"
 
 namespace tvx {
 
-std::string XmlEscaped(std::string_view text) {
+std::string XmlEscaped(std::string_view text, XmlLineEnds lineEnds) {
+    const bool references = lineEnds == XmlLineEnds::asReferences;
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -18,6 +19,15 @@ std::string XmlEscaped(std::string_view text) {
             break;
         case '"':
             out += "&quot;";
+            break;
+        case '\r':
+            out += references ? "&#13;" : "\r";
+            break;
+        case '\n':
+            out += references ? "&#10;" : "\n";
+            break;
+        case '\t':
+            out += references ? "&#9;" : "\t";
             break;
         default:
             out += c;
