@@ -43,4 +43,19 @@ ScopedLocalTime::~ScopedLocalTime() {
     g_fixedTime.store(m_previous);
 }
 
+std::string LocalTimeText(const char* format) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    std::tm calendar{};
+    calendar.tm_year = now.wYear - 1900;
+    calendar.tm_mon = now.wMonth - 1;
+    calendar.tm_mday = now.wDay;
+    calendar.tm_hour = now.wHour;
+    calendar.tm_min = now.wMinute;
+    calendar.tm_sec = now.wSecond;
+    calendar.tm_wday = now.wDayOfWeek;
+    char text[128];
+    return std::string(text, std::strftime(text, sizeof text, format, &calendar));
+}
+
 } // namespace tvx

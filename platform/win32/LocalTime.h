@@ -3,6 +3,8 @@
 
 #include "platform/win32/WinTypes.h"
 
+#include <string>
+
 struct SYSTEMTIME {
     WORD wYear;
     WORD wMonth;
@@ -18,6 +20,10 @@ struct SYSTEMTIME {
 void GetLocalTime(SYSTEMTIME* time);
 
 namespace tvx {
+
+// The local time (GetLocalTime) as strftime writes it with the format in the C locale ("%c" gives
+// "Mon Mar 15 12:34:56 2021"); empty when it would not fit 127 characters.
+std::string LocalTimeText(const char* format);
 
 // Makes GetLocalTime answer with one fixed time, in every thread, for the lifetime of this object;
 // then the previous answer returns.

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/DialogButtons.h"
+#include "projector_apps/common/FilterSettings.h"
 
 IMPLEMENT_DYNAMIC(DFilterSettings, CDialog)
 
@@ -18,4 +19,18 @@ void DFilterSettings::DoDataExchange(CDataExchange* dx) {
     TVXDDXFunctions::DDX_TextTVX(dx, 1028, numPoints);
     m_numPoints = static_cast<unsigned>(numPoints);
     TVXDDXFunctions::DDX_TextTVX(dx, 1029, m_minDistance);
+}
+
+void DFilterSettings::Edit(FilterSettings& settings, UINT templateId, CWnd* parent) {
+    DFilterSettings dialog(templateId, parent);
+    dialog.m_filterType = settings.m_filterType;
+    dialog.m_minAngle = settings.m_minAngle;
+    dialog.m_numPoints = static_cast<unsigned>(settings.m_numPoints);
+    dialog.m_minDistance = settings.m_minDistance;
+    if (dialog.DoModal() == IDOK) {
+        settings.m_filterType = dialog.m_filterType;
+        settings.m_minAngle = dialog.m_minAngle;
+        settings.m_numPoints = static_cast<int>(dialog.m_numPoints);
+        settings.m_minDistance = dialog.m_minDistance;
+    }
 }

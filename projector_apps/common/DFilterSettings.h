@@ -6,6 +6,8 @@
 
 #include "platform/rudave/DialogSupport.h"
 
+class FilterSettings;
+
 class DFilterSettings : public TVXModuleDialog {
     DECLARE_DYNAMIC(DFilterSettings)
 public:
@@ -14,6 +16,9 @@ public:
 
     // The template of the program's resources with that id.
     explicit DFilterSettings(UINT templateId, CWnd* parent = nullptr);
+
+    // Shows the dialog with the settings and, when the person presses OK, writes the values back.
+    static void Edit(FilterSettings& settings, UINT templateId, CWnd* parent);
 
     int m_filterType = 0;
     double m_minAngle = 0.0;

@@ -14,7 +14,6 @@
 #include "platform/win32/TextConversion.h"
 #include "projector_apps/common/DFilterSettings.h"
 #include "projector_apps/common/FileChoice.h"
-#include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/AboutDlg.h"
 #include "projector_apps/feskar/FeskarApp.h"
 #include "projector_apps/feskar/FeskarResources.h"
@@ -366,18 +365,7 @@ void CFeskarDlg::OnUnitsChanged() {
 }
 
 void CFeskarDlg::OnPlyFilter() {
-    FilterSettings& settings = *Client().m_filter;
-    DFilterSettings dialog(DFilterSettings::kFeskarTemplate, this);
-    dialog.m_filterType = settings.m_filterType;
-    dialog.m_minAngle = settings.m_minAngle;
-    dialog.m_numPoints = static_cast<unsigned>(settings.m_numPoints);
-    dialog.m_minDistance = settings.m_minDistance;
-    if (dialog.DoModal() == IDOK) {
-        settings.m_filterType = dialog.m_filterType;
-        settings.m_minAngle = dialog.m_minAngle;
-        settings.m_numPoints = static_cast<int>(dialog.m_numPoints);
-        settings.m_minDistance = dialog.m_minDistance;
-    }
+    DFilterSettings::Edit(*Client().m_filter, DFilterSettings::kFeskarTemplate, this);
     SetDlgItemText(IDC_PLY_FILTER, Client().GetFilterDescription());
 }
 

@@ -14,7 +14,6 @@
 #include "platform/win32/WinRes.h"
 #include "projector_apps/common/DFilterSettings.h"
 #include "projector_apps/common/FileChoice.h"
-#include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/HulvaResources.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
@@ -240,18 +239,7 @@ void HulvaDlg::OnPartMode() {
 }
 
 void HulvaDlg::OnFilter() {
-    FilterSettings& settings = *GetHulvaApp()->m_pFilterSettings;
-    DFilterSettings dialog(DFilterSettings::kHulvaTemplate, this);
-    dialog.m_filterType = settings.m_filterType;
-    dialog.m_minAngle = settings.m_minAngle;
-    dialog.m_numPoints = static_cast<unsigned>(settings.m_numPoints);
-    dialog.m_minDistance = settings.m_minDistance;
-    if (dialog.DoModal() == IDOK) {
-        settings.m_filterType = dialog.m_filterType;
-        settings.m_minAngle = dialog.m_minAngle;
-        settings.m_numPoints = static_cast<int>(dialog.m_numPoints);
-        settings.m_minDistance = dialog.m_minDistance;
-    }
+    DFilterSettings::Edit(*GetHulvaApp()->m_pFilterSettings, DFilterSettings::kHulvaTemplate, this);
     ShowFilterText();
 }
 

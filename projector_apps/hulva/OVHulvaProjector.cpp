@@ -8,8 +8,6 @@
 #include "projector_apps/hulva/HulvaApp.h"
 #include "projector_apps/hulva/HulvaDlg.h"
 
-#include <ctime>
-
 // The host-link base has no class record of its own.
 IMPLEMENT_DYNCREATE(OVHulvaProjector, CObject)
 
@@ -79,22 +77,9 @@ bool OVHulvaProjector::SendProjectorTransform() {
 }
 
 int OVHulvaProjector::SendReport(const CString& title, const CString& subtitle, const CStringArray& lines) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    std::tm calendar{};
-    calendar.tm_year = now.wYear - 1900;
-    calendar.tm_mon = now.wMonth - 1;
-    calendar.tm_mday = now.wDay;
-    calendar.tm_hour = now.wHour;
-    calendar.tm_min = now.wMinute;
-    calendar.tm_sec = now.wSecond;
-    calendar.tm_wday = now.wDayOfWeek;
-    char when[128];
-    if (std::strftime(when, sizeof when, "(%c)", &calendar) == 0) {
-        when[0] = '\0';
-    }
+    const std::string when = tvx::LocalTimeText("(%c)");
     OVIPInstReportItem item;
-    item.title.Format("%s %s", title.GetString(), when);
+    item.title.Format("%s %s", title.GetString(), when.c_str());
     if (item.title.GetLength() > 127) {
         item.title = item.title.Left(127);
     }

@@ -10,30 +10,11 @@
 #include "projector_apps/jorrin/Projector.h"
 
 #include <algorithm>
-#include <ctime>
 
 // The host-link base has no class record of its own.
 IMPLEMENT_SERIAL(OVKSTProjector, CObject, 0)
 
-namespace Jorrin {
-
-CString LocalTimeText() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    std::tm calendar{};
-    calendar.tm_year = now.wYear - 1900;
-    calendar.tm_mon = now.wMonth - 1;
-    calendar.tm_mday = now.wDay;
-    calendar.tm_hour = now.wHour;
-    calendar.tm_min = now.wMinute;
-    calendar.tm_sec = now.wSecond;
-    calendar.tm_wday = now.wDayOfWeek;
-    char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, "%c", &calendar);
-    return CString(std::string(text, length));
-}
-
-} // namespace Jorrin
+namespace Jorrin {} // namespace Jorrin
 
 OVKSTProjector::OVKSTProjector() : OVInstBase(1, 1) {
     SetSettingsFileName("OV_KST_Settings.bin");
@@ -140,7 +121,7 @@ bool OVKSTProjector::SendReport(const CString& title, const CString& text, const
     }
     OVIPInstReportItem report;
     CString time = "(";
-    time += Jorrin::LocalTimeText().str();
+    time += tvx::LocalTimeText("%c");
     time += ")";
     report.title.Format("%s %s", title.GetString(), time.GetString());
     report.text = text;
@@ -159,7 +140,7 @@ bool OVKSTProjector::SendAlignmentFrame(const CString& name) {
     frame.frame = m_transform;
     frame.frame.M[0][3] -= (m_instIndex + 1) * m_frameSpacing;
     CString note;
-    note.Format("info updated %s", Jorrin::LocalTimeText().GetString());
+    note.Format("info updated %s", tvx::LocalTimeText("%c").c_str());
     frame.notes.Add(note);
     return m_quickSock.SendPacket(frame) != 0;
 }

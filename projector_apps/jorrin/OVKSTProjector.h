@@ -56,9 +56,6 @@ private:
 
 namespace Jorrin {
 
-// The local date and time as "%c" writes it in the C locale.
-CString LocalTimeText();
-
 // The leading decimal number of the text (blanks, an optional sign, digits, a point and an
 // exponent), else 0.
 double LeadingNumber(const CString& text);

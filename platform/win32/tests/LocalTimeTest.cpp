@@ -44,3 +44,14 @@ TEST(LocalTimeTest, TheSystemTimeIsACalendarTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LocalTimeTest, TextOfTheLocalTimeInTheCLocale) {
+    const tvx::ScopedLocalTime fixed(SYSTEMTIME{2021, 3, 1, 15, 12, 34, 56, 0});
+    EXPECT_EQ(tvx::LocalTimeText("%c"), "Mon Mar 15 12:34:56 2021");
+    EXPECT_EQ(tvx::LocalTimeText("(%Y-%m-%d)"), "(2021-03-15)");
+    EXPECT_EQ(tvx::LocalTimeText(""), "");
+}
+
+} // namespace
