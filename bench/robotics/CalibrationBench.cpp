@@ -4,7 +4,7 @@
 // (poses in fours at equal joints).
 #include "robotics/ManipCalSystem.h"
 #include "robotics/ManipulatorCalibration.h"
-#include "robotics/SegmentKinds.h"
+#include "robotics/testing/OffsetRobot.h"
 
 #include <Eigen/Dense>
 #include <benchmark/benchmark.h>
@@ -21,31 +21,14 @@ namespace {
 
 constexpr int kPoses = 40;
 
-SegmentDH& link(Manipulator& robot, std::size_t i) {
-    return dynamic_cast<SegmentDH&>(*robot.segments[i]);
-}
-
-// The default robot with base offsets, tool offsets (X, Y, Z) and three link offsets.
-void offsetTruth(Manipulator& robot) {
-    robot.GetBase().offsets.translation = {2.0, -3.0, 1.5};
-    robot.GetBase().offsets.rotation = {0.1, -0.05, 0.2};
-    robot.GetTool().nominal.translation = {0, 0, 200};
-    robot.GetTool().offsets.translation = {0.5, -0.8, 1.2};
-    link(robot, 2).offsets.theta = 0.05;
-    link(robot, 3).offsets.a = 0.7;
-    link(robot, 4).offsets.d = -0.4;
-}
-
 // Poses measured on the offset truth; with `fours`, every joint set is used by four poses in a row
 // (`defeat` moves each of the four by a few 1e-12 degrees, so that each needs its own forward
 // kinematics).
 ManipulatorCalibration calibration(bool fours, bool defeat) {
-    ManipulatorCalibration out;
-    out.manipulator->BuildDefault();
-    out.manipulator->GetTool().nominal.translation = {0, 0, 200};
+    ManipulatorCalibration out = RobotTesting::OffsetCalibration();
     Manipulator truth;
     truth.BuildDefault();
-    offsetTruth(truth);
+    RobotTesting::SetOffsetTruth(truth);
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> angle(-60.0, 60.0);
     GenVec joints(6);
@@ -67,11 +50,6 @@ ManipulatorCalibration calibration(bool fours, bool defeat) {
         pose->nominalPosition = truth.toolInPart * pose->toolTipOffset;
         out.poses.Add(pose.release());
     }
-    out.robotCalMode = 3;
-    link(*out.manipulator, 2).customFlags.theta = true;
-    link(*out.manipulator, 3).customFlags.a = true;
-    link(*out.manipulator, 4).customFlags.d = true;
-    out.solverFlag = false;
     return out;
 }
 

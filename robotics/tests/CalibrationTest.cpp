@@ -4,6 +4,7 @@
 #include "platform/rudave/TVXSerialize.h"
 #include "robotics/ManipulatorCalibration.h"
 #include "robotics/SegmentKinds.h"
+#include "robotics/testing/OffsetRobot.h"
 
 #include <gtest/gtest.h>
 
@@ -33,20 +34,8 @@ ManipCalPose* addPose(ManipulatorCalibration& calibration, const char* name, con
     return pose.release();
 }
 
-SegmentDH& link(Manipulator& robot, std::size_t i) {
-    return dynamic_cast<SegmentDH&>(*robot.segments[i]);
-}
-
-// The default robot with base offsets, tool offsets (X, Y, Z) and three link offsets.
-void offsetTruth(Manipulator& robot) {
-    robot.GetBase().offsets.translation = {2.0, -3.0, 1.5};
-    robot.GetBase().offsets.rotation = {0.1, -0.05, 0.2};
-    robot.GetTool().nominal.translation = {0, 0, 200};
-    robot.GetTool().offsets.translation = {0.5, -0.8, 1.2};
-    link(robot, 2).offsets.theta = 0.05;
-    link(robot, 3).offsets.a = 0.7;
-    link(robot, 4).offsets.d = -0.4;
-}
+using RobotTesting::Link;
+using RobotTesting::SetOffsetTruth;
 
 // Poses at random joint values, measured on the truth.
 void addMeasuredPoses(ManipulatorCalibration& calibration, Manipulator& truth, int count) {
@@ -65,18 +54,11 @@ void addMeasuredPoses(ManipulatorCalibration& calibration, Manipulator& truth, i
 
 // A calibration of the plain default robot against poses measured on the offset truth.
 ManipulatorCalibration syntheticCalibration(int count) {
-    ManipulatorCalibration calibration;
-    calibration.manipulator->BuildDefault();
-    calibration.manipulator->GetTool().nominal.translation = {0, 0, 200};
+    ManipulatorCalibration calibration = RobotTesting::OffsetCalibration();
     Manipulator truth;
     truth.BuildDefault();
-    offsetTruth(truth);
+    SetOffsetTruth(truth);
     addMeasuredPoses(calibration, truth, count);
-    calibration.robotCalMode = 3;
-    link(*calibration.manipulator, 2).customFlags.theta = true;
-    link(*calibration.manipulator, 3).customFlags.a = true;
-    link(*calibration.manipulator, 4).customFlags.d = true;
-    calibration.solverFlag = false;
     return calibration;
 }
 
@@ -142,7 +124,7 @@ TEST(ManipulatorCalibration, RecoversSyntheticOffsets) {
     EXPECT_LT(calibration.positionRms, 1e-6);
     Manipulator truth;
     truth.BuildDefault();
-    offsetTruth(truth);
+    SetOffsetTruth(truth);
     Manipulator& found = *calibration.manipulator;
     const double expected[] = {2.0, -3.0, 1.5, 0.1, -0.05, 0.2, 0.05, 0.7, -0.4, 0.5, -0.8, 1.2};
     const double actual[] = {found.GetBase().offsets.translation.x,
@@ -151,9 +133,9 @@ TEST(ManipulatorCalibration, RecoversSyntheticOffsets) {
                              found.GetBase().offsets.rotation.x,
                              found.GetBase().offsets.rotation.y,
                              found.GetBase().offsets.rotation.z,
-                             link(found, 2).offsets.theta,
-                             link(found, 3).offsets.a,
-                             link(found, 4).offsets.d,
+                             Link(found, 2).offsets.theta,
+                             Link(found, 3).offsets.a,
+                             Link(found, 4).offsets.d,
                              found.GetTool().offsets.translation.x,
                              found.GetTool().offsets.translation.y,
                              found.GetTool().offsets.translation.z};
@@ -179,14 +161,14 @@ TEST(ManipulatorCalibration, AWristAngleErrorIsFoundFromAToolAtZero) {
     Manipulator truth;
     truth.BuildDefault();
     truth.GetTool().nominal.translation = {5, -3, 120};
-    link(truth, 5).offsets.theta = 0.2;
+    Link(truth, 5).offsets.theta = 0.2;
     addMeasuredPoses(calibration, truth, 40);
     calibration.robotCalMode = 3;
     calibration.baseCalMode = 0;
-    link(*calibration.manipulator, 5).customFlags.theta = true;
+    Link(*calibration.manipulator, 5).customFlags.theta = true;
     calibration.solverFlag = false;
     ASSERT_TRUE(calibration.RunCalibration(false, false));
-    EXPECT_NEAR(link(*calibration.manipulator, 5).offsets.theta, 0.2, 1e-6);
+    EXPECT_NEAR(Link(*calibration.manipulator, 5).offsets.theta, 0.2, 1e-6);
     EXPECT_LT(calibration.positionRms, 1e-6);
 }
 
