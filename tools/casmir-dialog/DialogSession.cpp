@@ -1,8 +1,8 @@
 #include "tools/casmir-dialog/DialogSession.h"
 
 #include "geometry/math/CRotation3D.h"
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/PrSht.h"
@@ -44,7 +44,10 @@ constexpr double kTargets[6][3] = {{-300, -200, 0}, {300, -200, 0}, {300, 200, 0
 std::string spacedHex(std::span<const BYTE> bytes) {
     std::string out;
     for (const BYTE b : bytes) {
-        out += (out.empty() ? "" : " ") + tvx::HexText(std::span(&b, 1));
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += tvx::HexText(std::span(&b, 1));
     }
     return out;
 }
