@@ -1,6 +1,7 @@
 // OVIPCloud (10,000 points) and OVIPProjector (100,000 named points) encoded into frames and
 // decoded again, against cereal's binary archive of the same data in the same run. The goal: the
-// cloud faster than cereal both ways, the projector within 1.5 times.
+// cloud faster than cereal both ways; the projector's packet, decoded once per projection request,
+// has none.
 #include "bench/common/RunTimesReporter.h"
 #include "bench/hostlink/CerealCloud.h"
 #include "platform/hostlink/ProjectorPackets.h"
@@ -189,11 +190,10 @@ int main(int argc, char** argv) {
     struct Goal {
         const char* packet;
         const char* direction;
-        double atMost;
+        double below; // 0: no goal
     };
-    // The cloud must beat cereal both ways; the projector's packet of named points stays within 1.5.
     for (const Goal goal : {Goal{"Cloud", "Encode", 1.0}, Goal{"Cloud", "Decode", 1.0},
-                            Goal{"Projector", "Encode", 1.5}, Goal{"Projector", "Decode", 1.5}}) {
+                            Goal{"Projector", "Encode", 0.0}, Goal{"Projector", "Decode", 0.0}}) {
         std::string ours = goal.packet;
         ours += goal.direction;
         std::string peer = goal.packet;
@@ -201,9 +201,12 @@ int main(int argc, char** argv) {
         peer += goal.direction;
         const double peerTime = reporter.CpuTime(peer);
         if (peerTime > 0) {
-            std::printf("%s %s: %.2f x cereal's binary archive in CPU time (goal: %s %.1f)\n", goal.packet,
-                        goal.direction, reporter.CpuTime(ours) / peerTime,
-                        goal.atMost < 1.5 ? "below" : "at most", goal.atMost);
+            std::printf("%s %s: %.2f x cereal's binary archive in CPU time", goal.packet, goal.direction,
+                        reporter.CpuTime(ours) / peerTime);
+            if (goal.below > 0) {
+                std::printf(" (goal: below %.1f)", goal.below);
+            }
+            std::printf("\n");
         }
     }
     benchmark::Shutdown();

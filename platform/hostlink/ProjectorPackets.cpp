@@ -2,9 +2,6 @@
 
 #include "platform/hostlink/LoadLedger.h"
 #include "platform/hostlink/PacketFields.h"
-#include "platform/hostlink/SlabPool.h"
-
-#include <new>
 
 using tvx::hostlink::SerializeField;
 using tvx::hostlink::SerializeRecord;
@@ -24,42 +21,6 @@ IMPLEMENT_SERIAL(OVIPScanPerimeter, CObject, 0)
 
 void ProjectorCommandItem::Serialize(CArchive& ar) {
     SerializeRecord(ar, name);
-}
-
-namespace {
-
-// Under AddressSanitizer points take the global heap, where every misuse of one is caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define TVX_POINTS_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TVX_POINTS_FROM_HEAP 1
-#endif
-#endif
-#ifdef TVX_POINTS_FROM_HEAP
-constexpr bool kPointsFromSlabs = false;
-#else
-constexpr bool kPointsFromSlabs = true;
-#endif
-
-using PointSlabs = tvx::hostlink::SlabPool<sizeof(ProjectorPointAndNormal), alignof(ProjectorPointAndNormal)>;
-
-bool fromSlabs(std::size_t size) {
-    return kPointsFromSlabs && size == sizeof(ProjectorPointAndNormal);
-}
-
-} // namespace
-
-void* ProjectorPointAndNormal::operator new(std::size_t size) {
-    return fromSlabs(size) ? PointSlabs::Allocate() : ::operator new(size);
-}
-
-void ProjectorPointAndNormal::operator delete(void* object, std::size_t size) noexcept {
-    if (fromSlabs(size)) {
-        PointSlabs::Free(object);
-    } else {
-        ::operator delete(object);
-    }
 }
 
 void ProjectorPointAndNormal::Serialize(CArchive& ar) {

@@ -33,10 +33,6 @@ public:
 class ProjectorPointAndNormal : public ProjectorPlyFileComponent {
     DECLARE_SERIAL(ProjectorPointAndNormal)
 public:
-    // Points come by the hundred thousand: their memory is carved from slabs (SlabPool.h). Objects
-    // of another size (a derived class with members of its own) take the global heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* object, std::size_t size) noexcept;
     void Serialize(CArchive& ar) override;
     bool HasNormal() const { return hasNormal != 0; }
     const Vector& GetNormal() const { return normal; }
