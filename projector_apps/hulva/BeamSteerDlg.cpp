@@ -2,7 +2,6 @@
 
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/mfc/Afx.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXLang.h"
@@ -14,7 +13,6 @@
 #include "projector_apps/hulva/HulvaResources.h"
 #include "projector_apps/hulva/OVHulvaProjector.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -22,11 +20,8 @@ namespace {
 
 constexpr UINT_PTR kStartTimer = 1082;
 constexpr int kMaximize = 3;
-constexpr int kAreaDrop = 65;
-constexpr int kRightGap = 5;
-constexpr int kCrossHalf = 80;
-constexpr COLORREF kCrossColour = 0x00FF00;
 constexpr double kSpan = 60.0;
+constexpr double kStartScale = 0.1;
 constexpr LONG kBeamProjector = 1;
 constexpr WPARAM kSizeMinimized = 1;
 
@@ -45,7 +40,9 @@ bool acceptedPath(const CString& path) {
 } // namespace
 
 BeamSteerDlg::BeamSteerDlg(OVIPProjectorCAL& packet, CWnd* parent)
-    : TVXModuleDialog(IDD_BEAM_STEER, parent), m_packet(packet) {}
+    : TVXModuleDialog(IDD_BEAM_STEER, parent), m_packet(packet),
+      m_area(
+          kSpan, kStartScale, [this] { drive(); }, [this] { scan(); }) {}
 
 BeamSteerDlg::~BeamSteerDlg() {
     closeFile(false);
@@ -97,13 +94,7 @@ BOOL BeamSteerDlg::OnInitDialog() {
     m_area.Target = this;
     const HICON icon = LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     SetIcon(icon, FALSE);
-    RECT templateRect{};
-    ::GetWindowRect(m_area.GetSafeHwnd(), &templateRect);
-    m_area.MoveWindow(0, 0, 1, 1);
-    RECT origin{};
-    ::GetWindowRect(m_area.GetSafeHwnd(), &origin);
-    m_areaLeft = templateRect.left - origin.left;
-    m_areaTop = templateRect.top - origin.top + kAreaDrop;
+    m_area.Measure();
     ShowWindow(kMaximize);
     layout();
     m_panel.Init(this);
@@ -116,32 +107,12 @@ BOOL BeamSteerDlg::OnInitDialog() {
     return TRUE;
 }
 
+// The area keeps its template's place until the dialog has measured it; the cross goes to the middle
+// of its client rectangle.
 void BeamSteerDlg::layout() {
-    if (m_area.GetSafeHwnd() == nullptr || m_areaTop < 0) {
-        return;
+    if (m_area.Measured() && m_area.Place()) {
+        m_area.DrawCross(m_area.ClientCentre());
     }
-    RECT client{};
-    GetClientRect(&client);
-    const int width = std::max(0, client.right - kRightGap - m_areaLeft);
-    const int height = std::max(0, client.bottom - m_areaTop);
-    m_area.MoveWindow(m_areaLeft, m_areaTop, width, height);
-    m_centre = {width / 2, height / 2};
-    drawCross();
-}
-
-void BeamSteerDlg::drawCross() {
-    RECT client{};
-    m_area.GetClientRect(&client);
-    const Pixel centre{client.right / 2, client.bottom / 2};
-    CClientDC dc(&m_area);
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, kCrossColour);
-    CPen* before = dc.SelectObject(&pen);
-    dc.MoveTo(centre.x - kCrossHalf, centre.y);
-    dc.LineTo(centre.x + kCrossHalf, centre.y);
-    dc.MoveTo(centre.x, centre.y - kCrossHalf);
-    dc.LineTo(centre.x, centre.y + kCrossHalf);
-    dc.SelectObject(before);
 }
 
 void BeamSteerDlg::showName() {
@@ -158,35 +129,30 @@ void BeamSteerDlg::showName() {
 void BeamSteerDlg::onTimer() {
     KillTimer(kStartTimer);
     GetHulvaApp()->ProjectCrossAndRange();
-    RECT area{};
-    m_area.GetClientRect(&area);
-    if (area.right > 0 && area.bottom > 0) {
-        m_scaleX = kSpan / area.right;
-        m_scaleY = kSpan / area.bottom;
-    }
-    drawCross();
+    m_area.TakeScale();
+    m_area.DrawCross(m_area.ClientCentre());
     showName();
 }
 
 void BeamSteerDlg::drive() {
     HulvaApp& app = *GetHulvaApp();
     hulva::Guarded(app, [&](ILaserGuide& guide) {
-        guide.DriveBeam(kBeamProjector, (m_last.x - m_centre.x) * m_scaleX,
-                        (m_last.y - m_centre.y) * m_scaleY);
+        const Steering::Degrees beam = m_area.Offset();
+        guide.DriveBeam(kBeamProjector, beam.x, beam.y);
         return true;
     });
 }
 
 void BeamSteerDlg::scan() {
-    m_dragging = false;
+    m_area.EndDrag();
     HulvaApp& app = *GetHulvaApp();
     double found[3] = {0.0, 0.0, 0.0};
     const bool hit = hulva::Guarded(app, [&](ILaserGuide& guide) {
         const hulva::WaitCursor wait;
         app.ShowStatus(TVXLang.Translate("Scanning Target..."));
+        const Steering::Degrees beam = m_area.Offset();
         const LONG code =
-            guide.ScanTarget(kBeamProjector, (m_last.x - m_centre.x) * m_scaleX,
-                             (m_last.y - m_centre.y) * m_scaleY, 0.0, 0, 30, &found[0], &found[1], &found[2]);
+            guide.ScanTarget(kBeamProjector, beam.x, beam.y, 0.0, 0, 30, &found[0], &found[1], &found[2]);
         app.ShowDeviceStatus(code);
         return code == 0;
     });
@@ -248,7 +214,9 @@ void BeamSteerDlg::OnCancel() {
 }
 
 BOOL BeamSteerDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const Pixel mouse{static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam))};
+    if (m_area.Take(message, wParam)) {
+        return TRUE;
+    }
     switch (message) {
     case WM_SIZE:
         if (wParam != kSizeMinimized) {
@@ -268,24 +236,6 @@ BOOL BeamSteerDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             m_panel.Draw(this);
         }
         break;
-    case MouseClicker_Static::kLeftDown:
-        m_dragging = true;
-        return TRUE;
-    case MouseClicker_Static::kMouseMove:
-        if (m_dragging) {
-            m_last = mouse;
-            drive();
-        }
-        return TRUE;
-    case MouseClicker_Static::kLeftUp:
-        if (m_dragging) {
-            m_last = mouse;
-        }
-        m_dragging = false;
-        return TRUE;
-    case MouseClicker_Static::kRightUp:
-        scan();
-        return TRUE;
     case MouseClicker_Static::kRightDown:
         return TRUE;
     default:

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/rudave/DialogSupport.h"
-#include "projector_apps/common/MouseClicker_Static.h"
+#include "projector_apps/common/SteeringArea.h"
 #include "projector_apps/common/WatchControl.h"
 
 #include <cstdio>
@@ -29,22 +29,17 @@ public:
     // the steering centre in the area's pixels.
     const OVIPProjectorCAL& Packet() const { return m_packet; }
     const CString& TargetFile() const { return m_path; }
-    POINT SteeringCentre() const { return {m_centre.x, m_centre.y}; }
+    POINT SteeringCentre() const { return {m_area.Centre().x, m_area.Centre().y}; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
 
 private:
-    struct Pixel {
-        int x = 0;
-        int y = 0;
-    };
     CString pointName(std::size_t index) const;
     std::size_t pointCount() const;
     bool openFile();
     void fail();
     void layout();
-    void drawCross();
     void showName();
     void onTimer();
     void drive();
@@ -58,13 +53,6 @@ private:
     CString m_tempPath;
     std::FILE* m_file = nullptr;
     std::size_t m_current = 0;
-    MouseClicker_Static m_area;
+    SteeringArea m_area;
     WatchControl m_panel;
-    int m_areaLeft = 0;
-    int m_areaTop = -1; // template top + 65, computed once
-    Pixel m_centre;
-    Pixel m_last;
-    double m_scaleX = 0.1;
-    double m_scaleY = 0.1;
-    bool m_dragging = false;
 };

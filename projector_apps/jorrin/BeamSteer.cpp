@@ -1,24 +1,15 @@
 #include "projector_apps/jorrin/BeamSteer.h"
 
-#include <algorithm>
-
 namespace Jorrin::BeamSteer {
 
 Angles SteerAngles(Pixel position, Pixel centre, double scaleX, double scaleY, bool fine) {
-    Angles angles{static_cast<int>((position.x - centre.x) * scaleX),
-                  static_cast<int>((position.y - centre.y) * scaleY)};
+    const Steering::Degrees offset = Steering::Offset(position, centre, scaleX, scaleY);
+    Angles angles{static_cast<int>(offset.x), static_cast<int>(offset.y)};
     if (fine) {
         angles.theta /= 5;
         angles.phi /= 5;
     }
     return angles;
-}
-
-Area Layout(Pixel templateTopLeft, int clientWidth, int clientHeight) {
-    Area area{templateTopLeft.x, templateTopLeft.y + kAreaDrop, 0, 0};
-    area.width = std::max(0, clientWidth - kRightGap - area.left);
-    area.height = std::max(0, clientHeight - area.top);
-    return area;
 }
 
 CString BackupPath(const CString& path) {

@@ -3,7 +3,6 @@
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/TVXLanguageSupport.h"
 #include "platform/mfc/Afx.h"
-#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/rudave/StringHelper.h"
 #include "platform/rudave/TVXLang.h"
@@ -22,15 +21,10 @@ namespace {
 
 constexpr UINT_PTR kStartTimer = 1024;
 constexpr int kMaximize = 3;
-constexpr int kCrossHalf = 80;
-constexpr COLORREF kCrossColour = 0x00FF00;
+constexpr double kStartScale = 1.0;
 
 std::filesystem::path local(const CString& path) {
     return tvx::MapToLocalPath(path.str());
-}
-
-BeamSteer::Pixel pixelOf(WPARAM wParam) {
-    return {static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam))};
 }
 
 } // namespace
@@ -38,7 +32,10 @@ BeamSteer::Pixel pixelOf(WPARAM wParam) {
 BeamSteerDlg::BeamSteerDlg(Projector& projector, OVIPProjectorCAL& packet, double searchRadiusDeg,
                            const CString& alignmentPath, CWnd* parent)
     : CDialog(IDD_BEAM_STEER, parent), m_projector(projector), m_packet(packet),
-      m_alignmentPath(alignmentPath), m_searchRadius(searchRadiusDeg) {}
+      m_alignmentPath(alignmentPath),
+      m_mouseArea(
+          BeamSteer::kSpanDeg, kStartScale, [this] { drive(); }, [this] { scan(); }),
+      m_searchRadius(searchRadiusDeg) {}
 
 BeamSteerDlg::~BeamSteerDlg() {
     if (m_file != nullptr) {
@@ -85,12 +82,7 @@ BOOL BeamSteerDlg::OnInitDialog() {
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
     ShowWindow(kMaximize);
-    RECT templateRect{};
-    ::GetWindowRect(m_mouseArea.GetSafeHwnd(), &templateRect);
-    m_mouseArea.MoveWindow(0, 0, 1, 1);
-    RECT origin{};
-    ::GetWindowRect(m_mouseArea.GetSafeHwnd(), &origin);
-    m_templateTopLeft = {templateRect.left - origin.left, templateRect.top - origin.top};
+    m_mouseArea.Measure();
     layout();
 
     auto box = std::make_unique<TextBox>();
@@ -104,40 +96,18 @@ BOOL BeamSteerDlg::OnInitDialog() {
     return TRUE;
 }
 
+// The cross goes to the steering centre.
 void BeamSteerDlg::layout() {
-    if (m_mouseArea.GetSafeHwnd() == nullptr) {
-        return;
+    if (m_mouseArea.Place()) {
+        m_mouseArea.DrawCross(m_mouseArea.Centre());
     }
-    RECT client{};
-    GetClientRect(&client);
-    const BeamSteer::Area area = BeamSteer::Layout(m_templateTopLeft, client.right, client.bottom);
-    m_mouseArea.MoveWindow(area.left, area.top, area.width, area.height);
-    m_centre = {area.width / 2, area.height / 2};
-    drawCross();
-}
-
-void BeamSteerDlg::drawCross() {
-    CClientDC dc(&m_mouseArea);
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, kCrossColour);
-    CPen* before = dc.SelectObject(&pen);
-    dc.MoveTo(m_centre.x - kCrossHalf, m_centre.y);
-    dc.LineTo(m_centre.x + kCrossHalf, m_centre.y);
-    dc.MoveTo(m_centre.x, m_centre.y - kCrossHalf);
-    dc.LineTo(m_centre.x, m_centre.y + kCrossHalf);
-    dc.SelectObject(before);
 }
 
 void BeamSteerDlg::onTimer() {
     KillTimer(kStartTimer);
     GetDlgItem(IDC_AUTO)->EnableWindow(FALSE);
-    RECT area{};
-    m_mouseArea.GetClientRect(&area);
-    if (area.right > 0 && area.bottom > 0) {
-        m_scaleX = BeamSteer::kSpanDeg / area.right;
-        m_scaleY = BeamSteer::kSpanDeg / area.bottom;
-    }
-    drawCross();
+    m_mouseArea.TakeScale();
+    m_mouseArea.DrawCross(m_mouseArea.Centre());
     readRadius();
     showTarget();
 }
@@ -151,10 +121,15 @@ void BeamSteerDlg::showTarget() {
     }
 }
 
+BeamSteer::Angles BeamSteerDlg::steerAngles(bool fine) const {
+    return BeamSteer::SteerAngles(m_mouseArea.Position(), m_mouseArea.Centre(), m_mouseArea.ScaleX(),
+                                  m_mouseArea.ScaleY(), fine);
+}
+
 void BeamSteerDlg::drive() {
     // The key may have gone down in a control of the dialog: the keyboard's state says it too.
     const bool fine = m_control || (GetKeyState(static_cast<int>(VK_CONTROL)) & 0x8000) != 0;
-    const BeamSteer::Angles angles = BeamSteer::SteerAngles(m_position, m_centre, m_scaleX, m_scaleY, fine);
+    const BeamSteer::Angles angles = steerAngles(fine);
     if (m_projector.m_projector == nullptr) {
         return;
     }
@@ -165,7 +140,7 @@ void BeamSteerDlg::drive() {
 }
 
 void BeamSteerDlg::scan() {
-    const BeamSteer::Angles angles = BeamSteer::SteerAngles(m_position, m_centre, m_scaleX, m_scaleY, false);
+    const BeamSteer::Angles angles = steerAngles(false);
     readRadius();
     if (m_projector.ScanTarget(angles.theta, angles.phi, m_searchRadius, targetName(m_current))) {
         nextTarget();
@@ -244,6 +219,9 @@ BOOL BeamSteerDlg::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL BeamSteerDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (m_mouseArea.Take(message, wParam)) {
+        return TRUE;
+    }
     switch (message) {
     case WM_SIZE:
         layout();
@@ -263,24 +241,6 @@ BOOL BeamSteerDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_KEYUP:
         key(message, wParam);
         break;
-    case MouseClicker_Static::kLeftDown:
-        m_dragging = true;
-        return TRUE;
-    case MouseClicker_Static::kMouseMove:
-        if (m_dragging) {
-            m_position = pixelOf(wParam);
-            drive();
-        }
-        return TRUE;
-    case MouseClicker_Static::kLeftUp:
-        if (m_dragging) {
-            m_position = pixelOf(wParam);
-        }
-        m_dragging = false;
-        return TRUE;
-    case MouseClicker_Static::kRightUp:
-        scan();
-        return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_SKIP && HIWORD(wParam) == BN_CLICKED) {
             if (m_projector.m_calibration != nullptr) {

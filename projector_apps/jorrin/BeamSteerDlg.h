@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/mfc/CDialog.h"
-#include "projector_apps/common/MouseClicker_Static.h"
+#include "projector_apps/common/SteeringArea.h"
 #include "projector_apps/common/WatchControl.h"
 #include "projector_apps/jorrin/BeamSteer.h"
 
@@ -40,8 +40,8 @@ protected:
 
 private:
     CString targetName(std::size_t index) const;
+    BeamSteer::Angles steerAngles(bool fine) const;
     void layout();
-    void drawCross();
     void showTarget();
     void drive();
     void scan();
@@ -58,14 +58,8 @@ private:
     bool m_backedUp = false;
     std::FILE* m_file = nullptr;
     std::size_t m_current = 0;
-    MouseClicker_Static m_mouseArea;
+    SteeringArea m_mouseArea;
     WatchControl m_display;
-    BeamSteer::Pixel m_templateTopLeft;
-    BeamSteer::Pixel m_centre;
-    BeamSteer::Pixel m_position;
-    double m_scaleX = 1.0;
-    double m_scaleY = 1.0;
-    bool m_dragging = false;
     bool m_control = false;
     bool m_shift = false; // tracked, not used
     double m_searchRadius;

@@ -37,17 +37,6 @@ TEST(BeamSteerMath, SteersByTheScaleAndFiveTimesSlowerWithControl) {
     EXPECT_EQ(fine.phi, -3);
 }
 
-TEST(BeamSteerMath, TheLayoutIsTheSameEveryTime) {
-    const Jorrin::BeamSteer::Area first = Jorrin::BeamSteer::Layout({10, 20}, 800, 600);
-    EXPECT_EQ(first.left, 10);
-    EXPECT_EQ(first.top, 85);
-    EXPECT_EQ(first.width, 785);
-    EXPECT_EQ(first.height, 515);
-    const Jorrin::BeamSteer::Area again = Jorrin::BeamSteer::Layout({10, 20}, 800, 600);
-    EXPECT_EQ(again.top, first.top);
-    EXPECT_EQ(Jorrin::BeamSteer::Layout({10, 20}, 5, 5).width, 0);
-}
-
 TEST(BeamSteerMath, TheBackupLiesBesideTheFile) {
     EXPECT_EQ(Jorrin::BeamSteer::BackupPath("C:\\Orvalis Data\\Alignment.txt").str(),
               "C:\\Orvalis Data\\Alignment_copy.txt");
