@@ -49,8 +49,9 @@ private:
 };
 
 // One step of the fit of a[0 .. kParameters-1] (ia nonzero: fitted, 0: fixed) to rows data y with
-// standard deviations sig; covar and alpha are kParameters x kParameters matrices, alpha holding
-// the curvature of the accepted parameters between steps. lambda selects the phase:
+// standard deviations sig; covar and alpha are kParameters x kParameters matrices, covar the work
+// matrix of every step and alpha holding the curvature of the accepted parameters between steps.
+// lambda selects the phase:
 // - below 0 initialises the state (lambda becomes 0.001f) and makes a first step;
 // - above 0 tries a step: a lower chi-square is accepted (a, chiSquare and alpha updated, lambda
 //   times 0.1f), otherwise lambda grows tenfold and a and chiSquare stay;
