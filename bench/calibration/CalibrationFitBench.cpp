@@ -3,9 +3,9 @@
 // Timed: the whole CalculateRotationTranslation (angles stored in the calibration's records), the refinement
 // alone from the estimate, and the peer, Eigen's Levenberg-Marquardt on the same residuals from the same
 // estimate, with tolerances 0 (it then runs to the same machine-precision end as the refinement) and, for
-// information, its defaults. Goals: refinement at most 1.0 x the peer for 20 targets and more; the whole fit
-// at most 1.5 x. The ratios come from rounds that time a batch of each kind in turn, each kind's fastest
-// batch counting: the runs of one case see the same machine, and a busy moment costs only its round.
+// information, its defaults. The ratios to the peer come from rounds that time a batch of each kind in turn,
+// each kind's fastest batch counting: the runs of one case see the same machine, and a busy moment costs only
+// its round.
 #include "projector/calibration/CCalibration.h"
 #include "projector/calibration/pose/FitPose.h"
 #include "projector/calibration/pose/Refine.h"
@@ -163,14 +163,12 @@ int main(int argc, char** argv) {
         const double ours = account.chiSquare;
         const double relative = std::fabs(ours - result.chiSquare) / result.chiSquare;
         std::map<Kind, double> seconds = fastestSeconds(c);
-        std::printf(
-            "%-8s refine/peer %.3f (goal %s), fit/peer %.3f (goal at most 1.5); chi-square ours %.17g, "
-            "peer %.17g: %s%s\n",
-            c.name.c_str(), seconds[kRefine] / seconds[kPeer], c.targets >= 20 ? "at most 1.0" : "none",
-            seconds[kFit] / seconds[kPeer], ours, result.chiSquare,
-            relative <= 1e-9 ? "same end" : "DIFFERENT END",
-            account.refined ? ""
-                            : " (the estimate kept: its mean and maximum were not above the refined ones)");
+        std::printf("%-8s refine/peer %.3f, fit/peer %.3f; chi-square ours %.17g, peer %.17g: %s%s\n",
+                    c.name.c_str(), seconds[kRefine] / seconds[kPeer], seconds[kFit] / seconds[kPeer], ours,
+                    result.chiSquare, relative <= 1e-9 ? "same end" : "DIFFERENT END",
+                    account.refined
+                        ? ""
+                        : " (the estimate kept: its mean and maximum were not above the refined ones)");
     }
     benchmark::Shutdown();
     return 0;

@@ -4,17 +4,10 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
-#include "projector/solvers/GaussJordan.h"
 
 namespace Quorix::Device::Projector::Solvers {
 
 inline constexpr int kParameters = 16;
-
-// A row's weight 1 / (sig * sig) in the chi-square; the usual deviation 1 gives exactly 1 without a
-// division.
-inline double WeightOf(double sig) {
-    return sig == 1.0 ? 1.0 : 1.0 / (sig * sig);
-}
 
 // The fitted function. The solver announces the parameters once, then evaluates rows at them.
 class LevenbergMarquardtModel {
@@ -24,14 +17,6 @@ public:
     // kParameters partial derivatives. The value depends on the parameters alone, not on whether
     // derivatives are asked nor on what was evaluated before.
     virtual double Evaluate(int row, double* derivatives) = 0;
-    // The chi-square of rows 0 .. rows - 1 at the last parameters: the terms
-    // (y[i] - value) * (y[i] - value) * (1 / (sig[i] * sig[i])) added in row order from 0, as the
-    // solver's own loop over Evaluate (the default) adds them. A model may give the same sum faster.
-    virtual double ChiSquare(const double* y, const double* sig, int rows);
-    // The values of rows first .. first + count - 1 and their derivatives, row first + b's at
-    // derivatives + b * stride (stride >= kParameters), each as Evaluate gives them (the default calls
-    // it). A model may give them faster, e.g. sharing work between neighbouring rows.
-    virtual void EvaluateRows(int first, int count, double* values, double* derivatives, int stride);
 
 protected:
     ~LevenbergMarquardtModel() = default;
@@ -56,26 +41,22 @@ private:
     int m_fitted = 0;
     double m_previousChiSquare = 0.0;
     double m_trial[kParameters] = {};
-    // The last trial that failed: its chi-square was not below the accepted one, which only falls, so
-    // the same parameters fail again.
-    double m_failed[kParameters] = {};
-    bool m_hasFailed = false;
     double m_beta[kParameters] = {};
-    // The gradient as right-hand side of the elimination, then the step it solves for.
+    // The gradient as right-hand side of the elimination, then the step it solves for; after a trial
+    // the gradient at the trial parameters.
     double m_stepColumn[kParameters] = {};
     double* m_stepRows[kParameters] = {};
-    GaussJordanWork m_work = {};
 };
 
 // One step of the fit of a[0 .. kParameters-1] (ia nonzero: fitted, 0: fixed) to rows data y with
-// standard deviations sig; covar and alpha are kParameters x kParameters matrices, alpha holding
-// the curvature of the accepted parameters between steps. lambda selects the phase:
+// standard deviations sig; covar and alpha are kParameters x kParameters matrices, covar the work
+// matrix of every step and alpha holding the curvature of the accepted parameters between steps.
+// lambda selects the phase:
 // - below 0 initialises the state (lambda becomes 0.001f) and makes a first step;
 // - above 0 tries a step: a lower chi-square is accepted (a, chiSquare and alpha updated, lambda
 //   times 0.1f), otherwise lambda grows tenfold and a and chiSquare stay;
 // - exactly 0 finishes: covar becomes the covariance and alpha the curvature matrix, both with zero
 //   rows and columns for fixed parameters, and the state is left inactive (also when this fails).
-//   Only this step writes covar.
 // FALSE: 1003 for a singular system, 87 for a step on an inactive state or nothing to fit, the last
 // error unchanged when the damped curvature [0][0] is not finite.
 BOOL LevenbergMarquardtStep(LevenbergMarquardtState& state, LevenbergMarquardtModel& model, const double* y,

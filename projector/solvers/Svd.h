@@ -17,20 +17,6 @@ using SvdBasis = void (*)(void* context, int row, double* values, int count);
 // than columns are allowed; the surplus singular values are then 0.
 BOOL SvdDecompose(double** a, int rows, int columns, double* w, double** v);
 
-// A matrix to decompose and the storage of its decomposition, as SvdDecompose takes them.
-struct SvdMatrix {
-    double** a;
-    int rows;
-    int columns;
-    double* w;
-    double** v;
-};
-
-// Two independent decompositions, each the same as SvdDecompose gives; FALSE when either fails. Their
-// QR phases take turns: each waits on its own chain of divisions and square roots, which the other's
-// work fills.
-BOOL SvdDecomposeTogether(const SvdMatrix& first, const SvdMatrix& second);
-
 // Solves U * diag(w) * V^T * x = b for x (columns values) from b (rows values); a singular value of
 // exactly 0 contributes nothing (the minimum-norm solution).
 BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int rows, int columns,
@@ -42,22 +28,5 @@ BOOL SvdBackSubstitute(double* const* u, const double* w, double* const* v, int 
 // 0. chiSquare, when not null, receives the weighted sum of squared residuals.
 BOOL SvdFit(void* context, const double* y, const double* sig, int rows, double* a, int count, double** u,
             double** v, double* w, double* chiSquare, SvdBasis basis);
-
-// The design of such a fit: its points' basis values and deviations, and the decomposition's storage.
-struct SvdDesign {
-    void* context;
-    SvdBasis basis;
-    const double* sig;
-    int rows;
-    int count;
-    double** u;
-    double** v;
-    double* w;
-};
-
-// SvdFit's decomposition of two designs, before the solve (SvdBackSubstitute with b = y / sig then
-// gives SvdFit's coefficients): u, v and w as SvdFit leaves them, FALSE as it fails before its solve.
-// The decompositions take turns (see SvdDecomposeTogether).
-BOOL SvdDecomposeDesigns(const SvdDesign& first, const SvdDesign& second);
 
 } // namespace Quorix::Device::Projector::Solvers

@@ -54,13 +54,12 @@ BOOL EstimateSpatial(PoseFit& fit, const MeasuredPoint* points, int count) {
     const auto size = static_cast<std::size_t>(count);
     const std::unique_ptr<MeasuredPoint[]> folded(new (std::nothrow) MeasuredPoint[size]);
     const std::unique_ptr<Tangents[]> tangents(new (std::nothrow) Tangents[size]);
-    SvdFitWork projective;
-    SvdFitWork linear;
+    SvdFitWork work;
     if (folded == nullptr || tangents == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    if (!projective.Allocate(count, 7) || !linear.Allocate(count, 4)) {
+    if (!work.Allocate(count, 7)) {
         return FALSE;
     }
     SpaceRecords records{folded.get(), tangents.get()};
@@ -68,14 +67,10 @@ BOOL EstimateSpatial(PoseFit& fit, const MeasuredPoint* points, int count) {
         const Tangents t{std::tan(points[k].phi * fit.scalePhi), std::tan(points[k].theta * fit.scaleTheta)};
         tangents[k] = t;
         folded[k] = {points[k].world, std::atan(t.phi) / fit.scalePhi, std::atan(t.theta) / fit.scaleTheta};
-        projective.Y()[k] = -(t.phi + t.theta);
+        work.Y()[k] = -(t.phi + t.theta);
     }
-    // The second design, THETA's and PHI's, needs nothing of the first's coefficients: both are
-    // decomposed at once.
     double a[7];
-    if (!Solvers::SvdDecomposeDesigns(projective.Design(&records, projectiveBasis, 7),
-                                      linear.Design(&records, linearBasis, 4)) ||
-        !projective.Refit(a)) {
+    if (!work.Fit(&records, projectiveBasis, 7, a)) {
         return FALSE;
     }
     // The rows of the pose up to one scale: PHI's (c), THETA's (b) and the distance's (a4 .. a6).
@@ -85,16 +80,16 @@ BOOL EstimateSpatial(PoseFit& fit, const MeasuredPoint* points, int count) {
     };
     double b[4];
     for (int k = 0; k < count; ++k) {
-        linear.Y()[k] = -denominator(k) * tangents[k].theta;
+        work.Y()[k] = -denominator(k) * tangents[k].theta;
     }
-    if (!linear.Refit(b)) {
+    if (!work.Fit(&records, linearBasis, 4, b)) {
         return FALSE;
     }
     double c[4];
     for (int k = 0; k < count; ++k) {
-        linear.Y()[k] = -denominator(k) * tangents[k].phi;
+        work.Y()[k] = -denominator(k) * tangents[k].phi;
     }
-    if (!linear.Refit(c)) {
+    if (!work.Fit(&records, linearBasis, 4, c)) {
         return FALSE;
     }
     const double m[3][3] = {{c[0], c[1], c[2]}, {b[0], b[1], b[2]}, {a[4], a[5], a[6]}};

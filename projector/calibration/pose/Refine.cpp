@@ -39,10 +39,8 @@ bool isFiniteRotation(const Geometry::CMatrix3Dx3D& r) {
 
 BOOL Refine(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& account) {
     const int rows = 2 * count;
-    // Targets 0 and deviations 1, one each per row, then the model's memo.
-    const std::size_t size =
-        2 * static_cast<std::size_t>(rows) + RefineModel::kMemoStride * static_cast<std::size_t>(count);
-    const std::unique_ptr<double[]> data(new (std::nothrow) double[size]);
+    // Targets 0 and deviations 1, one each per row.
+    const std::unique_ptr<double[]> data(new (std::nothrow) double[2 * static_cast<std::size_t>(rows)]);
     if (data == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
@@ -71,7 +69,7 @@ BOOL Refine(PoseFit& fit, const MeasuredPoint* points, int count, FitAccount& ac
     ia[RefineModel::kPhiFactor] = fit.scaling ? 1 : 0;
     ia[RefineModel::kThetaFactor] = fit.scaling ? 1 : 0;
 
-    RefineModel model(points, count, sig + rows);
+    RefineModel model(points);
     Solvers::LevenbergMarquardtState state;
     SquareMatrix covar;
     SquareMatrix alpha;

@@ -36,19 +36,8 @@ bool SvdFitWork::Allocate(int rows, int maxCount) {
 }
 
 BOOL SvdFitWork::Fit(void* context, Solvers::SvdBasis basis, int count, double* a) {
-    m_count = count;
     // The estimators use the coefficients alone.
     return Solvers::SvdFit(context, m_y, m_sig, m_rows, a, count, m_u, m_v, m_w, nullptr, basis);
-}
-
-Solvers::SvdDesign SvdFitWork::Design(void* context, Solvers::SvdBasis basis, int count) {
-    m_count = count;
-    return {context, basis, m_sig, m_rows, count, m_u, m_v, m_w};
-}
-
-BOOL SvdFitWork::Refit(double* a) {
-    // With deviations of 1 the fit's right-hand side is y itself (y times 1 / 1).
-    return Solvers::SvdBackSubstitute(m_u, m_w, m_v, m_rows, m_count, m_y, a);
 }
 
 } // namespace Quorix::Device::Projector

@@ -17,18 +17,11 @@ public:
     double* Y() { return m_y; }
     // Fits count <= maxCount coefficients a; FALSE as the SVD fit fails.
     BOOL Fit(void* context, Solvers::SvdBasis basis, int count, double* a);
-    // The design of a fit of count <= maxCount coefficients in this storage, for a decomposition
-    // elsewhere (Solvers::SvdDecomposeDesigns).
-    Solvers::SvdDesign Design(void* context, Solvers::SvdBasis basis, int count);
-    // The coefficients of the last decomposed design for new right-hand sides: the same as Fit would
-    // give, from the decomposition it left instead of a new one. FALSE as the back-substitution fails.
-    BOOL Refit(double* a);
 
 private:
     std::unique_ptr<double[]> m_storage;
     std::unique_ptr<double*[]> m_rowPointers;
     int m_rows = 0;
-    int m_count = 0;
     double* m_y = nullptr;
     double* m_sig = nullptr;
     double* m_w = nullptr;

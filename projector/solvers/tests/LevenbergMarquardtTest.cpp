@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Quorix::Device::Projector::Solvers {
@@ -243,6 +245,102 @@ TEST(LevenbergMarquardtTest, AnInfiniteCurvatureFailsWithoutALastError) {
     SetLastError(12345);
     EXPECT_FALSE(fit.step());
     EXPECT_EQ(GetLastError(), 12345u);
+}
+
+// Row i: the sum over all parameters of sin((l + 1) x + a_l) at x = 0.01 i.
+class SumModel final : public LevenbergMarquardtModel {
+public:
+    void SetParameters(const double* a) override { m_a = a; }
+    double Evaluate(int row, double* derivatives) override {
+        const double x = 0.01 * row;
+        double value = 0.0;
+        for (int l = 0; l < kParameters; ++l) {
+            const double term = std::sin((l + 1) * x + m_a[l]);
+            value += term;
+            if (derivatives != nullptr) {
+                derivatives[l] = std::cos((l + 1) * x + m_a[l]);
+            }
+        }
+        return value;
+    }
+
+private:
+    const double* m_a = nullptr;
+};
+
+// The curvature's sums as the solver's loop over the rows adds them, one row and one entry at a time.
+void curvatureRowByRow(SumModel& model, const double* y, const double* sig, int rows, const double* a,
+                       const int* ia, RowMatrix& alpha, double* beta, double* chiSquare) {
+    int fitted[kParameters];
+    int count = 0;
+    for (int l = 0; l < kParameters; ++l) {
+        if (ia[l] != 0) {
+            fitted[count++] = l;
+        }
+    }
+    model.SetParameters(a);
+    *chiSquare = 0.0;
+    for (int i = 0; i < rows; ++i) {
+        double d[kParameters];
+        const double dy = y[i] - model.Evaluate(i, d);
+        const double weight = 1.0 / (sig[i] * sig[i]);
+        for (int j = 0; j < count; ++j) {
+            const double wt = d[fitted[j]] * weight;
+            for (int k = 0; k <= j; ++k) {
+                alpha(j, k) += wt * d[fitted[k]];
+            }
+            beta[j] += dy * wt;
+        }
+        *chiSquare += dy * dy * weight;
+    }
+    for (int j = 0; j < count; ++j) {
+        for (int k = 0; k < j; ++k) {
+            alpha(k, j) = alpha(j, k);
+        }
+    }
+}
+
+bool sameBits(const double* a, const double* b, int count) {
+    return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(double)) == 0;
+}
+
+// Deviations of 1 and others, the fitted parameters first or scattered.
+TEST(LevenbergMarquardtTest, CurvatureGivesTheRowByRowSums) {
+    constexpr int kCurvatureRows = 300;
+    double y[kCurvatureRows];
+    double deviations[kCurvatureRows];
+    double ones[kCurvatureRows];
+    for (int i = 0; i < kCurvatureRows; ++i) {
+        y[i] = std::cos(0.3 * i);
+        deviations[i] = 1.0 + 0.001 * i;
+        ones[i] = 1.0;
+    }
+    double a[kParameters];
+    for (int l = 0; l < kParameters; ++l) {
+        a[l] = 0.1 * l;
+    }
+    int six[kParameters] = {1, 1, 1, 1, 1, 1};
+    int eight[kParameters] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int scattered[kParameters] = {1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1};
+    for (const auto& [ia, sig] : {std::pair{six, deviations},
+                                  {six, ones},
+                                  {eight, deviations},
+                                  {eight, ones},
+                                  {scattered, deviations},
+                                  {scattered, ones}}) {
+        SumModel model;
+        RowMatrix alpha(kParameters, kParameters);
+        double beta[kParameters] = {};
+        double chiSquare = 0.0;
+        ComputeCurvature(model, y, sig, kCurvatureRows, a, ia, alpha.rows(), beta, &chiSquare);
+        RowMatrix rowAlpha(kParameters, kParameters);
+        double rowBeta[kParameters] = {};
+        double rowChi = 0.0;
+        curvatureRowByRow(model, y, sig, kCurvatureRows, a, ia, rowAlpha, rowBeta, &rowChi);
+        EXPECT_TRUE(sameBits(&alpha(0, 0), &rowAlpha(0, 0), kParameters * kParameters));
+        EXPECT_TRUE(sameBits(beta, rowBeta, kParameters));
+        EXPECT_TRUE(sameBits(&chiSquare, &rowChi, 1));
+    }
 }
 
 } // namespace

@@ -1,21 +1,17 @@
 #include "projector/solvers/Svd.h"
 
 #include "platform/win32/LastError.h"
-#include "projector/solvers/WideLoops.h"
 #include "projector/solvers/tests/RowMatrix.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
-#include <utility>
 #include <vector>
 
 // LAPACK's driver routines (Fortran calling convention, hidden lengths of the character arguments).
@@ -131,89 +127,16 @@ TEST(SvdDecomposeTest, MatchesLapackAndReconstructsTheMatrix) {
     }
 }
 
-// Two decompositions at once give each one's results bit for bit, and its failure: sizes alike and
-// unlike, fewer rows than columns, and a matrix that is not numbers (its QR phase never converges).
-TEST(SvdDecomposeTest, TwoTogetherGiveEachOnesBitsAndFailure) {
-    struct Size {
-        int rows;
-        int columns;
-        bool notNumbers;
-    };
-    struct Pair {
-        Size first;
-        Size second;
-    };
-    const Pair pairs[] = {{{8, 7, false}, {8, 4, false}},  {{4, 7, false}, {4, 4, false}},
-                          {{3, 2, false}, {50, 8, false}}, {{1, 1, false}, {20, 7, false}},
-                          {{6, 3, true}, {8, 4, false}},   {{8, 4, false}, {6, 3, true}}};
-    std::vector<std::pair<Pair, bool>> pairsInBothBuilds;
-    for (const bool wide : {true, false}) {
-        for (const Pair& pair : pairs) {
-            pairsInBothBuilds.emplace_back(pair, wide);
-        }
-    }
+// A matrix with an entry that is not a number never converges.
+TEST(SvdDecomposeTest, AMatrixWithANotANumberFailsWith1003) {
     std::mt19937_64 random(29);
-    // Results as a list of bit patterns: U, V, w.
-    const auto bitsOf = [](RowMatrix& u, RowMatrix& v, const std::vector<double>& w) {
-        std::vector<std::uint64_t> bits;
-        for (RowMatrix* m : {&u, &v}) {
-            for (int i = 0; i < m->rowCount(); ++i) {
-                for (int j = 0; j < m->columnCount(); ++j) {
-                    bits.push_back(std::bit_cast<std::uint64_t>((*m)(i, j)));
-                }
-            }
-        }
-        for (const double value : w) {
-            bits.push_back(std::bit_cast<std::uint64_t>(value));
-        }
-        return bits;
-    };
-    for (const auto& [pair, wide] : pairsInBothBuilds) {
-        g_wideBuildsAllowed = wide;
-        SCOPED_TRACE(testing::Message()
-                     << (wide ? "wide, " : "plain, ") << pair.first.rows << " x " << pair.first.columns
-                     << " with " << pair.second.rows << " x " << pair.second.columns);
-        std::vector<RowMatrix> alone;
-        std::vector<RowMatrix> together;
-        std::vector<RowMatrix> aloneV;
-        std::vector<RowMatrix> togetherV;
-        std::vector<std::vector<double>> aloneW;
-        std::vector<std::vector<double>> togetherW;
-        std::vector<SvdMatrix> matrices;
-        BOOL aloneResult = TRUE;
-        DWORD aloneError = 0;
-        for (const Size& size : {pair.first, pair.second}) {
-            RowMatrix m = randomMatrix(size.rows, size.columns, random);
-            if (size.notNumbers) {
-                m(1, 1) = std::numeric_limits<double>::quiet_NaN();
-            }
-            alone.push_back(m);
-            together.push_back(m);
-            aloneV.emplace_back(size.columns, size.columns);
-            togetherV.emplace_back(size.columns, size.columns);
-            aloneW.emplace_back(static_cast<std::size_t>(size.columns));
-            togetherW.emplace_back(static_cast<std::size_t>(size.columns));
-        }
-        for (std::size_t k = 0; k < 2; ++k) {
-            SetLastError(0);
-            if (!SvdDecompose(alone[k].rows(), alone[k].rowCount(), alone[k].columnCount(), aloneW[k].data(),
-                              aloneV[k].rows())) {
-                aloneResult = FALSE;
-                aloneError = GetLastError();
-            }
-            matrices.push_back({together[k].rows(), together[k].rowCount(), together[k].columnCount(),
-                                togetherW[k].data(), togetherV[k].rows()});
-        }
-        EXPECT_EQ(aloneResult, !pair.first.notNumbers && !pair.second.notNumbers);
-        SetLastError(0);
-        EXPECT_EQ(SvdDecomposeTogether(matrices[0], matrices[1]), aloneResult);
-        EXPECT_EQ(GetLastError(), aloneError);
-        for (std::size_t k = 0; k < 2; ++k) {
-            EXPECT_EQ(bitsOf(together[k], togetherV[k], togetherW[k]), bitsOf(alone[k], aloneV[k], aloneW[k]))
-                << k;
-        }
-    }
-    g_wideBuildsAllowed = true;
+    RowMatrix u = randomMatrix(6, 3, random);
+    u(1, 1) = std::numeric_limits<double>::quiet_NaN();
+    RowMatrix v(3, 3);
+    double w[3];
+    SetLastError(0);
+    EXPECT_FALSE(SvdDecompose(u.rows(), 6, 3, w, v.rows()));
+    EXPECT_EQ(GetLastError(), ERROR_CAN_NOT_COMPLETE);
 }
 
 TEST(SvdDecomposeTest, SizesBelowOneAreRefused) {
@@ -251,8 +174,8 @@ FitResult fit(const RowMatrix& design, const std::vector<double>& y, const std::
     return result;
 }
 
-// The back-substitution's sums are those of one column at a time, row by row, bit for bit: column
-// counts below, at and past the eight it sums together, with a zeroed singular value.
+// The back-substitution's sums are those of one column at a time, row by row, bit for bit, with a
+// zeroed singular value.
 TEST(SvdBackSubstituteTest, SumsEachColumnInRowOrder) {
     std::mt19937_64 random(17);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -376,62 +299,6 @@ TEST(SvdFitTest, EstimatorDesignsMatchLapackAndEigen) {
         EXPECT_LT((ours - eigen).norm(), 1e-10 * eigen.norm());
         EXPECT_NEAR(result.chiSquare, (a * lapack - b).squaredNorm(), 1e-10 * (1.0 + b.squaredNorm()));
     }
-}
-
-// Two designs decomposed together, then solved with b = y / sig, give each fit's coefficients bit for
-// bit; a deviation of 0 in either is refused.
-TEST(SvdFitTest, DesignsDecomposedTogetherGiveEachFitsCoefficients) {
-    std::mt19937_64 random(31);
-    std::uniform_real_distribution<double> deviation(0.5, 2.0);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    struct Fit {
-        RowMatrix design;
-        std::vector<double> y;
-        std::vector<double> sig;
-    };
-    std::vector<Fit> fits;
-    for (const int count : {8, 4}) {
-        Fit f{randomMatrix(16, count, random), std::vector<double>(16), std::vector<double>(16)};
-        for (int i = 0; i < 16; ++i) {
-            f.y[static_cast<std::size_t>(i)] = value(random);
-            f.sig[static_cast<std::size_t>(i)] = deviation(random);
-        }
-        fits.push_back(f);
-    }
-    std::vector<RowMatrix> u;
-    std::vector<RowMatrix> v;
-    std::vector<std::vector<double>> w;
-    std::vector<SvdDesign> designs;
-    for (Fit& f : fits) {
-        const int count = f.design.columnCount();
-        u.emplace_back(16, count);
-        v.emplace_back(count, count);
-        w.emplace_back(static_cast<std::size_t>(count));
-    }
-    for (std::size_t k = 0; k < fits.size(); ++k) {
-        designs.push_back({&fits[k].design, designRow, fits[k].sig.data(), 16, fits[k].design.columnCount(),
-                           u[k].rows(), v[k].rows(), w[k].data()});
-    }
-    ASSERT_TRUE(SvdDecomposeDesigns(designs[0], designs[1]));
-    for (std::size_t k = 0; k < fits.size(); ++k) {
-        const FitResult expected = fit(fits[k].design, fits[k].y, fits[k].sig);
-        ASSERT_TRUE(expected.ok);
-        std::vector<double> b(16);
-        for (std::size_t i = 0; i < b.size(); ++i) {
-            b[i] = fits[k].y[i] * (1.0 / fits[k].sig[i]);
-        }
-        std::vector<double> a(expected.a.size());
-        ASSERT_TRUE(SvdBackSubstitute(u[k].rows(), w[k].data(), v[k].rows(), 16, designs[k].count, b.data(),
-                                      a.data()));
-        for (std::size_t j = 0; j < a.size(); ++j) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(a[j]), std::bit_cast<std::uint64_t>(expected.a[j]))
-                << k << j;
-        }
-    }
-    fits[1].sig[5] = 0.0;
-    SetLastError(0);
-    EXPECT_FALSE(SvdDecomposeDesigns(designs[0], designs[1]));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 TEST(SvdFitTest, BadCountsAndZeroDeviationsAreRefused) {

@@ -8,7 +8,6 @@
 #include <Eigen/Dense>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
-#include <algorithm>
 #include <vector>
 
 namespace Quorix::Device::Projector {
@@ -48,9 +47,7 @@ public:
 private:
     struct Functor : Eigen::DenseFunctor<double> {
         Functor(const std::vector<MeasuredPoint>& points, double scalePhi, double scaleTheta)
-            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())),
-              memo(RefineModel::kMemoStride * points.size()),
-              model(points.data(), static_cast<int>(points.size()), memo.data()) {
+            : Eigen::DenseFunctor<double>(6, static_cast<int>(2 * points.size())), model(points.data()) {
             a[RefineModel::kPhiFactor] = 1.0 / scalePhi;
             a[RefineModel::kThetaFactor] = 1.0 / scaleTheta;
         }
@@ -62,29 +59,22 @@ private:
         }
         int operator()(const InputType& x, ValueType& f) {
             load(x);
-            model.Values(f.data());
+            for (int row = 0; row < values(); ++row) {
+                f(row) = model.Evaluate(row, nullptr);
+            }
             return 0;
         }
-        // The rows as the refinement's curvature gets them, a block at a time.
         int df(const InputType& x, JacobianType& jacobian) {
             load(x);
-            constexpr int kBlock = 8;
-            double rowValues[kBlock];
-            double derivatives[kBlock][Solvers::kParameters];
-            for (int first = 0; first < values(); first += kBlock) {
-                const int count = std::min(kBlock, values() - first);
-                model.EvaluateRows(first, count, rowValues, derivatives[0], Solvers::kParameters);
-                for (int b = 0; b < count; ++b) {
-                    for (int l = 0; l < 6; ++l) {
-                        jacobian(first + b, l) = derivatives[b][l];
-                    }
+            double derivatives[Solvers::kParameters];
+            for (int row = 0; row < values(); ++row) {
+                model.Evaluate(row, derivatives);
+                for (int l = 0; l < 6; ++l) {
+                    jacobian(row, l) = derivatives[l];
                 }
             }
             return 0;
         }
-        // The refinement's memo of angles: the Jacobian at the parameters of the last values computes
-        // no arctangent either.
-        std::vector<double> memo;
         RefineModel model;
         double a[Solvers::kParameters] = {};
     };

@@ -1,6 +1,7 @@
 #include "projector/calibration/pose/RefineModel.h"
 
 #include "geometry/math/CRotation3D.h"
+#include "projector/calibration/pose/PoseMath.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using Solvers::kParameters;
 
 double valueAt(const MeasuredPoint* points, const double* a, int row) {
-    RefineModel model(points, row / 2 + 1);
+    RefineModel model(points);
     model.SetParameters(a);
     return model.Evaluate(row, nullptr);
 }
@@ -45,7 +46,7 @@ TEST(RefineModelTest, DerivativesMatchCentralDifferences) {
         a[RefineModel::kThetaFactor] = 56.9;
         for (int row = 0; row < 8; ++row) {
             SCOPED_TRACE(row);
-            RefineModel model(points, 4);
+            RefineModel model(points);
             model.SetParameters(a);
             double derivatives[kParameters];
             const double value = model.Evaluate(row, derivatives);
@@ -80,147 +81,14 @@ TEST(RefineModelTest, RowsAlternateThetaAndPhi) {
     a[5] = -1.0 / 3000.0;
     a[RefineModel::kPhiFactor] = 10.0;
     a[RefineModel::kThetaFactor] = 20.0;
-    RefineModel model(points, 1);
+    RefineModel model(points);
     model.SetParameters(a);
     // At the origin u = a3, v = a4 and w = 1.
     EXPECT_DOUBLE_EQ(model.Evaluate(0, nullptr), 20.0 * std::atan(-0.2) + 3.0);
     EXPECT_DOUBLE_EQ(model.Evaluate(1, nullptr), 10.0 * std::atan(0.1) - 2.0);
 }
 
-TEST(RefineModelTest, AnglesKeptForRepeatedInputsGiveTheSameBits) {
-    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5}, {{-900.0, 1500.0, 400.0}, -3.0, 7.0}};
-    double memo[RefineModel::kMemoStride * 2];
-    // The memo's first inputs (u = v = 0, w = 1: a target at the origin, no offsets) take its first
-    // angles, which are theirs to the sign of 0.
-    {
-        const MeasuredPoint origin[] = {{{0.0, 0.0, 0.0}, 0.0, 0.0}};
-        double start[kParameters] = {0.1, 0.2, 0.3, 0.0, 0.0, 1e-3};
-        RefineModel first(origin, 1, memo);
-        RefineModel alone(origin, 1);
-        first.SetParameters(start);
-        alone.SetParameters(start);
-        for (int row = 0; row < 2; ++row) {
-            double d1[kParameters];
-            double d2[kParameters];
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(first.Evaluate(row, d1)),
-                      std::bit_cast<std::uint64_t>(alone.Evaluate(row, d2)));
-            for (int l = 0; l < kParameters; ++l) {
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(d1[l]), std::bit_cast<std::uint64_t>(d2[l])) << l;
-            }
-        }
-    }
-    RefineModel kept(points, 2, memo);
-    RefineModel plain(points, 2);
-    double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
-    a[RefineModel::kPhiFactor] = 57.3;
-    a[RefineModel::kThetaFactor] = 56.9;
-    // A value pass, a pass with derivatives at the same parameters (taking the kept angles), then
-    // passes at other parameters: a3 alone leaves the THETA rows' inputs as they were.
-    const struct {
-        int index;
-        double value;
-    } changes[] = {{1, -0.09}, {1, -0.09}, {3, 0.25}, {3, -0.0}, {1, 0.4}};
-    for (const auto& change : changes) {
-        a[change.index] = change.value;
-        for (const bool withDerivatives : {false, true}) {
-            kept.SetParameters(a);
-            plain.SetParameters(a);
-            for (int row = 0; row < 4; ++row) {
-                double d1[kParameters];
-                double d2[kParameters];
-                const double value = kept.Evaluate(row, withDerivatives ? d1 : nullptr);
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
-                          std::bit_cast<std::uint64_t>(plain.Evaluate(row, withDerivatives ? d2 : nullptr)));
-                for (int l = 0; withDerivatives && l < kParameters; ++l) {
-                    EXPECT_EQ(std::bit_cast<std::uint64_t>(d1[l]), std::bit_cast<std::uint64_t>(d2[l]));
-                }
-            }
-        }
-    }
-}
-
-// The pass over all rows gives Evaluate's values and the solver's chi-square bit for bit, with and
-// without the memo, two or four points at a time (where the processor allows) or one: every count of
-// rows from 4 to 14, so that the last pair and the last point of a pass come alone or together.
-TEST(RefineModelTest, AllRowsAtOnceGiveEvaluatesValuesAndChiSquare) {
-    const MeasuredPoint points[] = {
-        {{100.0, 200.0, 0.0}, 1.5, -2.5},      {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
-        {{2500.0, -800.0, 9000.0}, 20.0, 4.0}, {{300.0, -250.0, 1200.0}, 2.0, -1.0},
-        {{-40.0, 80.0, -600.0}, -0.5, 0.75},   {{1800.0, 900.0, 100.0}, 9.0, 3.5},
-        {{-1200.0, -300.0, 50.0}, -6.0, -4.0}};
-    constexpr int kPoints = 7;
-    const double y[2 * kPoints] = {0.0,  0.5, -1.0, 0.0,  2.0, 0.25,  1.0,
-                                   -0.5, 0.0, 3.0,  -2.0, 0.5, 0.125, 1.5};
-    const double sig[2 * kPoints] = {1.0, 2.0, 0.5, 1.0, 3.0, 1.5, 1.0, 1.0, 0.25, 1.0, 2.0, 1.0, 1.0, 4.0};
-    double memo[RefineModel::kMemoStride * kPoints];
-    double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
-    a[RefineModel::kPhiFactor] = 57.3;
-    a[RefineModel::kThetaFactor] = 56.9;
-    for (const bool wide : {true, false}) {
-        Solvers::g_wideBuildsAllowed = wide;
-        for (double* const kept : {static_cast<double*>(nullptr), memo}) {
-            RefineModel model(points, kPoints, kept);
-            for (int rows = 2 * kPoints; rows >= 4; --rows) {
-                model.SetParameters(a);
-                const double expected = model.Solvers::LevenbergMarquardtModel::ChiSquare(y, sig, rows);
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(model.ChiSquare(y, sig, rows)),
-                          std::bit_cast<std::uint64_t>(expected))
-                    << rows;
-            }
-            double values[2 * kPoints];
-            model.Values(values);
-            for (int row = 0; row < 2 * kPoints; ++row) {
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(values[row]),
-                          std::bit_cast<std::uint64_t>(model.Evaluate(row, nullptr)));
-            }
-            a[3] += 0.01;
-        }
-    }
-    Solvers::g_wideBuildsAllowed = true;
-}
-
-// Blocks of rows, starting and ending on either row of a point, give Evaluate's values and derivatives
-// bit for bit, two points at a time or one, in both builds.
-TEST(RefineModelTest, BlocksOfRowsGiveEvaluatesValuesAndDerivatives) {
-    const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
-                                    {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
-                                    {{2500.0, -800.0, 9000.0}, 20.0, 4.0}};
-    double memo[RefineModel::kMemoStride * 3];
-    double a[kParameters] = {0.17, -0.09, 0.05, 0.33, 0.17, -1.0 / 3000.0};
-    a[RefineModel::kPhiFactor] = 57.3;
-    a[RefineModel::kThetaFactor] = 56.9;
-    struct Block {
-        int first;
-        int count;
-    };
-    const Block blocks[] = {{0, 6}, {1, 4}, {1, 5}, {2, 3}, {5, 1}, {0, 1}};
-    for (const bool wide : {true, false}) {
-        Solvers::g_wideBuildsAllowed = wide;
-        for (const Block& block : blocks) {
-            SCOPED_TRACE(block.first);
-            SCOPED_TRACE(block.count);
-            RefineModel model(points, 3, memo);
-            model.SetParameters(a);
-            double values[6];
-            double derivatives[6][kParameters];
-            model.EvaluateRows(block.first, block.count, values, derivatives[0], kParameters);
-            for (int b = 0; b < block.count; ++b) {
-                double expected[kParameters];
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(values[b]),
-                          std::bit_cast<std::uint64_t>(model.Evaluate(block.first + b, expected)));
-                for (int l = 0; l < kParameters; ++l) {
-                    EXPECT_EQ(std::bit_cast<std::uint64_t>(derivatives[b][l]),
-                              std::bit_cast<std::uint64_t>(expected[l]))
-                        << l;
-                }
-            }
-        }
-    }
-    Solvers::g_wideBuildsAllowed = true;
-}
-
-// The derivatives, however the rows are computed together, are bit for bit those of the formulas
-// written out for one point, one row at a time.
+// The derivatives are bit for bit those of the formulas written out for one point, one row at a time.
 TEST(RefineModelTest, DerivativesAreTheFormulasOfOnePointBitForBit) {
     const MeasuredPoint points[] = {{{100.0, 200.0, 0.0}, 1.5, -2.5},
                                     {{-900.0, 1500.0, 400.0}, -3.0, 7.0},
@@ -244,40 +112,34 @@ TEST(RefineModelTest, DerivativesAreTheFormulasOfOnePointBitForBit) {
          {s3 * c2 * c1, s3 * c2 * s1, -s3 * s2},
          {c3 * c2 * c1, c3 * c2 * s1, -c3 * s2}},
         {{0.0, 0.0, 0.0}, {r[2][0], r[2][1], r[2][2]}, {-r[1][0], -r[1][1], -r[1][2]}}};
-    for (const bool wide : {true, false}) {
-        Solvers::g_wideBuildsAllowed = wide;
-        RefineModel model(points, 4);
-        model.SetParameters(a);
-        double values[8];
-        double derivatives[8][kParameters];
-        model.EvaluateRows(0, 8, values, derivatives[0], kParameters);
-        for (int row = 0; row < 8; ++row) {
-            SCOPED_TRACE(row);
-            const Geometry::CVector3D& p = points[row / 2].world;
-            const auto dot = [&p](const double* v) { return v[0] * p.x + v[1] * p.y + v[2] * p.z; };
-            // THETA rows take v (R1, a4) and a12, PHI rows u (R0, a3) and a6.
-            const bool phi = row % 2 == 1;
-            const int axis = phi ? 0 : 1;
-            const double factor = phi ? a[RefineModel::kPhiFactor] : a[RefineModel::kThetaFactor];
-            const double zp = dot(r[2]);
-            const double w = a[5] * zp + 1.0;
-            const double n = a[5] * dot(r[axis]) + a[phi ? 3 : 4];
-            const double scale = factor / (n * n + w * w);
-            double expected[kParameters] = {};
-            for (int j = 0; j < 3; ++j) {
-                expected[j] = scale * (n * (a[5] * dot(dr[j][2])) - w * (a[5] * dot(dr[j][axis])));
-            }
-            expected[phi ? 3 : 4] = -scale * w;
-            expected[5] = scale * (n * zp - w * dot(r[axis]));
-            expected[phi ? RefineModel::kPhiFactor : RefineModel::kThetaFactor] = FoldedArcTangent(-n, w);
-            for (int l = 0; l < kParameters; ++l) {
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(derivatives[row][l]),
-                          std::bit_cast<std::uint64_t>(expected[l]))
-                    << l;
-            }
+    RefineModel model(points);
+    model.SetParameters(a);
+    for (int row = 0; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        double derivatives[kParameters];
+        model.Evaluate(row, derivatives);
+        const Geometry::CVector3D& p = points[row / 2].world;
+        const auto dot = [&p](const double* v) { return v[0] * p.x + v[1] * p.y + v[2] * p.z; };
+        // THETA rows take v (R1, a4) and a12, PHI rows u (R0, a3) and a6.
+        const bool phi = row % 2 == 1;
+        const int axis = phi ? 0 : 1;
+        const double factor = phi ? a[RefineModel::kPhiFactor] : a[RefineModel::kThetaFactor];
+        const double zp = dot(r[2]);
+        const double w = a[5] * zp + 1.0;
+        const double n = a[5] * dot(r[axis]) + a[phi ? 3 : 4];
+        const double scale = factor / (n * n + w * w);
+        double expected[kParameters] = {};
+        for (int j = 0; j < 3; ++j) {
+            expected[j] = scale * (n * (a[5] * dot(dr[j][2])) - w * (a[5] * dot(dr[j][axis])));
+        }
+        expected[phi ? 3 : 4] = -scale * w;
+        expected[5] = scale * (n * zp - w * dot(r[axis]));
+        expected[phi ? RefineModel::kPhiFactor : RefineModel::kThetaFactor] = FoldedAngle(std::atan2(-n, w));
+        for (int l = 0; l < kParameters; ++l) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(derivatives[l]), std::bit_cast<std::uint64_t>(expected[l]))
+                << l;
         }
     }
-    Solvers::g_wideBuildsAllowed = true;
 }
 
 } // namespace

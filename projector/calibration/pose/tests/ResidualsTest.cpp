@@ -1,7 +1,6 @@
 #include "projector/calibration/pose/Residuals.h"
 
-#include "projector/calibration/pose/ArcTangent.h"
-#include "projector/solvers/WideLoops.h"
+#include "projector/calibration/pose/PoseMath.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,9 @@ ResidualFigures plainFigures(const Geometry::CRotation3D& rotation, const Geomet
     double max = 0.0;
     for (const MeasuredPoint& point : points) {
         const Geometry::CVector3D q = rotation * point.world + translation;
-        const double residuals[] = {std::fabs(FoldedArcTangent(q.x, -q.z) * phiPerRadian - point.phi),
-                                    std::fabs(FoldedArcTangent(q.y, -q.z) * thetaPerRadian - point.theta)};
+        const double residuals[] = {
+            std::fabs(FoldedAngle(std::atan2(q.x, -q.z)) * phiPerRadian - point.phi),
+            std::fabs(FoldedAngle(std::atan2(q.y, -q.z)) * thetaPerRadian - point.theta)};
         for (const double residual : residuals) {
             sum += residual;
             if (residual > max || std::isnan(residual)) {
@@ -39,7 +39,7 @@ ResidualFigures plainFigures(const Geometry::CRotation3D& rotation, const Geomet
     return {sum / (2.0 * static_cast<double>(points.size())), max};
 }
 
-TEST(ResidualsTest, FiguresAreThoseOfEachPointInTurnInBothBuilds) {
+TEST(ResidualsTest, FiguresAreThoseOfEachPointInTurn) {
     std::mt19937_64 random(41);
     std::uniform_real_distribution<double> position(-2000.0, 2000.0);
     std::uniform_real_distribution<double> angle(-0.6, 0.6);
@@ -54,17 +54,13 @@ TEST(ResidualsTest, FiguresAreThoseOfEachPointInTurnInBothBuilds) {
         if (count == 7) {
             points[4].phi = std::numeric_limits<double>::quiet_NaN();
         }
+        SCOPED_TRACE(count);
         const ResidualFigures expected = plainFigures(rotation, translation, points, 0.9, 1.1);
-        for (const bool wide : {true, false}) {
-            SCOPED_TRACE(testing::Message() << count << (wide ? " points, wide" : " points, plain"));
-            Solvers::g_wideBuildsAllowed = wide;
-            const ResidualFigures figures = Residuals(rotation, translation, points.data(), count, 0.9, 1.1);
-            EXPECT_EQ(bitsOfDouble(figures.mean), bitsOfDouble(expected.mean));
-            EXPECT_EQ(bitsOfDouble(figures.max), bitsOfDouble(expected.max));
-            EXPECT_EQ(std::isnan(figures.max), count == 7);
-        }
+        const ResidualFigures figures = Residuals(rotation, translation, points.data(), count, 0.9, 1.1);
+        EXPECT_EQ(bitsOfDouble(figures.mean), bitsOfDouble(expected.mean));
+        EXPECT_EQ(bitsOfDouble(figures.max), bitsOfDouble(expected.max));
+        EXPECT_EQ(std::isnan(figures.max), count == 7);
     }
-    Solvers::g_wideBuildsAllowed = true;
 }
 
 } // namespace
