@@ -4,7 +4,7 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinReg.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <thread>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 TEST(EnsureDirectoryExists, CreatesTheParentFoldersOfAFilePath) {
     const TempFolder folder;

@@ -2,14 +2,17 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 std::u16string wide(const std::string& path) {
     return tvx::Utf8ToUtf16(path);

@@ -1,5 +1,5 @@
 #include "platform/win32/WinReg.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <sstream>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 class RegistryTest : public ::testing::Test {
 protected:

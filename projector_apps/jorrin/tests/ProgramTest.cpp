@@ -6,7 +6,6 @@
 #include "platform/win32/RecordingDc.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector_apps/jorrin/DOVConnection.h"
 #include "projector_apps/jorrin/JorrinApp.h"
 #include "projector_apps/jorrin/JorrinDlg.h"
@@ -16,6 +15,7 @@
 #include "projector_apps/jorrin/tests/ProgramLooks.h"
 #include "projector_apps/jorrin/tests/SimulatedBench.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 using D = tvx::DialogDriver;
 using JorrinTest::BoxTexts;

@@ -1,6 +1,6 @@
 #include "platform/hostlink/LinkPackets.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/bridge/tests/BridgeRig.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <functional>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 using namespace tvx::lusko::test;
 using tvx::sim::DispatchMode;

@@ -1,6 +1,6 @@
 #include "platform/hostlink/LinkPackets.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/bridge/tests/BridgeRig.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <thread>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 using namespace tvx::lusko::test;
 using tvx::sim::DispatchMode;

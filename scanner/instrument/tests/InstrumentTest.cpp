@@ -5,11 +5,11 @@
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinReg.h"
 #include "platform/win32/WinUser.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/instrument/OVLusko.h"
 #include "scanner/instrument/testing/LuskoTestApp.h"
 #include "scanner/instrument/testing/NamesPanel.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 using tvx::lusko::LuskoTestApp;
 using tvx::lusko::NamesPanel;

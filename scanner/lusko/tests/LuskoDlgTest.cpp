@@ -6,7 +6,6 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/bridge/CreaformInteractor.h"
 #include "scanner/instrument/LuskoResources.h"
 #include "scanner/instrument/OVLusko.h"
@@ -14,6 +13,7 @@
 #include "sim/orvalishost/OrvalisHost.h"
 #include "sim/vxscanner/ScanModel.h"
 #include "sim/vxscanner/VXScanner.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 using D = tvx::DialogDriver;
 

@@ -1,6 +1,6 @@
 #include "platform/vxelements/VXelementsException.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "sim/vxscanner/VXScanner.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 using namespace tvx::sim;
 
