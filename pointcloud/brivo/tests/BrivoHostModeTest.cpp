@@ -1,9 +1,9 @@
 // The brivo program in host mode against the simulated host, on loopback: heartbeat,
 // announcement, request, conversion, answer and every way the exchange can fail.
 #include "pointcloud/brivo/tests/ConversionFixture.h"
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "sim/pointcloudhost/HeldOutput.h"
 #include "sim/pointcloudhost/PointCloudHost.h"
+#include "testing/ArchiveBytes.h"
 
 #include <fstream>
 #include <sstream>

@@ -10,6 +10,7 @@
 #include "projector_apps/feskar/files/LPTPart.h"
 #include "projector_apps/feskar/files/Tool.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +24,16 @@
 
 namespace {
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
-    std::vector<std::byte> bytes;
-    for (const int v : values) {
-        bytes.push_back(static_cast<std::byte>(v));
-    }
-    return bytes;
-}
-
-void Append(std::vector<std::byte>& to, const std::vector<std::byte>& from) {
-    to.insert(to.end(), from.begin(), from.end());
-}
+using namespace tvx::test;
 
 // The base record: version 0, an empty host and name (wide-text marks), index 0.
-std::vector<std::byte> BaseRecord() {
-    return Bytes({0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
+Bytes BaseRecord() {
+    return B({0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
 }
 
 // "OPS" as the archive writes a CString.
-std::vector<std::byte> ComputerRecord() {
-    return Bytes({0xFF, 0xFE, 0xFF, 0x03, 'O', 0x00, 'P', 0x00, 'S', 0x00});
+Bytes ComputerRecord() {
+    return B({0xFF, 0xFE, 0xFF, 0x03, 'O', 0x00, 'P', 0x00, 'S', 0x00});
 }
 
 class InstrumentTest : public ::testing::Test {
@@ -55,11 +46,10 @@ protected:
 TEST_F(InstrumentTest, TheSettingsRecordFollowsTheBaseWithVersionOneAddressClientAndComputer) {
     m_instrument.m_operatorComputer = "OPS";
     const std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
-    std::vector<std::byte> expected = BaseRecord();
-    Append(expected, Bytes({0x01}));                         // version
-    Append(expected, Bytes({0x00, 0x00, 0x00, 0x00, 0x00})); // the address field: version, 0.0.0.0
-    Append(expected, TVXSerialize::WriteToBytes(m_client));  // the client's record
-    Append(expected, ComputerRecord());
+    const Bytes expected = BaseRecord() + B({0x01})               // version
+                           + B({0x00, 0x00, 0x00, 0x00, 0x00})    // the address field: version, 0.0.0.0
+                           + TVXSerialize::WriteToBytes(m_client) // the client's record
+                           + ComputerRecord();
     EXPECT_EQ(bytes, expected);
 }
 
