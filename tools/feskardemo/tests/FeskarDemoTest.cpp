@@ -1,6 +1,6 @@
 // feskar-demo as a person runs it: the real program against the simulated host and Operator on
 // loopback, every wait bounded.
-#include "tools/testing/JsonLinesRun.h"
+#include "testing/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct DemoOutput : tvx::testing::JsonLinesRun {
+struct DemoOutput : tvx::test::CommandRun {
     std::vector<std::string> OperatorRequests() const {
         std::vector<std::string> texts;
         for (const json& line : lines) {
@@ -57,7 +57,7 @@ struct DemoOutput : tvx::testing::JsonLinesRun {
 };
 
 DemoOutput RunDemo(const std::string& arguments) {
-    return {tvx::testing::RunJsonLines(std::string(FESKAR_DEMO) + " " + arguments + " 2>/dev/null")};
+    return {tvx::test::RunCommand(std::string(FESKAR_DEMO) + " " + arguments)};
 }
 
 class FeskarDemoTest : public ::testing::Test {
