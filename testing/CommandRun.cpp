@@ -28,4 +28,8 @@ std::vector<std::string> CommandRun::LinesWith(const std::string& part) const {
     return found;
 }
 
+int CommandRun::Count(const std::string& part) const {
+    return static_cast<int>(LinesWith(part).size());
+}
+
 } // namespace tvx::test

@@ -21,8 +21,9 @@ struct CommandRun {
 
     // Whether a line is this JSON value.
     bool Has(const nlohmann::json& wanted) const;
-    // The lines of text that contain `part`, in order.
+    // The lines of text that contain `part`, in order, and how many there are.
     std::vector<std::string> LinesWith(const std::string& part) const;
+    int Count(const std::string& part) const;
 };
 
 } // namespace tvx::test

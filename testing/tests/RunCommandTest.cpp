@@ -23,6 +23,8 @@ TEST(RunCommand, TheExitCodeAndTheOutputAsTextLinesAndJson) {
     EXPECT_TRUE(run.Has({{"b", {2}}}));
     EXPECT_FALSE(run.Has({{"a", 2}}));
     EXPECT_EQ(run.LinesWith("\": "), (std::vector<std::string>{R"({"a": 1})", R"({"b": [2]})"}));
+    EXPECT_EQ(run.Count("\": "), 2);
+    EXPECT_EQ(run.Count("none"), 0);
 }
 
 TEST(RunCommand, AKilledCommandHasNoExitCode) {
