@@ -3,6 +3,7 @@
 #include "geometry/model/IByteWriter.h"
 
 #include "platform/win32/TextConversion.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -154,13 +155,13 @@ TEST_F(SaveDXF, FailsWhenTheFileCannotBeCreated) {
 }
 
 TEST_F(SaveDXF, DriveLetterPathsAreMapped) {
-    ::setenv("TVX_DRIVE_ROOT", m_folder.c_str(), 1);
-    fs::create_directories(file("C/Out"));
+    const tvx::test::ScratchEnvironment environment;
+    const fs::path drives = environment.driveRoot();
+    fs::create_directories(drives / "C" / "Out");
     const FakeWriter good(TRUE);
     CObject3D object(u"part", CadFormats{{}, &good});
     EXPECT_EQ(object.SaveDXF(u"C:\\Out\\part.dxf", false), TRUE);
-    ::unsetenv("TVX_DRIVE_ROOT");
-    EXPECT_EQ(contents(file("C/Out/part.dxf")), "0 entities\n");
+    EXPECT_EQ(contents(drives / "C" / "Out" / "part.dxf"), "0 entities\n");
 }
 
 } // namespace

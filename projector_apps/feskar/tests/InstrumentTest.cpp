@@ -11,15 +11,14 @@
 #include "projector_apps/feskar/files/Tool.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -92,11 +91,9 @@ TEST_F(InstrumentTest, ASettingsFileThatDoesNotLoadLeavesEverythingAtItsDefaults
     m_client.m_units = 1;
     m_client.m_part->m_name = "Wing";
     const std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tvx-feskar-settings-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const tvx::test::ScratchEnvironment environment;
+    const std::filesystem::path folder = environment.settingsFolder();
     std::filesystem::create_directories(folder);
-    setenv("TVX_SETTINGS_DIR", folder.c_str(), 1);
     // Cut off in the computer's name: everything before it would load.
     std::ofstream(folder / "OV_LPT_Settings.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() - 2));
@@ -106,8 +103,6 @@ TEST_F(InstrumentTest, ASettingsFileThatDoesNotLoadLeavesEverythingAtItsDefaults
     EXPECT_EQ(next.m_pOperator->m_target, 0);
     EXPECT_EQ(next.m_pOperator->m_units, 0);
     EXPECT_EQ(next.m_pOperator->m_part->m_name, CString("ov_part"));
-    unsetenv("TVX_SETTINGS_DIR");
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(InstrumentTest, OnlyElementListsAreTakenAsNonStandardPackets) {
@@ -124,12 +119,11 @@ TEST_F(InstrumentTest, NoTransformIsSentBeforeAnOrientation) {
 
 TEST_F(InstrumentTest, SetPartNameReadsOnlyInsidePartsAndNamesThePartByItsBaseName) {
     // The database is "D:\LPT\" under a drive root of the test's own.
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tvx-feskar-instrument";
-    std::filesystem::remove_all(root);
+    const tvx::test::ScratchEnvironment environment;
+    const std::filesystem::path root = environment.driveRoot();
     std::filesystem::create_directories(root / "D" / "LPT" / "PARTS");
     std::ofstream(root / "D" / "LPT" / "PARTS" / "Wing.xml")
         << "<PART NAME=\"Wing\"><PLY NAME=\"P1\"/></PART>";
-    setenv("TVX_DRIVE_ROOT", root.c_str(), 1);
     m_client.m_target = 0;
     struct Case {
         const char* command;
@@ -149,8 +143,6 @@ TEST_F(InstrumentTest, SetPartNameReadsOnlyInsidePartsAndNamesThePartByItsBaseNa
             EXPECT_EQ(m_client.m_part->m_plies.GetSize() > 0, c.read);
         }
     }
-    unsetenv("TVX_DRIVE_ROOT");
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(InstrumentTest, AddPliesCommandsSetTheTarget) {

@@ -4,13 +4,12 @@
 #include "projector_apps/jorrin/Projector.h"
 #include "projector_apps/jorrin/tests/JorrinFakes.h"
 #include "testing/ArchiveBytes.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -140,10 +139,9 @@ TEST(KstSettings, BadFilterRecordKeepsTheFilterDefaults) {
 }
 
 TEST(KstSettings, TruncatedOrCorruptFileStartsWithTheDefaults) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kst-settings-" + std::to_string(getpid()));
+    const ScratchEnvironment environment;
+    const std::filesystem::path folder = environment.settingsFolder();
     std::filesystem::create_directories(folder);
-    setenv("TVX_SETTINGS_DIR", folder.c_str(), 1);
     Instrument source;
     source.kst.m_alignmentPath = "C:\\changed.txt";
     source.kst.m_frameSpacing = 10.0;
@@ -163,8 +161,6 @@ TEST(KstSettings, TruncatedOrCorruptFileStartsWithTheDefaults) {
     Instrument reread;
     EXPECT_TRUE(reread.kst.DoInitInstanceStuff(true));
     EXPECT_DOUBLE_EQ(reread.kst.m_frameSpacing, 33.0);
-    unsetenv("TVX_SETTINGS_DIR");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
