@@ -4,10 +4,10 @@
 
 #include "platform/win32/TextConversion.h"
 #include "testing/ScratchEnvironment.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,13 +57,6 @@ private:
 
 class ScratchFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "geometry-model-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     fs::path file(const char* name) const { return m_folder / name; }
     static std::u16string wide(const fs::path& path) { return tvx::Utf8ToUtf16(path.string()); }
     static std::string contents(const fs::path& path) {
@@ -76,7 +69,8 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    fs::path m_folder;
+    const tvx::test::TempFolder m_scratch;
+    const fs::path m_folder = m_scratch.path("");
 };
 
 void addLines(CObject3D& object, unsigned count) {
