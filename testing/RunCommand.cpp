@@ -16,31 +16,42 @@ namespace {
 // An unnamed file holding the bytes, to be read from its start; -1 when none could be made.
 int FileWith(const std::string& bytes) {
     const int file = ::memfd_create("tvx-test-command", MFD_CLOEXEC);
-    std::size_t written = 0;
-    while (file >= 0 && written < bytes.size()) {
+    if (file < 0) {
+        return -1;
+    }
+    for (std::size_t written = 0; written < bytes.size();) {
         const ssize_t n = ::write(file, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno != EINTR) {
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
             ::close(file);
             return -1;
         }
-        written += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    if (file >= 0) {
-        ::lseek(file, 0, SEEK_SET);
-    }
+    ::lseek(file, 0, SEEK_SET);
     return file;
+}
+
+// Appends what one read of the file gives; false at its end or on an error.
+bool ReadInto(int file, std::string& text) {
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(file, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n == 0 || errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 // All the file holds, from its start.
 std::string Contents(int file) {
     std::string text;
     ::lseek(file, 0, SEEK_SET);
-    char buffer[65536];
-    for (ssize_t n = 0; (n = ::read(file, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno != EINTR) {
-            break;
-        }
-        text.append(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+    while (ReadInto(file, text)) {
     }
     return text;
 }
@@ -144,17 +155,10 @@ CommandRun StartedCommand::Finish() {
 }
 
 bool StartedCommand::ReadMore() {
-    char buffer[65536];
-    while (m_output >= 0) {
-        const ssize_t n = ::read(m_output, buffer, sizeof buffer);
-        if (n > 0) {
-            m_text.append(buffer, static_cast<std::size_t>(n));
-            return true;
-        }
-        if (n == 0 || errno != EINTR) {
-            Close(m_output);
-        }
+    if (m_output >= 0 && ReadInto(m_output, m_text)) {
+        return true;
     }
+    Close(m_output);
     return false;
 }
 
@@ -174,7 +178,8 @@ CommandRun RunCommand(const std::string& command, const RunOptions& options) {
 std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
     std::string line = Quoted(program);
     for (const std::string& argument : arguments) {
-        line += " " + Quoted(argument);
+        line += ' ';
+        line += Quoted(argument);
     }
     return line;
 }

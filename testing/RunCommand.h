@@ -1,5 +1,5 @@
-// Runs a command line as a person runs it from a shell and reads what it prints: the one way the
-// tests start the project's programs.
+// Runs a command line as a person runs it from a shell and reads what it prints: how tests run the
+// project's programs and tools.
 #pragma once
 
 #include "testing/CommandRun.h"
@@ -19,10 +19,11 @@ enum class ErrorOutput {
     pass,  // to the test's own standard error
 };
 
+// Each member has an initializer, so that a test names only those it sets ({.input = "..."}).
 struct RunOptions {
-    std::string input; // all that the command reads on its standard input
+    std::string input = {}; // all that the command reads on its standard input
     ErrorOutput errors = ErrorOutput::drop;
-    std::string folder; // its working folder; empty: the test's own
+    std::string folder = {}; // its working folder; empty: the test's own
 };
 
 // A command line run by /bin/sh in a process group of its own, with the test's environment; its

@@ -37,10 +37,10 @@ struct DemoOutput : tvx::test::CommandRun {
         }
         return found;
     }
-    bool Stderr(const std::string& text) const {
+    bool Stderr(const std::string& part) const {
         for (const json& line : lines) {
             if (line.value("source", "") == "feskar" &&
-                line.value("stderr", "").find(text) != std::string::npos) {
+                line.value("stderr", "").find(part) != std::string::npos) {
                 return true;
             }
         }
