@@ -1,10 +1,10 @@
 // Calibration poses, evaluation, equations, solve and the archive record.
 #include "platform/mfc/CException.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/rudave/TVXSerialize.h"
 #include "robotics/ManipulatorCalibration.h"
 #include "robotics/SegmentKinds.h"
 #include "robotics/testing/OffsetRobot.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

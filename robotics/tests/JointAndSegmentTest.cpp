@@ -1,12 +1,12 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CStringArray.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/rudave/GenVec.h"
 #include "platform/rudave/TextFileContainer.h"
 #include "robotics/JointSet.h"
 #include "robotics/ManipCalVariableManager.h"
 #include "robotics/Manipulator.h"
 #include "robotics/SegmentKinds.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/rudave/TVXSerialize.h"
 #include "robotics/Manipulator.h"
 #include "robotics/SegmentKinds.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,10 +13,6 @@
 namespace {
 
 using namespace tvx::test;
-
-Bytes wide(std::u16string_view text) {
-    return B({0xFF, 0xFE, 0xFF, static_cast<int>(text.size())}) + Utf16le(text);
-}
 
 Bytes zeroValues(std::size_t n) {
     return Bytes(n);
@@ -58,16 +53,12 @@ struct SegmentLayout {
 
 // A SegmentDH's fields (without its tag) named "L", a = 100.
 Bytes dhSegment(const SegmentLayout& v) {
-    Bytes out = B({v.segment}) + wide(u"L");
+    Bytes out = B({v.segment}) + WideString("L");
     if (v.segment >= 2) {
         out = out + F64(1) + F64(2) + zeroValues(24);
     }
     return out + joint(v.joint) + B({0}) + dhVector(v.vector, 100) + dhVector(v.vector, 0) +
            dhFlags(v.flags) + dhFlags(v.flags) + dhFlags(v.flags);
-}
-
-Bytes newClass(const char* name) {
-    return B({0xFF, 0xFF, 0, 0, static_cast<int>(std::strlen(name)), 0}) + Ascii(name);
 }
 
 // A model of version `version` with the given segment array bytes (count included).
@@ -109,8 +100,8 @@ TEST(ModelFile, DefaultRobotBytesAndRoundTrip) {
         bytes.push_back(static_cast<std::byte>(c));
     }
     ASSERT_EQ(bytes.size(), 1619u);
-    const Bytes head =
-        B({2, 1}) + zeroValues(32) + B({0, 0, 0, 0, 6, 0}) + newClass("SegmentDH") + B({2}) + wide(u"Waist");
+    const Bytes head = B({2, 1}) + zeroValues(32) + B({0, 0, 0, 0, 6, 0}) + NewClass("SegmentDH") + B({2}) +
+                       WideString("Waist");
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
     const Bytes laterTag = B({0x01, 0x80, 2}); // later links refer to the class by index 1
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), laterTag.begin(), laterTag.end()), bytes.end());
@@ -162,7 +153,7 @@ TEST(ModelFile, OldVersionsLoadWithDefaults) {
         Manipulator robot;
         robot.hasRail = 5;
         ASSERT_TRUE(
-            read(model(c.modelVersion, B({1, 0}) + newClass("SegmentDH") + dhSegment(c.layout)), robot))
+            read(model(c.modelVersion, B({1, 0}) + NewClass("SegmentDH") + dhSegment(c.layout)), robot))
             << c.what;
         EXPECT_EQ(robot.toolLoad.mass, c.mass) << c.what;
         EXPECT_EQ(robot.hasRail, c.modelVersion >= 2 ? c.rail : 5) << c.what;
@@ -180,9 +171,9 @@ TEST(ModelFile, OldVersionsLoadWithDefaults) {
 }
 
 TEST(ModelFile, MalformedArchivesGiveFalseAndAnEmptyChain) {
-    const Bytes good = newClass("SegmentDH") + dhSegment({});
+    const Bytes good = NewClass("SegmentDH") + dhSegment({});
     const Bytes whole = model(2, B({1, 0}) + good);
-    Bytes schema1 = newClass("SegmentDH");
+    Bytes schema1 = NewClass("SegmentDH");
     schema1[2] = std::byte{1};
     struct Case {
         const char* what;
@@ -190,9 +181,9 @@ TEST(ModelFile, MalformedArchivesGiveFalseAndAnEmptyChain) {
     };
     const Case cases[] = {
         {"cut short", Bytes(whole.begin(), whole.end() - 3)},
-        {"unknown class", model(2, B({1, 0}) + newClass("SegmentXY") + dhSegment({}))},
+        {"unknown class", model(2, B({1, 0}) + NewClass("SegmentXY") + dhSegment({}))},
         {"wrong schema", model(2, B({1, 0}) + schema1 + dhSegment({}))},
-        {"a non-segment class", model(2, B({1, 0}) + newClass("JointVariable") + joint(3))},
+        {"a non-segment class", model(2, B({1, 0}) + NewClass("JointVariable") + joint(3))},
         {"a back-reference", model(2, B({2, 0}) + good + B({2, 0}))},
         {"a null segment", model(2, B({1, 0, 0, 0}))},
         {"a count without segments", model(2, B({0xFF, 0x7F}))},

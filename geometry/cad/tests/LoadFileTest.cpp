@@ -3,10 +3,10 @@
 #include "geometry/model/CObject3D.h"
 #include "geometry/model/testing/EntityView.h"
 #include "platform/win32/TextConversion.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -19,20 +19,14 @@ using Model::test::viewAll;
 
 class LoadFile : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "geometry-cad-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     std::u16string file(const char* name, const std::string& contents) const {
         const fs::path path = m_folder / name;
         std::ofstream(path, std::ios::binary) << contents;
         return tvx::Utf8ToUtf16(path.string());
     }
 
-    fs::path m_folder;
+    const tvx::test::TempFolder m_scratch;
+    const fs::path m_folder = m_scratch.path("");
 };
 
 // One line from (1, 2, 3) to (4, 5, 6) in each format; the file names do not tell the format.

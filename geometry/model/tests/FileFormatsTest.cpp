@@ -3,10 +3,11 @@
 #include "geometry/model/IByteWriter.h"
 
 #include "platform/win32/TextConversion.h"
+#include "testing/ScratchEnvironment.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,13 +57,6 @@ private:
 
 class ScratchFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "geometry-model-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     fs::path file(const char* name) const { return m_folder / name; }
     static std::u16string wide(const fs::path& path) { return tvx::Utf8ToUtf16(path.string()); }
     static std::string contents(const fs::path& path) {
@@ -75,7 +69,8 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    fs::path m_folder;
+    const tvx::test::TempFolder m_scratch;
+    const fs::path m_folder = m_scratch.path("");
 };
 
 void addLines(CObject3D& object, unsigned count) {
@@ -154,13 +149,13 @@ TEST_F(SaveDXF, FailsWhenTheFileCannotBeCreated) {
 }
 
 TEST_F(SaveDXF, DriveLetterPathsAreMapped) {
-    ::setenv("TVX_DRIVE_ROOT", m_folder.c_str(), 1);
-    fs::create_directories(file("C/Out"));
+    const tvx::test::ScratchEnvironment environment;
+    const fs::path drives = environment.driveRoot();
+    fs::create_directories(drives / "C" / "Out");
     const FakeWriter good(TRUE);
     CObject3D object(u"part", CadFormats{{}, &good});
     EXPECT_EQ(object.SaveDXF(u"C:\\Out\\part.dxf", false), TRUE);
-    ::unsetenv("TVX_DRIVE_ROOT");
-    EXPECT_EQ(contents(file("C/Out/part.dxf")), "0 entities\n");
+    EXPECT_EQ(contents(drives / "C" / "Out" / "part.dxf"), "0 entities\n");
 }
 
 } // namespace

@@ -1,28 +1,15 @@
-// A scratch folder for one test, removed with everything in it afterwards.
+// A scratch folder for one test, with its files read and written as wide paths and byte strings.
 #pragma once
 
 #include "platform/win32/TextConversion.h"
+#include "testing/TempFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-class ScratchFolder {
+class ScratchFolder : public tvx::test::TempFolder {
 public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tvx-system-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
     std::u16string widePath(const std::string& name) const { return tvx::Utf8ToUtf16(path(name)); }
 
     void write(const std::string& name, const std::string& bytes) const {
@@ -32,7 +19,4 @@ public:
         std::ifstream in(path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-
-private:
-    std::string m_path;
 };

@@ -1,7 +1,7 @@
 #include "platform/brantel/Filters.h"
 #include "platform/hostlink/ProjectorPackets.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/win32/MessageSink.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,10 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinReg.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -92,9 +91,7 @@ TEST(ComBstr, LengthPrefixAndUtf8) {
 }
 
 TEST(ComCreation, FactoryRegistryAndReferenceCounts) {
-    const std::filesystem::path registry =
-        std::filesystem::temp_directory_path() / ("com-test-registry-" + std::to_string(::getpid()) + ".ini");
-    ::setenv("TVX_REGISTRY_FILE", registry.c_str(), 1);
+    const tvx::test::ScratchEnvironment environment;
     void* object = nullptr;
     EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), CO_E_NOTINITIALIZED);
     EXPECT_EQ(CoInitialize(nullptr), S_OK);
@@ -134,8 +131,6 @@ TEST(ComCreation, FactoryRegistryAndReferenceCounts) {
     EXPECT_EQ(factory.refs, 0u);
     CoUninitialize();
     CoUninitialize();
-    std::filesystem::remove(registry);
-    ::unsetenv("TVX_REGISTRY_FILE");
 }
 
 } // namespace

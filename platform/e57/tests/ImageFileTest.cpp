@@ -1,4 +1,5 @@
 #include "platform/e57/tests/E57TestSupport.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -51,19 +52,17 @@ TEST(ImageFile, OpensFromFileAndFromMemoryAlike) {
 }
 
 TEST(ImageFile, MapsDriveLettersLikeEveryFileTheSystemOpens) {
-    const std::filesystem::path root = tempPath("e57-drives");
+    const tvx::test::ScratchEnvironment environment;
+    const std::filesystem::path root = environment.driveRoot();
     std::filesystem::create_directories(root / "C" / "QZTemp");
     const std::vector<std::byte> bytes = smallFile();
     {
         std::ofstream out(root / "C" / "QZTemp" / "Cloud.e57", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    ::setenv("TVX_DRIVE_ROOT", root.c_str(), 1);
     ImageFile f("C:\\QZTemp\\Cloud.e57", "r");
-    ::unsetenv("TVX_DRIVE_ROOT");
     EXPECT_EQ(f.fileName(), "C:\\QZTemp\\Cloud.e57");
     EXPECT_EQ(VectorNode(f.root().get("data3D")).childCount(), 1);
-    std::filesystem::remove_all(root);
 }
 
 TEST(ImageFile, OpenErrors) {

@@ -1,6 +1,6 @@
 #include "platform/hostlink/TVXLanguageSupport.h"
 #include "platform/hostlink/WireProtocol.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

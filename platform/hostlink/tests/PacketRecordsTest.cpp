@@ -2,7 +2,7 @@
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/hostlink/WireProtocol.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +16,21 @@ using namespace tvx::test;
 using tvx::hostlink::DecodePacket;
 using tvx::hostlink::EncodeFrame;
 
-Bytes wide(std::u16string_view text) {
-    return B({0xFF, 0xFE, 0xFF, static_cast<int>(text.size())}) + Utf16le(text);
-}
-
-Bytes classHeader(std::string_view name) {
-    return B({0xFF, 0xFF, 0x00, 0x00, static_cast<int>(name.size()), 0x00}) + Ascii(name);
-}
-
 TEST(HostLinkFrames, GoldenBytes) {
     OVIPProcessCompleted completed;
     completed.code = 2;
     EXPECT_EQ(EncodeFrame(7, completed), B({0x1F, 0, 0, 0, 0x07, 0, 0, 0}) +
-                                             classHeader("OVIPProcessCompleted") + B({0x00, 0x02, 0, 0, 0}));
+                                             NewClass("OVIPProcessCompleted") + B({0x00, 0x02, 0, 0, 0}));
     const OVIPSignOn signOn(7, "Coll", 0, 48.0, "KST 1");
-    EXPECT_EQ(EncodeFrame(0, signOn), B({0x37, 0, 0, 0, 0, 0, 0, 0}) + classHeader("OVIPSignOn") +
-                                          B({0x00, 0x07, 0x00}) + wide(u"Coll") + B({0x00, 0x00}) +
-                                          B({0, 0, 0, 0, 0, 0, 0x48, 0x40}) + wide(u"KST 1"));
+    EXPECT_EQ(EncodeFrame(0, signOn), B({0x37, 0, 0, 0, 0, 0, 0, 0}) + NewClass("OVIPSignOn") +
+                                          B({0x00, 0x07, 0x00}) + WideString("Coll") + B({0x00, 0x00}) +
+                                          B({0, 0, 0, 0, 0, 0, 0x48, 0x40}) + WideString("KST 1"));
     OVIPCloud cloud;
     cloud.collection = "A";
     cloud.cloudName = "C";
     cloud.AddPoint({1.0, 0.0, -2.0, 9});
-    EXPECT_EQ(EncodeFrame(0, cloud), B({57, 0, 0, 0, 0, 0, 0, 0}) + classHeader("OVIPCloud") + B({0x00}) +
-                                         wide(u"A") + wide(u"C") + B({1, 0, 0, 0}) +
+    EXPECT_EQ(EncodeFrame(0, cloud), B({57, 0, 0, 0, 0, 0, 0, 0}) + NewClass("OVIPCloud") + B({0x00}) +
+                                         WideString("A") + WideString("C") + B({1, 0, 0, 0}) +
                                          B({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}) + B({0, 0, 0, 0, 0, 0, 0, 0}) +
                                          B({0, 0, 0, 0, 0, 0, 0, 0xC0}) + B({9}));
 }
@@ -187,30 +179,30 @@ TEST(HostLinkFrames, LargePacketsRoundTrip) {
 }
 
 TEST(HostLinkFrames, BadPayloadsAreRefused) {
-    const Bytes command = classHeader("OVIPCommand") + B({0x00}) + wide(u"Go");
+    const Bytes command = NewClass("OVIPCommand") + B({0x00}) + WideString("Go");
     struct Case {
         const char* what;
         Bytes payload;
     };
     const Case cases[] = {
-        {"unknown class", classHeader("OVIPNothing") + B({0x00})},
-        {"higher version", classHeader("OVIPCommand") + B({0x01}) + wide(u"Go")},
+        {"unknown class", NewClass("OVIPNothing") + B({0x00})},
+        {"higher version", NewClass("OVIPCommand") + B({0x01}) + WideString("Go")},
         {"short record", Bytes(command.begin(), command.end() - 1)},
         {"bytes after the record", command + B({0x00})},
         {"null object", B({0x00, 0x00})},
         {"empty", Bytes()},
         {"cloud count beyond its bytes",
-         classHeader("OVIPCloud") + B({0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F})},
-        {"group count beyond its bytes", classHeader("OVIPMeasGroup") + B({0x00, 0xFF, 0xFF, 0xFF, 0xFF})},
+         NewClass("OVIPCloud") + B({0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F})},
+        {"group count beyond its bytes", NewClass("OVIPMeasGroup") + B({0x00, 0xFF, 0xFF, 0xFF, 0xFF})},
         // The projector's one item refers back to the projector itself (object index 2).
-        {"item owned twice", classHeader("OVIPProjector") + B({0x00, 0x01, 0x00, 0x02, 0x00})},
+        {"item owned twice", NewClass("OVIPProjector") + B({0x00, 0x01, 0x00, 0x02, 0x00})},
         // A ply whose second point is its first again.
         {"point owned twice",
-         classHeader("OVIPProjector") + B({0x00, 0x01, 0x00}) + classHeader("ProjectorPoints") +
-             B({0x00, 0x00, 0x02, 0x00}) + classHeader("ProjectorPointAndNormal") + B({0x00, 0x00}) +
+         NewClass("OVIPProjector") + B({0x00, 0x01, 0x00}) + NewClass("ProjectorPoints") +
+             B({0x00, 0x00, 0x02, 0x00}) + NewClass("ProjectorPointAndNormal") + B({0x00, 0x00}) +
              Bytes(24, std::byte{0}) + B({0x00}) + Bytes(24, std::byte{0}) + B({0x06, 0x00})},
-        {"item of a foreign class in a tool list", classHeader("OVIPProjectorCAL") + B({0x00, 0x01, 0x00}) +
-                                                       classHeader("OVIPCommand") + B({0x00, 0x00})},
+        {"item of a foreign class in a tool list",
+         NewClass("OVIPProjectorCAL") + B({0x00, 0x01, 0x00}) + NewClass("OVIPCommand") + B({0x00, 0x00})},
     };
     for (const Case& c : cases) {
         std::string error;

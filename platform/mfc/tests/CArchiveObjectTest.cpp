@@ -1,6 +1,6 @@
 #include "platform/mfc/CObArray.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/mfc/testing/TestRecord.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

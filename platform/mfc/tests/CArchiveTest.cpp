@@ -1,5 +1,5 @@
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/win32/TextConversion.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 #include "platform/mfc/CWinApp.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include <string>
@@ -59,9 +58,7 @@ TEST(CWinAppTest, BaseParseParamTakesTheFirstPlainParameter) {
 }
 
 TEST(CWinAppTest, ProfileInTheRegistryUnderTheApplicationKey) {
-    const std::string file = (std::filesystem::temp_directory_path() / "tvx-profile-test.ini").string();
-    std::filesystem::remove(file);
-    setenv("TVX_REGISTRY_FILE", file.c_str(), 1);
+    const tvx::test::ScratchEnvironment environment;
     CWinApp app("Feskar");
     app.SetRegistryKey("Torvane");
     EXPECT_EQ(app.GetProfileInt("Settings", "Port", 10101), 10101u);
@@ -70,12 +67,10 @@ TEST(CWinAppTest, ProfileInTheRegistryUnderTheApplicationKey) {
     EXPECT_EQ(app.GetProfileInt("settings", "port", 10101), 4000u);
     EXPECT_EQ(app.GetProfileString("Settings", "Host", "none"), "127.0.0.1");
     EXPECT_EQ(app.GetProfileString("Settings", "Missing", "none"), "none");
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(environment.registryFile(), std::ios::binary);
     std::string firstLine;
     std::getline(in, firstLine);
     EXPECT_EQ(firstLine, "[HKEY_CURRENT_USER\\Software\\Torvane\\Feskar\\Settings]\r");
-    unsetenv("TVX_REGISTRY_FILE");
-    std::filesystem::remove(file);
 }
 
 } // namespace

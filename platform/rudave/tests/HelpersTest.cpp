@@ -1,5 +1,4 @@
 #include "platform/mfc/CStringArray.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/rudave/ProgressJournal.h"
 #include "platform/rudave/SerializeLOGFONT.h"
 #include "platform/rudave/StopNow.h"
@@ -10,6 +9,7 @@
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/Vector2D.h"
 #include "platform/win32/WinUser.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

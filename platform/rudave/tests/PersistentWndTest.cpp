@@ -4,40 +4,30 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/rudave/GotoURL.h"
 #include "platform/win32/MessageSink.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 class PersistentWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::remove(m_file);
-        setenv("TVX_REGISTRY_FILE", m_file.c_str(), 1);
         m_app.SetRegistryKey("Torvane");
         const RECT start{10, 20, 110, 220};
         ASSERT_TRUE(m_wnd.CreateEx(0, AfxRegisterWndClass(0), "Kept", WS_POPUP, start, nullptr, 0));
     }
-    void TearDown() override {
-        m_wnd.DestroyWindow();
-        unsetenv("TVX_REGISTRY_FILE");
-        std::filesystem::remove(m_file);
-    }
+    void TearDown() override { m_wnd.DestroyWindow(); }
     RECT windowRect() const {
         RECT rect{};
         m_wnd.GetWindowRect(&rect);
         return rect;
     }
 
-    // A file of this process's own: the cases run side by side, and other checkouts run them too.
-    const std::string m_file = (std::filesystem::temp_directory_path() /
-                                ("tvx-persistent-wnd-test-" + std::to_string(getpid()) + ".ini"))
-                                   .string();
+    // A registry of the test's own: the cases run side by side, and other checkouts run them too.
+    const tvx::test::ScratchEnvironment m_environment;
     CWinApp m_app{"PersistTest"};
     CWnd m_wnd;
 };

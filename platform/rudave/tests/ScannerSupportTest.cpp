@@ -4,39 +4,38 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinReg.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 namespace {
 
+using tvx::test::ScratchEnvironment;
+
 TEST(EnsureDirectoryExists, CreatesTheParentFoldersOfAFilePath) {
-    const TempFolder folder;
-    setenv("TVX_DRIVE_ROOT", folder.path("drives").c_str(), 1);
-    EXPECT_TRUE(EnsureDirectoryExists(CString(folder.path("a/b/mesh.stl"))));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.path("a/b")));
-    EXPECT_FALSE(std::filesystem::exists(folder.path("a/b/mesh.stl")));
+    const ScratchEnvironment environment;
+    EXPECT_TRUE(EnsureDirectoryExists(CString(environment.path("a/b/mesh.stl"))));
+    EXPECT_TRUE(std::filesystem::is_directory(environment.path("a/b")));
+    EXPECT_FALSE(std::filesystem::exists(environment.path("a/b/mesh.stl")));
     EXPECT_TRUE(EnsureDirectoryExists("c:\\Orvalis Data\\STL\\MetraMesh.stl"));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.path("drives/C/Orvalis Data/STL")));
+    EXPECT_TRUE(std::filesystem::is_directory(environment.driveRoot() + "/C/Orvalis Data/STL"));
     EXPECT_TRUE(EnsureDirectoryExists("mesh.stl"));
     // A file where a folder should be.
-    EXPECT_TRUE(EnsureDirectoryExists(CString(folder.path("file"))));
-    std::FILE* file = std::fopen(folder.path("file").c_str(), "w");
+    EXPECT_TRUE(EnsureDirectoryExists(CString(environment.path("file"))));
+    std::FILE* file = std::fopen(environment.path("file").c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fclose(file);
-    EXPECT_FALSE(EnsureDirectoryExists(CString(folder.path("file/mesh.stl"))));
-    unsetenv("TVX_DRIVE_ROOT");
+    EXPECT_FALSE(EnsureDirectoryExists(CString(environment.path("file/mesh.stl"))));
 }
 
 TEST(GetRegistryString, ReadsTextValuesOfTheUsersKey) {
-    const TempFolder folder;
-    setenv("TVX_REGISTRY_FILE", folder.path("registry.ini").c_str(), 1);
+    const ScratchEnvironment environment;
     CString value = "unchanged";
     EXPECT_FALSE(GetRegistryString("Software\\Creaform\\VXelements\\Options", "LengthUnit", value));
     EXPECT_EQ(value, CString("unchanged"));
@@ -54,7 +53,6 @@ TEST(GetRegistryString, ReadsTextValuesOfTheUsersKey) {
     EXPECT_EQ(value, CString(" 3"));
     EXPECT_FALSE(GetRegistryString("Software\\Creaform\\VXelements\\Options", "Number", value));
     EXPECT_EQ(value, CString(" 3"));
-    unsetenv("TVX_REGISTRY_FILE");
 }
 
 // The owner takes it again without waiting; another thread gets it only once both are released.

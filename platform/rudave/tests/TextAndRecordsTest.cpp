@@ -1,5 +1,4 @@
 #include "platform/mfc/CStringArray.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "platform/rudave/GenVec.h"
 #include "platform/rudave/OptimizationParameters.h"
 #include "platform/rudave/StringHelper.h"
@@ -7,6 +6,7 @@
 #include "platform/rudave/TextFileContainer.h"
 #include "platform/rudave/Transform.h"
 #include "platform/rudave/VectorArrays.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "platform/win32/DrivePath.h"
+#include "testing/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <optional>
 
 namespace tvx {
 namespace {
 
 TEST(DrivePath, MapsDriveLettersUnderTheRoot) {
-    ::setenv("TVX_DRIVE_ROOT", "/tmp/drives/", 1);
+    const test::ScopedVariable root("TVX_DRIVE_ROOT", "/tmp/drives/");
     struct Case {
         const char* path;
         const char* local;
@@ -25,15 +25,12 @@ TEST(DrivePath, MapsDriveLettersUnderTheRoot) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(MapToLocalPath(c.path), c.local);
     }
-    ::unsetenv("TVX_DRIVE_ROOT");
 }
 
 TEST(DrivePath, DefaultRootIsUnderTheUsersDataFolder) {
-    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
-    ::unsetenv("TVX_DRIVE_ROOT");
-    ::setenv("HOME", "/home/someone", 1);
+    const test::ScopedVariable root("TVX_DRIVE_ROOT", std::nullopt);
+    const test::ScopedVariable home("HOME", "/home/someone");
     EXPECT_EQ(DriveRoot(), "/home/someone/.local/share/tvx/drives");
-    ::setenv("HOME", home.c_str(), 1);
 }
 
 } // namespace

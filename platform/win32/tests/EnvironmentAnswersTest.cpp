@@ -1,31 +1,10 @@
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-struct ProbeRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ProbeRun runAnswerProbe(const std::string& environment) {
-    const std::string command = environment + " " + TVX_ANSWER_PROBE + " 2>&1";
-    ProbeRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 TEST(EnvironmentAnswersTest, AProcessTakesItsAnswersFromTheEnvironment) {
     struct Case {
@@ -44,9 +23,10 @@ TEST(EnvironmentAnswersTest, AProcessTakesItsAnswersFromTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProbeRun run = runAnswerProbe(c.environment);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.output, c.output);
+        const tvx::test::CommandRun run = tvx::test::RunCommand(c.environment + " " + TVX_ANSWER_PROBE,
+                                                                {.errors = tvx::test::ErrorOutput::merge});
+        EXPECT_EQ(run.exit, c.exitCode);
+        EXPECT_EQ(run.text, c.output);
     }
 }
 

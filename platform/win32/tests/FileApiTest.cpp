@@ -2,14 +2,18 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/ScratchEnvironment.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 std::u16string wide(const std::string& path) {
     return tvx::Utf8ToUtf16(path);
@@ -142,17 +146,13 @@ TEST(FileApiTest, ReadWriteSeekAndClose) {
 }
 
 TEST(FileApiTest, DriveLettersMapUnderTheDriveRoot) {
-    TempFolder folder;
-    std::filesystem::create_directories(folder.path("C/QZTemp"));
-    const char* previous = std::getenv("TVX_DRIVE_ROOT");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("TVX_DRIVE_ROOT", folder.path("").c_str(), 1);
+    const tvx::test::ScratchEnvironment environment;
+    std::filesystem::create_directories(environment.driveRoot() + "/C/QZTemp");
     const HANDLE file =
         CreateFileW(u"C:\\QZTemp\\CloudTest.tvxE57", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
-    EXPECT_TRUE(std::filesystem::exists(folder.path("C/QZTemp/CloudTest.tvxE57")));
-    previous != nullptr ? setenv("TVX_DRIVE_ROOT", saved.c_str(), 1) : unsetenv("TVX_DRIVE_ROOT");
+    EXPECT_TRUE(std::filesystem::exists(environment.driveRoot() + "/C/QZTemp/CloudTest.tvxE57"));
 }
 
 TEST(SynchronizationTest, MutexIsOwnedByTheThreadThatTookIt) {

@@ -1,6 +1,6 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <sstream>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 const std::string kSettings = "; projector settings\r\n"
                               "[Calibration]\r\n"

@@ -1,9 +1,8 @@
 #include "platform/win32/WinReg.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -11,9 +10,7 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("TVX_REGISTRY_FILE", m_folder.path("registry.ini").c_str(), 1); }
-    void TearDown() override { unsetenv("TVX_REGISTRY_FILE"); }
-    TempFolder m_folder;
+    const tvx::test::ScratchEnvironment m_environment;
 };
 
 TEST_F(RegistryTest, ValuesSurviveInTheStoreFile) {
@@ -51,7 +48,7 @@ TEST_F(RegistryTest, ValuesSurviveInTheStoreFile) {
     RegCloseKey(key);
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Nobody", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 
-    std::ifstream in(m_folder.path("registry.ini"), std::ios::binary);
+    std::ifstream in(m_environment.registryFile(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[HKEY_CURRENT_USER\\Software\\Torvane\\Feskar]\r\n"

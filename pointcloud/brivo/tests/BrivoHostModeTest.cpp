@@ -1,9 +1,10 @@
 // The brivo program in host mode against the simulated host, on loopback: heartbeat,
 // announcement, request, conversion, answer and every way the exchange can fail.
 #include "pointcloud/brivo/tests/ConversionFixture.h"
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "sim/pointcloudhost/HeldOutput.h"
 #include "sim/pointcloudhost/PointCloudHost.h"
+#include "testing/ArchiveBytes.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <fstream>
 #include <sstream>
@@ -47,8 +48,7 @@ protected:
 
     void Start(PointCloudHost::Mode mode = PointCloudHost::Mode::accepting) {
         host = std::make_unique<PointCloudHost>(mode);
-        host->Launch(BRIVO_PROGRAM, names.m_sourcePath.str(),
-                     {{"TVX_DRIVE_ROOT", (m_dir / "drives").string()}}, (m_dir / "stderr").string());
+        host->Launch(BRIVO_PROGRAM, names.m_sourcePath.str(), {}, (m_dir / "stderr").string());
     }
 
     // Takes the heartbeat and the announcement, checks the announcement's bytes and returns the
@@ -110,6 +110,7 @@ protected:
 
     void ExpectNoAnswer() { EXPECT_FALSE(host->ReceivePacket(Millis(50))); }
 
+    const ScratchEnvironment m_environment; // the program's drive letters
     std::unique_ptr<PointCloudHost> host;
 };
 

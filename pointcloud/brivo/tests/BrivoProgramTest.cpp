@@ -1,10 +1,11 @@
 // The brivo program as the host or a person starts it, in stand-alone mode.
 #include "pointcloud/brivo/tests/ConversionFixture.h"
+#include "testing/RunCommand.h"
+#include "testing/ScratchEnvironment.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/wait.h>
+#include <string>
 
 namespace tvx::test {
 namespace {
@@ -13,20 +14,15 @@ class BrivoProgram : public ConversionTest {
 protected:
     // Runs brivo with the arguments; returns its exit code and keeps what it wrote on stderr.
     int Run(const std::string& arguments, bool outputFolder = true) {
-        const auto drives = m_dir / "drives";
+        const std::filesystem::path drives = m_environment.driveRoot();
         std::filesystem::create_directories(outputFolder ? drives / "C" / "QZTemp" : drives);
-        const std::string command = "TVX_DRIVE_ROOT='" + drives.string() + "' '" BRIVO_PROGRAM "' " +
-                                    arguments + " >'" + (m_dir / "stdout").string() + "' 2>'" +
-                                    (m_dir / "stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream in(m_dir / "stderr");
-        std::ostringstream text;
-        text << in.rdbuf();
-        stderrText = text.str();
+        const CommandRun run = RunCommand("'" BRIVO_PROGRAM "' " + arguments, {.errors = ErrorOutput::keep});
+        stderrText = run.errors;
         names.m_outputPath = (drives / "C" / "QZTemp" / "CloudTest.tvxE57").string();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run.exit;
     }
 
+    const ScratchEnvironment m_environment;
     std::string stderrText;
 };
 
@@ -70,7 +66,7 @@ TEST_F(BrivoProgram, AFailedStandAloneConversionExitsWithOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(m_dir / "drives");
+        std::filesystem::remove_all(m_environment.driveRoot());
         std::filesystem::remove(names.m_sourcePath.str());
         if (c.source != nullptr) {
             std::ofstream(names.m_sourcePath.str()) << c.source;

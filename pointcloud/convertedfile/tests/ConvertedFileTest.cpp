@@ -1,7 +1,7 @@
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "pointcloud/convertedfile/ConvertedFileReader.h"
 #include "pointcloud/convertedfile/ConvertedFileWriter.h"
 #include "pointcloud/convertedfile/ScanRecordWriter.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

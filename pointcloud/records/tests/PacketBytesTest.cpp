@@ -1,8 +1,8 @@
 #include "platform/mfc/CObArray.h"
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "pointcloud/records/tvxE57FileNames.h"
 #include "pointcloud/records/tvxE57QuickHeader.h"
 #include "pointcloud/records/tvxE57UserName.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

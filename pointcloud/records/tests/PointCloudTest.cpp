@@ -1,5 +1,5 @@
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "pointcloud/records/tvxE57PointCloud.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "pointcloud/records/tvxE57DataHeader.h"
 #include "pointcloud/records/tvxE57FileNames.h"
 #include "pointcloud/records/tvxE57FileSchema.h"
@@ -6,6 +5,7 @@
 #include "pointcloud/records/tvxE57PointGroup.h"
 #include "pointcloud/records/tvxE57QuickHeader.h"
 #include "pointcloud/records/tvxE57UserName.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Memory follows the bytes that arrived: records that declare many blocks or points cost memory
 // only for what the stream really holds. Counted through the global operator new of this program.
 #include "pointcloud/convertedfile/ConvertedFileReader.h"
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "pointcloud/records/tvxE57PointCloud.h"
 #include "pointcloud/transport/LoadPacket.h"
 #include "pointcloud/transport/tvxE57QuickSock.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +49,17 @@ namespace {
 
 // The most heap that reading the bytes held at any one time.
 std::size_t PeakHeap(const Bytes& bytes, const std::function<void(CArchive&)>& read) {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    g_inUse = g_peak = 0;
-    g_counting = true;
-    try {
-        read(ar);
-    } catch (const CException&) {
-        // a stream that ends early is refused; what it cost until then is what counts
-    }
-    g_counting = false;
+    Load(bytes, [&](CArchive& ar) {
+        g_inUse = g_peak = 0;
+        g_counting = true;
+        try {
+            read(ar);
+        } catch (const CException&) {
+            // a stream that ends early is refused; what it cost until then is what counts
+        }
+        g_counting = false;
+    });
     return g_peak;
-}
-
-Bytes ClassTag(std::string_view name) {
-    return B({0xFF, 0xFF, 0, 0, static_cast<int>(name.size()), 0}) + Ascii(name);
 }
 
 // A point cloud with no header and `blocks` empty blocks.
@@ -75,7 +71,7 @@ Bytes EmptyBlocksCloud(int blocks) {
     return cloud;
 }
 
-const Bytes kQuickHeader = ClassTag("tvxE57QuickHeader") + B({0, 0}) + WideString("127.0.0.1") + I32(12345);
+const Bytes kQuickHeader = NewClass("tvxE57QuickHeader") + B({0, 0}) + WideString("127.0.0.1") + I32(12345);
 
 TEST(AllocationBound, DeclaredBlocksAndPointsCostOnlyWhatArrived) {
     (void)RUNTIME_CLASS(tvxE57PointCloud); // registers the record classes
@@ -99,7 +95,7 @@ TEST(AllocationBound, DeclaredBlocksAndPointsCostOnlyWhatArrived) {
     const Case cases[] = {
         // 2,000 empty blocks in a 10 KB packet: a few dozen bytes each, not a block of points each.
         {"packet of empty blocks",
-         B({2, 0}) + kQuickHeader + ClassTag("tvxE57PointCloud") + EmptyBlocksCloud(2000), loadPacket,
+         B({2, 0}) + kQuickHeader + NewClass("tvxE57PointCloud") + EmptyBlocksCloud(2000), loadPacket,
          2000 * 100},
         {"record of empty blocks", EmptyBlocksCloud(2000), loadRecord, 2000 * 100},
         // A block that declares 50,000 points and holds one: the piece read so far, not 1.4 MB.

@@ -4,12 +4,12 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/testing/PumpMessages.h"
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "pointcloud/records/tvxE57FileNames.h"
 #include "pointcloud/records/tvxE57QuickHeader.h"
 #include "pointcloud/records/tvxE57UserName.h"
 #include "pointcloud/transport/tvxE57QuickSock.h"
 #include "sim/common/LoopbackSockets.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "projector/calibration/CalibrationPoints.h"
 #include "projector/calibration/tests/CalibrationTestSupport.h"
+#include "testing/TempFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@ using Calibration::ReadBytes;
 using Calibration::Wide;
 using Calibration::WriteBytes;
 using Geometry::CVector3D;
+using tvx::test::TempFolder;
 
 const std::string kObjectFile = "[P1]\r\nX=1.00\r\nY=2.00\r\nZ=3.00\r\n\r\n"
                                 "[Q]\r\nX=-4.50\r\nY=1000.00\r\nZ=0.25\r\n\r\n"

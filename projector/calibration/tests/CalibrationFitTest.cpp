@@ -1,6 +1,7 @@
 #include "platform/win32/LastError.h"
 #include "projector/calibration/pose/tests/SyntheticTargets.h"
 #include "projector/calibration/tests/CalibrationTestSupport.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace Quorix::Device::Projector::Calibration {
 namespace {
 
 using Geometry::CVector3D;
+using tvx::test::TempFolder;
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/win32/TextConversion.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector/calibration/CCalibration.h"
 #include "projector/calibration/CObject3D.h"
 

@@ -1,4 +1,5 @@
 #include "projector/calibration/tests/CalibrationTestSupport.h"
+#include "testing/TempFolder.h"
 
 #include <filesystem>
 
@@ -7,6 +8,8 @@
 
 namespace Quorix::Device::Projector::Calibration {
 namespace {
+
+using tvx::test::TempFolder;
 
 // The object of the file examples: P1 (1, 2, 3) and Q (-4.5, 1000, 0.25), default plane.
 Owned<CObject3D> TwoTargets() {

@@ -1,15 +1,17 @@
 #include "platform/win32/LastError.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector/calibration/CCalibration.h"
 #include "projector/calibration/testing/NullCalibration.h"
 #include "projector/projection/CProjection.h"
 #include "projector/projection/CProjectionLine.h"
 #include "projector/trajectory/tests/TrajectoryTestSupport.h"
+#include "testing/TempFolder.h"
 
 #include <fstream>
 
 namespace Quorix::Device::Projector {
 namespace {
+
+using tvx::test::TempFolder;
 
 using Geometry::CRotation3D;
 using Geometry::CVector3D;

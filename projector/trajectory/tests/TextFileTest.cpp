@@ -1,9 +1,9 @@
 #include "platform/win32/LastError.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector/projection/CProjection.h"
 #include "projector/trajectory/TrajectoryTextFile.h"
 #include "projector/trajectory/testing/LinearTransform.h"
 #include "projector/trajectory/tests/TrajectoryTestSupport.h"
+#include "testing/TempFolder.h"
 
 #include <clocale>
 #include <fstream>
@@ -11,6 +11,8 @@
 
 namespace Quorix::Device::Projector {
 namespace {
+
+using tvx::test::TempFolder;
 
 using Geometry::CRotation3D;
 using Geometry::CVector3D;

@@ -1,5 +1,5 @@
 #include "projector_apps/common/FilterSettings.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

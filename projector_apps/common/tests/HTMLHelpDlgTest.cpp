@@ -8,14 +8,12 @@
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/driver/ModalDriver.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -142,10 +140,7 @@ TEST_F(HTMLHelpDlgTest, TheBrowserFollowsTheClientArea) {
 
 TEST_F(HTMLHelpDlgTest, ThePlacementComesBackWhenTheDialogIsShownAgain) {
     // A registry of its own, so that no other dialog's placement comes in between.
-    const std::string registry =
-        (std::filesystem::temp_directory_path() / ("help-placement-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove(registry);
-    ::setenv("TVX_REGISTRY_FILE", registry.c_str(), 1);
+    const tvx::test::ScratchEnvironment environment;
     const RECT moved{40, 30, 540, 630};
     RECT restored{};
     // Both looks act from inside the loop, once the dialog is on screen.
@@ -162,8 +157,6 @@ TEST_F(HTMLHelpDlgTest, ThePlacementComesBackWhenTheDialogIsShownAgain) {
         MoveWindow(window, moved.left, moved.top, moved.right - moved.left, moved.bottom - moved.top, FALSE);
     });
     run([&](HWND window) { GetWindowRect(window, &restored); });
-    ::unsetenv("TVX_REGISTRY_FILE");
-    std::filesystem::remove(registry);
     EXPECT_EQ(restored.left, moved.left);
     EXPECT_EQ(restored.top, moved.top);
     EXPECT_EQ(restored.right, moved.right);

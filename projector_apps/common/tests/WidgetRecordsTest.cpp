@@ -1,6 +1,6 @@
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "projector_apps/common/IPAddressField.h"
 #include "projector_apps/common/TextBox.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

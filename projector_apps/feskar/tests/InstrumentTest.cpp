@@ -10,39 +10,29 @@
 #include "projector_apps/feskar/files/LPTPart.h"
 #include "projector_apps/feskar/files/Tool.h"
 #include "projector_apps/feskar/operator/LPTOperator.h"
+#include "testing/ArchiveBytes.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
-    std::vector<std::byte> bytes;
-    for (const int v : values) {
-        bytes.push_back(static_cast<std::byte>(v));
-    }
-    return bytes;
-}
-
-void Append(std::vector<std::byte>& to, const std::vector<std::byte>& from) {
-    to.insert(to.end(), from.begin(), from.end());
-}
+using namespace tvx::test;
 
 // The base record: version 0, an empty host and name (wide-text marks), index 0.
-std::vector<std::byte> BaseRecord() {
-    return Bytes({0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
+Bytes BaseRecord() {
+    return B({0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
 }
 
 // "OPS" as the archive writes a CString.
-std::vector<std::byte> ComputerRecord() {
-    return Bytes({0xFF, 0xFE, 0xFF, 0x03, 'O', 0x00, 'P', 0x00, 'S', 0x00});
+Bytes ComputerRecord() {
+    return B({0xFF, 0xFE, 0xFF, 0x03, 'O', 0x00, 'P', 0x00, 'S', 0x00});
 }
 
 class InstrumentTest : public ::testing::Test {
@@ -55,11 +45,10 @@ protected:
 TEST_F(InstrumentTest, TheSettingsRecordFollowsTheBaseWithVersionOneAddressClientAndComputer) {
     m_instrument.m_operatorComputer = "OPS";
     const std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
-    std::vector<std::byte> expected = BaseRecord();
-    Append(expected, Bytes({0x01}));                         // version
-    Append(expected, Bytes({0x00, 0x00, 0x00, 0x00, 0x00})); // the address field: version, 0.0.0.0
-    Append(expected, TVXSerialize::WriteToBytes(m_client));  // the client's record
-    Append(expected, ComputerRecord());
+    const Bytes expected = BaseRecord() + B({0x01})               // version
+                           + B({0x00, 0x00, 0x00, 0x00, 0x00})    // the address field: version, 0.0.0.0
+                           + TVXSerialize::WriteToBytes(m_client) // the client's record
+                           + ComputerRecord();
     EXPECT_EQ(bytes, expected);
 }
 
@@ -102,11 +91,9 @@ TEST_F(InstrumentTest, ASettingsFileThatDoesNotLoadLeavesEverythingAtItsDefaults
     m_client.m_units = 1;
     m_client.m_part->m_name = "Wing";
     const std::vector<std::byte> bytes = TVXSerialize::WriteToBytes(m_instrument);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tvx-feskar-settings-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const tvx::test::ScratchEnvironment environment;
+    const std::filesystem::path folder = environment.settingsFolder();
     std::filesystem::create_directories(folder);
-    setenv("TVX_SETTINGS_DIR", folder.c_str(), 1);
     // Cut off in the computer's name: everything before it would load.
     std::ofstream(folder / "OV_LPT_Settings.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() - 2));
@@ -116,8 +103,6 @@ TEST_F(InstrumentTest, ASettingsFileThatDoesNotLoadLeavesEverythingAtItsDefaults
     EXPECT_EQ(next.m_pOperator->m_target, 0);
     EXPECT_EQ(next.m_pOperator->m_units, 0);
     EXPECT_EQ(next.m_pOperator->m_part->m_name, CString("ov_part"));
-    unsetenv("TVX_SETTINGS_DIR");
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(InstrumentTest, OnlyElementListsAreTakenAsNonStandardPackets) {
@@ -134,12 +119,11 @@ TEST_F(InstrumentTest, NoTransformIsSentBeforeAnOrientation) {
 
 TEST_F(InstrumentTest, SetPartNameReadsOnlyInsidePartsAndNamesThePartByItsBaseName) {
     // The database is "D:\LPT\" under a drive root of the test's own.
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tvx-feskar-instrument";
-    std::filesystem::remove_all(root);
+    const tvx::test::ScratchEnvironment environment;
+    const std::filesystem::path root = environment.driveRoot();
     std::filesystem::create_directories(root / "D" / "LPT" / "PARTS");
     std::ofstream(root / "D" / "LPT" / "PARTS" / "Wing.xml")
         << "<PART NAME=\"Wing\"><PLY NAME=\"P1\"/></PART>";
-    setenv("TVX_DRIVE_ROOT", root.c_str(), 1);
     m_client.m_target = 0;
     struct Case {
         const char* command;
@@ -159,8 +143,6 @@ TEST_F(InstrumentTest, SetPartNameReadsOnlyInsidePartsAndNamesThePartByItsBaseNa
             EXPECT_EQ(m_client.m_part->m_plies.GetSize() > 0, c.read);
         }
     }
-    unsetenv("TVX_DRIVE_ROOT");
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(InstrumentTest, AddPliesCommandsSetTheTarget) {

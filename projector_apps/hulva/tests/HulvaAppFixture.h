@@ -9,16 +9,15 @@
 #include "projector_apps/hulva/OVHulvaProjector.h"
 #include "sim/laserguide/LaserGuideServer.h"
 #include "sim/laserguide/LaserGuideSim.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tvx::testing {
@@ -48,11 +47,8 @@ public:
 class HulvaAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("hulva-app-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "C" / "Orvalis Data");
         std::filesystem::create_directories(m_root / "C" / "Jobs");
-        ::setenv("TVX_DRIVE_ROOT", m_root.c_str(), 1);
         lg::LaserGuideSim::Instance().Reset();
         lg::RegisterInProcess();
         CoInitialize(nullptr);
@@ -68,8 +64,6 @@ protected:
         EXPECT_EQ(lg::LaserGuideSim::Instance().ObjectReferences(), 0u);
         lg::RegisterInProcess(false);
         CoUninitialize();
-        std::filesystem::remove_all(m_root);
-        ::unsetenv("TVX_DRIVE_ROOT");
     }
     void write(const std::string& relative, const std::string& text) {
         std::ofstream(m_root / relative, std::ios::binary) << text;
@@ -89,7 +83,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path m_root;
+    const tvx::test::ScratchEnvironment m_environment;
+    const std::filesystem::path m_root = m_environment.driveRoot();
     SteeringApp m_app;
 };
 

@@ -10,11 +10,11 @@
 #include "projector_apps/hulva/tests/HulvaAppFixture.h"
 #include "sim/laserguide/LaserGuideServer.h"
 #include "sim/laserguide/LaserGuideSim.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +23,12 @@
 
 namespace {
 
+using tvx::test::B;
+using tvx::test::Bytes;
+using tvx::test::F64;
+using tvx::test::Load;
+using tvx::test::Store;
+using tvx::test::operator+;
 using tvx::testing::HulvaAppTest;
 namespace lg = tvx::sim::laserguide;
 
@@ -360,14 +366,8 @@ TEST(HulvaSettings, RecordBytes) {
     inst.ProjectorAddress->m_octet1 = 10;
     inst.ProjectorAddress->m_octet4 = 7;
     inst.ProjectorTransform.M[0][3] = 2.0;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        inst.Serialize(ar);
-        ar.Close();
-    }
-    const std::vector<std::byte> bytes = file.Detach();
-    std::vector<unsigned char> expect = {
+    const Bytes bytes = Store([&](CArchive& ar) { inst.Serialize(ar); });
+    Bytes expect = B({
         0x00,                                                    // base: version
         0xFF, 0xFE, 0xFF, 0x00,                                  // host ""
         0xFF, 0xFE, 0xFF, 0x00,                                  // instrument name ""
@@ -377,21 +377,13 @@ TEST(HulvaSettings, RecordBytes) {
         0xFF, 0xFE, 0xFF, 0x00,                                  // PartName
         0x00, 0x00, 0x00, 0x00,                                  // NewPart
         0x00, 10,   0,    0,    7,                               // address: version, octets
-    };
-    const double m[16] = {1, 0, 0, 2, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (const double v : m) {
-        unsigned char raw[8];
-        std::memcpy(raw, &v, 8);
-        expect.insert(expect.end(), raw, raw + 8);
+    });
+    for (const double v : {1.0, 0.0, 0.0, 2.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0}) {
+        expect = expect + F64(v);
     }
-    ASSERT_EQ(bytes.size(), expect.size());
-    for (std::size_t i = 0; i < expect.size(); ++i) {
-        EXPECT_EQ(static_cast<unsigned char>(bytes[i]), expect[i]) << i;
-    }
+    EXPECT_EQ(bytes, expect);
     OVHulvaProjector loaded;
-    CMemFile in(bytes);
-    CArchive ar(&in, CArchive::load);
-    loaded.Serialize(ar);
+    Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.AutoAlignFile, "C:\\a");
     EXPECT_EQ(loaded.NewPart, 0);
     EXPECT_EQ(loaded.ProjectorAddress->GetDottedText(), "10.0.0.7");

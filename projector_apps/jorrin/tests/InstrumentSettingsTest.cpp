@@ -1,50 +1,32 @@
 #include "platform/brantel/Filters.h"
 #include "platform/mfc/CArchive.h"
-#include "platform/mfc/CFile.h"
 #include "projector_apps/jorrin/OVKSTProjector.h"
 #include "projector_apps/jorrin/Projector.h"
 #include "projector_apps/jorrin/tests/JorrinFakes.h"
+#include "testing/ArchiveBytes.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace tvx::test;
 
 // The base record with no host chosen.
-const Bytes kEmptyBase = {0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00};
-
-void appendWide(Bytes& bytes, const std::string& text) {
-    bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, static_cast<unsigned char>(text.size())});
-    for (const char c : text) {
-        bytes.push_back(static_cast<unsigned char>(c));
-        bytes.push_back(0);
-    }
-}
-
-void appendDouble(Bytes& bytes, double value) {
-    unsigned char raw[8];
-    std::memcpy(raw, &value, 8);
-    bytes.insert(bytes.end(), raw, raw + 8);
-}
+const Bytes kEmptyBase = B({0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00});
 
 // Version, the default paths, the identity transform and the settings word 1.
-Bytes recordStart(unsigned char version) {
-    Bytes bytes = kEmptyBase;
-    bytes.push_back(version);
-    appendWide(bytes, "C:\\Orvalis Data\\Alignment.txt");
-    appendWide(bytes, "C:\\Orvalis Data\\Projection.txt");
+Bytes recordStart(int version) {
+    Bytes bytes = kEmptyBase + B({version}) + WideString("C:\\Orvalis Data\\Alignment.txt") +
+                  WideString("C:\\Orvalis Data\\Projection.txt");
     for (int i = 0; i < 16; ++i) {
-        appendDouble(bytes, i % 5 == 0 ? 1.0 : 0.0);
+        bytes = bytes + F64(i % 5 == 0 ? 1.0 : 0.0);
     }
     if (version >= 1) {
-        bytes.insert(bytes.end(), {0x01, 0x00, 0x00, 0x00});
+        bytes = bytes + B({0x01, 0x00, 0x00, 0x00});
     }
     return bytes;
 }
@@ -57,25 +39,11 @@ struct Instrument {
 };
 
 Bytes store(OVKSTProjector& kst) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    kst.Serialize(ar);
-    ar.Close();
-    Bytes bytes;
-    for (const std::byte b : file.Detach()) {
-        bytes.push_back(static_cast<unsigned char>(b));
-    }
-    return bytes;
+    return Store([&](CArchive& ar) { kst.Serialize(ar); });
 }
 
 void load(OVKSTProjector& kst, const Bytes& bytes) {
-    std::vector<std::byte> raw;
-    for (const unsigned char b : bytes) {
-        raw.push_back(static_cast<std::byte>(b));
-    }
-    CMemFile file(std::move(raw));
-    CArchive ar(&file, CArchive::load);
-    kst.Serialize(ar);
+    Load(bytes, [&](CArchive& ar) { kst.Serialize(ar); });
 }
 
 TEST(KstSettings, InitialValues) {
@@ -94,11 +62,11 @@ TEST(KstSettings, InitialValues) {
 TEST(KstSettings, VersionThreeRecordBytes) {
     Instrument instrument;
     Bytes expect = recordStart(3);
-    expect.insert(expect.end(), {0x00, 0x00, 0x00, 0x00, 0x00});                   // filter version, type
-    expect.insert(expect.end(), {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28, 0x40}); // 12 degrees
-    expect.insert(expect.end(), {0x14, 0x00, 0x00, 0x00});                         // 20 points
-    expect.insert(expect.end(), {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40}); // 2.0
-    expect.insert(expect.end(), {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x40}); // spacing 50.0
+    expect = expect + B({0x00, 0x00, 0x00, 0x00, 0x00})             // filter version, type
+             + B({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28, 0x40})  // 12 degrees
+             + B({0x14, 0x00, 0x00, 0x00})                          // 20 points
+             + B({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40})  // 2.0
+             + B({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x49, 0x40}); // spacing 50.0
     EXPECT_EQ(expect.size() - kEmptyBase.size(), 292u);
     EXPECT_EQ(store(instrument.kst), expect);
 }
@@ -127,7 +95,7 @@ TEST(KstSettings, OlderVersionsKeepTheDefaultsOfLaterFields) {
     // Version 1: no filter, no spacing.
     Instrument v1;
     Bytes bytes = recordStart(1);
-    bytes[bytes.size() - 4] = 5; // settings word 5
+    bytes[bytes.size() - 4] = std::byte{5}; // settings word 5
     load(v1.kst, bytes);
     EXPECT_EQ(v1.kst.m_settingsWord, 5);
     EXPECT_DOUBLE_EQ(v1.kst.m_frameSpacing, 50.0);
@@ -137,10 +105,7 @@ TEST(KstSettings, OlderVersionsKeepTheDefaultsOfLaterFields) {
     // Version 2: the filter (minimum distance 4.0), no spacing.
     Instrument v2;
     bytes = recordStart(2);
-    bytes.insert(bytes.end(), {0x00, 0x03, 0x00, 0x00, 0x00});
-    appendDouble(bytes, 12.0);
-    bytes.insert(bytes.end(), {0x14, 0x00, 0x00, 0x00});
-    appendDouble(bytes, 4.0);
+    bytes = bytes + B({0x00, 0x03, 0x00, 0x00, 0x00}) + F64(12.0) + B({0x14, 0x00, 0x00, 0x00}) + F64(4.0);
     load(v2.kst, bytes);
     EXPECT_EQ(v2.device.m_filters->GetFilterType(), Filters::kMinDistance);
     EXPECT_DOUBLE_EQ(v2.device.m_filters->GetMinDistance(), 4.0);
@@ -157,7 +122,7 @@ TEST(KstSettings, AVersionAboveThreeReadsAsThree) {
     Instrument source;
     source.kst.m_frameSpacing = 30.0;
     Bytes bytes = store(source.kst);
-    bytes[kEmptyBase.size()] = 9;
+    bytes[kEmptyBase.size()] = std::byte{9};
     Instrument read;
     load(read.kst, bytes);
     EXPECT_DOUBLE_EQ(read.kst.m_frameSpacing, 30.0);
@@ -166,7 +131,7 @@ TEST(KstSettings, AVersionAboveThreeReadsAsThree) {
 TEST(KstSettings, BadFilterRecordKeepsTheFilterDefaults) {
     Instrument source;
     Bytes bytes = store(source.kst);
-    bytes[kEmptyBase.size() + 1 + 62 + 64 + 128 + 4 + 1] = 7; // filter type 7
+    bytes[kEmptyBase.size() + 1 + 62 + 64 + 128 + 4 + 1] = std::byte{7}; // filter type 7
     Instrument read;
     load(read.kst, bytes);
     EXPECT_EQ(read.device.m_filters->GetFilterType(), Filters::kNone);
@@ -174,15 +139,14 @@ TEST(KstSettings, BadFilterRecordKeepsTheFilterDefaults) {
 }
 
 TEST(KstSettings, TruncatedOrCorruptFileStartsWithTheDefaults) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kst-settings-" + std::to_string(getpid()));
+    const ScratchEnvironment environment;
+    const std::filesystem::path folder = environment.settingsFolder();
     std::filesystem::create_directories(folder);
-    setenv("TVX_SETTINGS_DIR", folder.c_str(), 1);
     Instrument source;
     source.kst.m_alignmentPath = "C:\\changed.txt";
     source.kst.m_frameSpacing = 10.0;
     const Bytes full = store(source.kst);
-    const Bytes cases[] = {Bytes(full.begin(), full.end() - 3), Bytes{0x00, 0xFF}, Bytes(40, 0xFF)};
+    const Bytes cases[] = {Bytes(full.begin(), full.end() - 3), B({0x00, 0xFF}), Bytes(40, std::byte{0xFF})};
     for (const Bytes& bytes : cases) {
         std::ofstream(folder / "OV_KST_Settings.bin", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -197,8 +161,6 @@ TEST(KstSettings, TruncatedOrCorruptFileStartsWithTheDefaults) {
     Instrument reread;
     EXPECT_TRUE(reread.kst.DoInitInstanceStuff(true));
     EXPECT_DOUBLE_EQ(reread.kst.m_frameSpacing, 33.0);
-    unsetenv("TVX_SETTINGS_DIR");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "platform/win32/RecordingDc.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector_apps/jorrin/DOVConnection.h"
 #include "projector_apps/jorrin/JorrinApp.h"
 #include "projector_apps/jorrin/JorrinDlg.h"
@@ -16,6 +15,7 @@
 #include "projector_apps/jorrin/tests/ProgramLooks.h"
 #include "projector_apps/jorrin/tests/SimulatedBench.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using tvx::test::ScratchEnvironment;
 
 using D = tvx::DialogDriver;
 using JorrinTest::BoxTexts;
@@ -294,8 +296,7 @@ TEST(JorrinStartUp, SocketsThatCannotStartEndBeforeTheLogon) {
 // The whole start-up on the system clock with no projector to find: the host hears that the program
 // is ready, the program quits and the settings it ran with are saved.
 TEST(JorrinStartUp, AFailedConnectSignalsTheHostQuitsAndSavesTheSettings) {
-    TempFolder settings;
-    setenv("TVX_SETTINGS_DIR", settings.path("").c_str(), 1);
+    const ScratchEnvironment environment;
     tvx::sim::HostConfig config;
     config.instruments = {{0, "KST 1", 2, 154}};
     tvx::sim::OrvalisHost host(config);
@@ -324,7 +325,6 @@ TEST(JorrinStartUp, AFailedConnectSignalsTheHostQuitsAndSavesTheSettings) {
     EXPECT_TRUE(std::filesystem::exists(saved.SettingsPath().str()));
     EXPECT_TRUE(saved.DoInitInstanceStuff(true));
     EXPECT_EQ(saved.m_chosen.host, "127.0.0.1");
-    unsetenv("TVX_SETTINGS_DIR");
 }
 
 // A double click in the tree's row.

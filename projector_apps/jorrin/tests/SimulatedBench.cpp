@@ -3,8 +3,7 @@
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
 
-#include <cstdlib>
-#include <unistd.h>
+#include <filesystem>
 
 namespace JorrinTest {
 
@@ -28,16 +27,7 @@ Sim::Kst::KstScenario HallScenario(std::vector<std::string> gateways,
 }
 
 SimulatedBench::SimulatedBench(const Sim::Kst::KstScenario& scenario) {
-    m_folder =
-        std::filesystem::temp_directory_path() / ("jorrin-test-" + std::to_string(getpid()) + "-" +
-                                                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder / "drives" / "C" / "Orvalis Data");
-    if (const char* root = std::getenv("TVX_DRIVE_ROOT")) {
-        m_oldDriveRoot = root;
-        m_hadDriveRoot = true;
-    }
-    setenv("TVX_DRIVE_ROOT", (m_folder / "drives").c_str(), 1);
+    std::filesystem::create_directories(m_environment.driveRoot() + "/C/Orvalis Data");
     tvx::MessageSink::Instance().ClearRecords();
     m_simulation = std::make_unique<Sim::Kst::KstSimulation>(scenario, clock);
     instrument.m_alignmentPath = File("Alignment.txt");
@@ -48,13 +38,6 @@ SimulatedBench::SimulatedBench(const Sim::Kst::KstScenario& scenario) {
 SimulatedBench::~SimulatedBench() {
     projector.reset();
     m_simulation.reset();
-    if (m_hadDriveRoot) {
-        setenv("TVX_DRIVE_ROOT", m_oldDriveRoot.c_str(), 1);
-    } else {
-        unsetenv("TVX_DRIVE_ROOT");
-    }
-    std::error_code error;
-    std::filesystem::remove_all(m_folder, error);
 }
 
 } // namespace JorrinTest

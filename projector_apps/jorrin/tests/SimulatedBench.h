@@ -6,8 +6,8 @@
 #include "projector_apps/jorrin/Projector.h"
 #include "projector_apps/jorrin/tests/JorrinFakes.h"
 #include "sim/kst/KstSimulation.h"
+#include "testing/ScratchEnvironment.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,7 +22,7 @@ public:
     explicit SimulatedBench(const Sim::Kst::KstScenario& scenario);
     ~SimulatedBench();
 
-    std::string File(const std::string& name) const { return (m_folder / name).string(); }
+    std::string File(const std::string& name) const { return m_environment.path(name); }
     Sim::Projector::SimulatedPort& Port() { return *m_simulation->Port(1); }
 
     tvx::ManualClock clock;
@@ -33,9 +33,7 @@ public:
     std::unique_ptr<Jorrin::Projector> projector;
 
 private:
-    std::filesystem::path m_folder;
-    std::string m_oldDriveRoot;
-    bool m_hadDriveRoot = false;
+    tvx::test::ScratchEnvironment m_environment;
 };
 
 } // namespace JorrinTest

@@ -1,9 +1,8 @@
 // The mirra program in host mode against the simulated host, on loopback: the announcement "PTX"
 // with its header, the request, the answer, and Mirra's own texts when the host refuses.
-#include "platform/mfc/testing/ArchiveBytes.h"
-#include "pointcloud/records/testing/RecordBytes.h"
 #include "pointcloud/records/tvxE57FileNames.h"
 #include "sim/pointcloudhost/PointCloudHost.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,33 +1,35 @@
 // The mirra program as the host or a person starts it, in stand-alone mode.
 #include "pointcloud/convertedfile/ConvertedFileReader.h"
+#include "testing/RunCommand.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
+// Runs the program stand-alone (port 0) on the source; what it says on standard error is kept.
+tvx::test::CommandRun RunStandAlone(const std::string& source) {
+    return tvx::test::RunCommand(tvx::test::CommandLine(MIRRA_PROGRAM, {"-" + source, "-127.0.0.1", "-0"}),
+                                 {.errors = tvx::test::ErrorOutput::keep});
+}
+
 TEST(MirraProgram, StandAloneConvertsToTheTestPath) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tvx-mirra-program-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "drives" / "C" / "QZTemp");
-    const auto source = dir / "scan.ptx";
+    const tvx::test::ScratchEnvironment environment;
+    const std::filesystem::path drives = environment.driveRoot();
+    std::filesystem::create_directories(drives / "C" / "QZTemp");
+    const std::string source = environment.path("scan.ptx");
     std::ofstream(source) << "1\n2\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n1 0 0 0\n0 1 0 0\n0 0 1 0\n1 2 3 1\n"
                              "1 1 1 0.5 300 -20 5\n2 2 2 1.5\n";
-    const std::string command = "TVX_DRIVE_ROOT='" + (dir / "drives").string() + "' '" MIRRA_PROGRAM "' -" +
-                                source.string() + " -127.0.0.1 -0 2>'" + (dir / "stderr").string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ostringstream said;
-    said << std::ifstream(dir / "stderr").rdbuf();
-    EXPECT_NE(said.str().find("[Mirra] File has been successfully read"), std::string::npos) << said.str();
+    const tvx::test::CommandRun run = RunStandAlone(source);
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_NE(run.errors.find("[Mirra] File has been successfully read"), std::string::npos) << run.errors;
 
     CFile file;
-    ASSERT_TRUE(file.Open((dir / "drives" / "C" / "QZTemp" / "CloudTest.tvxE57").c_str(), CFile::modeRead));
+    ASSERT_TRUE(file.Open((drives / "C" / "QZTemp" / "CloudTest.tvxE57").c_str(), CFile::modeRead));
     tvx::ConvertedFileReader reader(file);
     tvxE57FileSchema schema;
     reader.ReadSchema(schema);
@@ -38,7 +40,6 @@ TEST(MirraProgram, StandAloneConvertsToTheTestPath) {
     EXPECT_EQ(first, (tvxE57Point{2, 3, 4, 0x11, 255, 20, 5})); // moved by (1, 2, 3), colour clamped
     const tvxE57Point& second = cloud.Blocks()[0]->m_points[1];
     EXPECT_EQ(second.red, 255); // intensity 1.5 limited to 1
-    std::filesystem::remove_all(dir);
 }
 
 // Whatever stops a stand-alone conversion, the program says so and exits with 1.
@@ -53,26 +54,19 @@ TEST(MirraProgram, AFailedStandAloneConversionExitsWithOne) {
         {"empty source", "", "[Mirra] File read error"},
         {"plain text", "hello world\n", "[Mirra] File read error"},
     };
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tvx-mirra-failures-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "drives" / "C" / "QZTemp");
+    const tvx::test::ScratchEnvironment environment;
+    std::filesystem::create_directories(std::filesystem::path(environment.driveRoot()) / "C" / "QZTemp");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto source = dir / "scan.ptx";
+        const std::string source = environment.path("scan.ptx");
         std::filesystem::remove(source);
         if (c.source != nullptr) {
             std::ofstream(source) << c.source;
         }
-        const std::string command = "TVX_DRIVE_ROOT='" + (dir / "drives").string() +
-                                    "' '" MIRRA_PROGRAM "' -" + source.string() + " -127.0.0.1 -0 2>'" +
-                                    (dir / "stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        std::ostringstream said;
-        said << std::ifstream(dir / "stderr").rdbuf();
-        EXPECT_NE(said.str().find(c.said), std::string::npos) << said.str();
+        const tvx::test::CommandRun run = RunStandAlone(source);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "platform/hostlink/LinkPackets.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/bridge/tests/BridgeRig.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -18,15 +17,7 @@ using tvx::sim::ProbeState;
 
 class Bridge : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("TVX_DRIVE_ROOT", folder.path("drives").c_str(), 1);
-        setenv("TVX_REGISTRY_FILE", folder.path("registry.ini").c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("TVX_DRIVE_ROOT");
-        unsetenv("TVX_REGISTRY_FILE");
-    }
-    TempFolder folder;
+    const tvx::test::ScratchEnvironment environment;
 };
 
 // Each scanner event and the host packets it makes.
@@ -157,7 +148,7 @@ TEST_F(Bridge, ScanTransfersInBlocksAndAsStl) {
         EXPECT_EQ(imports[0]->path, CString("c:\\Orvalis Data\\STL\\MetraMesh.stl"));
         EXPECT_EQ(imports[0]->unit, 2);
         ASSERT_EQ(rig.scanner.SavedFiles().size(), 1u);
-        EXPECT_TRUE(std::filesystem::exists(folder.path("drives/C/Orvalis Data/STL/MetraMesh.stl")));
+        EXPECT_TRUE(std::filesystem::exists(environment.driveRoot() + "/C/Orvalis Data/STL/MetraMesh.stl"));
     }
 }
 

@@ -1,11 +1,10 @@
 #include "platform/hostlink/LinkPackets.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/bridge/tests/BridgeRig.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -18,15 +17,7 @@ using tvx::sim::PlainEvent;
 
 class BridgeThreads : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("TVX_DRIVE_ROOT", folder.path("drives").c_str(), 1);
-        setenv("TVX_REGISTRY_FILE", folder.path("registry.ini").c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("TVX_DRIVE_ROOT");
-        unsetenv("TVX_REGISTRY_FILE");
-    }
-    TempFolder folder;
+    const tvx::test::ScratchEnvironment environment;
 };
 
 // Events raised on a pool of four API threads: every host call runs on the user-interface thread,

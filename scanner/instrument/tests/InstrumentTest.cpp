@@ -5,20 +5,21 @@
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinReg.h"
 #include "platform/win32/WinUser.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/instrument/OVLusko.h"
 #include "scanner/instrument/testing/LuskoTestApp.h"
 #include "scanner/instrument/testing/NamesPanel.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tvx::test::ScratchEnvironment;
 
 using tvx::lusko::LuskoTestApp;
 using tvx::lusko::NamesPanel;
@@ -156,8 +157,7 @@ TEST(LuskoLogon, OutcomesOfHostAndScanner) {
 
 // Frames, measurements, navigation and import requests as the host receives them.
 TEST(LuskoPackets, FrameMeasurementNavigationAndImport) {
-    const TempFolder folder;
-    setenv("TVX_REGISTRY_FILE", folder.path("registry.ini").c_str(), 1);
+    const ScratchEnvironment environment;
     Lusko lusko;
     NamesPanel panel;
     panel.collection = "Coll";
@@ -213,7 +213,6 @@ TEST(LuskoPackets, FrameMeasurementNavigationAndImport) {
     EXPECT_EQ(imports[0]->firstFlag, 0);
     EXPECT_EQ(imports[0]->secondFlag, 1);
     lusko.app.m_pMainWnd = nullptr;
-    unsetenv("TVX_REGISTRY_FILE");
 }
 
 TEST(LuskoPackets, NoFrameWhileTheLinkIsDownAndALostMeasurementKeepsItsName) {
@@ -290,8 +289,7 @@ TEST(LuskoRequests, SignOnGroupTargetAndScanPerimeter) {
 }
 
 TEST(LuskoUnitsFromRegistry, LengthUnitUnderTheUsersKey) {
-    const TempFolder folder;
-    setenv("TVX_REGISTRY_FILE", folder.path("registry.ini").c_str(), 1);
+    const ScratchEnvironment environment;
     EXPECT_EQ(OVLusko::GetVXElementsUnits(), 2);
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Creaform\\VXelements\\Options", 0, nullptr, 0,
@@ -302,7 +300,6 @@ TEST(LuskoUnitsFromRegistry, LengthUnitUnderTheUsersKey) {
                    static_cast<DWORD>((text.size() + 1) * sizeof(char16_t)));
     RegCloseKey(key);
     EXPECT_EQ(OVLusko::GetVXElementsUnits(), 4);
-    unsetenv("TVX_REGISTRY_FILE");
 }
 
 TEST(LuskoStlPath, ExtensionAppendedUnlessThePathEndsInIt) {

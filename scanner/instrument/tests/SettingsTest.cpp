@@ -1,15 +1,11 @@
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "scanner/instrument/OVLusko.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace tvx::test;
-
-Bytes wide(std::u16string_view text) {
-    return B({0xFF, 0xFE, 0xFF, static_cast<int>(text.size())}) + Utf16le(text);
-}
 
 Bytes storeBase() {
     OVInstBase base(1, 1);
@@ -24,8 +20,9 @@ TEST(LuskoSettings, GoldenPartAfterConstruction) {
     ASSERT_GT(bytes.size(), base.size());
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(base.size())), base);
     const Bytes part(bytes.begin() + static_cast<std::ptrdiff_t>(base.size()), bytes.end());
-    EXPECT_EQ(part, B({0x00}) + wide(u"") + wide(u"") + wide(u"P1") + wide(u"MetraCloud") +
-                        wide(u"c:\\Orvalis Data\\STL\\MetraMesh") + B({0x01, 0x01}));
+    EXPECT_EQ(part, B({0x00}) + WideString("") + WideString("") + WideString("P1") +
+                        WideString("MetraCloud") + WideString("c:\\Orvalis Data\\STL\\MetraMesh") +
+                        B({0x01, 0x01}));
     EXPECT_EQ(B({0xFF, 0xFE, 0xFF, 0x1D}), Bytes(part.end() - 2 - 58 - 4, part.end() - 2 - 58));
 }
 

@@ -6,7 +6,6 @@
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "scanner/bridge/CreaformInteractor.h"
 #include "scanner/instrument/LuskoResources.h"
 #include "scanner/instrument/OVLusko.h"
@@ -14,10 +13,10 @@
 #include "sim/orvalishost/OrvalisHost.h"
 #include "sim/vxscanner/ScanModel.h"
 #include "sim/vxscanner/VXScanner.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -67,12 +66,10 @@ struct Seen {
 class LuskoProgramTest : public ::testing::Test {
 protected:
     LuskoProgramTest() : m_host(hostConfig()), m_backend(m_scanner) {
-        ::setenv("TVX_SETTINGS_DIR", m_folder.path("settings").c_str(), 1);
         m_scanner.SetProbe("HP-6", 6.0f);
         tvx::MessageSink::Instance().ClearRecords();
         tvx::MessageSink::Instance().SetMessageBoxAnswers({});
     }
-    ~LuskoProgramTest() override { ::unsetenv("TVX_SETTINGS_DIR"); }
 
     static tvx::sim::HostConfig hostConfig() {
         tvx::sim::HostConfig config;
@@ -182,7 +179,7 @@ protected:
                 instrument.m_exportSTL ? "stl" : "no stl"};
     }
 
-    TempFolder m_folder;
+    const tvx::test::ScratchEnvironment m_environment;
     tvx::sim::OrvalisHost m_host;
     tvx::sim::VXScanner m_scanner;
     VXelementsApi::ScopedApiBackend m_backend;
@@ -376,7 +373,7 @@ TEST_F(LuskoProgramTest, ScannerSoftwareAbsentEndsAfterTheLogon) {
     EXPECT_EQ(captions(), std::vector<std::string>{"Connection Error"});
     EXPECT_EQ(m_host.Logons(), 1);
     EXPECT_EQ(calls("Exit"), 1u);
-    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+    EXPECT_FALSE(std::filesystem::exists(m_environment.settingsFolder()));
 }
 
 TEST_F(LuskoProgramTest, TheHelpCommandGoesToTheApplication) {
@@ -517,7 +514,7 @@ TEST_F(LuskoProgramTest, SocketsThatCannotStartEndTheProgramBeforeTheLogon) {
     run({}, std::make_unique<NoSocketsApp>());
     EXPECT_EQ(boxes(), std::vector<std::string>{"Windows sockets initialization failed."});
     EXPECT_EQ(m_host.Logons(), 0);
-    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+    EXPECT_FALSE(std::filesystem::exists(m_environment.settingsFolder()));
 }
 
 TEST_F(LuskoProgramTest, LogonCancelledEndsWithoutMainDialogOrSettings) {
@@ -532,7 +529,7 @@ TEST_F(LuskoProgramTest, LogonCancelledEndsWithoutMainDialogOrSettings) {
     EXPECT_EQ(m_app->m_pInteractor, nullptr);
     EXPECT_EQ(m_host.Logons(), 0);
     EXPECT_EQ(m_scanner.Calls().size(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(m_folder.path("settings")));
+    EXPECT_FALSE(std::filesystem::exists(m_environment.settingsFolder()));
 }
 
 TEST_F(LuskoProgramTest, LogonDialogPickThenMainDialog) {

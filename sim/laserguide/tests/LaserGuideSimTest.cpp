@@ -2,17 +2,16 @@
 #include "platform/com/ComRuntime.h"
 #include "projector_apps/hulva/LaserGuide.h"
 #include "sim/laserguide/LaserGuideServer.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -21,9 +20,7 @@ using namespace tvx::sim::laserguide;
 class LaserGuideSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("laserguide-sim-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_root / "C" / "Jobs");
-        ::setenv("TVX_DRIVE_ROOT", m_root.c_str(), 1);
         LaserGuideSim::Instance().Reset();
         Scene scene;
         scene.address = "10.0.0.7";
@@ -44,8 +41,6 @@ protected:
         EXPECT_EQ(LaserGuideSim::Instance().ObjectReferences(), 0u);
         RegisterInProcess(false);
         CoUninitialize();
-        std::filesystem::remove_all(m_root);
-        ::unsetenv("TVX_DRIVE_ROOT");
     }
     void write(const std::string& relative, const std::string& text) {
         std::ofstream(m_root / relative, std::ios::binary) << text;
@@ -70,7 +65,8 @@ protected:
         write("C/Jobs/wing.txt", text);
     }
 
-    std::filesystem::path m_root;
+    const tvx::test::ScratchEnvironment m_environment;
+    const std::filesystem::path m_root = m_environment.driveRoot();
     ILaserGuidePtr m_guide;
 };
 

@@ -1,56 +1,24 @@
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    std::vector<std::string> lines;
-    int status = -1;
-};
+using tvx::test::CommandRun;
 
 // Runs lusko-sim with the script lines on its standard input. The bound only turns a run that never
-// ends into a failure (status 124).
-ToolRun runTool(const std::string& arguments, const std::vector<std::string>& script) {
+// ends into a failure (exit code 124).
+CommandRun runTool(const std::string& arguments, const std::vector<std::string>& script) {
     std::string input;
     for (const std::string& line : script) {
-        input += line;
-        input += "\\n";
+        input += line + "\n";
     }
-    const std::string command =
-        "printf '" + input + "' | timeout 300 " + LUSKO_SIM_PROGRAM + " " + arguments + " - 2>/dev/null";
-    ToolRun run;
-    std::FILE* out = ::popen(command.c_str(), "r");
-    char buffer[1 << 16];
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-        std::string line = buffer;
-        line.erase(line.find_last_not_of('\n') + 1);
-        run.lines.push_back(line);
-    }
-    const int status = ::pclose(out);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-int count(const ToolRun& run, const std::string& part) {
-    int n = 0;
-    for (const std::string& line : run.lines) {
-        n += line.find(part) != std::string::npos;
-    }
-    return n;
-}
-
-std::vector<std::string> matching(const ToolRun& run, const std::string& part) {
-    std::vector<std::string> out;
-    for (const std::string& line : run.lines) {
-        if (line.find(part) != std::string::npos) {
-            out.push_back(line);
-        }
-    }
-    return out;
+    return tvx::test::RunCommand(std::string("timeout 300 ") + LUSKO_SIM_PROGRAM + " " + arguments + " -",
+                                 {.input = input});
 }
 
 // The demo: the program logs on, measures, scans, steps its names and saves them at the end.
@@ -61,20 +29,20 @@ TEST(LuskoSim, DemoRunsTheProgramToItsEnd) {
     for (std::string line; std::getline(in, line);) {
         script.push_back(line);
     }
-    const ToolRun run = runTool("--collection Coll:Main,Wing", script);
-    EXPECT_EQ(run.status, 0);
-    ASSERT_GE(run.lines.size(), 2u);
-    EXPECT_EQ(run.lines[run.lines.size() - 2], R"({"event":"exit"})");
-    EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
-    EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPLogon")"), 1);
-    EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPSocketReady")"), 1);
-    EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPInterfaceReady")"), 2);
-    const auto frames = matching(run, R"("class":"OVIPGeomFrame")");
+    const CommandRun run = runTool("--collection Coll:Main,Wing", script);
+    EXPECT_EQ(run.exit, 0);
+    ASSERT_GE(run.textLines.size(), 2u);
+    EXPECT_EQ(run.textLines[run.textLines.size() - 2], R"({"event":"exit"})");
+    EXPECT_EQ(run.textLines.back(), R"({"event":"end","ok":true,"failedStep":null})");
+    EXPECT_EQ(run.Count(R"("dir":"recv","req":0,"class":"OVIPLogon")"), 1);
+    EXPECT_EQ(run.Count(R"("dir":"recv","req":0,"class":"OVIPSocketReady")"), 1);
+    EXPECT_EQ(run.Count(R"("dir":"recv","req":0,"class":"OVIPInterfaceReady")"), 2);
+    const auto frames = run.LinesWith(R"("class":"OVIPGeomFrame")");
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_NE(frames[0].find(R"({"Transform":[1.0,0.0,0.0,10.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,)"),
               std::string::npos);
     EXPECT_NE(frames[1].find(R"(0.7071067811865475,3.937007874015748,0.0,1.0,0.0,0.0,)"), std::string::npos);
-    const auto measurements = matching(run, R"("class":"OVIPMeasurement")");
+    const auto measurements = run.LinesWith(R"("class":"OVIPMeasurement")");
     ASSERT_EQ(measurements.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_NE(measurements[i].find(R"("Observed Reference Target Count: 9\u000a"]},{"CString":""},)"
@@ -85,8 +53,8 @@ TEST(LuskoSim, DemoRunsTheProgramToItsEnd) {
     }
     EXPECT_NE(measurements[0].find(R"({"Vector":[10.0,0.0,0.0]})"), std::string::npos);
     EXPECT_NE(measurements[1].find(R"({"Vector":[0.0,10.0,0.0]})"), std::string::npos);
-    EXPECT_EQ(count(run, R"("class":"OVIPRemoveLastMeasurement")"), 1);
-    const auto imports = matching(run, R"("class":"OVIPImportFile")");
+    EXPECT_EQ(run.Count(R"("class":"OVIPRemoveLastMeasurement")"), 1);
+    const auto imports = run.LinesWith(R"("class":"OVIPImportFile")");
     ASSERT_EQ(imports.size(), 2u);
     EXPECT_NE(imports[0].find(R"("fields":[{"CString":"c:\\Orvalis Data\\STL\\MetraMesh.stl"},)"
                               R"({"int":2},{"BYTE":0},{"BYTE":1}])"),
@@ -96,32 +64,32 @@ TEST(LuskoSim, DemoRunsTheProgramToItsEnd) {
                               R"({"int":2},{"BYTE":0},{"BYTE":1}])"),
               std::string::npos)
         << imports[1];
-    const auto clouds = matching(run, R"("class":"OVIPCloud")");
+    const auto clouds = run.LinesWith(R"("class":"OVIPCloud")");
     ASSERT_EQ(clouds.size(), 3u);
     EXPECT_NE(clouds[2].find(R"("collection":"Coll","cloud":"MetraCloud","count":5000)"), std::string::npos);
     EXPECT_NE(clouds[0].find(R"("collection":"Coll","cloud":"MetraCloud","count":10000)"), std::string::npos);
     EXPECT_NE(clouds[1].find(R"("collection":"Coll","cloud":"MetraCloud","count":10000)"), std::string::npos);
-    EXPECT_EQ(count(run, R"("text":"There is already scan data in the project.)"), 1);
-    EXPECT_EQ(count(run, R"({"event":"completed","req":3,"code":3})"), 1);
-    EXPECT_EQ(count(run, R"({"event":"settings","collection":"Coll","group":"Wing","target":"P10",)"
-                         R"("cloud":"MetraCloud1","stl":"c:\\Orvalis Data\\STL\\MetraMesh1.stl",)"
-                         R"("sendCloud":false,"sendStl":true})"),
+    EXPECT_EQ(run.Count(R"("text":"There is already scan data in the project.)"), 1);
+    EXPECT_EQ(run.Count(R"({"event":"completed","req":3,"code":3})"), 1);
+    EXPECT_EQ(run.Count(R"({"event":"settings","collection":"Coll","group":"Wing","target":"P10",)"
+                        R"("cloud":"MetraCloud1","stl":"c:\\Orvalis Data\\STL\\MetraMesh1.stl",)"
+                        R"("sendCloud":false,"sendStl":true})"),
               1);
 }
 
 // The probe, a measurement, its removal and a scan of 25,000 vertices; the script ends without
 // `close`, and the run ends all the same: the main dialog gets Escape and the names are saved.
 TEST(LuskoSim, ProbeMeasurementAndScanThenTheScriptEnds) {
-    const ToolRun run =
+    const CommandRun run =
         runTool(R"(--probe HP-6:6 --names 'Coll,Main,P1,MetraCloud,c:\Orvalis Data\STL\MetraMesh' )"
                 "--length-unit 3",
                 {"move 254 0 0 0 0 1", "referencing 2 12 9", "measure 254 0 0 0 0 1", "button cancel",
                  "scan grid 25000"});
-    EXPECT_EQ(run.status, 0);
-    ASSERT_GE(run.lines.size(), 2u);
-    EXPECT_EQ(run.lines[run.lines.size() - 2], R"({"event":"exit"})");
-    EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
-    const auto frames = matching(run, R"("class":"OVIPGeomFrame")");
+    EXPECT_EQ(run.exit, 0);
+    ASSERT_GE(run.textLines.size(), 2u);
+    EXPECT_EQ(run.textLines[run.textLines.size() - 2], R"({"event":"exit"})");
+    EXPECT_EQ(run.textLines.back(), R"({"event":"end","ok":true,"failedStep":null})");
+    const auto frames = run.LinesWith(R"("class":"OVIPGeomFrame")");
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_NE(
         frames[0].find(R"({"Transform":[1.0,0.0,0.0,10.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0]})"),
@@ -129,23 +97,23 @@ TEST(LuskoSim, ProbeMeasurementAndScanThenTheScriptEnds) {
         << frames[0];
     EXPECT_NE(frames[0].find(R"({"double":0.11811023622047245},{"double":0.11811023622047245})"),
               std::string::npos);
-    const auto measurements = matching(run, R"("class":"OVIPMeasurement")");
+    const auto measurements = run.LinesWith(R"("class":"OVIPMeasurement")");
     ASSERT_EQ(measurements.size(), 1u);
     EXPECT_NE(measurements[0].find(R"({"CString":"P1"})"), std::string::npos);
     EXPECT_NE(measurements[0].find(R"("Measure Mode: Dynamic","Reference Target Count: 12",)"
                                    R"("Observed Reference Target Count: 9\u000a"])"),
               std::string::npos);
     EXPECT_NE(measurements[0].find(R"({"Vector":[10.0,0.0,0.0]})"), std::string::npos);
-    EXPECT_EQ(count(run, R"("class":"OVIPRemoveLastMeasurement")"), 1);
-    EXPECT_EQ(
-        count(run, R"({"event":"stl","path":"c:\\Orvalis Data\\STL\\MetraMesh.stl","triangles":47952,)"), 1);
-    const auto imports = matching(run, R"("class":"OVIPImportFile")");
+    EXPECT_EQ(run.Count(R"("class":"OVIPRemoveLastMeasurement")"), 1);
+    EXPECT_EQ(run.Count(R"({"event":"stl","path":"c:\\Orvalis Data\\STL\\MetraMesh.stl","triangles":47952,)"),
+              1);
+    const auto imports = run.LinesWith(R"("class":"OVIPImportFile")");
     ASSERT_EQ(imports.size(), 1u);
     EXPECT_NE(imports[0].find(
                   R"([{"CString":"c:\\Orvalis Data\\STL\\MetraMesh.stl"},{"int":4},{"BYTE":0},{"BYTE":1}])"),
               std::string::npos)
         << imports[0];
-    const auto clouds = matching(run, R"("class":"OVIPCloud")");
+    const auto clouds = run.LinesWith(R"("class":"OVIPCloud")");
     ASSERT_EQ(clouds.size(), 3u);
     EXPECT_NE(clouds[0].find(R"("count":10000,"first":[0.0,0.0,0.11811023622047245])"), std::string::npos)
         << clouds[0];
@@ -169,53 +137,53 @@ TEST(LuskoSim, AScriptWithoutCloseEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments + std::to_string(c.script.size()));
-        const ToolRun run = runTool(c.arguments, c.script);
-        EXPECT_EQ(run.status, 0);
-        ASSERT_GE(run.lines.size(), 2u);
-        EXPECT_EQ(run.lines[run.lines.size() - 2], R"({"event":"exit"})");
-        EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
-        EXPECT_EQ(count(run, R"("class":"OVIPInterfaceReady")"), c.saved ? 2 : 0);
+        const CommandRun run = runTool(c.arguments, c.script);
+        EXPECT_EQ(run.exit, 0);
+        ASSERT_GE(run.textLines.size(), 2u);
+        EXPECT_EQ(run.textLines[run.textLines.size() - 2], R"({"event":"exit"})");
+        EXPECT_EQ(run.textLines.back(), R"({"event":"end","ok":true,"failedStep":null})");
+        EXPECT_EQ(run.Count(R"("class":"OVIPInterfaceReady")"), c.saved ? 2 : 0);
     }
 }
 
 // A lost host link ends the program at once (its settings saved): a later dialog step finds it
 // ended.
 TEST(LuskoSim, ALostHostLinkEndsTheProgram) {
-    const ToolRun run = runTool("", {"host close", "settings", "click 1009"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(count(run, R"({"event":"error","line":3,"error":"click: the program has ended"})"), 1);
-    EXPECT_EQ(count(run, R"({"event":"settings","collection":"","group":"Main","target":"P1",)"), 1);
-    ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":false,"failedStep":3})");
+    const CommandRun run = runTool("", {"host close", "settings", "click 1009"});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.Count(R"({"event":"error","line":3,"error":"click: the program has ended"})"), 1);
+    EXPECT_EQ(run.Count(R"({"event":"settings","collection":"","group":"Main","target":"P1",)"), 1);
+    ASSERT_FALSE(run.textLines.empty());
+    EXPECT_EQ(run.textLines.back(), R"({"event":"end","ok":false,"failedStep":3})");
 }
 
 TEST(LuskoSim, UsageBadLinesAndFailedSteps) {
-    EXPECT_EQ(runTool("--dispatch sideways", {}).status, 2);
-    EXPECT_EQ(runTool("", {"jump"}).status, 2);
-    EXPECT_EQ(runTool("", {"click"}).status, 2);
-    EXPECT_EQ(runTool("", {"probe"}).status, 2);
-    const ToolRun dropped = runTool("--dispatch pool:4", {"drop", "move 1 0 0 0 0 1"});
-    EXPECT_EQ(dropped.status, 1);
-    EXPECT_EQ(count(dropped, R"("text":"CTrack Controller Disconnected!")"), 1);
-    ASSERT_FALSE(dropped.lines.empty());
-    EXPECT_EQ(dropped.lines.back(), R"({"event":"end","ok":false,"failedStep":2})");
+    EXPECT_EQ(runTool("--dispatch sideways", {}).exit, 2);
+    EXPECT_EQ(runTool("", {"jump"}).exit, 2);
+    EXPECT_EQ(runTool("", {"click"}).exit, 2);
+    EXPECT_EQ(runTool("", {"probe"}).exit, 2);
+    const CommandRun dropped = runTool("--dispatch pool:4", {"drop", "move 1 0 0 0 0 1"});
+    EXPECT_EQ(dropped.exit, 1);
+    EXPECT_EQ(dropped.Count(R"("text":"CTrack Controller Disconnected!")"), 1);
+    ASSERT_FALSE(dropped.textLines.empty());
+    EXPECT_EQ(dropped.textLines.back(), R"({"event":"end","ok":false,"failedStep":2})");
 }
 
 // Host steps reach the instrument; an STL file becomes the scan; `state` shows the main dialog with
 // the signed-on instrument and no probe.
 TEST(LuskoSim, HostStepsStlScansAndTheDialogState) {
     const std::string stl = std::string(TVX_SOURCE_ROOT "/sim/vxscanner/fuzz/corpus/one-triangle.stl");
-    const ToolRun run = runTool("--stl 0 --probe none --dispatch per-raise",
-                                {"host signon 7 Coll 0 48 Lusko", "scan stl " + stl, "state"});
-    EXPECT_EQ(run.status, 0);
-    const auto clouds = matching(run, R"("class":"OVIPCloud")");
+    const CommandRun run = runTool("--stl 0 --probe none --dispatch per-raise",
+                                   {"host signon 7 Coll 0 48 Lusko", "scan stl " + stl, "state"});
+    EXPECT_EQ(run.exit, 0);
+    const auto clouds = run.LinesWith(R"("class":"OVIPCloud")");
     ASSERT_EQ(clouds.size(), 1u);
     EXPECT_NE(clouds[0].find(R"("count":3,"first":[0.0,0.0,0.11811023622047245])"), std::string::npos)
         << clouds[0];
-    EXPECT_EQ(count(run, R"("class":"OVIPImportFile")"), 0);
-    const auto state = matching(run, R"({"event":"dialogs")");
+    EXPECT_EQ(run.Count(R"("class":"OVIPImportFile")"), 0);
+    const auto state = run.LinesWith(R"({"event":"dialogs")");
     ASSERT_EQ(state.size(), 1u);
-    EXPECT_EQ(count(run, R"({"event":"dialogs","dialogs":[{"caption":"Creaform VXelements",)"), 1);
+    EXPECT_EQ(run.Count(R"({"event":"dialogs","dialogs":[{"caption":"Creaform VXelements",)"), 1);
     for (const char* control :
          {R"({"id":1000,"kind":"static","text":"Lusko",)",
           R"({"id":1006,"kind":"static","text":"No Probe Connected",)",
@@ -228,9 +196,9 @@ TEST(LuskoSim, HostStepsStlScansAndTheDialogState) {
 // Without a host on the command line the logon dialog chooses; `state` shows it, then the main
 // dialog once an instrument is taken.
 TEST(LuskoSim, LogonDialogThenTheMainDialog) {
-    const ToolRun run = runTool("--logon-dialog", {"state", "select 1001 1", "ok", "state", "close"});
-    EXPECT_EQ(run.status, 0);
-    const auto states = matching(run, R"({"event":"dialogs")");
+    const CommandRun run = runTool("--logon-dialog", {"state", "select 1001 1", "ok", "state", "close"});
+    EXPECT_EQ(run.exit, 0);
+    const auto states = run.LinesWith(R"({"event":"dialogs")");
     ASSERT_EQ(states.size(), 2u);
     EXPECT_NE(states[0].find(R"({"event":"dialogs","dialogs":[{"caption":"Creaform Connection",)"),
               std::string::npos)
@@ -238,8 +206,8 @@ TEST(LuskoSim, LogonDialogThenTheMainDialog) {
     EXPECT_NE(states[1].find(R"({"event":"dialogs","dialogs":[{"caption":"Creaform VXelements",)"),
               std::string::npos)
         << states[1];
-    EXPECT_EQ(count(run, R"("class":"OVIPLogon")"), 1);
-    EXPECT_EQ(count(run, R"("class":"OVIPInterfaceReady")"), 2);
+    EXPECT_EQ(run.Count(R"("class":"OVIPLogon")"), 1);
+    EXPECT_EQ(run.Count(R"("class":"OVIPInterfaceReady")"), 2);
 }
 
 } // namespace

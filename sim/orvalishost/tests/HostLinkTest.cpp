@@ -5,18 +5,17 @@
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/WinUser.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -285,9 +284,8 @@ public:
 };
 
 TEST(HostLinkSettings, SavedLoadedAndACorruptFileKeepsTheDefaults) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tvx-hostlink-" + std::to_string(::getpid()));
-    ::setenv("TVX_SETTINGS_DIR", folder.c_str(), 1);
+    const tvx::test::ScratchEnvironment environment;
+    const std::filesystem::path folder = environment.settingsFolder();
     SettingsInstrument saved;
     saved.m_chosen = {"hostA", "Echo", 3};
     ASSERT_TRUE(saved.SaveSettings());
@@ -301,8 +299,6 @@ TEST(HostLinkSettings, SavedLoadedAndACorruptFileKeepsTheDefaults) {
     ASSERT_TRUE(defaults.DoInitInstanceStuff(true));
     EXPECT_EQ(defaults.m_chosen.host, "default");
     EXPECT_EQ(defaults.m_chosen.index, 1);
-    std::filesystem::remove_all(folder);
-    ::unsetenv("TVX_SETTINGS_DIR");
 
     SettingsInstrument parsed;
     char program[] = "prog", host[] = "-ovhost", hostValue[] = "10.1.2.3", index[] = "-ovindex",

@@ -1,95 +1,70 @@
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    std::vector<std::string> lines;
-    int status = -1;
-};
+using tvx::test::CommandRun;
 
-ToolRun runTool(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(HOST_SIM_PROGRAM) + " " + arguments;
-    std::FILE* out = ::popen(command.c_str(), "r");
-    char buffer[8192];
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-        std::string line = buffer;
-        line.erase(line.find_last_not_of('\n') + 1);
-        run.lines.push_back(line);
-    }
-    run.status = ::pclose(out);
-    return run;
-}
-
-bool has(const ToolRun& run, const std::string& part) {
-    for (const std::string& line : run.lines) {
-        if (line.find(part) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int count(const ToolRun& run, const std::string& part) {
-    int n = 0;
-    for (const std::string& line : run.lines) {
-        n += line.find(part) != std::string::npos;
-    }
-    return n;
+// Runs orvalis-host-sim with the script on its standard input; its standard error stays the test's.
+CommandRun runTool(const std::string& arguments, const std::string& script = "") {
+    return tvx::test::RunCommand(std::string(HOST_SIM_PROGRAM) + " " + arguments,
+                                 {.input = script, .errors = tvx::test::ErrorOutput::pass});
 }
 
 TEST(OrvalisHostSim, EchoScriptRunsToTheEnd) {
-    const ToolRun run =
+    const CommandRun run =
         runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) + " -- " + SAMPLE_SCRIPT);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(has(run, R"("class":"OVIPLogon")"));
-    EXPECT_TRUE(has(run, R"("dir":"send","req":0,"class":"OVIPSocketReady")"));
-    EXPECT_TRUE(has(run, R"({"event":"completed","req":2,"code":2})"));
-    EXPECT_TRUE(has(run, R"({"event":"completed","req":3,"code":3})"));
-    EXPECT_TRUE(has(run, R"({"event":"completed","req":5,"code":2})"));
-    EXPECT_TRUE(has(run, R"("dir":"recv","req":0,"class":"OVIPInstReportItem")"));
-    EXPECT_TRUE(has(run, R"({"event":"closed"})"));
-    EXPECT_TRUE(has(run, R"({"event":"exit","code":0})"));
-    ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines.back(), R"({"event":"end","ok":true,"failedStep":null})");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_GE(run.Count(R"("class":"OVIPLogon")"), 1);
+    EXPECT_GE(run.Count(R"("dir":"send","req":0,"class":"OVIPSocketReady")"), 1);
+    EXPECT_GE(run.Count(R"({"event":"completed","req":2,"code":2})"), 1);
+    EXPECT_GE(run.Count(R"({"event":"completed","req":3,"code":3})"), 1);
+    EXPECT_GE(run.Count(R"({"event":"completed","req":5,"code":2})"), 1);
+    EXPECT_GE(run.Count(R"("dir":"recv","req":0,"class":"OVIPInstReportItem")"), 1);
+    EXPECT_GE(run.Count(R"({"event":"closed"})"), 1);
+    EXPECT_GE(run.Count(R"({"event":"exit","code":0})"), 1);
+    ASSERT_FALSE(run.textLines.empty());
+    EXPECT_EQ(run.textLines.back(), R"({"event":"end","ok":true,"failedStep":null})");
 }
 
 TEST(OrvalisHostSim, ARefusedLogonAnsweredYesLogsOnTwice) {
-    const ToolRun run =
+    const CommandRun run =
         runTool("--logon refuse:1 --instrument 0:Echo:154 --launch /usr/bin/env TVX_MSGBOX_ANSWERS=yes " +
-                std::string(ECHO_PROGRAM) + " -- - <<'EOF'\nlogon\nclose\nwait-exit\nEOF\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(count(run, R"("dir":"recv","req":0,"class":"OVIPLogon")"), 2);
+                    std::string(ECHO_PROGRAM) + " -- -",
+                "logon\nclose\nwait-exit\n");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.Count(R"("dir":"recv","req":0,"class":"OVIPLogon")"), 2);
 }
 
 TEST(OrvalisHostSim, SendBuildsAnyPacketFromTheFieldsItPrints) {
-    const ToolRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) +
-                                " -- - <<'EOF'\nlogon\nsend OVIPCommand [{\"CString\":\"Fail now\"}]\n"
-                                "expect OVIPProcessCompleted\nclose\nwait-exit\nEOF\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(has(run, R"("dir":"send","req":1,"class":"OVIPCommand","bytes":"2600000001000000)"));
-    EXPECT_TRUE(has(run, R"("fields":[{"CString":"Fail now"}]})"));
-    EXPECT_TRUE(has(run, R"("dir":"recv","req":1,"class":"OVIPProcessCompleted")"));
-    EXPECT_TRUE(has(run, R"("fields":[{"int":3}]})"));
-    EXPECT_TRUE(has(
-        run,
-        R"("class":"OVIPSocketReady","bytes":"1600000000000000FFFF00000F004F564950536F636B6574526561647900","fields":[]})"));
+    const CommandRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) + " -- -",
+                                   "logon\nsend OVIPCommand [{\"CString\":\"Fail now\"}]\n"
+                                   "expect OVIPProcessCompleted\nclose\nwait-exit\n");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_GE(run.Count(R"("dir":"send","req":1,"class":"OVIPCommand","bytes":"2600000001000000)"), 1);
+    EXPECT_GE(run.Count(R"("fields":[{"CString":"Fail now"}]})"), 1);
+    EXPECT_GE(run.Count(R"("dir":"recv","req":1,"class":"OVIPProcessCompleted")"), 1);
+    EXPECT_GE(run.Count(R"("fields":[{"int":3}]})"), 1);
+    EXPECT_GE(
+        run.Count(
+            R"("class":"OVIPSocketReady","bytes":"1600000000000000FFFF00000F004F564950536F636B6574526561647900","fields":[]})"),
+        1);
 }
 
 // For instruments that answer no completion code (Feskar): the request goes out and the script
 // moves on at once.
 TEST(OrvalisHostSim, NoWaitFormsSendWithoutAwaitingACompletion) {
-    const ToolRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) +
-                                " -- - <<'EOF'\nlogon\nprojector-nowait "
-                                "{\"plies\":[{\"name\":\"Wing\",\"points\":[{\"position\":[1,2,3]}]}]}\n"
-                                "expect OVIPProcessCompleted\nclose\nwait-exit\nEOF\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(has(run, R"("dir":"send","req":1,"class":"OVIPProjector")"));
-    EXPECT_EQ(count(run, R"("event":"completed")"), 0);
+    const CommandRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) + " -- -",
+                                   "logon\nprojector-nowait "
+                                   "{\"plies\":[{\"name\":\"Wing\",\"points\":[{\"position\":[1,2,3]}]}]}\n"
+                                   "expect OVIPProcessCompleted\nclose\nwait-exit\n");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_GE(run.Count(R"("dir":"send","req":1,"class":"OVIPProjector")"), 1);
+    EXPECT_EQ(run.Count(R"("event":"completed")"), 0);
 }
 
 TEST(OrvalisHostSim, FailedStepsAndBadLines) {
@@ -115,12 +90,12 @@ TEST(OrvalisHostSim, FailedStepsAndBadLines) {
         {"send OVIPCommand [{\"int\":1}]", 2,
          R"({"event":"end","ok":false,"failedStep":1,"expected":"send CLASS FIELDS","came":")"}};
     for (const Case& c : cases) {
-        const ToolRun run = runTool(std::string("--timeout 100 - <<'EOF'\n") + c.script + "\nEOF\n");
-        EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode) << c.script;
-        ASSERT_FALSE(run.lines.empty()) << c.script;
-        EXPECT_EQ(run.lines.back().substr(0, std::string(c.end).size()), c.end) << c.script;
+        const CommandRun run = runTool("--timeout 100 -", c.script + std::string("\n"));
+        EXPECT_EQ(run.exit, c.exitCode) << c.script;
+        ASSERT_FALSE(run.textLines.empty()) << c.script;
+        EXPECT_EQ(run.textLines.back().substr(0, std::string(c.end).size()), c.end) << c.script;
     }
-    EXPECT_EQ(WEXITSTATUS(runTool("--logon sometimes").status), 2);
+    EXPECT_EQ(runTool("--logon sometimes").exit, 2);
 }
 
 } // namespace

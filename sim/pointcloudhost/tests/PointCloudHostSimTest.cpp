@@ -1,12 +1,10 @@
 // The simulated host's command-line program driving the real brivo program.
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -19,17 +17,14 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-    // Runs the simulator; returns its exit status and keeps what it printed.
+    // Runs the simulator; returns its exit code and keeps what it printed.
     int Run(const std::string& output) {
-        const std::string command =
-            "'" HOST_SIM_PROGRAM "' --program '" BRIVO_PROGRAM "' --source '" SAMPLE_FILE "' --output '" +
-            output + "' --options 1,1,0,0,1,0 >'" + (m_dir / "stdout").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(m_dir / "stdout");
-        std::ostringstream text;
-        text << in.rdbuf();
-        printed = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const tvx::test::CommandRun run = tvx::test::RunCommand(
+            tvx::test::CommandLine(HOST_SIM_PROGRAM, {"--program", BRIVO_PROGRAM, "--source", SAMPLE_FILE,
+                                                      "--output", output, "--options", "1,1,0,0,1,0"}),
+            {.errors = tvx::test::ErrorOutput::merge});
+        printed = run.text;
+        return run.exit;
     }
 
     std::filesystem::path m_dir;

@@ -1,11 +1,11 @@
 #include "platform/vxelements/VXelementsException.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "sim/vxscanner/VXScanner.h"
+#include "testing/RunCommand.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 using namespace tvx::sim;
 
@@ -80,9 +82,8 @@ TEST(VXScannerSave, WritesBinaryStlThatReadsBack) {
     ASSERT_EQ(scanner.SavedFiles().size(), 1u);
     EXPECT_EQ(scanner.SavedFiles()[0].triangles, 1998u);
     EXPECT_EQ(scanner.SavedFiles()[0].size, 84u + 1998u * 50u);
-    if (std::system("command -v admesh >/dev/null 2>&1") == 0) {
-        const std::string command = "admesh -c '" + path + "' >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+    if (tvx::test::RunCommand("command -v admesh").exit == 0) {
+        EXPECT_EQ(tvx::test::RunCommand(tvx::test::CommandLine("admesh", {"-c", path})).exit, 0);
     }
 }
 

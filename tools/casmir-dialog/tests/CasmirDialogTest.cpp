@@ -1,4 +1,4 @@
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 #include "tools/casmir-dialog/DialogSession.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using tvx::test::TempFolder;
 
 std::vector<std::string> runTool(const std::vector<std::string>& arguments, const std::string& script,
                                  int& exitCode) {

@@ -1,6 +1,6 @@
 // feskar-demo as a person runs it: the real program against the simulated host and Operator on
 // loopback, every wait bounded.
-#include "tools/testing/JsonLinesRun.h"
+#include "testing/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct DemoOutput : tvx::testing::JsonLinesRun {
+struct DemoOutput : tvx::test::CommandRun {
     std::vector<std::string> OperatorRequests() const {
         std::vector<std::string> texts;
         for (const json& line : lines) {
@@ -37,10 +37,10 @@ struct DemoOutput : tvx::testing::JsonLinesRun {
         }
         return found;
     }
-    bool Stderr(const std::string& text) const {
+    bool Stderr(const std::string& part) const {
         for (const json& line : lines) {
             if (line.value("source", "") == "feskar" &&
-                line.value("stderr", "").find(text) != std::string::npos) {
+                line.value("stderr", "").find(part) != std::string::npos) {
                 return true;
             }
         }
@@ -57,7 +57,7 @@ struct DemoOutput : tvx::testing::JsonLinesRun {
 };
 
 DemoOutput RunDemo(const std::string& arguments) {
-    return {tvx::testing::RunJsonLines(std::string(FESKAR_DEMO) + " " + arguments + " 2>/dev/null")};
+    return {tvx::test::RunCommand(std::string(FESKAR_DEMO) + " " + arguments)};
 }
 
 class FeskarDemoTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "gateway/CControl.h"
 #include "sim/gateway/ScenarioFile.h"
 #include "sim/gateway/SimulatedFramework.h"
+#include "testing/RunCommand.h"
 #include "tools/gandor-call/GatewayScript.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace GandorCall {
 namespace {
@@ -112,30 +112,16 @@ TEST(GandorCallTest, ScriptFaultsNameTheirLine) {
     }
 }
 
-struct ProgramRun {
-    int exitCode;
-    std::string output;
-};
-
-ProgramRun runProgram(const std::string& arguments, const std::string& script) {
-    const std::string command = "printf '" + script + "' | " GANDOR_CALL " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ProgramRun result{-1, {}};
-    char chunk[4096];
-    std::size_t read = 0;
-    while ((read = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-        result.output.append(chunk, read);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+// Runs the program with the script on its standard input.
+tvx::test::CommandRun runProgram(const std::string& arguments, const std::string& script) {
+    return tvx::test::RunCommand(GANDOR_CALL " " + arguments, {.input = script});
 }
 
 TEST(GandorCallTest, TheProgramWritesTheAddressAndReadsItBack) {
-    const ProgramRun run =
-        runProgram(std::string("--scenario ") + kHall, "SetDeviceIP 10.0.0.7\\nGetDeviceIP out\\n");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, R"({"op":"CreateEthernet","ok":true,"lastError":0}
+    const tvx::test::CommandRun run =
+        runProgram(std::string("--scenario ") + kHall, "SetDeviceIP 10.0.0.7\nGetDeviceIP out\n");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.text, R"({"op":"CreateEthernet","ok":true,"lastError":0}
 {"call":"write","id":201,"size":4,"index":null,"ok":true,"hex":"0a000007"}
 {"op":"SetDeviceIP","ok":true,"lastError":0}
 {"call":"read","id":201,"size":4,"index":null,"outLength":false,"ok":true,"hex":"0a000007"}
@@ -159,18 +145,18 @@ TEST(GandorCallTest, AnAdapterThatDoesNotOpenOrIsNoEthernetAdapterGivesNoGateway
     const std::string path = ::testing::TempDir() + "gandor-call-scenario.json";
     for (const auto& c : cases) {
         std::ofstream(path) << c.scenario;
-        const ProgramRun run = runProgram("--scenario " + path + " --gateway 1", "");
-        EXPECT_EQ(run.exitCode, 1) << c.scenario;
-        EXPECT_EQ(run.output, c.output) << c.scenario;
+        const tvx::test::CommandRun run = runProgram("--scenario " + path + " --gateway 1", "");
+        EXPECT_EQ(run.exit, 1) << c.scenario;
+        EXPECT_EQ(run.text, c.output) << c.scenario;
     }
     std::remove(path.c_str());
 }
 
 TEST(GandorCallTest, TheProgramsExitCodes) {
-    EXPECT_EQ(runProgram(std::string("--scenario ") + kHall + " --gateway 1", "").exitCode, 1);
-    EXPECT_EQ(runProgram(std::string("--scenario ") + kHall, "GetDeviceIP\\n").exitCode, 2);
-    EXPECT_EQ(runProgram("--scenario tools/gandor-call/CMakeLists.txt", "").exitCode, 2);
-    EXPECT_EQ(runProgram("--adapter 1", "").exitCode, 2);
+    EXPECT_EQ(runProgram(std::string("--scenario ") + kHall + " --gateway 1", "").exit, 1);
+    EXPECT_EQ(runProgram(std::string("--scenario ") + kHall, "GetDeviceIP\n").exit, 2);
+    EXPECT_EQ(runProgram("--scenario " TVX_SOURCE_ROOT "/tools/gandor-call/CMakeLists.txt", "").exit, 2);
+    EXPECT_EQ(runProgram("--adapter 1", "").exit, 2);
 }
 
 } // namespace

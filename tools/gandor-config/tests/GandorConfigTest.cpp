@@ -1,39 +1,19 @@
 #include "tools/gandor-config/ConfigOptions.h"
 
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace GandorConfig {
 namespace {
 
-struct Output {
-    std::vector<std::string> lines;
-    int exitCode = -1;
-};
+using Output = tvx::test::CommandRun;
 
 Output runTool(const std::string& arguments) {
-    const std::string command = GANDOR_CONFIG " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    Output output;
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::string line;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
-        if (c == '\n') {
-            output.lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    const int status = pclose(pipe);
-    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    return tvx::test::RunCommand(GANDOR_CONFIG " " + arguments);
 }
 
 const std::string kScenarios = TVX_SOURCE_ROOT "/sim/gateway/scenarios/";
@@ -41,21 +21,21 @@ const std::string kHall = "--scenario " + kScenarios + "hall.json ";
 
 TEST(GandorConfigTest, OnlyTheModeIsWrittenAndTheGatewayReboots) {
     const Output output = runTool(kHall + "--script " + kScenarios + "change-mode.txt");
-    EXPECT_EQ(output.lines, (std::vector<std::string>{
-                                R"({"event":"dialog","caption":"Open ethernet gateway"})",
-                                R"({"event":"expect","line":3,"ok":true})",
-                                R"({"event":"expect","line":5,"ok":true})",
-                                R"({"event":"dialog","caption":"Ethernet Gateway Configuration"})",
-                                R"({"event":"page","caption":"Device"})",
-                                R"({"event":"expect","line":8,"ok":true})",
-                                R"({"call":"command","id":100000,"ok":true})",
-                                R"({"call":"write","id":102,"size":1,"index":null,"ok":true,"hex":"03"})",
-                                R"({"call":"command","id":100001,"ok":true})",
-                                R"({"call":"command","id":100000,"ok":true})",
-                                R"({"call":"command","id":8000,"ok":true})",
-                                R"({"event":"end","result":1})",
-                            }));
-    EXPECT_EQ(output.exitCode, 0);
+    EXPECT_EQ(output.textLines, (std::vector<std::string>{
+                                    R"({"event":"dialog","caption":"Open ethernet gateway"})",
+                                    R"({"event":"expect","line":3,"ok":true})",
+                                    R"({"event":"expect","line":5,"ok":true})",
+                                    R"({"event":"dialog","caption":"Ethernet Gateway Configuration"})",
+                                    R"({"event":"page","caption":"Device"})",
+                                    R"({"event":"expect","line":8,"ok":true})",
+                                    R"({"call":"command","id":100000,"ok":true})",
+                                    R"({"call":"write","id":102,"size":1,"index":null,"ok":true,"hex":"03"})",
+                                    R"({"call":"command","id":100001,"ok":true})",
+                                    R"({"call":"command","id":100000,"ok":true})",
+                                    R"({"call":"command","id":8000,"ok":true})",
+                                    R"({"event":"end","result":1})",
+                                }));
+    EXPECT_EQ(output.exit, 0);
 }
 
 TEST(GandorConfigTest, ResultAndExitFollowTheRun) {
@@ -78,23 +58,23 @@ TEST(GandorConfigTest, ResultAndExitFollowTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const Output output = runTool(c.arguments);
-        EXPECT_EQ(output.lines.empty() ? "" : output.lines.back(), c.lastLine);
-        EXPECT_EQ(output.exitCode, c.exitCode);
+        EXPECT_EQ(output.textLines.empty() ? "" : output.textLines.back(), c.lastLine);
+        EXPECT_EQ(output.exit, c.exitCode);
     }
 }
 
 TEST(GandorConfigTest, ThePasswordNeverShowsEvenWithEveryCallPrinted) {
     const Output output = runTool(kHall + "--script " + kScenarios + "change-mode.txt --reads --framework");
     int secrets = 0;
-    for (const std::string& line : output.lines) {
+    for (const std::string& line : output.textLines) {
         EXPECT_EQ(line.find("hall3"), std::string::npos) << line;
         EXPECT_EQ(line.find("68616c6c33"), std::string::npos) << line; // "hall3" in hex
         secrets += line.find(R"("id":1700)") != std::string::npos &&
                    line.find(R"("secret":true)") != std::string::npos;
     }
     EXPECT_EQ(secrets, 2); // read by the access dialog and by the Device page
-    EXPECT_EQ(output.lines.front(), R"({"call":"enumerateAdapters","count":1})");
-    EXPECT_EQ(output.exitCode, 0);
+    EXPECT_EQ(output.textLines.front(), R"({"call":"enumerateAdapters","count":1})");
+    EXPECT_EQ(output.exit, 0);
 }
 
 TEST(ConfigOptionsTest, FlagsAndValuesAreReadStrictly) {

@@ -1,5 +1,6 @@
 // help-page as a person runs it: the real help dialog, headless, on a page of a help folder.
-#include "tools/testing/JsonLinesRun.h"
+#include "testing/RunCommand.h"
+#include "testing/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,28 +17,23 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-using Output = tvx::testing::JsonLinesRun;
+using Output = tvx::test::CommandRun;
 
 class HelpPageToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = fs::temp_directory_path() / ("help-page-test-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "h" / "ButtonHelp" / "Projectors" / "StartUp");
-        std::ofstream(m_folder / "h" / "ButtonHelp" / "Projectors" / "StartUp" / "LPT.htm")
-            << "<html></html>\n";
+        fs::create_directories(m_environment.path("h/ButtonHelp/Projectors/StartUp"));
+        std::ofstream(m_environment.path("h/ButtonHelp/Projectors/StartUp/LPT.htm")) << "<html></html>\n";
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
-    // Standard error goes to the file "stderr" of the folder.
+    // Runs in the scratch folder; standard error is kept apart.
     Output Run(const std::string& arguments, const std::string& environment = "") const {
-        const std::string command = "cd '" + m_folder.string() + "' && " + environment +
-                                    " TVX_REGISTRY_FILE='" + (m_folder / "registry").string() + "' " +
-                                    HELP_PAGE + " " + arguments + " 2>stderr";
-        return tvx::testing::RunJsonLines(command);
+        return tvx::test::RunCommand(
+            environment + " " + HELP_PAGE + " " + arguments,
+            {.errors = tvx::test::ErrorOutput::keep, .folder = m_environment.path("")});
     }
 
-    fs::path m_folder;
+    tvx::test::ScratchEnvironment m_environment;
 };
 
 TEST_F(HelpPageToolTest, BackEnablesNextAndTheBrowserFollowsTheClientArea) {
@@ -84,7 +80,7 @@ TEST_F(HelpPageToolTest, TheViewerShowsThePageAndItsOutputStaysOutOfTheJson) {
     for (const json& line : output.lines) {
         EXPECT_TRUE(line.is_object()) << line.dump();
     }
-    std::ifstream in(m_folder / "stderr");
+    std::istringstream in(output.errors);
     int shown = 0;
     for (std::string line; std::getline(in, line);) {
         shown += line == "h/ButtonHelp/Projectors/StartUp/LPT.htm";

@@ -1,16 +1,15 @@
 // jorrin-demo as a person runs it: the program launched by the simulated host with the sample
 // script, on a simulated projector.
 #include "sim/gateway/JsonValue.h"
+#include "testing/RunCommand.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,23 +21,16 @@ std::string readFile(const std::filesystem::path& path) {
 
 // What an earlier run left in the folder (a port log, a third picture) is not part of this one.
 TEST(JorrinDemo, EveryCommandAnswersTwoAndTheFilesAppear) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("jorrin-demo-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
+    const tvx::test::TempFolder scratch;
+    const std::filesystem::path folder = scratch.path("out");
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "projector.jsonl") << "earlier\n";
     std::ofstream(folder / "frame-3.svg") << "earlier";
-    const std::string command = std::string(JORRIN_DEMO) + " --out '" + folder.string() + "' 2>/dev/null";
-    std::FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::vector<std::string> lines;
-    char buffer[65536];
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
-        lines.emplace_back(buffer);
-    }
-    EXPECT_EQ(::pclose(out), 0);
-    ASSERT_FALSE(lines.empty());
-    const Sim::Gateway::JsonValue summary = Sim::Gateway::ParseJson(lines.back());
+    const tvx::test::CommandRun run =
+        tvx::test::RunCommand(std::string(JORRIN_DEMO) + " --out '" + folder.string() + "'");
+    EXPECT_EQ(run.exit, 0);
+    ASSERT_FALSE(run.textLines.empty());
+    const Sim::Gateway::JsonValue summary = Sim::Gateway::ParseJson(run.textLines.back());
     ASSERT_EQ(summary.Find("event")->text, "summary");
     EXPECT_TRUE(summary.Find("ok")->boolean);
     std::vector<std::string> answered;
@@ -78,14 +70,12 @@ TEST(JorrinDemo, EveryCommandAnswersTwoAndTheFilesAppear) {
     EXPECT_TRUE(std::filesystem::exists(folder / "drives" / "C" / "Orvalis Data" / "Wing.txt"));
     EXPECT_GT(std::filesystem::file_size(folder / "host.jsonl"), 0u);
     EXPECT_EQ(readFile(folder / "projector.jsonl").rfind("{", 0), 0u);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(JorrinDemo, BadUsageEndsWithTwo) {
     for (const char* arguments : {"", "--out", "--out /tmp/x --firmware 21x",
                                   "--out /tmp/x --script /nonexistent", "--out /tmp/x --colour red"}) {
-        const std::string command = std::string(JORRIN_DEMO) + " " + arguments + " 2>/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 2 << 8) << arguments;
+        EXPECT_EQ(tvx::test::RunCommand(std::string(JORRIN_DEMO) + " " + arguments).exit, 2) << arguments;
     }
 }
 

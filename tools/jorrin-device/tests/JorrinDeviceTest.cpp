@@ -1,23 +1,20 @@
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-
+struct ToolRun : tvx::test::CommandRun {
     std::vector<std::string> Starting(const std::string& prefix) const {
         std::vector<std::string> found;
-        for (const std::string& line : lines) {
+        for (const std::string& line : textLines) {
             if (line.rfind(prefix, 0) == 0) {
                 found.push_back(line);
             }
@@ -26,33 +23,8 @@ struct ToolRun {
     }
 };
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 ToolRun runTool(const std::vector<std::string>& arguments) {
-    std::string command = JORRIN_DEVICE;
-    for (const std::string& argument : arguments) {
-        command += " " + quoted(argument);
-    }
-    command += " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[65536];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-        }
-        run.lines.push_back(line);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return {tvx::test::RunCommand(tvx::test::CommandLine(JORRIN_DEVICE, arguments))};
 }
 
 class JorrinDevice : public ::testing::Test {
@@ -70,7 +42,7 @@ TEST_F(JorrinDevice, ConnectAndCrossPrintTheLabelSixLinesAndThePicture) {
     const std::string svg = (folder / "cross.svg").string();
     const ToolRun run =
         runTool({"--scenario", HALL_SCENARIO, "--svg", svg, "--data", folder.string(), "connect", "cross"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const std::vector<std::string> results = run.Starting("{\"cmd\"");
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0], R"({"cmd":"connect","ok":true,"label":"SNKST00001   FW v.2.15","rows":[]})");
@@ -93,7 +65,7 @@ TEST_F(JorrinDevice, ZeroThenARequestWritesThePartAndListsIt) {
     const ToolRun run =
         runTool({"--scenario", HALL_SCENARIO, "--data", folder.string(), "connect", "zero", "project-path",
                  (folder / "Projection.txt").string(), "request", request, "list"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const std::vector<std::string> results = run.Starting("{\"cmd\"");
     ASSERT_EQ(results.size(), 5u);
     EXPECT_EQ(results[3], R"({"cmd":"request","ok":true,"file":")" + (folder / "Wing.txt").string() + "\"}");
@@ -104,11 +76,11 @@ TEST_F(JorrinDevice, ZeroThenARequestWritesThePartAndListsIt) {
 TEST_F(JorrinDevice, AFailedCommandExitsOneAndBadUsageTwo) {
     const ToolRun noCalibration = runTool({"--scenario", HALL_SCENARIO, "--data", folder.string(), "connect",
                                            "file", (folder / "missing.txt").string()});
-    EXPECT_EQ(noCalibration.exitCode, 1);
+    EXPECT_EQ(noCalibration.exit, 1);
     EXPECT_EQ(noCalibration.Starting("{\"box\"").size(), 1u);
-    EXPECT_EQ(runTool({"--scenario", HALL_SCENARIO, "dance"}).exitCode, 2);
-    EXPECT_EQ(runTool({"connect"}).exitCode, 2);
-    EXPECT_EQ(runTool({"--scenario", (folder / "none.json").string(), "connect"}).exitCode, 2);
+    EXPECT_EQ(runTool({"--scenario", HALL_SCENARIO, "dance"}).exit, 2);
+    EXPECT_EQ(runTool({"connect"}).exit, 2);
+    EXPECT_EQ(runTool({"--scenario", (folder / "none.json").string(), "connect"}).exit, 2);
 }
 
 } // namespace
@@ -123,7 +95,7 @@ TEST_F(JorrinDevice, TheProjectorChooserListsTheRowsAndTakesTheChosenOne) {
         {"port": 1, "address": 5, "firmware": 213, "serial": "KST00005"}]})";
     const ToolRun run =
         runTool({"--scenario", scenario, "--data", folder.string(), "--choose", "1", "connect"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const std::vector<std::string> results = run.Starting("{\"cmd\"");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], R"({"cmd":"connect","ok":true,"label":"SNKST00005   FW v.2.13","rows":[")"
@@ -143,13 +115,13 @@ TEST_F(JorrinDevice, AutoAlignSendsTheTransformAndTheReportToTheHost) {
                                 "[D]\nX=-400\nY=500\nZ=0\nPhi=-11.2\nTheta=14.0\n";
     const ToolRun run = runTool({"--scenario", HALL_SCENARIO, "--data", folder.string(), "connect", "radius",
                                  "0.5", "align-path", alignment, "auto-align"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const std::vector<std::string> results = run.Starting("{\"cmd\"");
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[3], R"({"cmd":"auto-align","ok":true})");
     int transforms = 0;
     int reports = 0;
-    for (const std::string& line : run.lines) {
+    for (const std::string& line : run.textLines) {
         transforms += line.find(R"("dir":"recv")") != std::string::npos &&
                       line.find(R"("class":"OVIPNetworkElementList")") != std::string::npos;
         reports += line.find(R"("class":"OVIPInstReportItem")") != std::string::npos &&

@@ -1,21 +1,18 @@
 // kelvo-dump as a person runs it: files in, JSON Lines and an exit code out.
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
+using tvx::test::CommandRun;
 
 // A file of this test's own in the temporary folder (ctest runs the tests side by side).
 std::string TestFile(const std::string& name, const std::string& content) {
@@ -26,33 +23,19 @@ std::string TestFile(const std::string& name, const std::string& content) {
     return path.string();
 }
 
-ToolRun RunTool(const std::vector<std::string>& arguments) {
-    std::string command = KELVO_DUMP;
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    command += " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CommandRun RunTool(const std::vector<std::string>& arguments) {
+    return tvx::test::RunCommand(tvx::test::CommandLine(KELVO_DUMP, arguments));
 }
 
 TEST(KelvoDumpTest, GeneratedProjectPrintsUnchangedWhenDumpedAgain) {
-    const ToolRun generated = RunTool({"--generate", "2,3,5,10,1,4", "--seed", "7"});
-    ASSERT_EQ(generated.exitCode, 0);
-    const std::string file = TestFile("a.jsonl", generated.out);
-    const ToolRun again = RunTool({file});
-    EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.out, generated.out);
-    EXPECT_NE(generated.out.find("\"image file\",\"s\",\"cam1_st2.tif\""), std::string::npos);
-    EXPECT_EQ(RunTool({"--summary", file}).out,
+    const CommandRun generated = RunTool({"--generate", "2,3,5,10,1,4", "--seed", "7"});
+    ASSERT_EQ(generated.exit, 0);
+    const std::string file = TestFile("a.jsonl", generated.text);
+    const CommandRun again = RunTool({file});
+    EXPECT_EQ(again.exit, 0);
+    EXPECT_EQ(again.text, generated.text);
+    EXPECT_NE(generated.text.find("\"image file\",\"s\",\"cam1_st2.tif\""), std::string::npos);
+    EXPECT_EQ(RunTool({"--summary", file}).text,
               "{\"class\":\"GPhotogrammetryProject\",\"cameras\":2,\"stations\":6,\"imagePoints\":30,"
               "\"objectPoints\":10,\"pointClouds\":1,\"cloudPoints\":4,\"nodes\":86,\"keys\":590,"
               "\"payloadBytes\":4234}\n");
@@ -60,14 +43,15 @@ TEST(KelvoDumpTest, GeneratedProjectPrintsUnchangedWhenDumpedAgain) {
 
 TEST(KelvoDumpTest, SaveWritesTheTreeAndNoImageObsLeavesObservationsOut) {
     const std::string saved = TestFile("saved.jsonl", "");
-    const ToolRun run = RunTool({"--generate", "1,2,3,0", "--no-image-obs", "--save", saved, "--summary"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "{\"class\":\"GPhotogrammetryProject\",\"cameras\":1,\"stations\":2,\"imagePoints\":0,"
-                       "\"objectPoints\":0,\"pointClouds\":0,\"cloudPoints\":0,\"nodes\":11,\"keys\":70,"
-                       "\"payloadBytes\":533}\n");
+    const CommandRun run = RunTool({"--generate", "1,2,3,0", "--no-image-obs", "--save", saved, "--summary"});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.text,
+              "{\"class\":\"GPhotogrammetryProject\",\"cameras\":1,\"stations\":2,\"imagePoints\":0,"
+              "\"objectPoints\":0,\"pointClouds\":0,\"cloudPoints\":0,\"nodes\":11,\"keys\":70,"
+              "\"payloadBytes\":533}\n");
     std::ifstream file(saved, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(RunTool({"--no-image-obs", saved}).out, text);
+    EXPECT_EQ(RunTool({"--no-image-obs", saved}).text, text);
     EXPECT_EQ(text.find("GImagePoint"), std::string::npos);
 }
 
@@ -76,9 +60,9 @@ TEST(KelvoDumpTest, RectKeysInStoreOrder) {
         TestFile("rect.jsonl",
                  "{\"node\":\"/\",\"name\":\"GRect\",\"keys\":[[\"width\",\"d\",3.0],[\"height\",\"d\",4.0],"
                  "[\"label\",\"s\",\"R1\"],[\"x\",\"d\",1.0],[\"y\",\"d\",2.0]]}\n");
-    const ToolRun run = RunTool({"--record", "GRect", file});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out,
+    const CommandRun run = RunTool({"--record", "GRect", file});
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.text,
               "{\"node\":\"/\",\"name\":\"GRect\",\"keys\":[[\"label\",\"s\",\"R1\"],[\"x\",\"d\",1.0],"
               "[\"y\",\"d\",2.0],[\"height\",\"d\",4.0],[\"width\",\"d\",3.0]]}\n");
 }
@@ -105,10 +89,10 @@ TEST(KelvoDumpTest, CompareOfTwoProjects) {
         TestFile("b.jsonl",
                  Project("[[\"c\",\"d\",49.5]]", "P1",
                          "{\"node\":\"/2/0\",\"name\":\"ZSerializableVector<GObjectPoint>\",\"keys\":[]}\n"));
-    const ToolRun run = RunTool({"--compare", a, b});
-    EXPECT_EQ(run.exitCode, 0);
+    const CommandRun run = RunTool({"--compare", a, b});
+    EXPECT_EQ(run.exit, 0);
     EXPECT_EQ(
-        run.out,
+        run.text,
         "{\"record\":\"project\",\"differentCameraCount\":false,\"differentPointCloudCount\":true}\n"
         "{\"record\":\"camera\",\"camera\":0,\"dc\":0.5,\"dxp\":0.0,\"dyp\":0.0,\"dK1\":0.0,\"dK2\":0.0,"
         "\"dK3\":0.0,\"dP1\":0.0,\"dP2\":0.0,\"dB1\":0.0,\"dB2\":0.0,\"dImageWidth\":4000,\"dImageHeight\":0,"
@@ -143,7 +127,7 @@ TEST(KelvoDumpTest, BadInputAndBadUsage) {
         for (const auto& a : c.arguments) {
             what << a << ' ';
         }
-        EXPECT_EQ(RunTool(c.arguments).exitCode, c.exitCode) << what.str();
+        EXPECT_EQ(RunTool(c.arguments).exit, c.exitCode) << what.str();
     }
 }
 

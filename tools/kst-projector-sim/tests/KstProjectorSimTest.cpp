@@ -1,29 +1,20 @@
 // The tool as a person runs it: the program with its arguments, its JSON Lines and its exit code.
+#include "testing/RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-
+struct ToolRun : tvx::test::CommandRun {
     // The lines of one event kind.
     std::vector<std::string> Events(const std::string& kind) const {
-        std::vector<std::string> found;
-        for (const std::string& line : lines) {
-            if (line.find("\"event\": \"" + kind + "\"") != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
+        return LinesWith("\"event\": \"" + kind + "\"");
     }
 };
 
@@ -41,41 +32,14 @@ std::string Field(const std::string& line, const std::string& key) {
     return line.substr(start, line.find_first_of(",}", start) - start);
 }
 
-std::string Quoted(const std::string& word) {
-    return "'" + word + "'";
-}
-
 ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input = "") {
-    // One file per test: ctest runs the tests of this program side by side.
-    const auto inputFile = std::filesystem::temp_directory_path() /
-                           (std::string("tvx-kst-projector-sim-") +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-    std::ofstream(inputFile) << input;
-    std::string command = KST_PROJECTOR_SIM;
-    for (const std::string& argument : arguments) {
-        command += " " + Quoted(argument);
-    }
-    command += " < " + inputFile.string() + " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[65536];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-        }
-        run.lines.push_back(line);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove(inputFile);
-    return run;
+    return {tvx::test::RunCommand(tvx::test::CommandLine(KST_PROJECTOR_SIM, arguments), {.input = input})};
 }
 
 TEST(KstProjectorSimTest, IdentificationAndADamagedReply) {
     const ToolRun run = RunTool(
         {"--device", "3:216:KS000123", "transact 3 10 24", "sim fault 3 damaged 10", "transact 3 10 24"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const auto results = run.Events("result");
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(Field(results[0], "reply"), "00D80001232819324B5330303031323300314B0240E2012C");
@@ -97,7 +61,7 @@ TEST(KstProjectorSimTest, IdentificationAndADamagedReply) {
 
 TEST(KstProjectorSimTest, ACommandTheFirmwareLacksIsAViolation) {
     const ToolRun run = RunTool({"--device", "3:212", "transact 3 04000000000000 1"});
-    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.exit, 3);
     const auto violations = run.Events("violation");
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_EQ(Field(violations[0], "text"), "command 0x04 is not in firmware 212");
@@ -122,14 +86,14 @@ TEST(KstProjectorSimTest, ExitCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
-        EXPECT_EQ(RunTool(c.arguments).exitCode, c.exitCode);
+        EXPECT_EQ(RunTool(c.arguments).exit, c.exitCode);
     }
 }
 
 TEST(KstProjectorSimTest, AHeldMutexMakesTheWaitFailOnTheClock) {
     const ToolRun run = RunTool({"--device", "3", "sim hold-mutex 400", "transact 3 01 2",
                                  "sim hold-mutex 1500", "transact 3 01 2", "transact 3 01 2"});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exit, 1);
     const auto results = run.Events("result");
     ASSERT_EQ(results.size(), 5u);
     EXPECT_EQ(Field(results[1], "ok"), "true");
@@ -144,7 +108,7 @@ TEST(KstProjectorSimTest, CommandsFromStandardInputAndASearch) {
         RunTool({"--device", "3:214", "-", "sim state 3"},
                 "sim target 3 1.5 -2\nsim set 3 searchPolls=0\n\ntransact 3 220444FA50005A1400 1\n"
                 "transact 3 03 7\n");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const auto results = run.Events("result");
     ASSERT_EQ(results.size(), 5u);
     EXPECT_EQ(Field(results[2], "reply"), "06");
@@ -157,7 +121,7 @@ TEST(KstProjectorSimTest, MemoryAndTheLastFrame) {
     const ToolRun run =
         RunTool({"--device", "3", "read 3 0x7800 50", "write 3 0x7800 010000", "read 3 0x7800 50",
                  "transact 3 31000C00000000FA00000102000300 1", "sim frame 3"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const auto results = run.Events("result");
     ASSERT_EQ(results.size(), 5u);
     EXPECT_EQ(Field(results[0], "data").substr(0, 12), "0E0000007800");
@@ -184,7 +148,7 @@ protected:
 TEST_F(KstProjectorSimParameterTest, ASavedSetLoadsAndLongerFilesAreRefused) {
     const ToolRun saved =
         RunTool({"--device", "3", "read 3 0x7200 150", "param save " + file, "param load " + file});
-    EXPECT_EQ(saved.exitCode, 0);
+    EXPECT_EQ(saved.exit, 0);
     const auto results = saved.Events("result");
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(Field(results[0], "accepted"), "true");
@@ -195,7 +159,7 @@ TEST_F(KstProjectorSimParameterTest, ASavedSetLoadsAndLongerFilesAreRefused) {
 
     std::ofstream(file, std::ios::binary | std::ios::app).put(0); // 118 bytes
     const ToolRun longer = RunTool({"--device", "3", "read 3 0x7200 150", "param load " + file});
-    EXPECT_EQ(longer.exitCode, 1);
+    EXPECT_EQ(longer.exit, 1);
     EXPECT_EQ(Field(longer.Events("result")[1], "ok"), "false");
 
     // L = 47 with K = 0x7200 and 3 L + 6 bytes: one word more than the record holds.
@@ -203,14 +167,14 @@ TEST_F(KstProjectorSimParameterTest, ASavedSetLoadsAndLongerFilesAreRefused) {
     bytes.resize(3 * 47 + 6, '\0');
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     const ToolRun tooLong = RunTool({"--device", "3", "read 3 0x7200 150", "param load " + file});
-    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_EQ(tooLong.exit, 1);
 }
 
 TEST_F(KstProjectorSimParameterTest, SettersByName) {
     const ToolRun run = RunTool({"param show", "param defaults 216",
                                  "param set intensity=2236962 baudRate=230400 trackingRed=1",
                                  "param set address=128", "param save " + file});
-    EXPECT_EQ(run.exitCode, 1); // the show before any set, and address 128
+    EXPECT_EQ(run.exit, 1); // the show before any set, and address 128
     const auto results = run.Events("result");
     ASSERT_EQ(results.size(), 5u);
     EXPECT_EQ(Field(results[0], "ok"), "false");
@@ -219,7 +183,7 @@ TEST_F(KstProjectorSimParameterTest, SettersByName) {
     EXPECT_EQ(Field(results[2], "trackingRed"), "true");
     EXPECT_EQ(Field(results[3], "ok"), "false");
     EXPECT_EQ(Field(results[4], "bytes"), "117");
-    EXPECT_EQ(RunTool({"param defaults 216", "param set noSuchSetter=1"}).exitCode, 2);
+    EXPECT_EQ(RunTool({"param defaults 216", "param set noSuchSetter=1"}).exit, 2);
 }
 
 TEST(KstProjectorSimRecordsTest, BlocksAndRepliesAsRecords) {
@@ -227,7 +191,7 @@ TEST(KstProjectorSimRecordsTest, BlocksAndRepliesAsRecords) {
         RunTool({"--device", "3", "read 3 0x7000 500", "read 3 0x7600 100", "read 3 0x0000 72",
                  "sim word 3 0x7800 4 1", "read 3 0x7800 50", "transact 3 05 3", "transact 3 11 51",
                  "transact 3 12 54", "transact 3 03 7", "transact 3 10 23"});
-    EXPECT_EQ(run.exitCode, 3); // the last asks for a reply length unlike the table
+    EXPECT_EQ(run.exit, 3); // the last asks for a reply length unlike the table
     const auto results = run.Events("result");
     ASSERT_EQ(results.size(), 10u);
     EXPECT_EQ(Field(results[0], "accepted"), "true");
@@ -247,8 +211,8 @@ TEST(KstProjectorSimRecordsTest, BlocksAndRepliesAsRecords) {
 }
 
 TEST(KstProjectorSimRecordsTest, LocalTimeIsParsed) {
-    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T23:59:59", "param defaults 216"}).exitCode, 0);
-    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T24:00:00", "param defaults 216"}).exitCode, 2);
+    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T23:59:59", "param defaults 216"}).exit, 0);
+    EXPECT_EQ(RunTool({"--local-time", "2024-02-29T24:00:00", "param defaults 216"}).exit, 2);
 }
 
 // Transact frames sent, in order.
@@ -264,7 +228,7 @@ std::vector<std::string> Sent(const ToolRun& run) {
 
 TEST(KstProjectorSimLibraryTest, DetectAndTrack) {
     const ToolRun detect = RunTool({"--device", "1", "--device", "3:216:KS000123", "detect 1 5 10"});
-    EXPECT_EQ(detect.exitCode, 0);
+    EXPECT_EQ(detect.exit, 0);
     ASSERT_EQ(detect.Events("device").size(), 2u);
     EXPECT_EQ(Field(detect.Events("device")[1], "bytes"), "03D8004B0053003000300030003100320033000000EEEE");
     EXPECT_EQ(Field(detect.Events("result")[0], "count"), "2");
@@ -272,7 +236,7 @@ TEST(KstProjectorSimLibraryTest, DetectAndTrack) {
     const ToolRun track =
         RunTool({"--device", "3:214", "open 3", "track 10 -5 radius=1 timeout=2000 colour=2 filter=37",
                  "track 10 -5 radius=1 timeout=30000 colour=2 filter=37", "close", "stop"});
-    EXPECT_EQ(track.exitCode, 1); // stop after close has no projector
+    EXPECT_EQ(track.exit, 1); // stop after close has no projector
     const std::vector<std::string> sent = Sent(track);
     EXPECT_EQ(sent, (std::vector<std::string>{"01", "10", "01", "04000000000000", "01", "221C71F1C802D81445",
                                               "01", "221C71F1C802D8FF45", "01", "04000000000000"}));
@@ -281,7 +245,7 @@ TEST(KstProjectorSimLibraryTest, DetectAndTrack) {
 TEST(KstProjectorSimLibraryTest, ParameterWriteAndDamagedIdentification) {
     const ToolRun write = RunTool({"--device", "3:216:KS000123", "--local-time", "2024-05-06T07:08:09",
                                    "open 3", "param get", "param set intensity=2236962", "param write"});
-    EXPECT_EQ(write.exitCode, 0);
+    EXPECT_EQ(write.exit, 0);
     std::string written;
     std::string rereadAt;
     for (const std::string& line : write.Events("port")) {
@@ -306,7 +270,7 @@ TEST(KstProjectorSimLibraryTest, ParameterWriteAndDamagedIdentification) {
 
 TEST_F(KstProjectorSimParameterTest, ParameterDump) {
     const std::string dump = (folder / "d.bin").string();
-    EXPECT_EQ(RunTool({"--device", "3:216:KS000123", "open 3", "dump param " + dump}).exitCode, 0);
+    EXPECT_EQ(RunTool({"--device", "3:216:KS000123", "open 3", "dump param " + dump}).exit, 0);
     std::ifstream in(dump, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 117u);
@@ -325,7 +289,7 @@ TEST(KstProjectorSimLibraryTest, TrajectoryFilesAndTextMarks) {
                  "sim frame 3", "close", "open 4", "trajectory " + file.string() + " timing=40",
                  "text 0 0 0.5 0x0FFF0000 0 A1", "close"});
     std::filesystem::remove(file);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exit, 0);
     const std::vector<std::string> results = run.Events("result");
     ASSERT_EQ(results.size(), 8u);
     EXPECT_EQ(Field(results[1], "count"), "4");
@@ -344,9 +308,9 @@ TEST(KstProjectorSimLibraryTest, TrajectoryFilesAndTextMarks) {
     EXPECT_TRUE(run.Events("violation").empty());
 
     const ToolRun refused = RunTool({"--device", "4:212", "open 4", "trajectory missing.txt clip=1"});
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.exit, 1);
     EXPECT_EQ(Field(refused.Events("result")[1], "lastError"), "87");
-    EXPECT_EQ(RunTool({"--device", "4:212", "open 4", "text 0 0"}).exitCode, 2);
+    EXPECT_EQ(RunTool({"--device", "4:212", "open 4", "text 0 0"}).exit, 2);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "tools/projector-calibrate/CalibrateTool.h"
-#include "platform/win32/tests/TempFolder.h"
+#include "testing/TempFolder.h"
 #include "tools/projector-calibrate/AnglesFile.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 
 namespace CalibrateTool {
 namespace {
+
+using tvx::test::TempFolder;
 
 std::string Sample(const char* name) {
     return std::string(TVX_SOURCE_ROOT "/samples/calibration/") + name;

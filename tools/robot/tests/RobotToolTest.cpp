@@ -1,35 +1,22 @@
 // The tool as a person runs it: arguments in, JSON Lines and the exit code out.
+#include "testing/RunCommand.h"
+#include "testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
+using tvx::test::CommandRun;
 
-ToolRun runTool(const std::string& arguments) {
-    const std::string command = std::string(ROBOT_TOOL) + " " + arguments + " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CommandRun runTool(const std::string& arguments) {
+    return tvx::test::RunCommand(std::string(ROBOT_TOOL) + " " + arguments);
 }
 
 // The three numbers after "key": [ following the first "frame" (a key or a name).
@@ -47,19 +34,9 @@ std::vector<double> triple(const std::string& line, const std::string& frame, co
 
 // Files live in a folder of this process, removed at its end, so that test runs of other checkouts
 // never share them.
-struct ProcessFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tvx-robot-tool-" + std::to_string(getpid()));
-    ProcessFolder() { std::filesystem::create_directories(path); }
-    ~ProcessFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 std::string tempPath(const char* name) {
-    static const ProcessFolder folder;
-    return (folder.path / (std::string("tvx-robot-tool-") + name)).string();
+    static const tvx::test::TempFolder folder;
+    return folder.path(std::string("tvx-robot-tool-") + name);
 }
 
 TEST(RobotTool, ForwardKinematicsOfTheDefaultRobot) {
@@ -72,37 +49,37 @@ TEST(RobotTool, ForwardKinematicsOfTheDefaultRobot) {
         {"10,20,-30,40,50,60", {1393.371866, 245.689054, 1274.517079}, {-25.122072, -59.002082, 72.502233}},
     };
     for (const Case& c : cases) {
-        const ToolRun run = runTool(std::string("fk --joints ") + c.joints);
-        ASSERT_EQ(run.exitCode, 0);
-        const std::vector<double> t = triple(run.out, "toolInBase", "t"),
-                                  r = triple(run.out, "toolInBase", "r");
+        const CommandRun run = runTool(std::string("fk --joints ") + c.joints);
+        ASSERT_EQ(run.exit, 0);
+        const std::vector<double> t = triple(run.text, "toolInBase", "t"),
+                                  r = triple(run.text, "toolInBase", "r");
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(t[i], c.t[i], 1e-6) << c.joints;
             EXPECT_NEAR(r[i], c.r[i], 1e-6) << c.joints;
         }
-        EXPECT_NE(run.out.find("\"ok\": true"), std::string::npos);
+        EXPECT_NE(run.text.find("\"ok\": true"), std::string::npos);
     }
 }
 
 TEST(RobotTool, SavedModelAnswersLikeTheDefault) {
     const std::string path = tempPath("model.robot");
-    const ToolRun saved = runTool("save --out " + path);
-    ASSERT_EQ(saved.exitCode, 0);
-    EXPECT_NE(saved.out.find("\"bytes\": 1619"), std::string::npos);
-    EXPECT_NE(saved.out.find("\"name\": \"tvx-robot-tool-model\""), std::string::npos);
-    const ToolRun fromFile = runTool("fk --model " + path + " --joints 10,20,-30,40,50,60 --links");
-    const ToolRun builtIn = runTool("fk --joints 10,20,-30,40,50,60 --links");
-    EXPECT_EQ(fromFile.out, builtIn.out);
-    EXPECT_NE(builtIn.out.find("\"name\": \"Elbow\""), std::string::npos);
+    const CommandRun saved = runTool("save --out " + path);
+    ASSERT_EQ(saved.exit, 0);
+    EXPECT_NE(saved.text.find("\"bytes\": 1619"), std::string::npos);
+    EXPECT_NE(saved.text.find("\"name\": \"tvx-robot-tool-model\""), std::string::npos);
+    const CommandRun fromFile = runTool("fk --model " + path + " --joints 10,20,-30,40,50,60 --links");
+    const CommandRun builtIn = runTool("fk --joints 10,20,-30,40,50,60 --links");
+    EXPECT_EQ(fromFile.text, builtIn.text);
+    EXPECT_NE(builtIn.text.find("\"name\": \"Elbow\""), std::string::npos);
     std::filesystem::remove(path);
 }
 
 TEST(RobotTool, OptionsChangeTheModel) {
-    const ToolRun loaded = runTool("fk --load 10,0,0,100 --flex 3:0,0,50 --joints 0,30,0,0,0,0 --links");
-    ASSERT_EQ(loaded.exitCode, 0);
-    EXPECT_NE(triple(loaded.out, "Elbow", "deflection")[2], 0.0);
+    const CommandRun loaded = runTool("fk --load 10,0,0,100 --flex 3:0,0,50 --joints 0,30,0,0,0,0 --links");
+    ASSERT_EQ(loaded.exit, 0);
+    EXPECT_NE(triple(loaded.text, "Elbow", "deflection")[2], 0.0);
     const std::string svg = tempPath("views.svg");
-    ASSERT_EQ(runTool("fk --joints 0,0,0,0,0,0 --joints 10,20,-30,40,50,60 --svg " + svg).exitCode, 0);
+    ASSERT_EQ(runTool("fk --joints 0,0,0,0,0,0 --joints 10,20,-30,40,50,60 --svg " + svg).exit, 0);
     std::ifstream drawing(svg);
     const std::string text((std::istreambuf_iterator<char>(drawing)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(text.starts_with("<svg"));
@@ -113,39 +90,39 @@ TEST(RobotTool, OptionsChangeTheModel) {
     }
     EXPECT_EQ(polylines, 4u); // two runs, each seen from the side and from above
     std::filesystem::remove(svg);
-    const ToolRun info = runTool("info --base 1,2,3,0,0,90 --limit 1:-10,10");
-    ASSERT_EQ(info.exitCode, 0);
-    EXPECT_NE(info.out.find("\"translation\": [1, 2, 3]"), std::string::npos);
-    EXPECT_NE(info.out.find("\"lowerLimit\": -10"), std::string::npos);
+    const CommandRun info = runTool("info --base 1,2,3,0,0,90 --limit 1:-10,10");
+    ASSERT_EQ(info.exit, 0);
+    EXPECT_NE(info.text.find("\"translation\": [1, 2, 3]"), std::string::npos);
+    EXPECT_NE(info.text.find("\"lowerLimit\": -10"), std::string::npos);
 }
 
 TEST(RobotTool, InverseKinematicsAndJacobian) {
-    const ToolRun reached =
+    const CommandRun reached =
         runTool("ik --target 1393.371866,245.689054,1274.517079,-25.122072,-59.002082,72.502233");
-    ASSERT_EQ(reached.exitCode, 0);
-    EXPECT_NE(reached.out.find("\"ok\": true"), std::string::npos);
-    EXPECT_NE(reached.out.find("\"jacobian\": \"analytic\""), std::string::npos);
-    const std::vector<double> t = triple(reached.out, "toolInBase", "t");
+    ASSERT_EQ(reached.exit, 0);
+    EXPECT_NE(reached.text.find("\"ok\": true"), std::string::npos);
+    EXPECT_NE(reached.text.find("\"jacobian\": \"analytic\""), std::string::npos);
+    const std::vector<double> t = triple(reached.text, "toolInBase", "t");
     EXPECT_NEAR(t[0], 1393.371866, 0.1);
     EXPECT_NEAR(t[2], 1274.517079, 0.1);
 
-    const ToolRun unreachable = runTool("ik --target 4000,0,1500,180,-70,180");
-    ASSERT_EQ(unreachable.exitCode, 0);
-    EXPECT_NE(unreachable.out.find("\"ok\": false"), std::string::npos);
-    EXPECT_NE(unreachable.out.find("\"messages\": [\"No Inverse Kinematic Solution found.\", "
-                                   "\"Position: error = 1227.882, tolerance = 0.100 FAILED\", "
-                                   "\"Orientation: error = "),
+    const CommandRun unreachable = runTool("ik --target 4000,0,1500,180,-70,180");
+    ASSERT_EQ(unreachable.exit, 0);
+    EXPECT_NE(unreachable.text.find("\"ok\": false"), std::string::npos);
+    EXPECT_NE(unreachable.text.find("\"messages\": [\"No Inverse Kinematic Solution found.\", "
+                                    "\"Position: error = 1227.882, tolerance = 0.100 FAILED\", "
+                                    "\"Orientation: error = "),
               std::string::npos)
-        << unreachable.out;
-    const ToolRun weighted =
+        << unreachable.text;
+    const CommandRun weighted =
         runTool("ik --weights 1,1,1 --start 5,25,-25,45,45,65 "
                 "--target 1393.371866,245.689054,1274.517079,-25.122072,-59.002082,72.502233");
-    EXPECT_NE(weighted.out.find("\"jacobian\": \"numeric\""), std::string::npos);
+    EXPECT_NE(weighted.text.find("\"jacobian\": \"numeric\""), std::string::npos);
 
-    const ToolRun jacobian = runTool("jacobian --joints 0,0,0,0,0,0");
-    ASSERT_EQ(jacobian.exitCode, 0);
-    EXPECT_TRUE(jacobian.out.starts_with("{\"joints\": [0, 0, 0, 0, 0, 0], \"jacobian\": [["));
-    EXPECT_NE(jacobian.out.find("[0, -1, -1, 0, 1, 0]"), std::string::npos) << jacobian.out;
+    const CommandRun jacobian = runTool("jacobian --joints 0,0,0,0,0,0");
+    ASSERT_EQ(jacobian.exit, 0);
+    EXPECT_TRUE(jacobian.text.starts_with("{\"joints\": [0, 0, 0, 0, 0, 0], \"jacobian\": [["));
+    EXPECT_NE(jacobian.text.find("[0, -1, -1, 0, 1, 0]"), std::string::npos) << jacobian.text;
 }
 
 // The number after "key": in the text from position at on.
@@ -162,8 +139,8 @@ TEST(RobotTool, CalibrationRecoversAKnownBase) {
         const std::string set = std::to_string(i * 7 - 30) + "," + std::to_string(i * 3) + "," +
                                 std::to_string(10 - i * 4) + "," + std::to_string(i * 11) + "," +
                                 std::to_string(20 + i * 5) + "," + std::to_string(-i * 9);
-        const ToolRun fk = runTool("fk --base 1,2,3,0.1,0.2,0.3 --tool 0,0,200,0,0,0 --joints " + set);
-        const std::vector<double> t = triple(fk.out, "toolInPart", "t");
+        const CommandRun fk = runTool("fk --base 1,2,3,0.1,0.2,0.3 --tool 0,0,200,0,0,0 --joints " + set);
+        const std::vector<double> t = triple(fk.text, "toolInPart", "t");
         char line[200];
         std::snprintf(line, sizeof line, "P%d,%.17g,%.17g,%.17g\n", i, t[0] / 25.4, t[1] / 25.4, t[2] / 25.4);
         positions << line;
@@ -172,38 +149,38 @@ TEST(RobotTool, CalibrationRecoversAKnownBase) {
     joints.close();
     positions.close();
     const std::string archive = tempPath("calibration.cal");
-    const ToolRun run =
+    const CommandRun run =
         runTool("calibrate --tool 0,0,200,0,0,0 --robot-mode Fixed --tool-mode Fixed --joint-file " +
                 jointFile + " --position-file " + positionFile + " --archive " + archive + " --poses");
-    ASSERT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("\"ok\": true"), std::string::npos) << run.out;
-    EXPECT_EQ(numberAfter(run.out, "poses"), 10);
-    EXPECT_EQ(numberAfter(run.out, "equations"), 30);
-    EXPECT_GT(numberAfter(run.out, "rms", run.out.find("\"start\"")), 1.0);
-    EXPECT_LT(numberAfter(run.out, "rms", run.out.find("\"position\"")), 1e-6);
+    ASSERT_EQ(run.exit, 0);
+    EXPECT_NE(run.text.find("\"ok\": true"), std::string::npos) << run.text;
+    EXPECT_EQ(numberAfter(run.text, "poses"), 10);
+    EXPECT_EQ(numberAfter(run.text, "equations"), 30);
+    EXPECT_GT(numberAfter(run.text, "rms", run.text.find("\"start\"")), 1.0);
+    EXPECT_LT(numberAfter(run.text, "rms", run.text.find("\"position\"")), 1e-6);
     const char* names[] = {"[ Base ]:X",  "[ Base ]:Y",  "[ Base ]:Z",
                            "[ Base ]:Rx", "[ Base ]:Ry", "[ Base ]:Rz"};
     const double expected[] = {1, 2, 3, 0.1, 0.2, 0.3};
     for (int k = 0; k < 6; ++k) {
-        const std::size_t at = run.out.find(std::string("\"name\": \"") + names[k] + "\"");
+        const std::size_t at = run.text.find(std::string("\"name\": \"") + names[k] + "\"");
         ASSERT_NE(at, std::string::npos) << names[k];
-        EXPECT_NEAR(numberAfter(run.out, "value", at), expected[k], 1e-6) << names[k];
-        EXPECT_NE(run.out.find("\"sigma\"", at), std::string::npos);
+        EXPECT_NEAR(numberAfter(run.text, "value", at), expected[k], 1e-6) << names[k];
+        EXPECT_NE(run.text.find("\"sigma\"", at), std::string::npos);
     }
-    EXPECT_NE(run.out.find("\"residual\""), std::string::npos);
+    EXPECT_NE(run.text.find("\"residual\""), std::string::npos);
 
-    const ToolRun again = runTool("calibrate --load-archive " + archive + " --no-solve");
-    ASSERT_EQ(again.exitCode, 0);
-    EXPECT_LT(numberAfter(again.out, "rms", again.out.find("\"start\"")), 1e-6);
-    EXPECT_NE(again.out.find("\"ok\": false"), std::string::npos);
+    const CommandRun again = runTool("calibrate --load-archive " + archive + " --no-solve");
+    ASSERT_EQ(again.exit, 0);
+    EXPECT_LT(numberAfter(again.text, "rms", again.text.find("\"start\"")), 1e-6);
+    EXPECT_NE(again.text.find("\"ok\": false"), std::string::npos);
 
-    const ToolRun pattern = runTool(
+    const CommandRun pattern = runTool(
         "calibrate --tool 0,0,200,0,0,0 --robot-mode Full --tool-mode Fixed --vary 2:Theta,A --hooke-jeeves "
         "--joint-file " +
         jointFile + " --position-file " + positionFile);
-    ASSERT_EQ(pattern.exitCode, 0);
-    EXPECT_NE(pattern.out.find("\"name\": \"Shoulder:A\""), std::string::npos);
-    EXPECT_EQ(pattern.out.find("\"sigma\""), std::string::npos);
+    ASSERT_EQ(pattern.exit, 0);
+    EXPECT_NE(pattern.text.find("\"name\": \"Shoulder:A\""), std::string::npos);
+    EXPECT_EQ(pattern.text.find("\"sigma\""), std::string::npos);
     for (const std::string& path : {jointFile, positionFile, archive}) {
         std::filesystem::remove(path);
     }
@@ -234,9 +211,9 @@ void writeData(const DataFiles& files, int count, const char* base, const double
             encoders += (k == 0 ? "" : ",") + std::to_string(e);
             measured += (k == 0 ? "" : ",") + std::to_string(offset[k] + (minus[k] ? -e : e));
         }
-        const ToolRun fk =
+        const CommandRun fk =
             runTool(std::string("fk --base ") + base + " --tool " + tip + ",0,0,0 --joints " + measured);
-        const std::vector<double> t = triple(fk.out, "toolInPart", "t");
+        const std::vector<double> t = triple(fk.text, "toolInPart", "t");
         char line[200];
         std::snprintf(line, sizeof line, "P%d,%.17g,%.17g,%.17g\n", i, t[0] / 25.4, t[1] / 25.4, t[2] / 25.4);
         positions << line;
@@ -251,21 +228,21 @@ TEST(RobotTool, DiscoverFindsPlantedOffsetsAndStopsWhenAsked) {
     writeData(files, 5, "0,0,0,0,0,0", offset, minus);
     const std::string data =
         " --tool 50,30,200,0,0,0 --joint-file " + files.joints + " --position-file " + files.positions;
-    const ToolRun found = runTool("discover --rms --jobs 3" + data);
-    ASSERT_EQ(found.exitCode, 0);
-    EXPECT_LT(numberAfter(found.out, "bestRms"), 1e-6) << found.out;
-    EXPECT_EQ(numberAfter(found.out, "combinations"), 262144);
-    EXPECT_NE(found.out.find("\"aborted\": false"), std::string::npos);
-    EXPECT_NE(found.out.find("{\"name\": \"Shoulder\", \"offset\": 90, \"minus\": true}"), std::string::npos)
-        << found.out;
+    const CommandRun found = runTool("discover --rms --jobs 3" + data);
+    ASSERT_EQ(found.exit, 0);
+    EXPECT_LT(numberAfter(found.text, "bestRms"), 1e-6) << found.text;
+    EXPECT_EQ(numberAfter(found.text, "combinations"), 262144);
+    EXPECT_NE(found.text.find("\"aborted\": false"), std::string::npos);
+    EXPECT_NE(found.text.find("{\"name\": \"Shoulder\", \"offset\": 90, \"minus\": true}"), std::string::npos)
+        << found.text;
 
-    const ToolRun stopped = runTool("discover --mode recursive --seconds 0.001" + data);
-    ASSERT_EQ(stopped.exitCode, 0);
-    EXPECT_NE(stopped.out.find("\"aborted\": true"), std::string::npos) << stopped.out;
+    const CommandRun stopped = runTool("discover --mode recursive --seconds 0.001" + data);
+    ASSERT_EQ(stopped.exit, 0);
+    EXPECT_NE(stopped.text.find("\"aborted\": true"), std::string::npos) << stopped.text;
     // Stopped at the first report after the limit (the search reports every 1000 combinations; on a
     // busy machine that can be a report of the preparation, before any), before the whole enumeration.
-    const double reached = numberAfter(stopped.out, "combinations");
-    EXPECT_EQ(std::fmod(reached, 1000.0), 0.0) << stopped.out;
+    const double reached = numberAfter(stopped.text, "combinations");
+    EXPECT_EQ(std::fmod(reached, 1000.0), 0.0) << stopped.text;
     EXPECT_LT(reached, 262144);
 }
 
@@ -274,16 +251,17 @@ TEST(RobotTool, KickoutRunsUntilItsTimeIsUp) {
     const double offset[6] = {};
     const bool minus[6] = {};
     writeData(files, 8, "1,2,3,0.1,0.2,0.3", offset, minus, "0,0,200");
-    const ToolRun run = runTool("kickout --seconds 0.5 --jobs 2 --seed 4 --tool 0,0,200,0,0,0 --joint-file " +
-                                files.joints + " --position-file " + files.positions);
-    ASSERT_EQ(run.exitCode, 0);
-    EXPECT_GE(numberAfter(run.out, "runs"), 1);
-    const double best = numberAfter(run.out, "bestRms"), average = numberAfter(run.out, "averageRms"),
-                 worst = numberAfter(run.out, "worstRms");
+    const CommandRun run =
+        runTool("kickout --seconds 0.5 --jobs 2 --seed 4 --tool 0,0,200,0,0,0 --joint-file " + files.joints +
+                " --position-file " + files.positions);
+    ASSERT_EQ(run.exit, 0);
+    EXPECT_GE(numberAfter(run.text, "runs"), 1);
+    const double best = numberAfter(run.text, "bestRms"), average = numberAfter(run.text, "averageRms"),
+                 worst = numberAfter(run.text, "worstRms");
     EXPECT_LE(best, average * (1 + 1e-12));
     EXPECT_LE(average, worst * (1 + 1e-12));
     EXPECT_LT(best, 1e-6);
-    EXPECT_NE(run.out.find("\"name\": \"[ Base ]:X\""), std::string::npos) << run.out;
+    EXPECT_NE(run.text.find("\"name\": \"[ Base ]:X\""), std::string::npos) << run.text;
 }
 
 TEST(RobotTool, CalibrationWithTipsBaseFitOutliersReportAndCoverage) {
@@ -298,9 +276,9 @@ TEST(RobotTool, CalibrationWithTipsBaseFitOutliersReportAndCoverage) {
     int n = 0;
     for (const char* set : sets) {
         for (const char* tip : tipList) {
-            const ToolRun fk =
+            const CommandRun fk =
                 runTool(std::string("fk --base 1,2,3,0,0,0 --tool ") + tip + ",0,0,0 --joints " + set);
-            std::vector<double> t = triple(fk.out, "toolInPart", "t");
+            std::vector<double> t = triple(fk.text, "toolInPart", "t");
             if (n == 11) {
                 t[2] += 5.0;
             }
@@ -316,22 +294,22 @@ TEST(RobotTool, CalibrationWithTipsBaseFitOutliersReportAndCoverage) {
     joints.close();
     positions.close();
     tips.close();
-    const ToolRun run = runTool(
+    const CommandRun run = runTool(
         "calibrate --robot-mode Fixed --base-mode 6DOF --tool-mode Fixed --best-fit-base --tip-file " +
         tipFile + " --tolerance 0.001,0.001 --drop-outliers 3 --coverage 0,10,-20,30,40,60 --report " +
         reportFile + " --joint-file " + jointFile + " --position-file " + positionFile);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("\"baseFit\": {\"ok\": true"), std::string::npos) << run.out;
-    const std::vector<double> base = triple(run.out, "baseFit", "t"); // the outlier pulls the fit a little
+    ASSERT_EQ(run.exit, 0) << run.text;
+    EXPECT_NE(run.text.find("\"baseFit\": {\"ok\": true"), std::string::npos) << run.text;
+    const std::vector<double> base = triple(run.text, "baseFit", "t"); // the outlier pulls the fit a little
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(base[k], k + 1.0, 3.0);
     }
-    EXPECT_NE(run.out.find("\"eliminated\": [\"Eliminated Outlier: T11   Error: "), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("\"toleranceOk\": true"), std::string::npos) << run.out;
-    EXPECT_EQ(numberAfter(run.out, "offsetEntries"), 4);
-    EXPECT_NEAR(numberAfter(run.out, "coverage"), 10.0 / 6.0, 1e-12);
-    const std::size_t results = run.out.find("\"results\": \"RMS: ");
+    EXPECT_NE(run.text.find("\"eliminated\": [\"Eliminated Outlier: T11   Error: "), std::string::npos)
+        << run.text;
+    EXPECT_NE(run.text.find("\"toleranceOk\": true"), std::string::npos) << run.text;
+    EXPECT_EQ(numberAfter(run.text, "offsetEntries"), 4);
+    EXPECT_NEAR(numberAfter(run.text, "coverage"), 10.0 / 6.0, 1e-12);
+    const std::size_t results = run.text.find("\"results\": \"RMS: ");
     ASSERT_NE(results, std::string::npos);
 
     // The report's fixed texts, and its figures as the JSON gives them.
@@ -339,8 +317,8 @@ TEST(RobotTool, CalibrationWithTipsBaseFitOutliersReportAndCoverage) {
     const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     char expected[200];
     std::snprintf(expected, sizeof expected, "XYZ Avg %f, RMS %f",
-                  numberAfter(run.out, "avg", run.out.find("\"position\"")),
-                  numberAfter(run.out, "rms", run.out.find("\"position\"")));
+                  numberAfter(run.text, "avg", run.text.find("\"position\"")),
+                  numberAfter(run.text, "rms", run.text.find("\"position\"")));
     EXPECT_NE(report.find(expected), std::string::npos) << expected;
     for (const char* text :
          {"Base  DOF: 6DOF\n", "Robot DOF: Fixed\n", "Tool  DOF: Fixed\n", "Orgin Kg",
@@ -354,10 +332,10 @@ TEST(RobotTool, CalibrationWithTipsBaseFitOutliersReportAndCoverage) {
 }
 
 TEST(RobotTool, DialogListsTheTemplateOfTheLibrary) {
-    const ToolRun run = runTool("dialog 1001");
-    ASSERT_EQ(run.exitCode, 0);
+    const CommandRun run = runTool("dialog 1001");
+    ASSERT_EQ(run.exit, 0);
     EXPECT_EQ(
-        run.out.rfind(
+        run.text.rfind(
             "{\"dialog\": 1001, \"caption\": \"Manipulator Segment Properties - Denavit-Hartenberg\"}\n", 0),
         0u);
     const struct {
@@ -370,12 +348,13 @@ TEST(RobotTool, DialogListsTheTemplateOfTheLibrary) {
                     {1047, "\"class\": \"Edit\""}, {1080, "\"class\": \"Edit\""}};
     for (const auto& c : controls) {
         const std::string line = "{\"id\": " + std::to_string(c.id) + ", ";
-        const std::size_t at = run.out.find(line);
+        const std::size_t at = run.text.find(line);
         ASSERT_NE(at, std::string::npos) << c.id;
-        EXPECT_NE(run.out.substr(at, run.out.find('\n', at) - at).find(c.control), std::string::npos) << c.id;
+        EXPECT_NE(run.text.substr(at, run.text.find('\n', at) - at).find(c.control), std::string::npos)
+            << c.id;
     }
-    EXPECT_NE(runTool("dialog 1000").out.find("\"text\": \"Invert\""), std::string::npos);
-    EXPECT_EQ(runTool("dialog 1003").exitCode, 1);
+    EXPECT_NE(runTool("dialog 1000").text.find("\"text\": \"Invert\""), std::string::npos);
+    EXPECT_EQ(runTool("dialog 1003").exit, 1);
 }
 
 TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
@@ -386,7 +365,7 @@ TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
           "calibrate --load-archive /nonexistent.cal",
           "calibrate --joint-file /nonexistent --position-file /nonexistent", "discover", "kickout",
           "discover --mode spiral", "kickout --jobs -1", "calibrate --drop-outliers 1.5"}) {
-        EXPECT_EQ(runTool(arguments).exitCode, 1) << arguments;
+        EXPECT_EQ(runTool(arguments).exit, 1) << arguments;
     }
 }
 

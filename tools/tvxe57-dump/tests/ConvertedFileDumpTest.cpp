@@ -1,7 +1,7 @@
 #include "tools/tvxe57-dump/ConvertedFileDump.h"
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "pointcloud/records/tvxE57FileSchema.h"
 #include "pointcloud/records/tvxE57PointCloud.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "platform/win32/CommCtrl.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector/calibration/CObject3D.h"
 #include "projector/calibration/CalibrationPoints.h"
 #include "projector/casmir/Exports.h"
 #include "projector/dialogs/calibration/tests/DriveExport.h"
 #include "projector/dialogs/calibration/tests/FakeCalibration.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 
 namespace Quorix::Device::Projector::Calibration {
 namespace {
+
+using tvx::test::TempFolder;
 
 using Testing::Angles;
 using Testing::DriveExport;

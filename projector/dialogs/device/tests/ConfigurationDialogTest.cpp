@@ -1,12 +1,12 @@
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/WinRes.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector/casmir/Exports.h"
 #include "projector/control/IProjectorControl.h"
 #include "projector/device/IProjector.h"
 #include "projector/dialogs/calibration/tests/DriveExport.h"
 #include "projector/dialogs/device/ConfigurationRules.h"
 #include "sim/projector/SimulatedPort.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 
 namespace Quorix::Device::Projector {
 namespace {
+
+using tvx::test::TempFolder;
 
 using Calibration::Testing::DriveExport;
 using Calibration::Testing::Driven;

@@ -3,13 +3,13 @@
 #include "platform/win32/GdiBitmaps.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinGdi.h"
-#include "platform/win32/tests/TempFolder.h"
 #include "projector/casmir/Exports.h"
 #include "projector/control/IProjectorControl.h"
 #include "projector/dialogs/device/ParameterRules.h"
 #include "projector/dialogs/device/tests/SheetTesting.h"
 #include "projector/records/CParameter.h"
 #include "sim/projector/SimulatedPort.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 
 namespace Quorix::Device::Projector {
 namespace {
+
+using tvx::test::TempFolder;
 
 using Calibration::Testing::DriveExport;
 using Calibration::Testing::Driven;

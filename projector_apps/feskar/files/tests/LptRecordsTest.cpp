@@ -1,6 +1,6 @@
-#include "platform/mfc/testing/ArchiveBytes.h"
 #include "projector_apps/feskar/files/LPTPart.h"
 #include "projector_apps/feskar/files/Tool.h"
+#include "testing/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +8,14 @@ namespace {
 
 using namespace tvx::test;
 
-Bytes Text(const char* ascii) {
-    const std::string_view text(ascii);
-    return B({0xFF, 0xFE, 0xFF, static_cast<int>(text.size())}) +
-           Utf16le(std::u16string(text.begin(), text.end()));
-}
-
 TEST(LptRecords, PointIsTheHostRecordThenNumberAndName) {
     LPTProjPoint point;
     point.name = "P";
     point.position = Vector(1, 2, 3);
     point.m_number = 7;
     const Bytes stored = Store([&](CArchive& ar) { point.Serialize(ar); });
-    const Bytes expected = B({0}) + Text("P") + F64(1) + F64(2) + F64(3) + B({0}) + F64(0) + F64(0) + F64(0) +
-                           B({0}) + I32(7) + Text("P");
+    const Bytes expected = B({0}) + WideString("P") + F64(1) + F64(2) + F64(3) + B({0}) + F64(0) + F64(0) +
+                           F64(0) + B({0}) + I32(7) + WideString("P");
     EXPECT_EQ(stored, expected);
 }
 
@@ -99,8 +93,8 @@ TEST(LptRecords, CalTargetFieldsInOrder) {
     CalTarget target;
     target.m_name = "A";
     target.m_z = 2.0;
-    const Bytes expected = B({0}) + I32(1) + I32(1) + Text("A") + F64(0) + F64(0) + F64(2) + F64(0) + F64(0) +
-                           F64(1) + F64(1) + F64(1);
+    const Bytes expected = B({0}) + I32(1) + I32(1) + WideString("A") + F64(0) + F64(0) + F64(2) + F64(0) +
+                           F64(0) + F64(1) + F64(1) + F64(1);
     EXPECT_EQ(Store([&](CArchive& ar) { target.Serialize(ar); }), expected);
 }
 

@@ -1,5 +1,6 @@
 // Command line in, exit code and what the program said out: a failure names its cause.
-#include "tools/testing/JsonLinesRun.h"
+#include "testing/RunCommand.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@ TEST(ToolFailures, EachNamesWhatFailed) {
         const char* input = nullptr; // standard input, else none
         int exit = 1;
     };
-    const std::string out = ::testing::TempDir() + "tool-failures";
+    const tvx::test::TempFolder folder;
+    const std::string out = folder.path("out");
     const Case cases[] = {
         {E57_DEMO_SAMPLE " /nonexistent/folder/demo.e57",
          "e57-demo-sample: cannot write /nonexistent/folder/demo.e57"},
@@ -34,9 +36,8 @@ TEST(ToolFailures, EachNamesWhatFailed) {
          "# a step that is none\nlogin\n", 2},
     };
     for (const Case& c : cases) {
-        const std::string input = c.input != nullptr ? std::string("printf '") + c.input + "' | " : "";
-        const tvx::testing::JsonLinesRun said = tvx::testing::RunJsonLines(
-            input + c.command + (c.input != nullptr ? "" : " </dev/null") + " 2>&1");
+        const tvx::test::CommandRun said = tvx::test::RunCommand(
+            c.command, {.input = c.input != nullptr ? c.input : "", .errors = tvx::test::ErrorOutput::merge});
         EXPECT_EQ(said.exit, c.exit) << c.command << "\n" << said.text;
         EXPECT_NE(said.text.find(c.said), std::string::npos) << c.command << "\n" << said.text;
     }
