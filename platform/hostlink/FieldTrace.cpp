@@ -1,8 +1,8 @@
 #include "platform/hostlink/FieldTrace.h"
 
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CObject.h"
+#include "platform/text/HexText.h"
 #include "platform/win32/TextConversion.h"
 
 namespace tvx::hostlink {

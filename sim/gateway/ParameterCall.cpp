@@ -1,7 +1,7 @@
 #include "sim/gateway/ParameterCall.h"
 
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 
 namespace Sim::Gateway {
 namespace {

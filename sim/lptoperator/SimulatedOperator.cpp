@@ -1,7 +1,7 @@
 #include "sim/lptoperator/SimulatedOperator.h"
 
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 #include "platform/win32/TextConversion.h"
 #include "sim/lptoperator/OperatorDatabase.h"
 

@@ -4,8 +4,8 @@
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ProjectorPackets.h"
 #include "platform/hostlink/WireProtocol.h"
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 #include "sim/orvalishost/PacketFromFields.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "sim/projector/PortEventJson.h"
 
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 
 namespace Sim::Projector {
 

@@ -1,7 +1,7 @@
 #include "tools/kst-projector-sim/ToolSession.h"
 
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"

@@ -1,7 +1,7 @@
 // The projector library's commands of kst-projector-sim: detection and opening through CControl,
 // then the opened CProjector's operations. Records are shown with the fields of the raw commands.
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinBase.h"

@@ -7,10 +7,10 @@
 // A written file's "path" is the file really written: the base name in the working folder when the
 // named folder cannot take it. Prints JSON Lines. Exit status 0 ok, 1 failed (the reason on standard error),
 // 2 usage.
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
+#include "platform/text/HexText.h"
 #include "platform/win32/LocalTime.h"
 #include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/files/LPTPart.h"

@@ -1,7 +1,7 @@
 #include "tools/projection/ProjectionSvg.h"
 
-#include "projector/projection/CProjectionEllipse.h"
 #include "platform/text/XmlText.h"
+#include "projector/projection/CProjectionEllipse.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "tools/projection/TrajectoryJson.h"
 
-#include "platform/text/HexText.h"
 #include "platform/json/JsonObject.h"
+#include "platform/text/HexText.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 #include "tools/projector-calibrate/CalibrationSvg.h"
 
+#include "platform/text/XmlText.h"
 #include "platform/win32/PrintfFormat.h"
 #include "platform/win32/TextConversion.h"
-#include "platform/text/XmlText.h"
 
 #include <cmath>
 #include <memory>
