@@ -1,0 +1,112 @@
+#include "tools/common/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+// A small tool with a command, a number, a list of three numbers and a file.
+Outcome RunTool(
+    std::vector<std::string> words, const std::function<int()>& body = [] { return 0; }) {
+    CLI::App app{"", "demo"};
+    tvx::cli::Describe(app, "Shows the command-line layer.", "demo --scale 2 in.txt");
+    double scale = 1.5;
+    std::vector<double> point;
+    std::string file;
+    app.add_option("--scale", scale, "scale factor")->check(tvx::cli::FiniteNumber());
+    tvx::cli::AddNumbers(app, "--point", point, 3, "a point X,Y,Z");
+    app.add_option("file", file, "input file");
+    CLI::App* list = app.add_subcommand("list", "lists things");
+    int count = 0;
+    list->add_option("--count", count, "how many");
+
+    words.insert(words.begin(), "demo");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Outcome outcome;
+    outcome.exit = tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), body);
+    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.err = testing::internal::GetCapturedStderr();
+    return outcome;
+}
+
+TEST(CommandLine, HelpShowsPurposeDefaultsAndExample) {
+    for (const char* flag : {"--help", "-h"}) {
+        const Outcome outcome = RunTool({flag});
+        EXPECT_EQ(outcome.exit, 0);
+        EXPECT_NE(outcome.out.find("Shows the command-line layer."), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find("1.5"), std::string::npos) << "default of --scale: " << outcome.out;
+        EXPECT_NE(outcome.out.find("example: demo --scale 2 in.txt"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.err, "");
+    }
+    const Outcome command = RunTool({"list", "--help"});
+    EXPECT_EQ(command.exit, 0);
+    EXPECT_NE(command.out.find("--count"), std::string::npos) << command.out;
+}
+
+TEST(CommandLine, WrongUsageNamesTheArgumentAndExitsTwo) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--colour", "red"}, "--colour"}, {{"--scale", "nan"}, "nan"},      {{"--scale", "inf"}, "inf"},
+        {{"--scale", "1e400"}, "1e400"},   {{"--scale", "2x"}, "2x"},        {{"--point", "1,2"}, "--point"},
+        {{"--point", "1,nan,3"}, "nan"},   {{"--point", "1,,3"}, "--point"}, {{"--scale"}, "--scale"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunTool(c.words);
+        EXPECT_EQ(outcome.exit, 2) << c.named;
+        EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("see demo --help"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(CommandLine, ValidNumbersAndFilesAreTaken) {
+    double seen = 0;
+    CLI::App app{"", "demo"};
+    std::vector<double> point;
+    tvx::cli::AddNumbers(app, "--point", point, 3, "a point");
+    app.add_option("--scale", seen)->check(tvx::cli::FiniteNumber());
+    std::vector<std::string> words = {"demo", "--point", "-1,2.5e3,0", "--scale", "-0.25"};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), [] { return 0; }), 0);
+    EXPECT_EQ(point, (std::vector<double>{-1, 2500, 0}));
+    EXPECT_EQ(seen, -0.25);
+}
+
+TEST(CommandLine, FailuresWhileRunningExitOneAndUsageErrorsTwo) {
+    const Outcome failed = RunTool({}, []() -> int { throw std::runtime_error("cannot read in.txt"); });
+    EXPECT_EQ(failed.exit, 1);
+    EXPECT_EQ(failed.err, "demo: cannot read in.txt\n");
+    const Outcome usage =
+        RunTool({}, []() -> int { throw tvx::cli::UsageError("--a and --b exclude each other"); });
+    EXPECT_EQ(usage.exit, 2);
+    EXPECT_EQ(usage.err, "demo: --a and --b exclude each other\nsee demo --help\n");
+}
+
+TEST(CommandLine, ParseNumbersCountsAndRefuses) {
+    EXPECT_EQ(tvx::cli::ParseNumbers("1,2,3", 0), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(tvx::cli::ParseNumbers("7", 1), (std::vector<double>{7}));
+    for (const char* bad : {"", " 1", "0x10", "-nan", "1,2,", "INF"}) {
+        EXPECT_THROW(tvx::cli::ParseNumbers(bad, 0), std::invalid_argument) << bad;
+    }
+}
+
+} // namespace
