@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <numeric>
 #include <string_view>
 #include <utility>
@@ -14,8 +15,14 @@ constexpr std::size_t kMinShortenedColumns = 12;
 constexpr std::string_view kEllipsis = "\u2026";
 constexpr std::string_view kReplacement = "\uFFFD";
 
-// The ranks of the parts, most important first.
-enum class Rank { Progress, Counter, Caption, Text };
+// The ranks of the parts, most important first. The counters' labels come between counters and
+// caption, all together.
+enum class Rank { Progress, Elapsed, Counter, Caption, Text };
+
+// Progress, elapsed time and counters are never shortened.
+bool isWhole(Rank rank) {
+    return rank <= Rank::Counter;
+}
 
 struct CodePoint {
     char32_t value;
@@ -120,12 +127,13 @@ std::size_t columnsOf(const std::vector<Glyph>& glyphs) {
 }
 
 struct Piece {
-    std::string text;
+    std::string text; // normalized; a caption in brackets, a counter's number
     std::vector<Glyph> glyphs;
     std::size_t columns = 0;
     Rank rank = Rank::Text;
     std::size_t minimum = 0;
-    bool shown = false;
+    std::string label; // a counter's label word
+    std::size_t labelColumns = 0;
 };
 
 bool isNumber(const Piece& piece) {
@@ -136,22 +144,75 @@ bool isNumber(const Piece& piece) {
            std::all_of(digits, glyphs.end(), [](const Glyph& g) { return g.numeric; });
 }
 
-Piece pieceOf(const StatusPart& part) {
+Piece pieceOf(StatusPartKind kind, std::string_view text) {
     Piece piece;
-    piece.text = normalized(part.text);
-    if (part.kind == StatusPartKind::Caption && !piece.text.empty()) {
+    piece.text = normalized(text);
+    if (kind == StatusPartKind::Caption && !piece.text.empty()) {
         piece.text = '[' + piece.text + ']';
     }
     piece.glyphs = glyphsOf(piece.text);
     piece.columns = columnsOf(piece.glyphs);
-    const bool counter = part.kind == StatusPartKind::Text && isNumber(piece);
-    piece.rank = part.kind == StatusPartKind::Progress  ? Rank::Progress
-                 : counter                              ? Rank::Counter
-                 : part.kind == StatusPartKind::Caption ? Rank::Caption
-                                                        : Rank::Text;
-    const bool whole = piece.rank == Rank::Progress || piece.rank == Rank::Counter;
-    piece.minimum = whole ? piece.columns : std::min(piece.columns, kMinShortenedColumns);
+    const bool counter = kind == StatusPartKind::Text && isNumber(piece);
+    piece.rank = kind == StatusPartKind::Progress  ? Rank::Progress
+                 : kind == StatusPartKind::Elapsed ? Rank::Elapsed
+                 : counter                         ? Rank::Counter
+                 : kind == StatusPartKind::Caption ? Rank::Caption
+                                                   : Rank::Text;
+    piece.minimum = isWhole(piece.rank) ? piece.columns : std::min(piece.columns, kMinShortenedColumns);
     return piece;
+}
+
+// The first word of a normalized label without the punctuation that ends it, its letters A-Z in lower
+// case: "Valid Points:" gives "valid".
+std::string labelWord(std::string_view label) {
+    std::string word(label.substr(0, label.find(' ')));
+    while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back())) != 0) {
+        word.pop_back();
+    }
+    for (char& c : word) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return word;
+}
+
+// The pieces of the non-empty parts, in their order. A counter takes its label's word; any other text
+// shows its label in full before it, as one text.
+std::vector<Piece> piecesOf(std::span<const StatusPart> parts) {
+    std::vector<Piece> pieces;
+    for (const StatusPart& part : parts) {
+        Piece piece = pieceOf(part.kind, part.text);
+        const std::string label = normalized(part.label);
+        if (piece.rank == Rank::Counter) {
+            piece.label = labelWord(label);
+            piece.labelColumns = columnsOf(glyphsOf(piece.label));
+        } else if (!label.empty()) {
+            std::string labelled = label;
+            labelled += ' ';
+            labelled += part.text;
+            piece = pieceOf(part.kind, labelled);
+        }
+        if (!piece.text.empty()) {
+            pieces.push_back(std::move(piece));
+        }
+    }
+    return pieces;
+}
+
+// The columns of the piece shown whole: a counter's label and a space before it when labels show.
+std::size_t wholeColumns(const Piece& piece, bool labels) {
+    return piece.columns + (labels && !piece.label.empty() ? piece.labelColumns + 1 : 0);
+}
+
+std::string wholeText(const Piece& piece, bool labels) {
+    if (!labels || piece.label.empty()) {
+        return piece.text;
+    }
+    std::string text = piece.label;
+    text += ' ';
+    text += piece.text;
+    return text;
 }
 
 // Whether a cut before glyph `at` would split a number.
@@ -159,7 +220,9 @@ bool splitsNumber(const std::vector<Glyph>& glyphs, std::size_t at) {
     return at > 0 && at < glyphs.size() && glyphs[at - 1].numeric && glyphs[at].numeric;
 }
 
-// The piece in at most `columns` columns: whole, or its head and tail around "…".
+// The piece in at most `columns` columns: whole, or its head and tail around "…". The tail takes up to
+// half the columns; the head takes the rest, including what the tail leaves when it cannot end inside a
+// number.
 std::string shortened(const Piece& piece, std::size_t columns) {
     if (piece.columns <= columns) {
         return piece.text;
@@ -169,21 +232,21 @@ std::string shortened(const Piece& piece, std::size_t columns) {
     }
     const auto& glyphs = piece.glyphs;
     const std::size_t around = columns - 1; // the ellipsis takes one column
+    std::size_t tailBegin = glyphs.size();
+    std::size_t tailColumns = 0;
+    while (tailBegin > 0 && tailColumns + glyphs[tailBegin - 1].columns <= around / 2) {
+        tailColumns += glyphs[--tailBegin].columns;
+    }
+    while (splitsNumber(glyphs, tailBegin)) {
+        tailColumns -= glyphs[tailBegin++].columns;
+    }
     std::size_t headEnd = 0;
-    for (std::size_t used = 0; headEnd < glyphs.size() && used + glyphs[headEnd].columns <= (around + 1) / 2;
+    for (std::size_t used = 0; headEnd < tailBegin && used + glyphs[headEnd].columns <= around - tailColumns;
          ++headEnd) {
         used += glyphs[headEnd].columns;
     }
-    std::size_t tailBegin = glyphs.size();
-    for (std::size_t used = 0; tailBegin > headEnd && used + glyphs[tailBegin - 1].columns <= around / 2;
-         --tailBegin) {
-        used += glyphs[tailBegin - 1].columns;
-    }
     while (splitsNumber(glyphs, headEnd)) {
         --headEnd;
-    }
-    while (splitsNumber(glyphs, tailBegin)) {
-        ++tailBegin;
     }
     const auto byteAt = [&](std::size_t glyph) {
         return glyph < glyphs.size() ? glyphs[glyph].begin : piece.text.size();
@@ -194,40 +257,80 @@ std::string shortened(const Piece& piece, std::size_t columns) {
     return out;
 }
 
+std::size_t columnsOf(const std::string& text) {
+    return columnsOf(glyphsOf(text));
+}
+
 } // namespace
 
-std::string FitStatusLine(std::span<const StatusPart> parts, std::size_t columns) {
-    std::vector<Piece> pieces;
-    for (const StatusPart& part : parts) {
-        Piece piece = pieceOf(part);
-        if (!piece.text.empty()) {
-            pieces.push_back(std::move(piece));
-        }
+struct StatusLineLayout::Layout {
+    std::size_t columns = 0;
+    bool labels = false;             // whether the counters show their labels
+    std::vector<Rank> ranks;         // of the pieces, in their order
+    std::vector<std::size_t> places; // the columns of each piece; 0 when it does not show
+    std::vector<bool> whole;         // whether the piece showed whole when the line was laid out
+};
+
+namespace {
+
+using Layout = StatusLineLayout::Layout;
+
+Layout layOut(const std::vector<Piece>& pieces, std::size_t columns) {
+    Layout layout;
+    layout.columns = columns;
+    std::vector<std::size_t>& places = layout.places;
+    places.assign(pieces.size(), 0);
+    for (const Piece& piece : pieces) {
+        layout.ranks.push_back(piece.rank);
     }
     std::vector<std::size_t> byRank(pieces.size());
     std::iota(byRank.begin(), byRank.end(), 0);
     std::stable_sort(byRank.begin(), byRank.end(),
                      [&](std::size_t a, std::size_t b) { return pieces[a].rank < pieces[b].rank; });
 
-    // Which pieces show, each at its minimum and with one space before all but the first.
+    // Which pieces show, each at its minimum and with one space before all but the first; the labels
+    // come after the counters and before the caption.
     std::size_t used = 0;
-    for (const std::size_t index : byRank) {
-        Piece& piece = pieces[index];
-        const std::size_t needed = piece.minimum + (used > 0 ? 1 : 0);
+    const auto place = [&](std::size_t index) {
+        const std::size_t needed = pieces[index].minimum + (used > 0 ? 1 : 0);
         if (needed <= columns - used) {
-            piece.shown = true;
+            places[index] = pieces[index].minimum;
             used += needed;
+        }
+    };
+    for (const std::size_t index : byRank) {
+        if (isWhole(pieces[index].rank)) {
+            place(index);
+        }
+    }
+    std::size_t labelColumns = 0;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        if (places[index] > 0) {
+            labelColumns += wholeColumns(pieces[index], true) - pieces[index].columns;
+        }
+    }
+    if (labelColumns > 0 && labelColumns <= columns - used) {
+        layout.labels = true;
+        used += labelColumns;
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            if (places[index] > 0) {
+                places[index] = wholeColumns(pieces[index], true);
+            }
+        }
+    }
+    for (const std::size_t index : byRank) {
+        if (!isWhole(pieces[index].rank)) {
+            place(index);
         }
     }
 
     // The spare columns go to the caption first. The texts then share what is left: each takes an even
     // share or less, the narrowest first, so that the widest texts are shortened the most.
     std::size_t spare = columns - used;
-    std::vector<std::string> shown(pieces.size());
     std::vector<std::size_t> texts;
     for (const std::size_t index : byRank) {
         const Piece& piece = pieces[index];
-        if (!piece.shown) {
+        if (places[index] == 0 || isWhole(piece.rank)) {
             continue;
         }
         if (piece.rank == Rank::Text) {
@@ -235,27 +338,101 @@ std::string FitStatusLine(std::span<const StatusPart> parts, std::size_t columns
             spare += piece.minimum;
             continue;
         }
-        shown[index] = shortened(piece, std::min(piece.columns, piece.minimum + spare));
-        spare = spare + piece.minimum - columnsOf(glyphsOf(shown[index]));
+        places[index] = std::min(piece.columns, piece.minimum + spare);
+        spare = spare + piece.minimum - places[index];
     }
     std::stable_sort(texts.begin(), texts.end(),
                      [&](std::size_t a, std::size_t b) { return pieces[a].columns < pieces[b].columns; });
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Piece& piece = pieces[texts[i]];
-        shown[texts[i]] = shortened(piece, std::min(piece.columns, spare / (texts.size() - i)));
-        spare -= columnsOf(glyphsOf(shown[texts[i]]));
+        places[texts[i]] = std::min(piece.columns, spare / (texts.size() - i));
+        spare -= places[texts[i]];
     }
 
-    std::string line;
     for (std::size_t index = 0; index < pieces.size(); ++index) {
-        if (pieces[index].shown) {
-            if (!line.empty()) {
-                line += ' ';
-            }
-            line += shown[index];
+        layout.whole.push_back(places[index] > 0 &&
+                               places[index] >= wholeColumns(pieces[index], layout.labels));
+    }
+    return layout;
+}
+
+// Whether the places kept from an earlier line still serve the pieces, `fresh` being where they would
+// go when laid out anew.
+bool holds(const Layout& kept, const Layout& fresh, const std::vector<Piece>& pieces) {
+    if (kept.columns != fresh.columns || kept.labels != fresh.labels || kept.ranks != fresh.ranks) {
+        return false;
+    }
+    std::size_t used = 0;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        if ((kept.places[index] > 0) != (fresh.places[index] > 0)) {
+            return false;
+        }
+        if (kept.places[index] > 0) {
+            used += kept.places[index] + (used > 0 ? 1 : 0);
         }
     }
+    const bool spare = used < kept.columns;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        const Piece& piece = pieces[index];
+        const std::size_t place = kept.places[index];
+        if (place == 0) {
+            continue;
+        }
+        const bool outgrown = wholeColumns(piece, kept.labels) > place;
+        const bool holdsPiece = isWhole(piece.rank)
+                                    ? !outgrown
+                                    : place >= piece.minimum && !(outgrown && kept.whole[index] && spare);
+        if (!holdsPiece) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The shown pieces in their places, each padded to its place; the line's trailing spaces left out.
+std::string draw(const std::vector<Piece>& pieces, const Layout& layout) {
+    std::string line;
+    bool first = true;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        const std::size_t place = layout.places[index];
+        if (place == 0) {
+            continue;
+        }
+        if (!first) {
+            line += ' ';
+        }
+        first = false;
+        const Piece& piece = pieces[index];
+        const std::string text =
+            isWhole(piece.rank) ? wholeText(piece, layout.labels) : shortened(piece, place);
+        line += text;
+        line.append(place - std::min(place, columnsOf(text)), ' ');
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
     return line;
+}
+
+} // namespace
+
+StatusLineLayout::StatusLineLayout() = default;
+StatusLineLayout::~StatusLineLayout() = default;
+
+std::string StatusLineLayout::Fit(std::span<const StatusPart> parts, std::size_t columns) {
+    const std::vector<Piece> pieces = piecesOf(parts);
+    Layout fresh = layOut(pieces, columns);
+    if (m_kept == nullptr || !holds(*m_kept, fresh, pieces)) {
+        m_kept = std::make_unique<Layout>(std::move(fresh));
+    }
+    return draw(pieces, *m_kept);
+}
+
+void StatusLineLayout::Reset() {
+    m_kept.reset();
+}
+
+std::string FitStatusLine(std::span<const StatusPart> parts, std::size_t columns) {
+    StatusLineLayout layout;
+    return layout.Fit(parts, columns);
 }
 
 } // namespace tvx

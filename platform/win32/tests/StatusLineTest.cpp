@@ -11,10 +11,11 @@
 namespace {
 
 using tvx::FitStatusLine;
+using tvx::StatusLineLayout;
 using tvx::StatusPart;
 using tvx::StatusPartKind;
 
-constexpr const char* kProgress = "[#########-----------] 45%";
+constexpr const char* kProgress = "[####------] 45%";
 constexpr const char* kShortFile = "E57 file: a.e57";
 constexpr const char* kLongFile = "E57 file: /data/scans/2024/factory-hall/north-wing/station-07.e57";
 constexpr const char* kUtf8File = "E57 file: /données/Größenprüfung/Übersicht/Ærøskøbing/naïve-scan.e57";
@@ -27,22 +28,24 @@ std::string veryLongFile() {
     return file + "/station-07.e57";
 }
 
-// The parts of a reader's conversion dialog, the counters padded as the dialog writes them.
-std::vector<StatusPart> readerParts(const std::string& file) {
-    return {
+// The parts of a reader's conversion dialog, the counters padded as the dialog writes them and labelled
+// by the static texts beside them; a final line adds the elapsed time.
+std::vector<StatusPart> readerParts(const std::string& file, bool final = false) {
+    std::vector<StatusPart> parts = {
         {StatusPartKind::Caption, "Brivo"},
         {StatusPartKind::Text, "Client address: 127.0.0.1:5000"},
         {StatusPartKind::Text, file},
         {StatusPartKind::Progress, kProgress},
         {StatusPartKind::Text, "Elapsed Time:     12.345 seconds"},
         {StatusPartKind::Text, "Scan:  2"},
-        {StatusPartKind::Text, "Valid Points"},
-        {StatusPartKind::Text, "         1234567"},
-        {StatusPartKind::Text, "Invalid Points"},
-        {StatusPartKind::Text, "              89"},
-        {StatusPartKind::Text, "Total Points"},
-        {StatusPartKind::Text, "         1234656"},
+        {StatusPartKind::Text, "         1234567", "Valid Points"},
+        {StatusPartKind::Text, "              89", "Invalid Points"},
+        {StatusPartKind::Text, "         1234656", "Total Points"},
     };
+    if (final) {
+        parts.push_back({StatusPartKind::Elapsed, "done in 12.3 s"});
+    }
+    return parts;
 }
 
 // Columns of text without East-Asian wide characters: one per code point.
@@ -74,44 +77,76 @@ TEST(StatusLineTest, ProgressAndCountersStayWholeAndTheLineFits) {
             EXPECT_EQ(tvx::Utf16ToUtf8(tvx::Utf8ToUtf16(line)), line); // no UTF-8 sequence cut
             EXPECT_NE(line.find(kProgress), std::string::npos);
             const std::vector<std::string> words = wordsOf(line);
-            for (const char* counter : {"1234567", "89"}) {
+            for (const char* counter : {"1234567", "89", "1234656"}) {
                 EXPECT_NE(std::find(words.begin(), words.end(), counter), words.end()) << counter;
             }
             if (columns >= 80) {
-                EXPECT_NE(std::find(words.begin(), words.end(), "1234656"), words.end());
+                EXPECT_NE(line.find("valid 1234567 invalid 89 total 1234656"), std::string::npos);
                 EXPECT_EQ(line.rfind("[Brivo] ", 0), 0u);
-            }
-            if (columns == 200) {
-                EXPECT_NE(
-                    line.find("Elapsed Time: 12.345 seconds Scan: 2 Valid Points 1234567 Invalid Points 89 "
-                              "Total Points 1234656"),
-                    std::string::npos);
             }
         }
     }
 }
 
 TEST(StatusLineTest, LinesOfAReaderDialog) {
+    const std::string veryLong = veryLongFile();
     struct Case {
         std::size_t columns;
-        const char* file;
+        std::string file;
+        bool final;
         const char* line;
     };
     const Case cases[] = {
-        {40, kLongFile, "[#########-----------] 45% 1234567 89"},
-        {80, kLongFile,
-         "[Brivo] Client\u2026:5000 E57 fi\u202607.e57 [#########-----------] 45% 1234567 89 1234656"},
-        {200, kLongFile,
-         "[Brivo] Client address: 127.0.0.1:5000 E57 file: /data/sc\u2026ing/station-07.e57 "
-         "[#########-----------] 45% Elapsed Time: 12.345 seconds Scan: 2 Valid Points 1234567 "
-         "Invalid Points 89 Total Points 1234656"},
-        {200, kShortFile,
-         "[Brivo] Client address: 127.0.0.1:5000 E57 file: a.e57 [#########-----------] 45% "
-         "Elapsed Time: 12.345 seconds Scan: 2 Valid Points 1234567 Invalid Points 89 Total Points 1234656"},
+        {40, kLongFile, false, "[####------] 45% 1234567 89 1234656"},
+        // The labels go first when the columns run short, all together.
+        {54, kLongFile, false, "[Brivo] [####------] 45% Scan: 2 1234567 89 1234656"},
+        {55, kLongFile, false, "[####------] 45% valid 1234567 invalid 89 total 1234656"},
+        {80, kLongFile, false,
+         "[Brivo] Client add\u2026:5000 [####------] 45% valid 1234567 invalid 89 total 1234656"},
+        {200, kLongFile, false,
+         "[Brivo] Client address: 127.0.0.1:5000 E57 file: "
+         "/data/scans/2024/factory-hall/north-wing/station-07.e57 "
+         "[####------] 45% Elapsed Time: 12.345 seconds Scan: 2 valid 1234567 invalid 89 total 1234656"},
+        {200, veryLong, false,
+         "[Brivo] Client address: 127.0.0.1:5000 E57 file: /mnt/folder-0/folder-1/f\u2026older-28/folder-29/"
+         "station-07.e57 [####------] 45% Elapsed Time: 12.345 seconds Scan: 2 valid 1234567 invalid 89 "
+         "total 1234656"},
+        {40, kLongFile, true, "[####------] 45% 1234567 done in 12.3 s"},
+        {80, kLongFile, true,
+         "[Brivo] [####------] 45% valid 1234567 invalid 89 total 1234656 done in 12.3 s"},
+        {200, veryLong, true,
+         "[Brivo] Client address: 127.0.0.1:5000 E57 file: /mnt/folder-0/fol\u2026/folder-29/station-07.e57 "
+         "[####------] 45% Elapsed Time: 12.345 seconds Scan: 2 valid 1234567 invalid 89 total 1234656 "
+         "done in 12.3 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + (c.final ? " columns, final" : " columns"));
+        EXPECT_EQ(FitStatusLine(readerParts(c.file, c.final), c.columns), c.line);
+    }
+}
+
+TEST(StatusLineTest, LabelsGoWithTheirCountersAllOrNone) {
+    const std::vector<StatusPart> parts = {
+        {StatusPartKind::Caption, "Count"},
+        {StatusPartKind::Text, "1,234,567,890,123,456", "Total:"},
+        {StatusPartKind::Text, "12", "Valid Points"},
+        {StatusPartKind::Text, "345", "Invalid points"},
+        {StatusPartKind::Text, "done", "State"}, // no counter: its label is part of its text
+    };
+    struct Case {
+        std::size_t columns;
+        const char* line;
+    };
+    const Case cases[] = {
+        {200, "[Count] total 1,234,567,890,123,456 valid 12 invalid 345 State done"},
+        {48, "total 1,234,567,890,123,456 valid 12 invalid 345"},
+        {47, "[Count] 1,234,567,890,123,456 12 345 State done"},
+        {20, "valid 12 invalid 345"}, // the label of a counter that does not show goes with it
+        {19, "[Count] 12 345"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
-        EXPECT_EQ(FitStatusLine(readerParts(c.file), c.columns), c.line);
+        EXPECT_EQ(FitStatusLine(parts, c.columns), c.line);
     }
 }
 
@@ -123,8 +158,10 @@ TEST(StatusLineTest, ShortensInTheMiddleWithoutCuttingNumbersOrCharacters) {
     };
     const Case cases[] = {
         {"Client address: 127.0.0.1:5000", 12, "Client\u2026:5000"},
+        {"Client address: 127.0.0.1:5000", 20,
+         "Client address\u2026:5000"}, // the head takes what the tail leaves
         {"Scan 1234567890 of file", 12, "Scan \u2026 file"},
-        {"Elapsed Time: 12.345 seconds", 20, "Elapsed Ti\u2026 seconds"},
+        {"Elapsed Time: 12.345 seconds", 20, "Elapsed Tim\u2026 seconds"},
         {"Größenprüfung/Übersicht", 12, "Größen\u2026sicht"},
         {"\u6e2c\u91cf\u30c7\u30fc\u30bf/scan.e57", 12, "\u6e2c\u91cf\u30c7\u2026n.e57"},
         {"\u6e2c\u91cf\u30c7\u30fc\u30bf/scan.e57", 14, "\u6e2c\u91cf\u30c7\u2026an.e57"},
@@ -153,16 +190,63 @@ TEST(StatusLineTest, PartsAreDroppedLeastImportantFirst) {
     };
     const Case cases[] = {
         {0, ""},
-        {25, "[Brivo] A text \u2026rtened 42"}, // the progress does not fit, the rest does
-        {36, "[#########-----------] 45% 42"},
-        {37, "[Brivo] [#########-----------] 45% 42"},
-        {50, "[Brivo] A text\u2026tened [#########-----------] 45% 42"},
-        {60, "[Brivo] A text that\u2026 shortened [#########-----------] 45% 42"},
+        {15, "[Brivo] 42"}, // the progress does not fit, the caption does
+        {26, "[####------] 45% 42"},
+        {27, "[Brivo] [####------] 45% 42"},
+        {40, "[Brivo] A text\u2026tened [####------] 45% 42"},
+        {50, "[Brivo] A text that\u2026 shortened [####------] 45% 42"},
+        {70, "[Brivo] A text that is long enough to be shortened [####------] 45% 42"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
         EXPECT_EQ(FitStatusLine(parts, c.columns), c.line);
     }
+}
+
+TEST(StatusLineTest, PartsKeepTheirPlacesFromLineToLine) {
+    struct Update {
+        const char* progress;
+        const char* scan;
+        const char* valid;
+        const char* line;
+    };
+    const Update updates[] = {
+        {"[####------] 45%", "Scan: 9 of 12 scans", "1234",
+         "[Mirra] PTX file: /d\u2026tion-07.ptx [####------] 45% Scan: 9 of 12 scans valid 1234"},
+        // The scan text grew: it is shortened in its place, and the file keeps its own.
+        {"[#####-----] 50%", "Scan: 10 of 12 scans", "1240",
+         "[Mirra] PTX file: /d\u2026tion-07.ptx [#####-----] 50% Scan: 10 \u2026 12 scans valid 1240"},
+        // A counter outgrew its place: the line is laid out anew.
+        {"[#####-----] 50%", "Scan: 10 of 12 scans", "12400",
+         "[Mirra] PTX file: /\u2026ion-07.ptx [#####-----] 50% Scan: 10 of 12 scans valid 12400"},
+        // A narrower text is padded to its place.
+        {"[#####-----] 50%", "Scan: 9 of 12 scans", "12410",
+         "[Mirra] PTX file: /\u2026ion-07.ptx [#####-----] 50% Scan: 9 of 12 scans  valid 12410"},
+    };
+    StatusLineLayout layout;
+    for (const Update& update : updates) {
+        SCOPED_TRACE(update.line);
+        const std::vector<StatusPart> parts = {
+            {StatusPartKind::Caption, "Mirra"},
+            {StatusPartKind::Text, "PTX file: /data/scans/hall/station-07.ptx"},
+            {StatusPartKind::Progress, update.progress},
+            {StatusPartKind::Text, update.scan},
+            {StatusPartKind::Text, update.valid, "Valid Points"},
+        };
+        EXPECT_EQ(layout.Fit(parts, 80), update.line);
+    }
+    // Laid out anew, the second line would have moved the file's end by a column.
+    const std::vector<StatusPart> second = {
+        {StatusPartKind::Caption, "Mirra"},
+        {StatusPartKind::Text, "PTX file: /data/scans/hall/station-07.ptx"},
+        {StatusPartKind::Progress, "[#####-----] 50%"},
+        {StatusPartKind::Text, "Scan: 10 of 12 scans"},
+        {StatusPartKind::Text, "1240", "Valid Points"},
+    };
+    EXPECT_EQ(FitStatusLine(second, 80),
+              "[Mirra] PTX file: /\u2026tion-07.ptx [#####-----] 50% Scan: 10 of 12 scans valid 1240");
+    layout.Reset();
+    EXPECT_EQ(layout.Fit(second, 80), FitStatusLine(second, 80));
 }
 
 } // namespace

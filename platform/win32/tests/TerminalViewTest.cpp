@@ -17,7 +17,7 @@ TEST(TerminalViewTest, StatusLineHoldsCaptionVisibleTextsAndProgress) {
     ShowWindow(dialog, SW_SHOW); // hidden controls and buttons are not shown in the line
     EXPECT_EQ(tvx::DialogStatusLine(dialog, 200),
               "[Status] Client address: 127.0.0.1:5000 [#########-----------] 45% Valid Points");
-    EXPECT_EQ(tvx::DialogStatusLine(dialog, 50), "[Status] Client \u2026:5000 [#########-----------] 45%");
+    EXPECT_EQ(tvx::DialogStatusLine(dialog, 50), "[Status] Client a\u2026:5000 [#########-----------] 45%");
     DestroyWindow(dialog);
 }
 
