@@ -78,6 +78,7 @@ TEST(DialogTest, TemplateFromResourceScriptShowsItsControls) {
         {IDC_FILE, u"Static", u"File", {12, 46, 381, 59}},
         {IDC_PROGRESS, u"msctls_progress32", u"", {12, 75, 381, 98}},
         {-1, u"Static", u"Valid Points", {12, 158, 68, 171}},
+        {IDC_VALID, u"Static", u"0", {98, 158, 220, 171}},
         {IDC_CANCEL, u"Button", u"Cancel", {308, 198, 383, 221}},
     };
     RECT client;

@@ -5,6 +5,7 @@
 #define IDC_FILE 1002
 #define IDC_CANCEL 1003
 #define IDC_PROGRESS 1005
+#define IDC_VALID 1006
 #define IDC_NAME 2001
 #define IDC_CHECK 2002
 #define IDC_RADIO_A 2003
