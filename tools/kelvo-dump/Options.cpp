@@ -17,7 +17,9 @@ template <typename T> T WholeNumber(std::string_view text, const char* option) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw CLI::ValidationError(option, "bad number \"" + std::string(text) + "\"");
+        std::string fault = "bad number \"";
+        fault.append(text).append("\"");
+        throw CLI::ValidationError(option, fault);
     }
     return value;
 }

@@ -207,7 +207,8 @@ void ReadTargets(std::istream& in, Tool& tool) {
         if (line.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
-        const std::string where = "target line " + std::to_string(number);
+        std::string where = "target line ";
+        where += std::to_string(number);
         std::vector<std::string> fields;
         std::stringstream row(line);
         for (std::string field; std::getline(row, field, ',');) {
