@@ -1,11 +1,11 @@
 // e57-demo-sample OUT: writes the small E57 file bundled as samples/demo.e57 (two scans of a
 // coloured sphere with intensity, a pose and an invalid-state field), with the project's test writer.
 #include "platform/e57/testing/E57TestWriter.h"
+#include "tools/common/CommandLine.h"
 
 #include <cmath>
-#include <exception>
-#include <iostream>
-#include <numbers>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -57,18 +57,16 @@ e57::testing::ScanSpec SphereScan(int index, std::uint64_t points) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: e57-demo-sample OUT\n";
-        return 2;
-    }
-    e57::testing::FileSpec file;
-    file.guid = "{D3E57000-0000-0000-0000-000000000000}";
-    file.scans = {SphereScan(0, 3000), SphereScan(1, 2000)};
-    try {
-        e57::testing::writeE57File(argv[1], file);
-    } catch (const std::exception& e) {
-        std::cerr << "e57-demo-sample: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    CLI::App app{"", "e57-demo-sample"};
+    tvx::cli::Describe(app, "Writes the small E57 file bundled as samples/demo.e57.",
+                       "e57-demo-sample /tmp/demo.e57 && cmp /tmp/demo.e57 samples/demo.e57");
+    std::string out;
+    app.add_option("out", out, "the E57 file to write")->required();
+    return tvx::cli::Run(app, argc, argv, [&] {
+        e57::testing::FileSpec file;
+        file.guid = "{D3E57000-0000-0000-0000-000000000000}";
+        file.scans = {SphereScan(0, 3000), SphereScan(1, 2000)};
+        e57::testing::writeE57File(out, file);
+        return tvx::cli::kDone;
+    });
 }

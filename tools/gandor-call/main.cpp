@@ -9,9 +9,9 @@
 #include "platform/win32/LastError.h"
 #include "sim/gateway/ScenarioFile.h"
 #include "sim/gateway/SimulatedFramework.h"
+#include "tools/common/CommandLine.h"
 #include "tools/gandor-call/GatewayScript.h"
 
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -26,37 +26,10 @@ constexpr std::size_t kMaxInput = 16u << 20;
 
 struct Options {
     std::string scenario;
-    std::string script;
+    std::string script; // empty: standard input
     DWORD adapter = 0;
     DWORD gateway = 0;
 };
-
-std::optional<Options> optionsOf(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const std::string value = argv[i + 1];
-        DWORD* index = name == "--adapter"   ? &options.adapter
-                       : name == "--gateway" ? &options.gateway
-                                             : nullptr;
-        if (name == "--scenario") {
-            options.scenario = value;
-        } else if (name == "--script") {
-            options.script = value;
-        } else if (index != nullptr) {
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), *index);
-            if (error != std::errc() || end != value.data() + value.size()) {
-                return std::nullopt;
-            }
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (argc % 2 == 0 || options.scenario.empty()) {
-        return std::nullopt;
-    }
-    return options;
-}
 
 std::optional<std::string> readAll(std::istream& in) {
     std::string text;
@@ -70,10 +43,10 @@ std::optional<std::string> readAll(std::istream& in) {
     return text;
 }
 
+// A scenario or script that cannot be used: its line, and the tool ends with 2.
 int failWith(const std::string& error) {
-    std::cout << tvx::JsonObject(tvx::JsonObject::Spacing::Compact).text("error", error.c_str()).close()
-              << '\n';
-    return 2;
+    tvx::cli::PrintLine(tvx::JsonObject(tvx::JsonObject::Spacing::Compact).text("error", error.c_str()));
+    return tvx::cli::kWrongUsage;
 }
 
 // The line of a step that failed before the gateway object existed; the tool then ends with 1.
@@ -83,8 +56,8 @@ int stepFailed(const char* step, DWORD count = 0) {
     if (count != 0) {
         line.integer("count", count);
     }
-    std::cout << line.close() << '\n';
-    return 1;
+    tvx::cli::PrintLine(line);
+    return tvx::cli::kFailed;
 }
 
 class CallPrinter {
@@ -102,41 +75,35 @@ private:
     std::size_t m_printed = 0;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const std::optional<Options> options = optionsOf(argc, argv);
-    if (!options) {
-        std::cerr << "usage: gandor-call --scenario FILE [--adapter N] [--gateway N] [--script FILE]\n";
-        return 2;
-    }
-    std::ifstream scenarioFile(options->scenario, std::ios::binary);
+// Runs the script on the gateway object that the options name.
+int Run(const Options& options) {
+    std::ifstream scenarioFile(options.scenario, std::ios::binary);
     const std::optional<std::string> scenarioText =
         scenarioFile ? readAll(scenarioFile) : std::optional<std::string>();
     if (!scenarioText) {
-        return failWith(options->scenario + ": cannot be read");
+        return failWith(options.scenario + ": cannot be read");
     }
     std::optional<Sim::Gateway::Scenario> scenario;
     std::vector<GandorCall::ScriptCall> calls;
     try {
         scenario = Sim::Gateway::ReadScenario(*scenarioText);
     } catch (const Sim::Gateway::JsonInputError& error) {
-        return failWith(options->scenario + ": " + error.what());
+        return failWith(options.scenario + ": " + error.what());
     }
     std::ifstream scriptFile;
-    if (!options->script.empty()) {
-        scriptFile.open(options->script, std::ios::binary);
+    if (!options.script.empty()) {
+        scriptFile.open(options.script, std::ios::binary);
     }
-    const std::optional<std::string> scriptText = options->script.empty() ? readAll(std::cin)
-                                                  : scriptFile            ? readAll(scriptFile)
-                                                                          : std::nullopt;
+    const std::optional<std::string> scriptText = options.script.empty() ? readAll(std::cin)
+                                                  : scriptFile           ? readAll(scriptFile)
+                                                                         : std::nullopt;
     if (!scriptText) {
-        return failWith((options->script.empty() ? "standard input" : options->script) + ": cannot be read");
+        return failWith((options.script.empty() ? "standard input" : options.script) + ": cannot be read");
     }
     try {
         calls = GandorCall::ReadScript(*scriptText);
     } catch (const GandorCall::ScriptError& error) {
-        return failWith((options->script.empty() ? "standard input" : options->script) + ": " + error.what());
+        return failWith((options.script.empty() ? "standard input" : options.script) + ": " + error.what());
     }
 
     Sim::Gateway::SimulatedFramework framework(std::move(*scenario));
@@ -148,10 +115,10 @@ int main(int argc, char** argv) {
     }
     Quorix::Record adapters[kMaxRecords] = {};
     const DWORD adapterCount = control->EnumerateAdapters(Quorix::kEthernetAdapter, adapters, kMaxRecords);
-    if (options->adapter >= std::min(adapterCount, kMaxRecords)) {
+    if (options.adapter >= std::min(adapterCount, kMaxRecords)) {
         return stepFailed("EnumerateAdapters", adapterCount);
     }
-    const Quorix::Record& adapterRecord = adapters[options->adapter];
+    const Quorix::Record& adapterRecord = adapters[options.adapter];
     Quorix::IAdapter* adapter =
         control->OpenAdapter(Quorix::kEthernetAdapter, adapterRecord.low, adapterRecord.high);
     if (adapter == nullptr) {
@@ -159,7 +126,7 @@ int main(int argc, char** argv) {
     }
     Quorix::Record gateways[kMaxRecords] = {};
     const DWORD gatewayCount = adapter->EnumerateGateways(gateways, kMaxRecords);
-    if (options->gateway >= std::min(gatewayCount, kMaxRecords)) {
+    if (options.gateway >= std::min(gatewayCount, kMaxRecords)) {
         adapter->Release();
         return stepFailed("EnumerateGateways", gatewayCount);
     }
@@ -170,16 +137,14 @@ int main(int argc, char** argv) {
     }
     SetLastError(0);
     Quorix::Gateway::IEthernet* gateway = ethernetControl->CreateEthernet(
-        adapter, gateways[options->gateway].low, gateways[options->gateway].high);
-    std::cout << tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
-                     .text("op", "CreateEthernet")
-                     .boolean("ok", gateway != nullptr)
-                     .integer("lastError", GetLastError())
-                     .close()
-              << '\n';
+        adapter, gateways[options.gateway].low, gateways[options.gateway].high);
+    tvx::cli::PrintLine(tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
+                            .text("op", "CreateEthernet")
+                            .boolean("ok", gateway != nullptr)
+                            .integer("lastError", GetLastError()));
     if (gateway == nullptr) {
         adapter->Release();
-        return 1;
+        return tvx::cli::kFailed;
     }
     for (GandorCall::ScriptCall& call : calls) {
         const std::string line = GandorCall::RunCall(*gateway, call);
@@ -188,5 +153,24 @@ int main(int argc, char** argv) {
     }
     gateway->Release();
     adapter->Release();
-    return 0;
+    return tvx::cli::kDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "gandor-call"};
+    tvx::cli::Describe(
+        app,
+        "Makes the gateway object of a simulated device framework through the gateway module and "
+        "runs one of its operations per script line, printing every device call and result.",
+        "echo 'GetDeviceName 32' | gandor-call --scenario sim/gateway/scenarios/hall.json");
+    Options options;
+    app.add_option("--scenario", options.scenario, "the simulated device framework, a JSON file")->required();
+    app.add_option("--adapter", options.adapter, "the index of the Ethernet adapter")
+        ->check(CLI::Range(DWORD{0}, kMaxRecords - 1));
+    app.add_option("--gateway", options.gateway, "the index of the adapter's gateway")
+        ->check(CLI::Range(DWORD{0}, kMaxRecords - 1));
+    app.add_option("--script", options.script, "the operations, one per line (default: standard input)");
+    return tvx::cli::Run(app, argc, argv, [&] { return Run(options); });
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "tools/common/CommandLine.h"
 
-#include <optional>
 #include <string>
 
 namespace GandorConfig {
@@ -17,7 +17,7 @@ struct Options {
     bool framework = false; // print enumerations, opens and releases too
 };
 
-// Nothing on a bad or missing argument.
-std::optional<Options> ReadOptions(int argc, const char* const* argv);
+// Adds gandor-config's options to the app, read into options.
+void AddOptions(CLI::App& app, Options& options);
 
 } // namespace GandorConfig

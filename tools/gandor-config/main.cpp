@@ -12,6 +12,7 @@
 #include "sim/gateway/ScenarioFile.h"
 #include "sim/gateway/SimulatedFramework.h"
 #include "sim/user/ScriptedUser.h"
+#include "tools/common/CommandLine.h"
 #include "tools/gandor-config/ConfigOptions.h"
 
 #include <dlfcn.h>
@@ -45,7 +46,7 @@ void printLine(const std::string& line) {
 }
 
 int failWith(const std::string& error, int code) {
-    printLine(tvx::JsonObject(tvx::JsonObject::Spacing::Compact).text("error", error.c_str()).close());
+    tvx::cli::PrintLine(tvx::JsonObject(tvx::JsonObject::Spacing::Compact).text("error", error.c_str()));
     return code;
 }
 
@@ -112,59 +113,64 @@ std::string modulePath() {
                  : (self.parent_path().parent_path() / "lib" / "libgandor.so").string();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const std::optional<GandorConfig::Options> options = GandorConfig::ReadOptions(argc, argv);
-    if (!options) {
-        std::cerr << "usage: gandor-config --scenario FILE --script FILE [--language 0|7] [--reads] "
-                     "[--framework]\n";
-        return 2;
-    }
-    const std::optional<std::string> scenarioText = readFile(options->scenario);
+// Shows the configuration dialog of the module to the scripted user, in the scenario's framework.
+int Run(const GandorConfig::Options& options) {
+    const std::optional<std::string> scenarioText = readFile(options.scenario);
     if (!scenarioText) {
-        return failWith(options->scenario + ": cannot be read", 2);
+        return failWith(options.scenario + ": cannot be read", tvx::cli::kWrongUsage);
     }
-    const std::optional<std::string> scriptText = readFile(options->script);
+    const std::optional<std::string> scriptText = readFile(options.script);
     if (!scriptText) {
-        return failWith(options->script + ": cannot be read", 2);
+        return failWith(options.script + ": cannot be read", tvx::cli::kWrongUsage);
     }
     std::optional<Sim::Gateway::Scenario> scenario;
     std::vector<Sim::User::UserStep> steps;
     try {
         scenario = Sim::Gateway::ReadScenario(*scenarioText);
     } catch (const Sim::Gateway::JsonInputError& error) {
-        return failWith(options->scenario + ": " + error.what(), 2);
+        return failWith(options.scenario + ": " + error.what(), tvx::cli::kWrongUsage);
     }
     try {
         steps = Sim::User::ReadUserScript(*scriptText);
     } catch (const Sim::User::UserScriptError& error) {
-        return failWith(options->script + ": " + error.what(), 2);
+        return failWith(options.script + ": " + error.what(), tvx::cli::kWrongUsage);
     }
 
     void* module = dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        return failWith(std::string("the gateway module cannot be loaded: ") + dlerror(), 1);
+        return failWith(std::string("the gateway module cannot be loaded: ") + dlerror(), tvx::cli::kFailed);
     }
     const auto configure =
         reinterpret_cast<ConfigurationDialog>(dlsym(module, "EthernetConfigurationDialog"));
     if (configure == nullptr) {
-        return failWith("the gateway module has no EthernetConfigurationDialog", 1);
+        return failWith("the gateway module has no EthernetConfigurationDialog", tvx::cli::kFailed);
     }
     Sim::Gateway::SimulatedFramework framework(std::move(*scenario));
     framework.Install();
-    CallPrinter printer(framework, *options);
+    CallPrinter printer(framework, options);
     Sim::User::ScriptedUser user(std::move(steps), [&](const Sim::User::UserEvent& event) {
         printer.PrintNew();
         printLine(eventLine(event));
     });
-    const int result = configure(options->language, nullptr);
+    const int result = configure(options.language, nullptr);
     printer.PrintNew();
     user.Finish();
-    printLine(tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
-                  .text("event", "end")
-                  .integer("result", result)
-                  .close());
+    tvx::cli::PrintLine(
+        tvx::JsonObject(tvx::JsonObject::Spacing::Compact).text("event", "end").integer("result", result));
     // The module stays loaded: its objects may still be named by the platform's tables at exit.
-    return user.Succeeded() ? 0 : 1;
+    return user.Succeeded() ? tvx::cli::kDone : tvx::cli::kFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "gandor-config"};
+    tvx::cli::Describe(app,
+                       "Runs the gateway module's configuration dialog with a scripted user on a simulated "
+                       "device framework, printing the dialogs, the parameter writes and the outcome.",
+                       "gandor-config --scenario sim/gateway/scenarios/hall.json --script "
+                       "sim/gateway/scenarios/change-mode.txt");
+    GandorConfig::Options options;
+    GandorConfig::AddOptions(app, options);
+    return tvx::cli::Run(app, argc, argv, [&] { return Run(options); });
 }

@@ -1,11 +1,11 @@
 // The command line of kelvo-dump.
 #pragma once
 
+#include "tools/common/CommandLine.h"
 #include "tools/kelvo-dump/ProjectGenerator.h"
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,14 +23,11 @@ struct Options {
     std::vector<std::string> inputs; // FILE or "-"; two with compare
 };
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// Adds kelvo-dump's options to the app, read into options.
+void AddOptions(CLI::App& app, Options& options);
 
-// Throws UsageError for a command line kelvo-dump does not take.
-Options ParseOptions(const std::vector<std::string>& args);
-
-extern const char* const kUsage;
+// What the options alone cannot tell: how many inputs the run takes and which record class it
+// compares or generates. Throws tvx::cli::UsageError.
+void CheckOptions(const Options& options);
 
 } // namespace KelvoDump

@@ -10,22 +10,20 @@
 #include <fstream>
 #include <iostream>
 #include <locale>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
 using namespace KelvoDump;
-
-class InputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 std::unique_ptr<ZSerializable> Restore(const RecordClass& recordClass, const std::string& path) {
     std::ifstream file;
     if (path != "-") {
         file.open(path, std::ios::binary);
         if (!file) {
-            throw InputError(path + ": cannot be opened");
+            throw std::runtime_error(path + ": cannot be opened");
         }
     }
     try {
@@ -34,7 +32,7 @@ std::unique_ptr<ZSerializable> Restore(const RecordClass& recordClass, const std
         record->serializeRestore(*tree);
         return record;
     } catch (const ArchiveLinesError& error) {
-        throw InputError(path + ": " + error.what());
+        throw std::runtime_error(path + ": " + error.what());
     }
 }
 
@@ -52,7 +50,7 @@ void Dump(const Options& options, const RecordClass& recordClass) {
         std::ofstream save(options.savePath, std::ios::binary);
         WriteArchiveLines(save, tree);
         if (!save.flush()) {
-            throw InputError(options.savePath + ": cannot be written");
+            throw std::runtime_error(options.savePath + ": cannot be written");
         }
     }
     if (options.summary) {
@@ -62,40 +60,37 @@ void Dump(const Options& options, const RecordClass& recordClass) {
     }
 }
 
-int Run(const std::vector<std::string>& args) {
-    Options options;
-    const RecordClass* recordClass = nullptr;
+int Run(const Options& options) {
+    CheckOptions(options);
     try {
-        options = ParseOptions(args);
-        recordClass = FindRecordClass(options.recordClass);
-        if (recordClass == nullptr) {
-            throw UsageError("unknown record class " + options.recordClass);
-        }
-        if (options.compare && recordClass->compare == nullptr) {
-            throw UsageError(options.recordClass + " has no comparison");
-        }
         std::locale::global(options.locale.empty() ? std::locale::classic() : std::locale(options.locale));
-    } catch (const std::runtime_error& error) { // a UsageError, or a locale that is not installed
-        std::cerr << "kelvo-dump: " << error.what() << '\n' << kUsage;
-        return 2;
+    } catch (const std::runtime_error&) {
+        throw tvx::cli::UsageError("--locale: " + options.locale + " is not installed");
     }
-    try {
-        if (options.compare) {
-            const std::unique_ptr<ZSerializable> a = Restore(*recordClass, options.inputs[0]);
-            const std::unique_ptr<ZSerializable> b = Restore(*recordClass, options.inputs[1]);
-            recordClass->compare(*a, *b, std::cout);
-        } else {
-            Dump(options, *recordClass);
-        }
-    } catch (const InputError& error) {
-        std::cerr << "kelvo-dump: " << error.what() << '\n';
-        return 1;
+    const RecordClass& recordClass = *FindRecordClass(options.recordClass);
+    if (options.compare) {
+        const std::unique_ptr<ZSerializable> a = Restore(recordClass, options.inputs[0]);
+        const std::unique_ptr<ZSerializable> b = Restore(recordClass, options.inputs[1]);
+        recordClass.compare(*a, *b, std::cout);
+    } else {
+        Dump(options, recordClass);
     }
-    return std::cout.flush() ? 0 : 1;
+    if (!std::cout.flush()) {
+        throw std::runtime_error("standard output cannot be written");
+    }
+    return tvx::cli::kDone;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    CLI::App app{"", "kelvo-dump"};
+    tvx::cli::Describe(
+        app,
+        "Restores a Kelvo record from archive lines (or generates a project), stores it again and "
+        "prints the stored tree, a summary line, or the comparison of two records.",
+        "kelvo-dump --generate 2,3,5,10 --summary");
+    Options options;
+    AddOptions(app, options);
+    return tvx::cli::Run(app, argc, argv, [&] { return Run(options); });
 }

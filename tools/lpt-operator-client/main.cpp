@@ -9,107 +9,77 @@
 #include "platform/json/JsonObject.h"
 #include "platform/rudave/ProgressJournal.h"
 #include "projector_apps/common/FilterSettings.h"
+#include "tools/common/CommandLine.h"
 #include "tools/lpt-operator-client/ClientSession.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: lpt-operator-client [--computer NAME] [--offline] [--target 0|1] [--units 0|1] "
-                 "[--fields PART,OFFPART,OFFTOOL] STEP...\n"
-                 "steps: connect version next previous current pause resume cross fov autoalign "
-                 "set-part NAME wait MS\n");
-    return 2;
-}
-
-bool zeroOrOne(const std::string& text, int& value) {
-    if (text != "0" && text != "1") {
-        return false;
-    }
-    value = text == "1" ? 1 : 0;
-    return true;
-}
-
-bool parseFilter(const std::string& text, FilterSettings& filter) {
+// "angle:A", "points:N" or "distance:D" into the client's filter settings.
+void SetFilter(const std::string& text, FilterSettings& filter) {
     const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) {
-        return false;
-    }
     const std::string kind = text.substr(0, colon);
-    const std::string value = text.substr(colon + 1);
+    if (colon == std::string::npos || (kind != "angle" && kind != "points" && kind != "distance")) {
+        throw CLI::ValidationError("--filter", "takes angle:A, points:N or distance:D, not " + text);
+    }
     double number = 0;
-    const auto result = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (result.ec != std::errc() || result.ptr != value.data() + value.size() || !std::isfinite(number)) {
-        return false;
+    try {
+        number = tvx::cli::ParseNumber(std::string_view(text).substr(colon + 1));
+    } catch (const std::invalid_argument& error) {
+        throw CLI::ValidationError("--filter", error.what());
     }
     if (kind == "angle") {
         filter.m_filterType = FilterSettings::kMinAngle;
         filter.m_minAngle = number;
-    } else if (kind == "points" && number >= 0 && number <= 1e9 && number == std::floor(number)) {
+    } else if (kind == "points") {
+        if (number < 0 || number > 1e9 || number != std::floor(number)) {
+            throw CLI::ValidationError("--filter", "points:N takes a whole number of points up to 1e9");
+        }
         filter.m_filterType = FilterSettings::kNumPoints;
         filter.m_numPoints = static_cast<int>(number);
-    } else if (kind == "distance") {
+    } else {
         filter.m_filterType = FilterSettings::kMinDistance;
         filter.m_minDistance = number;
-    } else {
-        return false;
     }
-    return true;
 }
 
-} // namespace
+// "PART,OFFPART,OFFTOOL" into the program's three file name fields (the last takes the rest).
+void SetFields(const std::string& text, tvx::feskar::RecordingProgram& program) {
+    const std::size_t first = text.find(',');
+    const std::size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos) {
+        throw CLI::ValidationError("--fields", "takes PART,OFFPART,OFFTOOL (names may be empty)");
+    }
+    program.projectorPartField = CString(text.substr(0, first));
+    program.offlinePartField = CString(text.substr(first + 1, second - first - 1));
+    program.offlineToolField = CString(text.substr(second + 1));
+}
 
-int main(int argc, char** argv) {
-    tvx::feskar::ClientSession session;
-    session.program.operatorComputer = GetMyHostname();
+// The command line's steps, each with its argument where it takes one.
+std::vector<std::pair<std::string, std::string>> StepsOf(const std::vector<std::string>& words) {
     std::vector<std::pair<std::string, std::string>> steps;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--computer" && hasValue) {
-            session.program.operatorComputer = CString(argv[++i]);
-        } else if (arg == "--offline") {
-            session.client.m_offline = 1;
-        } else if (arg == "--target" && hasValue) {
-            if (!zeroOrOne(argv[++i], session.client.m_target)) {
-                return usage();
-            }
-        } else if (arg == "--units" && hasValue) {
-            if (!zeroOrOne(argv[++i], session.client.m_units)) {
-                return usage();
-            }
-        } else if (arg == "--filter" && hasValue) {
-            if (!parseFilter(argv[++i], *session.client.m_filter)) {
-                return usage();
-            }
-        } else if (arg == "--fields" && hasValue) {
-            const std::string fields = argv[++i];
-            const std::size_t first = fields.find(',');
-            const std::size_t second = first == std::string::npos ? first : fields.find(',', first + 1);
-            if (second == std::string::npos) {
-                return usage();
-            }
-            session.program.projectorPartField = CString(fields.substr(0, first));
-            session.program.offlinePartField = CString(fields.substr(first + 1, second - first - 1));
-            session.program.offlineToolField = CString(fields.substr(second + 1));
-        } else {
-            bool takesArgument = false;
-            if (!tvx::feskar::ClientSession::KnownStep(arg, takesArgument) || (takesArgument && !hasValue)) {
-                return usage();
-            }
-            steps.emplace_back(arg, takesArgument ? argv[++i] : "");
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& step = words[i];
+        bool takesArgument = false;
+        if (!tvx::feskar::ClientSession::KnownStep(step, takesArgument)) {
+            throw tvx::cli::UsageError("unknown step " + step);
         }
+        if (takesArgument && i + 1 == words.size()) {
+            throw tvx::cli::UsageError("the step " + step + " needs its argument");
+        }
+        steps.emplace_back(step, takesArgument ? words[++i] : "");
     }
-    if (steps.empty()) {
-        return usage();
-    }
+    return steps;
+}
+
+int RunSteps(tvx::feskar::ClientSession& session,
+             const std::vector<std::pair<std::string, std::string>>& steps) {
     // Progress windows print their texts and bars; nothing cancels them.
     tvx::ScopedProgressAbortHook progress([&session](const tvx::ProgressReport& report, std::size_t) {
         session.FlushRecords();
@@ -127,7 +97,7 @@ int main(int argc, char** argv) {
             line.boolean("closed", true);
             break;
         }
-        std::fprintf(stdout, "%s\n", line.close().c_str());
+        tvx::cli::PrintLine(line);
         return false;
     });
     tvx::ProgressJournal::Instance().SetEcho(false);
@@ -135,8 +105,49 @@ int main(int argc, char** argv) {
         const bool ok = session.Run(step, argument);
         session.PrintResult(step, ok);
         if (!ok) {
-            return 1;
+            return tvx::cli::kFailed;
         }
     }
-    return 0;
+    return tvx::cli::kDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "lpt-operator-client"};
+    tvx::cli::Describe(
+        app,
+        "Runs Feskar's LPT Operator client step by step and prints what it asks of the program "
+        "and each step's result as JSON Lines.",
+        "lpt-operator-client --filter points:5 --units 1 save /tmp/lpt-client.bin load "
+        "/tmp/lpt-client.bin");
+    tvx::feskar::ClientSession session;
+    std::string computer;
+    std::vector<std::string> words;
+    app.add_option("--computer", computer, "the computer the Operator runs on (default: this one)");
+    app.add_flag_callback(
+        "--offline", [&session] { session.client.m_offline = 1; }, "start in offline mode");
+    app.add_option("--target", session.client.m_target, "0 the projector's part and tool, 1 the offline ones")
+        ->check(CLI::IsMember({0, 1}));
+    app.add_option("--units", session.client.m_units, "0 inches, 1 millimetres")
+        ->check(CLI::IsMember({0, 1}));
+    app.add_option_function<std::string>(
+           "--filter", [&session](const std::string& text) { SetFilter(text, *session.client.m_filter); },
+           "the ply filter and its value")
+        ->type_name("angle:A|points:N|distance:D");
+    app.add_option_function<std::string>(
+           "--fields", [&session](const std::string& text) { SetFields(text, session.program); },
+           "the program's projector part, offline part and offline tool fields")
+        ->type_name("PART,OFFPART,OFFTOOL");
+    app.add_option(
+           "step", words,
+           "the steps in order: connect version next previous current pause resume cross fov autoalign "
+           "browse-part, and set-part NAME, projection FILE, calibration FILE, save FILE, load FILE, "
+           "wait MS")
+        ->required();
+    return tvx::cli::Run(app, argc, argv, [&] {
+        const std::vector<std::pair<std::string, std::string>> steps = StepsOf(words);
+        session.program.operatorComputer = computer.empty() ? GetMyHostname() : CString(computer);
+        return RunSteps(session, steps);
+    });
 }

@@ -15,6 +15,7 @@
 #include "projector_apps/common/FilterSettings.h"
 #include "projector_apps/feskar/files/LPTPart.h"
 #include "projector_apps/feskar/files/Tool.h"
+#include "tools/common/CommandLine.h"
 #include "tools/lptfiles/FilterPicture.h"
 #include "tools/lptfiles/PartLines.h"
 
@@ -22,9 +23,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -34,78 +33,14 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: lpt-files part-dump FILE\n"
-    "       lpt-files part-write OUT [--now \"YYYY/MM/DD hh:mm:ss\"] < dump lines\n"
-    "       lpt-files filter FILE --type angle|points|distance --value V [--svg OUT.svg] [--write OUT [--now "
-    "T]]\n"
-    "       lpt-files tool-write OUT [--now T] < name,x,y,z lines\n"
-    "       lpt-files filter-settings [--type N --angle A --points P --distance D] | --read HEX\n";
-
-// A wrong command line: the usage and exit status 2.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The options after the command: "--key value" pairs, and the positional arguments.
-struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> options;
-
-    Arguments(int argc, char** argv) {
-        for (int i = 2; i < argc; ++i) {
-            const std::string arg = argv[i];
-            if (arg.size() > 2 && arg.starts_with("--")) {
-                if (i + 1 >= argc) {
-                    throw UsageError("missing value of " + arg);
-                }
-                options[arg.substr(2)] = argv[++i];
-            } else {
-                positional.push_back(arg);
-            }
-        }
-    }
-    std::optional<std::string> Option(const std::string& key) const {
-        const auto it = options.find(key);
-        return it == options.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    void Only(std::size_t positionalCount, std::initializer_list<const char*> keys) const {
-        if (positional.size() != positionalCount) {
-            throw UsageError("wrong number of arguments");
-        }
-        for (const auto& [key, value] : options) {
-            bool known = false;
-            for (const char* allowed : keys) {
-                known = known || key == allowed;
-            }
-            if (!known) {
-                throw UsageError("unknown option --" + key);
-            }
-        }
-    }
-};
-
-template <class T> T NumberOf(const std::string& key, const std::string& text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError("--" + key + " takes a number, not " + text);
-    }
-    return value;
-}
-
-// "YYYY/MM/DD hh:mm:ss" as the local time of the files written.
-std::optional<tvx::ScopedLocalTime> ClockFrom(const Arguments& args) {
-    const std::optional<std::string> now = args.Option("now");
-    if (!now) {
-        return std::nullopt;
-    }
+// "YYYY/MM/DD hh:mm:ss", the local time of the files a command writes.
+SYSTEMTIME TimeOf(const std::string& text) {
     unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char tail = 0;
-    if (std::sscanf(now->c_str(), "%4u/%2u/%2u %2u:%2u:%2u%c", &year, &month, &day, &hour, &minute, &second,
+    if (std::sscanf(text.c_str(), "%4u/%2u/%2u %2u:%2u:%2u%c", &year, &month, &day, &hour, &minute, &second,
                     &tail) != 6 ||
         month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) {
-        throw UsageError("--now takes \"YYYY/MM/DD hh:mm:ss\"");
+        throw CLI::ValidationError("--now", "takes \"YYYY/MM/DD hh:mm:ss\"");
     }
     SYSTEMTIME time{};
     time.wYear = static_cast<WORD>(year);
@@ -114,16 +49,25 @@ std::optional<tvx::ScopedLocalTime> ClockFrom(const Arguments& args) {
     time.wHour = static_cast<WORD>(hour);
     time.wMinute = static_cast<WORD>(minute);
     time.wSecond = static_cast<WORD>(second);
-    return std::optional<tvx::ScopedLocalTime>(std::in_place, time);
+    return time;
 }
 
-void Print(const std::string& line) {
-    std::puts(line.c_str());
+void AddNow(CLI::App& command, std::optional<SYSTEMTIME>& now) {
+    command
+        .add_option_function<std::string>(
+            "--now", [&now](const std::string& text) { now = TimeOf(text); },
+            "the local time the written file records (default: the clock's)")
+        ->type_name("\"YYYY/MM/DD hh:mm:ss\"");
+}
+
+// The clock of a command that writes: the time of --now, else the system's.
+std::optional<tvx::ScopedLocalTime> ClockAt(const std::optional<SYSTEMTIME>& now) {
+    return now ? std::optional<tvx::ScopedLocalTime>(std::in_place, *now) : std::nullopt;
 }
 
 void Dump(const LPTPart& part) {
     for (const std::string& line : LptFilesTool::PartLines(part)) {
-        Print(line);
+        std::puts(line.c_str());
     }
 }
 
@@ -135,34 +79,30 @@ LPTPart ReadPart(const std::string& path) {
     return part;
 }
 
-int PartDump(const Arguments& args) {
-    args.Only(1, {});
-    Dump(ReadPart(args.positional[0]));
-    return 0;
-}
-
-int WritePart(LPTPart& part, const std::string& path) {
+void WritePart(LPTPart& part, const std::string& path) {
     std::string written = path;
     const bool ok = part.WriteFile(path.c_str(), &written);
-    Print(tvx::JsonObject()
-              .text("kind", "written")
-              .text("path", written.c_str())
-              .boolean("ok", ok)
-              .signedInteger("highestPly", part.m_highestPly)
-              .signedInteger("topLayers", part.m_topLayers)
-              .close());
+    tvx::cli::PrintLine(tvx::JsonObject()
+                            .text("kind", "written")
+                            .text("path", written.c_str())
+                            .boolean("ok", ok)
+                            .signedInteger("highestPly", part.m_highestPly)
+                            .signedInteger("topLayers", part.m_topLayers));
     if (!ok) {
         throw std::runtime_error("cannot write " + path);
     }
-    return 0;
 }
 
-int PartWrite(const Arguments& args) {
-    args.Only(1, {"now"});
-    const auto clock = ClockFrom(args);
+struct PartWriteOptions {
+    std::string out;
+    std::optional<SYSTEMTIME> now;
+};
+
+void PartWrite(const PartWriteOptions& options) {
+    const auto clock = ClockAt(options.now);
     LPTPart part;
     LptFilesTool::ReadPartLines(std::cin, part);
-    return WritePart(part, args.positional[0]);
+    WritePart(part, options.out);
 }
 
 std::vector<Vector> PositionsOf(const LPTPly& ply) {
@@ -184,28 +124,36 @@ void CollectPlies(LPTPly& ply, const std::string& path, std::vector<std::pair<st
     }
 }
 
-int Filter(const Arguments& args) {
-    args.Only(1, {"type", "value", "svg", "write", "now"});
-    const std::string type = args.Option("type").value_or("");
-    const std::string valueText = args.Option("value").value_or("");
-    if (valueText.empty()) {
-        throw UsageError("filter needs --value");
+struct FilterOptions {
+    std::string file;
+    std::string type;
+    std::string value; // a finite number; a whole one for the points filter
+    std::string svg;
+    std::string write;
+    std::optional<SYSTEMTIME> now;
+};
+
+std::function<bool(LPTPly&)> PlyFilter(const FilterOptions& options) {
+    if (options.type == "points") {
+        unsigned wanted = 0;
+        const std::string& text = options.value;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), wanted);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            throw tvx::cli::UsageError("--value of the points filter takes a whole number, not " + text);
+        }
+        return [wanted](LPTPly& ply) { return ply.NumPointsFilter(wanted); };
     }
-    std::function<bool(LPTPly&)> filter;
-    if (type == "angle") {
-        const double angle = NumberOf<double>("value", valueText);
-        filter = [angle](LPTPly& ply) { return ply.MinAngleFilter(angle); };
-    } else if (type == "points") {
-        const unsigned wanted = NumberOf<unsigned>("value", valueText);
-        filter = [wanted](LPTPly& ply) { return ply.NumPointsFilter(wanted); };
-    } else if (type == "distance") {
-        const double distance = NumberOf<double>("value", valueText);
-        filter = [distance](LPTPly& ply) { return ply.MinDistanceFilter(distance); };
-    } else {
-        throw UsageError("--type is angle, points or distance");
+    const double value = tvx::cli::ParseNumber(options.value);
+    if (options.type == "angle") {
+        return [value](LPTPly& ply) { return ply.MinAngleFilter(value); };
     }
-    const auto clock = ClockFrom(args);
-    LPTPart part = ReadPart(args.positional[0]);
+    return [value](LPTPly& ply) { return ply.MinDistanceFilter(value); };
+}
+
+void Filter(const FilterOptions& options) {
+    const std::function<bool(LPTPly&)> filter = PlyFilter(options);
+    const auto clock = ClockAt(options.now);
+    LPTPart part = ReadPart(options.file);
 
     std::vector<std::pair<std::string, LPTPly*>> plies;
     for (std::size_t i = 0; i < part.m_plies.GetSize(); ++i) {
@@ -221,16 +169,15 @@ int Filter(const Arguments& args) {
         const std::size_t count = ply.m_points.GetSize();
         const bool ok = filter(ply);
         allOk = allOk && ok;
-        Print(tvx::JsonObject()
-                  .text("kind", "filter")
-                  .text("ply", LptFilesTool::TopPath(i).c_str())
-                  .integer("before", count)
-                  .integer("after", ply.m_points.GetSize())
-                  .boolean("ok", ok)
-                  .close());
+        tvx::cli::PrintLine(tvx::JsonObject()
+                                .text("kind", "filter")
+                                .text("ply", LptFilesTool::TopPath(i).c_str())
+                                .integer("before", count)
+                                .integer("after", ply.m_points.GetSize())
+                                .boolean("ok", ok));
     }
     Dump(part);
-    if (const auto svg = args.Option("svg")) {
+    if (!options.svg.empty()) {
         LptFilesTool::FilterPicture picture;
         for (std::size_t i = 0; i < plies.size(); ++i) {
             std::string label = plies[i].first;
@@ -238,17 +185,16 @@ int Filter(const Arguments& args) {
             label += plies[i].second->m_name.GetString();
             picture.Add(label, before[i], PositionsOf(*plies[i].second));
         }
-        if (!picture.Write(*svg)) {
-            throw std::runtime_error("cannot write " + *svg);
+        if (!picture.Write(options.svg)) {
+            throw std::runtime_error("cannot write " + options.svg);
         }
     }
-    if (const auto out = args.Option("write")) {
-        WritePart(part, *out);
+    if (!options.write.empty()) {
+        WritePart(part, options.write);
     }
     if (!allOk) {
-        throw std::runtime_error("the filter refused the value " + valueText);
+        throw std::runtime_error("the filter refused the value " + options.value);
     }
-    return 0;
 }
 
 // "name,x,y,z" lines as targets numbered from 1.
@@ -261,43 +207,50 @@ void ReadTargets(std::istream& in, Tool& tool) {
         if (line.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
+        std::string where = "target line ";
+        where += std::to_string(number);
         std::vector<std::string> fields;
         std::stringstream row(line);
         for (std::string field; std::getline(row, field, ',');) {
             fields.push_back(field);
         }
         if (fields.size() != 4) {
-            throw std::runtime_error("target line " + std::to_string(number) + ": expected name,x,y,z");
+            throw std::runtime_error(where + ": expected name,x,y,z");
         }
         auto target = std::make_unique<CalTarget>();
         target->m_laserNumber = 1;
         target->m_number = number++;
         target->m_name = fields[0].c_str();
-        target->m_x = NumberOf<double>("x", fields[1]);
-        target->m_y = NumberOf<double>("y", fields[2]);
-        target->m_z = NumberOf<double>("z", fields[3]);
+        try {
+            target->m_x = tvx::cli::ParseNumber(fields[1]);
+            target->m_y = tvx::cli::ParseNumber(fields[2]);
+            target->m_z = tvx::cli::ParseNumber(fields[3]);
+        } catch (const std::invalid_argument& error) {
+            throw std::runtime_error(where + ": " + error.what());
+        }
         tool.m_targets.Add(target.release());
     }
 }
 
-int ToolWrite(const Arguments& args) {
-    args.Only(1, {"now"});
-    const auto clock = ClockFrom(args);
+struct ToolWriteOptions {
+    std::string out;
+    std::optional<SYSTEMTIME> now;
+};
+
+void ToolWrite(const ToolWriteOptions& options) {
+    const auto clock = ClockAt(options.now);
     Tool tool;
     ReadTargets(std::cin, tool);
-    const std::string& path = args.positional[0];
-    std::string written = path;
-    const bool ok = tool.WriteFile(path.c_str(), &written);
-    Print(tvx::JsonObject()
-              .text("kind", "written")
-              .text("path", written.c_str())
-              .boolean("ok", ok)
-              .text("name", tool.m_name.GetString())
-              .close());
+    std::string written = options.out;
+    const bool ok = tool.WriteFile(options.out.c_str(), &written);
+    tvx::cli::PrintLine(tvx::JsonObject()
+                            .text("kind", "written")
+                            .text("path", written.c_str())
+                            .boolean("ok", ok)
+                            .text("name", tool.m_name.GetString()));
     if (!ok) {
-        throw std::runtime_error("cannot write " + path);
+        throw std::runtime_error("cannot write " + options.out);
     }
-    return 0;
 }
 
 std::vector<std::byte> FromHex(const std::string& text) {
@@ -316,32 +269,22 @@ std::vector<std::byte> FromHex(const std::string& text) {
     return bytes;
 }
 
-int FilterSettingsCommand(const Arguments& args) {
-    args.Only(0, {"type", "angle", "points", "distance", "read"});
+// The settings of the options, or those of the record --read gives.
+struct FilterSettingsOptions {
     FilterSettings settings;
-    if (const auto hex = args.Option("read")) {
-        if (args.options.size() != 1) {
-            throw UsageError("--read goes alone");
-        }
+    std::string read;
+};
+
+void PrintFilterSettings(FilterSettingsOptions& options) {
+    FilterSettings& settings = options.settings;
+    if (!options.read.empty()) {
         try {
-            CMemFile in(FromHex(*hex));
+            CMemFile in(FromHex(options.read));
             CArchive ar(&in, CArchive::load);
             settings.Serialize(ar);
         } catch (const CException&) {
             throw std::runtime_error("not a filter settings record");
         }
-    }
-    if (const auto type = args.Option("type")) {
-        settings.m_filterType = NumberOf<int>("type", *type);
-    }
-    if (const auto angle = args.Option("angle")) {
-        settings.m_minAngle = NumberOf<double>("angle", *angle);
-    }
-    if (const auto points = args.Option("points")) {
-        settings.m_numPoints = NumberOf<int>("points", *points);
-    }
-    if (const auto distance = args.Option("distance")) {
-        settings.m_minDistance = NumberOf<double>("distance", *distance);
     }
     CMemFile out;
     {
@@ -349,48 +292,81 @@ int FilterSettingsCommand(const Arguments& args) {
         settings.Serialize(ar);
         ar.Close();
     }
-    Print(tvx::JsonObject()
-              .text("archive", tvx::HexText(out.Bytes()).c_str())
-              .signedInteger("filterType", settings.m_filterType)
-              .number("minAngle", settings.m_minAngle)
-              .signedInteger("numPoints", settings.m_numPoints)
-              .number("minDistance", settings.m_minDistance)
-              .number("fifthValue", settings.m_fifthValue)
-              .close());
-    return 0;
+    tvx::cli::PrintLine(tvx::JsonObject()
+                            .text("archive", tvx::HexText(out.Bytes()).c_str())
+                            .signedInteger("filterType", settings.m_filterType)
+                            .number("minAngle", settings.m_minAngle)
+                            .signedInteger("numPoints", settings.m_numPoints)
+                            .number("minDistance", settings.m_minDistance)
+                            .number("fifthValue", settings.m_fifthValue));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    CLI::App app{"", "lpt-files"};
+    tvx::cli::Describe(app,
+                       "Reads and writes Feskar's LPT part and tool files and runs its ply filters on parts.",
+                       "lpt-files filter-settings --type 3 --distance 0.5");
+    app.require_subcommand(1);
+
+    std::string dumped;
+    CLI::App* partDump = app.add_subcommand("part-dump", "print an LPT part file as JSON Lines");
+    partDump->add_option("file", dumped, "the part file")->required();
+    partDump->callback([&] { Dump(ReadPart(dumped)); });
+
+    PartWriteOptions partWrite;
+    CLI::App* partWriteCommand =
+        app.add_subcommand("part-write", "write an LPT part file from part-dump's lines on standard input");
+    partWriteCommand->add_option("out", partWrite.out, "the part file to write")->required();
+    AddNow(*partWriteCommand, partWrite.now);
+    partWriteCommand->callback([&] { PartWrite(partWrite); });
+
+    FilterOptions filter;
+    CLI::App* filterCommand =
+        app.add_subcommand("filter", "run a ply filter on every top-level ply of a part and print the part");
+    filterCommand->add_option("file", filter.file, "the part file")->required();
+    filterCommand->add_option("--type", filter.type, "the filter")
+        ->required()
+        ->check(CLI::IsMember({"angle", "points", "distance"}));
+    filterCommand
+        ->add_option("--value", filter.value,
+                     "the filter's value: the angle, the number of points or the distance")
+        ->required()
+        ->check(tvx::cli::FiniteNumber());
+    filterCommand->add_option("--svg", filter.svg, "draw the plies before and after into this SVG file");
+    filterCommand->add_option("--write", filter.write, "write the filtered part to this file");
+    AddNow(*filterCommand, filter.now);
+    filterCommand->callback([&] { Filter(filter); });
+
+    ToolWriteOptions toolWrite;
+    CLI::App* toolWriteCommand = app.add_subcommand(
+        "tool-write", "write an LPT tool file from \"name,x,y,z\" target lines on standard input");
+    toolWriteCommand->add_option("out", toolWrite.out, "the tool file to write")->required();
+    AddNow(*toolWriteCommand, toolWrite.now);
+    toolWriteCommand->callback([&] { ToolWrite(toolWrite); });
+
+    FilterSettingsOptions filterSettings;
+    FilterSettings& settings = filterSettings.settings;
+    CLI::App* filterSettingsCommand = app.add_subcommand(
+        "filter-settings", "print the filter settings record of the values given, or read one");
+    const std::vector<CLI::Option*> values = {
+        filterSettingsCommand->add_option("--type", settings.m_filterType,
+                                          "the filter type: 0 none, 1 angle, 2 points, 3 distance"),
+        filterSettingsCommand->add_option("--angle", settings.m_minAngle, "the angle filter's least angle")
+            ->check(tvx::cli::FiniteNumber()),
+        filterSettingsCommand->add_option("--points", settings.m_numPoints,
+                                          "the points filter's number of points"),
+        filterSettingsCommand
+            ->add_option("--distance", settings.m_minDistance, "the distance filter's least distance")
+            ->check(tvx::cli::FiniteNumber()),
+    };
+    CLI::Option* read = filterSettingsCommand->add_option(
+        "--read", filterSettings.read, "print the record of these archive bytes in hex instead");
+    for (CLI::Option* value : values) {
+        read->excludes(value);
     }
-    const std::string command = argv[1];
-    try {
-        const Arguments args(argc, argv);
-        if (command == "part-dump") {
-            return PartDump(args);
-        }
-        if (command == "part-write") {
-            return PartWrite(args);
-        }
-        if (command == "filter") {
-            return Filter(args);
-        }
-        if (command == "tool-write") {
-            return ToolWrite(args);
-        }
-        if (command == "filter-settings") {
-            return FilterSettingsCommand(args);
-        }
-        throw UsageError("unknown command " + command);
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "lpt-files: %s\n%s", error.what(), kUsage);
-        return 2;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "lpt-files: %s\n", error.what());
-        return 1;
-    }
+    filterSettingsCommand->callback([&] { PrintFilterSettings(filterSettings); });
+
+    return tvx::cli::Run(app, argc, argv);
 }

@@ -157,6 +157,7 @@ TEST(GandorCallTest, TheProgramsExitCodes) {
     EXPECT_EQ(runProgram(std::string("--scenario ") + kHall, "GetDeviceIP\n").exit, 2);
     EXPECT_EQ(runProgram("--scenario " TVX_SOURCE_ROOT "/tools/gandor-call/CMakeLists.txt", "").exit, 2);
     EXPECT_EQ(runProgram("--adapter 1", "").exit, 2);
+    EXPECT_EQ(runProgram(std::string("--scenario ") + kHall + " --gateway 10", "").exit, 2); // past the list
 }
 
 } // namespace

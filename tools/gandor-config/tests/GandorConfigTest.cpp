@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,17 +79,30 @@ TEST(GandorConfigTest, ThePasswordNeverShowsEvenWithEveryCallPrinted) {
 }
 
 TEST(ConfigOptionsTest, FlagsAndValuesAreReadStrictly) {
-    const char* const good[] = {"gandor-config", "--reads",    "--scenario", "s.json",     "--script",
-                                "x.txt",         "--language", "7",          "--framework"};
-    const std::optional<Options> options = ReadOptions(9, good);
-    ASSERT_TRUE(options);
-    EXPECT_EQ(options->language, 7);
-    EXPECT_TRUE(options->reads);
-    EXPECT_TRUE(options->framework);
-    const char* const noScript[] = {"gandor-config", "--scenario", "s.json"};
-    EXPECT_FALSE(ReadOptions(3, noScript));
-    const char* const dangling[] = {"gandor-config", "--scenario", "s.json", "--script"};
-    EXPECT_FALSE(ReadOptions(4, dangling));
+    const auto parse = [](std::vector<std::string> words, Options& options) {
+        CLI::App app;
+        AddOptions(app, options);
+        std::reverse(words.begin(), words.end()); // CLI11 takes the arguments last first
+        app.parse(words);
+    };
+    Options options;
+    parse({"--reads", "--scenario", "s.json", "--script", "x.txt", "--language", "7", "--framework"},
+          options);
+    EXPECT_EQ(options.scenario, "s.json");
+    EXPECT_EQ(options.script, "x.txt");
+    EXPECT_EQ(options.language, 7);
+    EXPECT_TRUE(options.reads);
+    EXPECT_TRUE(options.framework);
+    const std::vector<std::string> wrong[] = {
+        {"--scenario", "s.json"},
+        {"--scenario", "s.json", "--script"},
+        {"--scenario", "s.json", "--script", "x.txt", "--language", "1"},
+        {"--scenario", "s.json", "--script", "x.txt", "extra"},
+    };
+    for (const std::vector<std::string>& words : wrong) {
+        Options ignored;
+        EXPECT_THROW(parse(words, ignored), CLI::ParseError) << words.back();
+    }
 }
 
 } // namespace

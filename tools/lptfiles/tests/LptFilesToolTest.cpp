@@ -68,6 +68,8 @@ TEST_F(LptFilesToolTest, FilterSettingsPrintTheDefaultArchiveAndReadItBack) {
     EXPECT_EQ(read.text, changed.text);
     EXPECT_EQ(Run({"filter-settings", "--read", "0011"}).exit, 1);
     EXPECT_EQ(Run({"filter-settings", "--bogus", "1"}).exit, 2);
+    EXPECT_EQ(Run({"filter-settings", "--read", hex, "--type", "1"}).exit, 2);
+    EXPECT_EQ(Run({"filter-settings", "--angle", "nan"}).exit, 2);
     EXPECT_EQ(Run({}).exit, 2);
 }
 
@@ -83,6 +85,7 @@ TEST_F(LptFilesToolTest, ToolWriteNamesTheToolAfterItsFile) {
         "DVAL=\"\" XVAL=\"1.000000\" YVAL=\"2.000000\" ZVAL=\"3.000000\" ANGLE1=\"\" ANGLE2=\"\" "
         "DISTANCE=\"\" SCANRATIO=\"1.0\" SEARCHRATIO=\"1.0\" N=\"\r\n\">\r\n</TARGET></TOOL></XML>\r\n");
     EXPECT_EQ(Run({"tool-write", "u.xml"}, Put("bad.csv", "A,1,2\n")).exit, 1);
+    EXPECT_EQ(Run({"tool-write", "u.xml"}, Put("nan.csv", "A,1,nan,3\n")).exit, 1);
     EXPECT_EQ(Run({"tool-write", "v.xml", "--name", "T"}, input).exit, 2);
 }
 
@@ -122,6 +125,8 @@ TEST_F(LptFilesToolTest, FilterKeepsThePointsOfTheCountAndDrawsThem) {
 
     EXPECT_EQ(Run({"filter", "wing.xml", "--type", "points", "--value", "1"}).exit, 1);
     EXPECT_EQ(Run({"filter", "wing.xml", "--type", "bends", "--value", "1"}).exit, 2);
+    EXPECT_EQ(Run({"filter", "wing.xml", "--type", "angle", "--value", "inf"}).exit, 2);
+    EXPECT_EQ(Run({"filter", "wing.xml", "--type", "points", "--value", "2.5"}).exit, 2);
     EXPECT_EQ(Run({"filter", "missing.xml", "--type", "angle", "--value", "12"}).exit, 1);
 }
 
