@@ -1,6 +1,9 @@
 #include "tools/common/CommandLine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,9 +17,53 @@ void Describe(CLI::App& app, const std::string& purpose, const std::string& exam
     app.set_help_flag("-h,--help", "print this help and exit");
 }
 
+namespace {
+
+// A whole number as a person writes it: decimal digits, a minus for a signed type, within 64 bits.
+// CLI11 alone reads "0x10" and "010" (octal), turns -1 into the largest unsigned value and caps
+// what is too large.
+std::string WholeNumberFault(const std::string& text, bool isSigned) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const bool negative = isSigned && first != last && *first == '-';
+    const char* digits = negative ? first + 1 : first;
+    const bool decimal =
+        digits != last && std::all_of(digits, last, [](char c) { return c >= '0' && c <= '9'; });
+    if (!decimal || (last - digits > 1 && *digits == '0')) {
+        return "\"" + text + "\" is not a " + (isSigned ? "whole number" : "whole number of 0 or more");
+    }
+    std::int64_t signedValue = 0;
+    std::uint64_t unsignedValue = 0;
+    const std::from_chars_result read =
+        isSigned ? std::from_chars(first, last, signedValue) : std::from_chars(first, last, unsignedValue);
+    if (read.ec != std::errc()) {
+        return text + " is out of range";
+    }
+    return {};
+}
+
+// Gives every whole-number option of the app and its commands the check above.
+void CheckWholeNumbers(CLI::App& app) {
+    for (CLI::Option* option : app.get_options()) {
+        const std::string type = option->get_type_name();
+        if (type == "INT" || type == "UINT") {
+            const bool isSigned = type == "INT";
+            option->check(
+                CLI::Validator([isSigned](std::string& text) { return WholeNumberFault(text, isSigned); }, "",
+                               "whole number"));
+        }
+    }
+    for (CLI::App* command : app.get_subcommands({})) {
+        CheckWholeNumbers(*command);
+    }
+}
+
+} // namespace
+
 int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body) {
     const std::string name = app.get_name();
     try {
+        CheckWholeNumbers(app);
         app.parse(argc, argv);
         return body ? body() : kDone;
     } catch (const CLI::Success&) {
@@ -27,6 +74,20 @@ int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body) 
         }
         std::cout << help;
         return kDone;
+    } catch (const CLI::RequiredError& error) {
+        // A word that is no command leaves the app without one: name the word rather than the lack.
+        const std::vector<std::string> rest = app.remaining();
+        std::string said = error.what();
+        if (!app.get_subcommands({}).empty()) {
+            if (rest.empty()) {
+                said = "a command is needed";
+            } else {
+                said =
+                    (rest.front().starts_with('-') ? "unknown option " : "unknown command ") + rest.front();
+            }
+        }
+        std::cerr << name << ": " << said << "\nsee " << name << " --help\n";
+        return kWrongUsage;
     } catch (const CLI::ParseError& error) {
         std::cerr << name << ": " << error.what() << "\nsee " << name << " --help\n";
         return kWrongUsage;

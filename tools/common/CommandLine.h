@@ -4,7 +4,8 @@
 // example, and exit 0. A wrong argument gives one line on standard error naming it, then
 // "see TOOL --help", and exit 2. A failure while the tool runs gives "TOOL: reason" and exit 1.
 // Numbers are strict: finite ("nan", "inf" and values beyond a double are refused), and, where an
-// option takes several in one argument ("X,Y,Z"), as many as it needs.
+// option takes several in one argument ("X,Y,Z"), as many as it needs. Whole-number options take
+// plain decimals only, within their type (Run checks them all: no "0x10", no -1 for a count).
 #pragma once
 
 #include "platform/json/JsonObject.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@ struct Outcome {
     std::string err;
 };
 
-// A small tool with a command, a number, a list of three numbers and a file.
+// A small tool with a command, a number and a list of three numbers, and either a file or the
+// command needed.
 Outcome RunTool(
-    std::vector<std::string> words, const std::function<int()>& body = [] { return 0; }) {
+    std::vector<std::string> words, const std::function<int()>& body = [] { return 0; },
+    bool needsCommand = false) {
     CLI::App app{"", "demo"};
     tvx::cli::Describe(app, "Shows the command-line layer.", "demo --scale 2 in.txt");
     double scale = 1.5;
@@ -23,10 +26,17 @@ Outcome RunTool(
     std::string file;
     app.add_option("--scale", scale, "scale factor")->check(tvx::cli::FiniteNumber());
     tvx::cli::AddNumbers(app, "--point", point, 3, "a point X,Y,Z");
-    app.add_option("file", file, "input file");
+    if (!needsCommand) {
+        app.add_option("file", file, "input file");
+    }
     CLI::App* list = app.add_subcommand("list", "lists things");
     int count = 0;
+    std::uint64_t runs = 0;
     list->add_option("--count", count, "how many");
+    list->add_option("--runs", runs, "how many runs");
+    if (needsCommand) {
+        app.require_subcommand(1);
+    }
 
     words.insert(words.begin(), "demo");
     std::vector<char*> argv;
@@ -62,9 +72,21 @@ TEST(CommandLine, WrongUsageNamesTheArgumentAndExitsTwo) {
         std::string named;
     };
     const Case cases[] = {
-        {{"--colour", "red"}, "--colour"}, {{"--scale", "nan"}, "nan"},      {{"--scale", "inf"}, "inf"},
-        {{"--scale", "1e400"}, "1e400"},   {{"--scale", "2x"}, "2x"},        {{"--point", "1,2"}, "--point"},
-        {{"--point", "1,nan,3"}, "nan"},   {{"--point", "1,,3"}, "--point"}, {{"--scale"}, "--scale"},
+        {{"--colour", "red"}, "--colour"},
+        {{"--scale", "nan"}, "nan"},
+        {{"--scale", "inf"}, "inf"},
+        {{"--scale", "1e400"}, "1e400"},
+        {{"--scale", "2x"}, "2x"},
+        {{"--point", "1,2"}, "--point"},
+        {{"--point", "1,nan,3"}, "nan"},
+        {{"--point", "1,,3"}, "--point"},
+        {{"--scale"}, "--scale"},
+        // Whole numbers: decimal, within their type.
+        {{"list", "--count", "0x10"}, "0x10"},
+        {{"list", "--count", "010"}, "010"},
+        {{"list", "--count", "99999999999"}, "99999999999"},
+        {{"list", "--runs", "-1"}, "-1"},
+        {{"list", "--runs", "18446744073709551616"}, "18446744073709551616"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = RunTool(c.words);
@@ -73,6 +95,18 @@ TEST(CommandLine, WrongUsageNamesTheArgumentAndExitsTwo) {
         EXPECT_NE(outcome.err.find("see demo --help"), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.out, "");
     }
+}
+
+TEST(CommandLine, AToolOfCommandsNamesTheWordThatIsNone) {
+    const auto needsCommand = [](std::vector<std::string> words) {
+        return RunTool(
+            std::move(words), [] { return 0; }, true);
+    };
+    EXPECT_EQ(needsCommand({"lsit"}).err, "demo: unknown command lsit\nsee demo --help\n");
+    EXPECT_EQ(needsCommand({"--lsit"}).err, "demo: unknown option --lsit\nsee demo --help\n");
+    EXPECT_EQ(needsCommand({}).err, "demo: a command is needed\nsee demo --help\n");
+    EXPECT_EQ(needsCommand({}).exit, 2);
+    EXPECT_EQ(needsCommand({"list"}).exit, 0);
 }
 
 TEST(CommandLine, ValidNumbersAndFilesAreTaken) {
@@ -89,6 +123,8 @@ TEST(CommandLine, ValidNumbersAndFilesAreTaken) {
     EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), [] { return 0; }), 0);
     EXPECT_EQ(point, (std::vector<double>{-1, 2500, 0}));
     EXPECT_EQ(seen, -0.25);
+    EXPECT_EQ(RunTool({"list", "--count", "-12", "--runs", "18446744073709551615"}).exit, 0);
+    EXPECT_EQ(RunTool({"list", "--count", "0"}).exit, 0);
 }
 
 TEST(CommandLine, FailuresWhileRunningExitOneAndUsageErrorsTwo) {
