@@ -377,7 +377,8 @@ int Run(const Options& options, std::FILE* out) {
     }
     for (const auto& [setting, value] : options.device) {
         if (!port.Set(address, setting, value)) {
-            throw tvx::cli::UsageError("--device: the projector has no setting " + setting);
+            throw tvx::cli::UsageError("--device: the projector has no setting " + setting + " that takes " +
+                                       std::to_string(value));
         }
     }
     IProjectorControl* control = OpenProjectorControl();

@@ -81,6 +81,7 @@ void addOptions(CLI::App& app, Options& options) {
                }
            },
            "a setting of the first simulated projector before the dialog opens (repeatable)")
+        ->allow_extra_args(false)
         ->type_name("SETTING VALUE");
     app.add_flag("--edit", options.edit,
                  "calibration properties: editable; properties sheet: the parameter page in edit mode");

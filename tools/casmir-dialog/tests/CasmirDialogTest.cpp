@@ -118,8 +118,10 @@ TEST(CasmirDialogTest, WrongUsageNamesTheArgument) {
         {{"ProjectorOpenDialog", "--devices", "2,,5"}, "--devices: \"2,,5\" is no list"},
         {{"ProjectorOpenDialog", "--capacity", "4097"}, "--capacity: Value 4097 not in range 0 to 4096"},
         {{"ProjectorOpenDialog", "--device", "intensity", "-1"}, "--device: \"-1\" is no whole number"},
-        {{"ProjectorOpenDialog", "--device", "colour", "1"}, "--device: the projector has no setting colour"},
+        {{"ProjectorOpenDialog", "--device", "colour", "1"},
+         "--device: the projector has no setting colour that takes 1"},
         {{"ProjectorOpenDialog", "--object", "/nonexistent/object.ini"}, "--object: File does not exist"},
+        {{"ProjectorOpenDialog", "--device", "intensity", "5", "--device", "x"}, "--device"},
         {{"ProjectorOpenDialog", "--bogus"}, "The following argument was not expected: --bogus"},
     };
     for (const Case& c : cases) {
@@ -151,7 +153,8 @@ TEST(CasmirDialogTest, TheConfigurationDialogStoresALowerIntensity) {
 // The dialog that OK ends shows as closed.
 TEST(CasmirDialogTest, TheOpenDialogWritesTheChosenRecord) {
     const ToolRun run =
-        runTool({"ProjectorOpenDialog", "--devices", "2,5", "--capacity", "2"}, "wait 2100\nok\n");
+        runTool({"ProjectorOpenDialog", "--devices", "2,5", "--capacity", "2", "--device", "ready", "1"},
+                "wait 2100\nok\n"); // the script after a setting stays the script
     EXPECT_EQ(run.exit, 0);
     ASSERT_EQ(run.lines.size(), 4u); // step 0, two steps, the end
     EXPECT_EQ(run.lines[2],
