@@ -338,6 +338,18 @@ TEST_F(HulvaRunTest, AScriptOrSceneThatCannotBeReadFailsTheRun) {
     }
 }
 
+// The save dialog of ". . ." takes the file line written before the click or the one right after it.
+TEST_F(HulvaRunTest, TheTargetFileAnswerMayComeBeforeOrAfterTheClick) {
+    for (const char* script : {"click 1021\nfile C:\\Jobs\\target.txt\nstate\n",
+                               "file C:\\Jobs\\target.txt\nclick 1021\nstate\n"}) {
+        std::filesystem::remove_all(m_root / "R"); // no settings of the run before
+        const std::string out = run(script);
+        EXPECT_EQ(m_code, 0) << out;
+        EXPECT_TRUE(has(out, R"({"event":"step","line":"click 1021","ok":true})")) << out;
+        EXPECT_TRUE(has(out, R"("autoAlignFile":"C:\\Jobs\\target.txt",)")) << out;
+    }
+}
+
 TEST_F(HulvaRunTest, WrongUsageNamesTheArgument) {
     const std::string root = (m_root / "R").string();
     const std::vector<std::string> cases[] = {{"--root", ""},
