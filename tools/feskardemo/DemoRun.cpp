@@ -108,7 +108,7 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
     fs::create_directories(root / "drives", error);
     fs::create_directories(root / "settings", error);
     if (error || !writeLogin(root / "login")) {
-        throw std::runtime_error("cannot prepare " + root.string());
+        throw std::runtime_error("cannot prepare " + root.native());
     }
     // Offline parts are written where the program runs.
     fs::current_path(root, error);

@@ -80,7 +80,7 @@ int run(fs::path out, unsigned firmware, const std::string& scriptPath) {
     std::error_code error;
     fs::create_directories(data, error);
     if (error) {
-        throw std::runtime_error("cannot make " + data.string());
+        throw std::runtime_error("cannot make " + data.native());
     }
     writeScenario(out, firmware);
     writeAlignment(data);
