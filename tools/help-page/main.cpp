@@ -16,7 +16,6 @@
 #include "tools/help-page/HelpPageEvents.h"
 
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <stdexcept>
