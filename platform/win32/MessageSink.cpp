@@ -134,7 +134,22 @@ void MessageSink::AddFileDialogAnswer(std::optional<std::string> answer) {
     m_fileAnswers.push_back(std::move(answer));
 }
 
+void MessageSink::SetFileAnswerFeed(FileAnswerFeed feed) {
+    std::lock_guard lock(m_mutex);
+    m_fileAnswerFeed = std::move(feed);
+}
+
 std::optional<std::string> MessageSink::NextFileDialogAnswer() {
+    FileAnswerFeed feed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_fileAnswers.empty()) {
+            feed = m_fileAnswerFeed;
+        }
+    }
+    if (feed) {
+        feed(); // outside the lock: it adds its answer through AddFileDialogAnswer
+    }
     std::lock_guard lock(m_mutex);
     if (m_fileAnswers.empty()) {
         return std::nullopt;

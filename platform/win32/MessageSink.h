@@ -8,6 +8,7 @@
 #include "platform/win32/WinTypes.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -57,8 +58,13 @@ public:
     void SetFileDialogAnswers(std::vector<std::optional<std::string>> answers);
     // Appends one answer to that script.
     void AddFileDialogAnswer(std::optional<std::string> answer);
-    // The next file-dialog answer; with the script empty, "cancel".
+    // The next file-dialog answer; with the script empty, the feed is asked for one first, and
+    // without one it is "cancel".
     std::optional<std::string> NextFileDialogAnswer();
+    // Asked on the thread of a file dialog that finds no answer queued; it may add one (the dialog
+    // driver takes the next script line when that is a file answer). An empty feed: none.
+    using FileAnswerFeed = std::function<void()>;
+    void SetFileAnswerFeed(FileAnswerFeed feed);
 
     // Records a file dialog and writes it to standard error as "[title] answer".
     void RecordFileDialog(FileDialogRecord record);
@@ -92,6 +98,7 @@ private:
     mutable std::mutex m_mutex;
     std::deque<int> m_answers;
     std::deque<std::optional<std::string>> m_fileAnswers;
+    FileAnswerFeed m_fileAnswerFeed;
     std::vector<MessageBoxRecord> m_records;
     std::vector<FileDialogRecord> m_fileRecords;
     std::vector<UrlRecord> m_urlRecords;

@@ -7,6 +7,7 @@
 #include "platform/json/JsonObject.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogChanges.h"
 #include "platform/win32/driver/DialogStateJson.h"
 #include "scanner/bridge/CreaformInteractor.h"
 #include "scanner/bridge/VXelementsEventsForm.h"
@@ -337,7 +338,7 @@ std::string LuskoSession::verb(const std::string& name, const std::vector<std::s
         return {};
     }
     if (name == "state") {
-        printDialogs();
+        printDialogs(ReadDialogStates(m_driver != nullptr ? m_driver->Dialogs() : std::vector<HWND>()));
         return {};
     }
     if (name == "settings") {
@@ -407,6 +408,7 @@ int LuskoSession::Run(std::istream& script) {
                 settle();
                 sync();
                 print();
+                printStep(report);
                 // The messages run here are gone from the dialog's loop: wake it for the next step.
                 if (m_driver != nullptr && !m_driver->Dialogs().empty()) {
                     PostMessageW(m_driver->Dialogs().back(), WM_NULL, 0, 0);
@@ -452,19 +454,32 @@ int LuskoSession::Run(std::istream& script) {
     return m_badLine ? 2 : (m_failedStep == 0 ? 0 : 1);
 }
 
-void LuskoSession::printDialogs() {
+void LuskoSession::printDialogs(const std::vector<DialogState>& states) {
     std::string list = "[";
-    if (m_driver != nullptr) {
-        for (HWND dialog : m_driver->Dialogs()) {
-            if (list.size() > 1) {
-                list += ',';
-            }
-            list += DialogStateJson(dialog);
+    for (const DialogState& state : states) {
+        if (list.size() > 1) {
+            list += ',';
         }
+        list += DialogStateJson(state);
     }
     list += ']';
     m_runner.PrintEvent(
         JsonObject(JsonObject::Spacing::Compact).text("event", "dialogs").raw("dialogs", list).close());
+}
+
+void LuskoSession::printStep(const DialogDriver::Report& report) {
+    std::vector<DialogState> states =
+        ReadDialogStates(m_driver != nullptr ? m_driver->Dialogs() : std::vector<HWND>());
+    if (m_options.full) {
+        printDialogs(states);
+    } else if (const std::string changes = DialogChangesJson(m_shown, states); changes != "[]") {
+        m_runner.PrintEvent(JsonObject(JsonObject::Spacing::Compact)
+                                .text("event", "changes")
+                                .text("action", report.action.c_str())
+                                .raw("dialogs", changes)
+                                .close());
+    }
+    m_shown = std::move(states);
 }
 
 void LuskoSession::printSettings() {

@@ -3,11 +3,13 @@
 // command line (or through its logon dialog). The script's lines are the dialog driver's steps in
 // the program's dialogs, plus the scanner's and host's verbs; each step waits (bounded) until the
 // scanner and the form's queue are idle and the host has every frame, and prints what happened as
-// JSON Lines. Lines left when the program has ended run without a dialog (settings, host lines).
+// JSON Lines, with what the step changed in the dialogs (their whole states with --full). Lines left when the
+// program has ended run without a dialog (settings, host lines).
 #pragma once
 
 #include "platform/vxelements/ApiManager.h"
 #include "platform/win32/driver/DialogDriver.h"
+#include "platform/win32/driver/DialogStateJson.h"
 #include "scanner/lusko/LuskoApp.h"
 #include "sim/lusko/LuskoSimOptions.h"
 #include "sim/orvalishost/HostScript.h"
@@ -53,7 +55,9 @@ private:
     Wait pumpUntil(const std::function<bool()>& done);
     void failed(const std::string& why);
     void printSettings();
-    void printDialogs();
+    void printDialogs(const std::vector<DialogState>& states);
+    // After a step: what it changed in the dialogs, or with --full their whole states.
+    void printStep(const DialogDriver::Report& report);
     OVLusko* instrument() const { return m_app ? m_app->m_pInstrument : nullptr; }
     // Waits until the scanner and the form's queue are idle, running the thread's messages.
     bool settle();
@@ -71,6 +75,7 @@ private:
     HostScript m_runner;
     std::istream* m_script = nullptr;
     DialogDriver* m_driver = nullptr;
+    std::vector<DialogState> m_shown; // the dialogs as the last step left them
     int m_lineNumber = 0;
     int m_failedStep = 0; // the line of the first failed step
     bool m_badLine = false;

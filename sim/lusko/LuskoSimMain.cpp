@@ -1,6 +1,4 @@
-// lusko-sim [--names C,G,T,CLOUD,STL] [--cloud 0|1] [--stl 0|1] [--length-unit TEXT|none]
-//           [--probe NAME:MM|none] [--dispatch inline|thread|pool:N|per-raise] [--points]
-//           [--collection NAME:GROUP,...]... [--logon-dialog] [SCRIPT|-]
+// lusko-sim [options] [SCRIPT|-] (lusko-sim --help lists them)
 // Runs the scanner program against a simulated host and a simulated scanner in one process, the
 // script's lines as a person's steps in its dialogs, and prints JSON Lines, ending with
 // {"event":"exit"} and {"event":"end","ok":...,"failedStep":...}.
@@ -10,6 +8,7 @@
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinReg.h"
 #include "sim/lusko/LuskoSession.h"
+#include "tools/common/CommandLine.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,17 +16,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
-
-int usage() {
-    std::fprintf(stderr, "usage: lusko-sim [--names C,G,T,CLOUD,STL] [--cloud 0|1] [--stl 0|1] "
-                         "[--length-unit TEXT|none] [--probe NAME:MM|none] "
-                         "[--dispatch inline|thread|pool:N|per-raise] [--points] "
-                         "[--collection NAME:GROUP,...]... [--logon-dialog] [SCRIPT|-]\n");
-    return 2;
-}
 
 // The temporary folder of a run, removed afterwards.
 class RunFolder {
@@ -69,32 +61,29 @@ bool writeLengthUnit(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app{"", "lusko-sim"};
     tvx::sim::LuskoSimOptions options;
-    if (!tvx::sim::ParseLuskoSimOptions(argc, argv, options)) {
-        return usage();
-    }
-    std::ifstream scriptFile;
-    if (options.script != "-") {
-        scriptFile.open(options.script);
-        if (!scriptFile) {
-            std::fprintf(stderr, "lusko-sim: cannot read %s\n", options.script.c_str());
-            return 2;
+    tvx::sim::AddLuskoSimOptions(app, options);
+    return tvx::cli::Run(app, argc, argv, [&] {
+        std::ifstream scriptFile;
+        if (options.script != "-") {
+            scriptFile.open(options.script);
+            if (!scriptFile) {
+                throw std::runtime_error("cannot read " + options.script);
+            }
         }
-    }
-    std::istream& script = options.script == "-" ? std::cin : scriptFile;
-    const RunFolder folder;
-    if (folder.path().empty()) {
-        std::fprintf(stderr, "lusko-sim: cannot make a temporary folder\n");
-        return 1;
-    }
-    setenv("TVX_DRIVE_ROOT", (folder.path() + "/drives").c_str(), 1);
-    setenv("TVX_REGISTRY_FILE", (folder.path() + "/registry.ini").c_str(), 1);
-    setenv("TVX_SETTINGS_DIR", (folder.path() + "/settings").c_str(), 1);
-    if (options.lengthUnit && !writeLengthUnit(*options.lengthUnit)) {
-        std::fprintf(stderr, "lusko-sim: cannot write the LengthUnit value\n");
-        return 1;
-    }
-
-    tvx::sim::LuskoSession session(options);
-    return session.Run(script);
+        std::istream& script = options.script == "-" ? std::cin : scriptFile;
+        const RunFolder folder;
+        if (folder.path().empty()) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        setenv("TVX_DRIVE_ROOT", (folder.path() + "/drives").c_str(), 1);
+        setenv("TVX_REGISTRY_FILE", (folder.path() + "/registry.ini").c_str(), 1);
+        setenv("TVX_SETTINGS_DIR", (folder.path() + "/settings").c_str(), 1);
+        if (options.lengthUnit && !writeLengthUnit(*options.lengthUnit)) {
+            throw std::runtime_error("cannot write the LengthUnit value");
+        }
+        tvx::sim::LuskoSession session(options);
+        return session.Run(script);
+    });
 }

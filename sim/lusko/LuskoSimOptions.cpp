@@ -1,25 +1,23 @@
 #include "sim/lusko/LuskoSimOptions.h"
 
+#include "tools/common/CommandLine.h"
+
 #include <charconv>
-#include <cmath>
+#include <functional>
 
 namespace tvx::sim {
 namespace {
+
+// Reads an option's text into the options; false when the text is not of its form.
+using Reader = std::function<bool(const std::string& text, LuskoSimOptions& options)>;
 
 bool parseInt(const std::string& text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool parseFlag(const std::string& text, bool& value) {
-    if (text != "0" && text != "1") {
-        return false;
-    }
-    value = text == "1";
-    return true;
-}
-
-bool parseDispatch(const std::string& text, DispatchConfig& dispatch) {
+bool readDispatch(const std::string& text, LuskoSimOptions& options) {
+    DispatchConfig& dispatch = options.dispatch;
     if (text == "inline" || text == "thread" || text == "per-raise") {
         dispatch.mode = text == "inline"   ? DispatchMode::inlineCall
                         : text == "thread" ? DispatchMode::apiThread
@@ -33,7 +31,7 @@ bool parseDispatch(const std::string& text, DispatchConfig& dispatch) {
     return false;
 }
 
-bool parseProbe(const std::string& text, LuskoSimOptions& options) {
+bool readProbe(const std::string& text, LuskoSimOptions& options) {
     if (text == "none") {
         options.probeName.reset();
         return true;
@@ -42,19 +40,17 @@ bool parseProbe(const std::string& text, LuskoSimOptions& options) {
     if (colon == std::string::npos || colon == 0) {
         return false;
     }
-    const std::string mm = text.substr(colon + 1);
-    float diameter = 0.0f;
-    const auto [end, error] = std::from_chars(mm.data(), mm.data() + mm.size(), diameter);
-    if (error != std::errc() || end != mm.data() + mm.size() || !std::isfinite(diameter)) {
+    try {
+        options.probeDiameterMm = static_cast<float>(tvx::cli::ParseNumber(text.substr(colon + 1)));
+    } catch (const std::invalid_argument&) {
         return false;
     }
     options.probeName = text.substr(0, colon);
-    options.probeDiameterMm = diameter;
     return true;
 }
 
 // Five names split at the first four commas; the STL path may hold more.
-bool parseNames(const std::string& text, std::vector<std::string>& names) {
+bool readNames(const std::string& text, LuskoSimOptions& options) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (parts.size() < 4) {
@@ -66,55 +62,93 @@ bool parseNames(const std::string& text, std::vector<std::string>& names) {
         start = comma + 1;
     }
     parts.push_back(text.substr(start));
-    names = parts;
+    options.names = parts;
     return true;
+}
+
+// NAME:GROUP,... (no groups without the colon).
+void readCollection(const std::string& text, LuskoSimOptions& options) {
+    const std::size_t colon = text.find(':');
+    std::vector<std::string> groups;
+    for (std::size_t at = colon; at != std::string::npos && at < text.size();) {
+        const std::size_t comma = text.find(',', at + 1);
+        groups.push_back(
+            text.substr(at + 1, comma == std::string::npos ? std::string::npos : comma - at - 1));
+        at = comma;
+    }
+    options.collections.emplace_back(text.substr(0, colon), groups);
+}
+
+// An option whose text the reader takes; a text it refuses is a wrong argument, named with its form.
+CLI::Option* addRead(CLI::App& app, const std::string& name, LuskoSimOptions& options, const Reader& read,
+                     const std::string& form, const std::string& description) {
+    CLI::Option* option = app.add_option_function<std::string>(
+        name, [&options, read](const std::string& text) { read(text, options); }, description);
+    option->check(CLI::Validator(
+        [read, form](std::string& text) {
+            LuskoSimOptions scratch;
+            return read(text, scratch) ? std::string() : "\"" + text + "\" is not " + form;
+        },
+        "", ""));
+    option->type_name(form);
+    return option;
 }
 
 } // namespace
 
-bool ParseLuskoSimOptions(int argc, char** argv, LuskoSimOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        bool ok = true;
-        if (arg == "--names" && hasValue) {
-            ok = parseNames(argv[++i], options.names);
-        } else if (arg == "--cloud" && hasValue) {
-            ok = parseFlag(argv[++i], options.sendCloud);
-        } else if (arg == "--stl" && hasValue) {
-            ok = parseFlag(argv[++i], options.sendStl);
-        } else if (arg == "--length-unit" && hasValue) {
-            const std::string value = argv[++i];
-            options.lengthUnit = value == "none" ? std::nullopt : std::optional<std::string>(value);
-        } else if (arg == "--probe" && hasValue) {
-            ok = parseProbe(argv[++i], options);
-        } else if (arg == "--dispatch" && hasValue) {
-            ok = parseDispatch(argv[++i], options.dispatch);
-        } else if (arg == "--logon-dialog") {
-            options.logonDialog = true;
-        } else if (arg == "--collection" && hasValue) {
-            const std::string value = argv[++i];
-            const std::size_t colon = value.find(':');
-            std::vector<std::string> groups;
-            for (std::size_t at = colon; at != std::string::npos && at < value.size();) {
-                const std::size_t comma = value.find(',', at + 1);
-                groups.push_back(
-                    value.substr(at + 1, comma == std::string::npos ? std::string::npos : comma - at - 1));
-                at = comma;
-            }
-            options.collections.emplace_back(value.substr(0, colon), groups);
-        } else if (arg == "--points") {
-            options.points = true;
-        } else if (i == argc - 1 && (arg == "-" || arg.rfind("--", 0) != 0)) {
-            options.script = arg;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
+void AddLuskoSimOptions(CLI::App& app, LuskoSimOptions& options) {
+    tvx::cli::Describe(app,
+                       "Runs the scanner program Lusko against a simulated host and scanner in one process, "
+                       "the script's lines as a person's steps in its dialogs and the scanner's and host's "
+                       "verbs, and prints JSON Lines: host frames, message boxes, scanner calls, what each "
+                       "step changed in the dialogs, and the end.",
+                       "lusko-sim --collection Coll:Main,Wing samples/lusko/demo.script");
+    app.add_option("script", options.script,
+                   "the steps, one a line (the dialog driver's and move, measure, measure-multiple, button, "
+                   "probe, referencing, scan, drop, burst, host, answers, state, settings, quit); - reads "
+                   "them as they are typed")
+        ->type_name("SCRIPT|-")
+        ->check(CLI::Validator(
+            [](std::string& path) { return path == "-" ? std::string() : CLI::ExistingFile(path); }, "", ""));
+    addRead(app, "--names", options, readNames, "C,G,T,CLOUD,STL",
+            "the starting collection, group, target, cloud name and STL path (which may hold commas)")
+        ->default_str(",Main,P1,MetraCloud,c:\\Orvalis Data\\STL\\MetraMesh");
+    app.add_option("--cloud", options.sendCloud, "send the scans' clouds to the host")
+        ->check(CLI::IsMember({"0", "1"}).description(""))
+        ->type_name("0|1")
+        ->default_str("1");
+    app.add_option("--stl", options.sendStl, "export the scans as STL files to the host")
+        ->check(CLI::IsMember({"0", "1"}).description(""))
+        ->type_name("0|1")
+        ->default_str("1");
+    app.add_option_function<std::string>(
+           "--length-unit",
+           [&options](const std::string& text) {
+               options.lengthUnit = text == "none" ? std::nullopt : std::optional<std::string>(text);
+           },
+           "the scanner software's LengthUnit value; none: no value")
+        ->type_name("TEXT|none")
+        ->default_str("none");
+    addRead(app, "--probe", options, readProbe, "NAME:MM|none", "the scanner's probe and its diameter")
+        ->default_str("HP-6:6");
+    addRead(app, "--dispatch", options, readDispatch, "inline|thread|pool:N|per-raise",
+            "how the simulated scanner runs its events (pool:N with 1 to 64 threads)")
+        ->default_str("thread");
+    app.add_flag("--points", options.points, "print the clouds with every point");
+    app.add_option_function<std::vector<std::string>>(
+           "--collection",
+           [&options](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts) {
+                   readCollection(text, options);
+               }
+           },
+           "a collection of the host with its groups (repeatable; the first is the active one)")
+        ->allow_extra_args(false)
+        ->type_name("NAME:GROUP,...");
+    app.add_flag("--logon-dialog", options.logonDialog,
+                 "no host on the program's command line: its logon dialog chooses");
+    app.add_flag("--full", options.full,
+                 "print every open dialog's whole state after each step, not only what the step changed");
 }
 
 } // namespace tvx::sim

@@ -3,6 +3,8 @@
 
 #include "sim/vxscanner/ApiDispatcher.h"
 
+#include <CLI/CLI.hpp>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,12 +23,13 @@ struct LuskoSimOptions {
     DispatchConfig dispatch;
     bool points = false;      // clouds with every point
     bool logonDialog = false; // no host on the command line: the logon dialog chooses
+    bool full = false;        // every open dialog's whole state after each step
     // The host's collections (--collection NAME:GROUP,...), the first the active one.
     std::vector<std::pair<std::string, std::vector<std::string>>> collections;
     std::string script = "-";
 };
 
-// False on a usage error.
-bool ParseLuskoSimOptions(int argc, char** argv, LuskoSimOptions& options);
+// Describes lusko-sim on the app and reads its options into `options`.
+void AddLuskoSimOptions(CLI::App& app, LuskoSimOptions& options);
 
 } // namespace tvx::sim

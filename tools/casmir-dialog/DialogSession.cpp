@@ -8,6 +8,7 @@
 #include "platform/win32/PrSht.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/driver/DialogChanges.h"
 #include "platform/win32/driver/DialogStateJson.h"
 #include "projector/calibration/ICalibration.h"
 #include "projector/calibration/IObject3D.h"
@@ -18,6 +19,7 @@
 #include "projector/tracking/IPoint.h"
 #include "sim/projector/SimulatedPort.h"
 #include "tools/casmir-dialog/BitmapFiles.h"
+#include "tools/common/CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,6 +30,7 @@
 #include <map>
 #include <numbers>
 #include <span>
+#include <stdexcept>
 
 namespace CasmirDialog {
 namespace {
@@ -206,9 +209,21 @@ const std::map<std::string, Export>& exports() {
     return all;
 }
 
+} // namespace
+
+std::vector<std::string> ExportNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : exports()) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+namespace {
+
 // Places the object's targets before the simulated projector at the pose.
 void placeTargets(Sim::Projector::SimulatedPort& port, BYTE address, ICalibration& calibration,
-                  const double (&pose)[6]) {
+                  const std::vector<double>& pose) {
     constexpr double kRadians = std::numbers::pi / 180.0;
     const Geometry::CRotation3D rotation(pose[0] * kRadians, pose[1] * kRadians, pose[2] * kRadians);
     Sim::Projector::Pose simPose;
@@ -232,11 +247,10 @@ void placeTargets(Sim::Projector::SimulatedPort& port, BYTE address, ICalibratio
 
 class Printer {
 public:
-    Printer(std::FILE* out, Sim::Projector::SimulatedPort& port, bool deviceLog,
-            const std::optional<std::string>& bitmaps)
-        : m_out(out), m_port(port), m_deviceLog(deviceLog) {
-        if (bitmaps) {
-            m_bitmaps.emplace(*bitmaps);
+    Printer(std::FILE* out, Sim::Projector::SimulatedPort& port, const Options& options)
+        : m_out(out), m_port(port), m_deviceLog(options.deviceLog), m_full(options.full) {
+        if (options.bitmaps) {
+            m_bitmaps.emplace(*options.bitmaps);
         }
     }
 
@@ -245,18 +259,24 @@ public:
         line.integer("step", static_cast<std::uint64_t>(report.step))
             .text("action", report.action.c_str())
             .integer("t", report.timeMs);
-        std::string states = "[";
         tvx::ImageFile imageFile;
         if (m_bitmaps) {
             imageFile = [this](HWND control, HWND owner, HBITMAP image) {
                 return m_bitmaps->FileOf(control, owner, image);
             };
         }
-        for (const HWND dialog : dialogs) {
-            states += states.size() > 1 ? ", " : "";
-            states += tvx::DialogStateJson(dialog, imageFile);
+        std::vector<tvx::DialogState> states = tvx::ReadDialogStates(dialogs, imageFile);
+        if (m_full) {
+            std::string whole = "[";
+            for (const tvx::DialogState& state : states) {
+                whole += whole.size() > 1 ? ", " : "";
+                whole += tvx::DialogStateJson(state);
+            }
+            line.raw("dialogs", whole + "]");
+        } else {
+            line.raw("changes", tvx::DialogChangesJson(m_shown, states));
         }
-        line.raw("dialogs", states + "]");
+        m_shown = std::move(states);
         std::string cursors = "[";
         for (const std::string& cursor : report.cursors) {
             cursors += cursors.size() > 1 ? "," : "";
@@ -312,6 +332,8 @@ private:
     std::FILE* m_out;
     Sim::Projector::SimulatedPort& m_port;
     bool m_deviceLog;
+    bool m_full;
+    std::vector<tvx::DialogState> m_shown; // the dialogs as the last step left them
     std::optional<BitmapFiles> m_bitmaps;
     std::size_t m_filesSeen = 0;
 };
@@ -342,14 +364,9 @@ tvx::DialogDriver::Source scriptSource(const std::optional<std::string>& script)
 } // namespace
 
 int Run(const Options& options, std::FILE* out) {
-    const auto found = exports().find(options.exportName);
-    if (found == exports().end()) {
-        std::fprintf(stderr, "casmir-dialog: unknown export %s\n", options.exportName.c_str());
-        return 2;
-    }
+    const Export& run = exports().at(options.exportName);
     if (options.script && *options.script != "-" && !std::ifstream(*options.script)) {
-        std::fprintf(stderr, "casmir-dialog: cannot read %s\n", options.script->c_str());
-        return 1;
+        throw std::runtime_error("cannot read " + *options.script);
     }
     tvx::ManualClock clock(0);
     const tvx::ScopedClock scoped(clock);
@@ -360,21 +377,19 @@ int Run(const Options& options, std::FILE* out) {
     }
     for (const auto& [setting, value] : options.device) {
         if (!port.Set(address, setting, value)) {
-            std::fprintf(stderr, "casmir-dialog: unknown device setting %s\n", setting.c_str());
-            return 2;
+            throw tvx::cli::UsageError("--device: the projector has no setting " + setting + " that takes " +
+                                       std::to_string(value));
         }
     }
     IProjectorControl* control = OpenProjectorControl();
     IProjector* projector = control != nullptr ? control->Open(address, &port) : nullptr;
     Calibration::IObject3D* object = control != nullptr ? control->CreateCalibrationObject() : nullptr;
     if (projector == nullptr || object == nullptr) {
-        std::fprintf(stderr, "casmir-dialog: the simulated projector did not open\n");
-        return 2;
+        throw std::runtime_error("the simulated projector did not open");
     }
     if (options.objectFile) {
         if (!object->Load(tvx::Utf8ToUtf16(*options.objectFile).c_str(), 0)) {
-            std::fprintf(stderr, "casmir-dialog: cannot load %s\n", options.objectFile->c_str());
-            return 2;
+            throw std::runtime_error("cannot load " + *options.objectFile);
         }
     } else {
         for (int i = 0; i < 6; ++i) {
@@ -385,15 +400,14 @@ int Run(const Options& options, std::FILE* out) {
     ICalibration* calibration = projector->CreateCalibration(object);
     if (calibration != nullptr && options.calibrationFile &&
         !calibration->Load(tvx::Utf8ToUtf16(*options.calibrationFile).c_str())) {
-        std::fprintf(stderr, "casmir-dialog: cannot load %s\n", options.calibrationFile->c_str());
-        return 2;
+        throw std::runtime_error("cannot load " + *options.calibrationFile);
     }
     if (calibration != nullptr) {
         placeTargets(port, address, *calibration, options.pose);
     }
     port.TakeEvents();
 
-    Printer printer(out, port, options.deviceLog, options.bitmaps);
+    Printer printer(out, port, options);
     tvx::DialogDriver* running = nullptr;
     tvx::DialogDriver driver(scriptSource(options.script), [&](const tvx::DialogDriver::Report& report) {
         printer.Step(report, running != nullptr ? running->Dialogs() : std::vector<HWND>());
@@ -434,7 +448,7 @@ int Run(const Options& options, std::FILE* out) {
         return port.Set(address, words[0], value) ? std::string() : "unknown setting " + words[0];
     });
     std::vector<DeviceRecord> records(options.capacity, DeviceRecord{});
-    const INT_PTR result = found->second(Subjects{&port, records, projector, calibration, object}, options);
+    const INT_PTR result = run(Subjects{&port, records, projector, calibration, object}, options);
     running = nullptr;
     MSG quit;
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

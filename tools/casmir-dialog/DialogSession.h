@@ -19,21 +19,25 @@ struct Options {
     DWORD capacity = 4;           // device records handed to the open dialog
     std::optional<std::string> objectFile;
     std::optional<std::string> calibrationFile;
-    double pose[6] = {0, 0, 0, 0, 0, -2500}; // degrees, mm
+    std::vector<double> pose{0, 0, 0, 0, 0, -2500}; // degrees, mm
     std::vector<std::pair<std::string, std::uint64_t>> device;
     bool edit = false; // calibration properties: editable; properties sheet: parameter page in edit mode
     std::optional<std::string> bitmaps; // folder for the bitmap statics' images
     std::optional<std::string> saveObject;
     std::optional<std::string> saveCalibration;
     bool deviceLog = true;
+    bool full = false;                 // every dialog's whole state after each step
     std::optional<std::string> script; // "-" for standard input
 };
 
-// The options from the command line; nothing (with the reason in error) for bad usage.
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
+// The names of the exports a run can open.
+std::vector<std::string> ExportNames();
 
-// Runs the export with the script's steps and prints the lines; the exit code (0, or 1 when a step
-// failed; 2 when the export is unknown or the set-up failed).
+// Runs the export with the script's steps and prints the lines; 0, or 1 when a step failed. A
+// set-up that fails throws (a setting the projector does not know as tvx::cli::UsageError).
 int Run(const Options& options, std::FILE* out);
+
+// The whole program on its command line, printing to `out`; the exit status (tools/common/CommandLine.h).
+int Main(int argc, char** argv, std::FILE* out);
 
 } // namespace CasmirDialog

@@ -4,6 +4,7 @@
 #include "sim/common/ChildProgram.h"
 #include "sim/orvalishost/HostScript.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "tools/common/CommandLine.h"
 #include "tools/feskardemo/FileDigests.h"
 #include "tools/feskardemo/OperatorSide.h"
 #include "tools/feskardemo/Scenarios.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,16 +90,14 @@ std::string trimmed(const std::string& line) {
 int RunDemo(const DemoOptions& options, std::FILE* out) {
     const std::optional<std::string> scenario = readScenario(options);
     if (!scenario) {
-        std::fprintf(stderr, "feskar-demo: cannot read %s\n", options.scenarioPath.c_str());
-        return kExitUsage;
+        throw std::runtime_error("cannot read " + options.scenarioPath);
     }
     Folder folder;
     std::error_code error;
     if (options.keep.empty()) {
         std::string pattern = (fs::temp_directory_path() / "feskar-demo-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
-            std::fprintf(stderr, "feskar-demo: cannot make a folder\n");
-            return kExitUsage;
+            throw std::runtime_error("cannot make a folder");
         }
         folder.root = pattern;
         folder.remove = true;
@@ -108,26 +108,20 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
     fs::create_directories(root / "drives", error);
     fs::create_directories(root / "settings", error);
     if (error || !writeLogin(root / "login")) {
-        std::fprintf(stderr, "feskar-demo: cannot prepare %s\n", root.c_str());
-        return kExitUsage;
+        throw std::runtime_error("cannot prepare " + root.native());
     }
     // Offline parts are written where the program runs.
     fs::current_path(root, error);
 
     Transcript transcript;
     const Millis timeout(options.stepTimeoutMs);
+    const long long seconds = options.stepTimeoutMs / 1000;
     tvx::sim::OperatorConfig operatorConfig;
     operatorConfig.database = (root / "db").string();
     operatorConfig.loginFile = (root / "login").string();
     operatorConfig.script.refuse = options.offline;
     operatorConfig.timeoutMs = options.stepTimeoutMs * 10;
-    std::unique_ptr<OperatorSide> operatorSide;
-    try {
-        operatorSide = std::make_unique<OperatorSide>(operatorConfig, transcript);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "feskar-demo: %s\n", e.what());
-        return kExitUsage;
-    }
+    const auto operatorSide = std::make_unique<OperatorSide>(operatorConfig, transcript);
     operatorSide->Start();
     tvx::sim::HostConfig hostConfig;
     hostConfig.instruments = {{0, "LPT 1", 2, 0}};
@@ -154,13 +148,21 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
         runner.SetFramePrinter([](const tvx::sim::HostFrame&, std::int64_t) { return std::string(); });
         runner.SetEventSink([](const std::string&) {});
         bool badLine = false;
+        std::fprintf(
+            stderr,
+            "feskar-demo: waiting up to %lld s for feskar to tell the host that its interface is ready\n",
+            seconds);
         ok = runner.Run("expect OVIPInterfaceReady", badLine);
         if (!ok) {
-            std::fprintf(stderr, "feskar-demo: the host was not told that the interface is ready\n");
+            std::fprintf(stderr, "feskar-demo: the host got no OVIPInterfaceReady within %lld s, only %s\n",
+                         seconds, runner.LastFailure().came.c_str());
+        } else {
+            std::fprintf(stderr, "feskar-demo: playing the scenario, each step waiting up to %lld s\n",
+                         seconds);
         }
         std::istringstream lines(*scenario);
         std::string line;
-        while (ok && std::getline(lines, line)) {
+        for (int number = 1; ok && std::getline(lines, line); ++number) {
             line = trimmed(line);
             if (line.empty() || line.front() == '#') {
                 continue;
@@ -168,24 +170,39 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
             const std::size_t space = line.find(' ');
             const std::string step = line.substr(0, space);
             const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+            std::string failure; // what did not come
             if (step == "operator-expect") {
                 ok = operatorSide->WaitForRequest(rest, timeout);
+                failure =
+                    "the Operator did not receive " + rest + " within " + std::to_string(seconds) + " s";
             } else if (step == "operator-send") {
                 ok = operatorSide->Send(rest);
+                failure = "the Operator could not send " + rest;
             } else {
                 ok = runner.Run(line, badLine);
-                badScenario = badLine;
+                failure = "expected " + runner.LastFailure().expected + ", came " + runner.LastFailure().came;
             }
-            if (!ok) {
-                std::fprintf(stderr, "feskar-demo: step failed: %s\n", line.c_str());
+            if (badLine) {
+                badScenario = true;
+                std::fprintf(stderr, "feskar-demo: scenario line %d: bad step: %s\nsee feskar-demo --help\n",
+                             number, failure.c_str());
+            } else if (!ok) {
+                std::fprintf(stderr, "feskar-demo: scenario line %d (%s) failed: %s\n", number, line.c_str(),
+                             failure.c_str());
             }
         }
         if (!ok) {
             host.CloseConnection(); // the program ends with its link
         }
-        exitCode = feskar.WaitExit(timeout);
+        exitCode = feskar.WaitExit(Millis(0));
         if (!exitCode) {
-            std::fprintf(stderr, "feskar-demo: feskar did not end\n");
+            std::fprintf(stderr, "feskar-demo: waiting up to %lld s for feskar to exit\n", seconds);
+            exitCode = feskar.WaitExit(timeout);
+        }
+        if (!exitCode) {
+            std::fprintf(stderr, "feskar-demo: feskar did not exit within %lld s\n", seconds);
+        } else if (*exitCode != 0) {
+            std::fprintf(stderr, "feskar-demo: feskar exited with %d\n", *exitCode);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "feskar-demo: %s\n", e.what());
@@ -219,12 +236,12 @@ int RunDemo(const DemoOptions& options, std::FILE* out) {
                      .c_str());
     std::fflush(out);
     if (badScenario) {
-        return kExitUsage;
+        return tvx::cli::kWrongUsage;
     }
-    if (!ok || exitCode.value_or(-1) != 0) {
-        return kExitStepFailed;
+    if (violations > 0) {
+        std::fprintf(stderr, "feskar-demo: %d protocol violations at the Operator\n", violations);
     }
-    return violations > 0 ? kExitViolation : kExitOk;
+    return ok && exitCode == 0 && violations == 0 ? tvx::cli::kDone : tvx::cli::kFailed;
 }
 
 } // namespace feskardemo

@@ -8,11 +8,6 @@
 
 namespace feskardemo {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitStepFailed = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitViolation = 3;
-
 struct DemoOptions {
     std::string scenarioPath; // empty: the built-in scenario
     bool offline = false;     // the Operator refuses; "Work Offline?" is answered Yes
@@ -21,7 +16,9 @@ struct DemoOptions {
     int stepTimeoutMs = 60000;
 };
 
-// Prints the transcript to `out`; the exit code.
+// Prints the transcript to `out`; the exit status: 0 ok; 1 a step failed, feskar did not end with 0
+// or the Operator saw a protocol violation (each said on standard error); 2 a scenario line that is
+// no step. A run that cannot be set up throws. Each wait says on standard error what it waits for.
 int RunDemo(const DemoOptions& options, std::FILE* out);
 
 } // namespace feskardemo

@@ -12,24 +12,18 @@
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector_apps/common/HTMLHelpDlg.h"
+#include "tools/common/CommandLine.h"
 #include "tools/help-page/HelpPageEvents.h"
 
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-int usage() {
-    std::fprintf(
-        stderr,
-        "usage: help-page [--help-folder DIR] [--title T] PAGE [back|next|stop|print|resize WxH]...\n");
-    return 2;
-}
 
 bool parseSize(std::string_view text, int& width, int& height) {
     const std::size_t x = text.find('x');
@@ -44,34 +38,14 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::string helpFolder;
-    std::string title;
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help-folder" && i + 1 < argc) {
-            helpFolder = argv[++i];
-        } else if (arg == "--title" && i + 1 < argc) {
-            title = argv[++i];
-        } else if (arg.rfind("--", 0) == 0) {
-            return usage();
-        } else {
-            words.push_back(arg);
-        }
-    }
-    if (words.empty()) {
-        return usage();
-    }
+int run(std::string helpFolder, const std::string& title, const std::string& page,
+        const std::vector<std::string>& words) {
     if (!helpFolder.empty() && helpFolder.back() != '/' && helpFolder.back() != '\\') {
         helpFolder += '/';
     }
     std::vector<tvx::DialogDriver::Step> steps;
     HWND dialogWindow = nullptr;
     std::unique_ptr<helppage::Printer> printer;
-    bool usageError = false;
     // The dialog's timer loads the page.
     steps.push_back(tvx::DialogDriver::Do("open", [&](tvx::driver::PersonActions& dialog) {
         dialogWindow = dialog.Dialog();
@@ -88,7 +62,7 @@ int main(int argc, char** argv) {
     }));
     const std::map<std::string, int> clicks = {
         {"back", 1043}, {"next", 1054}, {"stop", 1053}, {"print", 1051}};
-    for (std::size_t i = 1; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (const auto click = clicks.find(word); click != clicks.end()) {
             steps.push_back(
@@ -102,11 +76,13 @@ int main(int argc, char** argv) {
         }
         int width = 0;
         int height = 0;
-        if (word != "resize" || i + 1 >= words.size() || !parseSize(words[i + 1], width, height)) {
-            usageError = true;
-            break;
+        if (word != "resize") {
+            throw tvx::cli::UsageError("action \"" + word +
+                                       "\" is none of back, next, stop, print, resize WxH");
         }
-        ++i;
+        if (++i >= words.size() || !parseSize(words[i], width, height)) {
+            throw tvx::cli::UsageError("resize needs a client size WxH, each 1 to 32767, such as 400x500");
+        }
         steps.push_back(
             tvx::DialogDriver::Do("resize", [&, width, height](tvx::driver::PersonActions& dialog) {
                 // The frame keeps its size: the window grows by what lies outside the client area.
@@ -121,13 +97,8 @@ int main(int argc, char** argv) {
                 return std::string();
             }));
     }
-    if (usageError) {
-        return usage();
-    }
-
     if (!helppage::KeepStandardOutputForJson()) {
-        std::fprintf(stderr, "help-page: cannot set up the output\n");
-        return 2;
+        throw std::runtime_error("cannot set up the output");
     }
     CWinApp app("HelpPage");
     app.SetRegistryKey("Torvane");
@@ -147,8 +118,37 @@ int main(int argc, char** argv) {
                              });
     HTMLHelpDlg dialog;
     dialog.m_title = title;
-    dialog.m_page = words[0];
+    dialog.m_page = page;
     dialog.DoModal();
     helppage::Print(helppage::Event("end").boolean("ok", failures == 0 && driver.Finished()));
-    return failures == 0 && driver.Finished() ? 0 : 1;
+    return failures == 0 && driver.Finished() ? tvx::cli::kDone : tvx::cli::kFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "help-page"};
+    tvx::cli::Describe(app,
+                       "Runs the projector programs' help page dialog headless on a page of a help folder, "
+                       "clicks its buttons and resizes it as told, and prints JSON Lines: caption, buttons, "
+                       "the browser's rectangle, its calls and the end.",
+                       "help-page --title 'LPT Startup' 'Projectors\\StartUp\\LPT.htm' back resize 400x500");
+    std::string helpFolder;
+    std::string title;
+    std::string page;
+    std::vector<std::string> actions;
+    app.add_option("--help-folder", helpFolder,
+                   "the folder of the help pages (a separator is added when it has none); the page is its "
+                   "ButtonHelp\\PAGE")
+        ->type_name("DIR");
+    app.add_option("--title", title, "the dialog's caption (default: its template's)");
+    app.add_option("page", page, "the page, relative to the folder's ButtonHelp folder")
+        ->required()
+        ->type_name("PAGE");
+    app.add_option("actions", actions,
+                   "in order: back, next, stop or print (a click on that button), resize WxH (the client "
+                   "area to W by H)")
+        ->type_name("ACTION")
+        ->default_str("");
+    return tvx::cli::Run(app, argc, argv, [&] { return run(helpFolder, title, page, actions); });
 }

@@ -14,7 +14,7 @@ namespace HulvaRun {
 enum class Start { ok, unregistered, oleRun, noInterface, nullInterface, cancel };
 
 struct Options {
-    std::string root; // drive C: is ROOT/C/, settings are in ROOT/settings/
+    std::string root; // drive C: is ROOT/C/, settings are in ROOT/settings/; empty: a new temporary one
     std::optional<std::string> scene;
     std::optional<std::string> svg;
     std::optional<SYSTEMTIME> localTime;
@@ -22,10 +22,10 @@ struct Options {
     std::optional<std::string> script; // "-" for standard input
 };
 
-// The options from the command line; nothing (with the reason in error) for bad usage.
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
-
 // Runs the program and prints the lines; 0, or 1 when a step failed.
 int Run(const Options& options, std::FILE* out);
+
+// The whole program on its command line, printing to `out`; the exit status (tools/common/CommandLine.h).
+int Main(int argc, char** argv, std::FILE* out);
 
 } // namespace HulvaRun

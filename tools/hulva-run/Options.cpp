@@ -1,9 +1,11 @@
+#include "tools/common/CommandLine.h"
 #include "tools/hulva-run/HulvaRun.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 namespace HulvaRun {
 namespace {
@@ -42,9 +44,7 @@ std::optional<SYSTEMTIME> parseTime(const std::string& text) {
     return time;
 }
 
-} // namespace
-
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
+void addOptions(CLI::App& app, Options& options) {
     static const std::map<std::string, Start> kStarts{
         {"ok", Start::ok},
         {"unregistered", Start::unregistered},
@@ -53,39 +53,71 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         {"nullinterface", Start::nullInterface},
         {"cancel", Start::cancel},
     };
+    tvx::cli::Describe(
+        app,
+        "Runs Hulva in this process against the simulated host and LaserGuide component on a "
+        "manual clock, a person's steps from the script, and prints JSON Lines.",
+        "hulva-run --root /tmp/wing --scene samples/hulva/wing-scene.ini samples/hulva/wing.script");
+    app.add_option_function<std::string>(
+           "script", [&options](const std::string& script) { options.script = script; },
+           "the steps, one a line (the dialog driver's and host project|command|cal|measgroup, steer, sim "
+           "fault|dead|transforms, dump PATH, state); - reads them as they are typed")
+        ->type_name("SCRIPT|-");
+    app.add_option("--root", options.root,
+                   "the run's folder: drive C: is ROOT/C/, settings are in ROOT/settings/ (default: a new "
+                   "temporary folder)")
+        ->check(CLI::Validator(
+            [](std::string& root) {
+                return root.empty() ? std::string("an empty folder name") : std::string();
+            },
+            "", ""))
+        ->type_name("DIR");
+    app.add_option_function<std::string>(
+           "--scene", [&options](const std::string& scene) { options.scene = scene; },
+           "the simulated component's scene file (INI)")
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--svg", [&options](const std::string& svg) { options.svg = svg; },
+           "a folder for an SVG picture of every accepted pattern")
+        ->type_name("DIR");
+    app.add_option_function<std::string>(
+           "--local-time", [&options](const std::string& text) { options.localTime = parseTime(text); },
+           "the local time the program sees (report titles), as 2024-05-06T07:08:09")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parseTime(text) ? std::string()
+                                       : "\"" + text + "\" is no time such as 2024-05-06T07:08:09";
+            },
+            "", ""))
+        ->type_name("TIME");
+    std::vector<std::string> starts;
+    for (const auto& entry : kStarts) {
+        starts.push_back(entry.first);
+    }
+    app.add_option_function<std::string>(
+           "--start", [&options](const std::string& start) { options.start = kStarts.at(start); },
+           "how the component's creation goes at start-up")
+        ->check(CLI::IsMember(starts).description(""))
+        ->type_name("ok|unregistered|olerun|nointerface|nullinterface|cancel")
+        ->default_str("ok");
+}
+
+} // namespace
+
+int Main(int argc, char** argv, std::FILE* out) {
+    CLI::App app{"", "hulva-run"};
     Options options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        const std::string value = hasValue ? arguments[i + 1] : std::string();
-        if (a == "--root" && hasValue && !value.empty()) {
-            options.root = value;
-        } else if (a == "--scene" && hasValue) {
-            options.scene = value;
-        } else if (a == "--svg" && hasValue) {
-            options.svg = value;
-        } else if (a == "--local-time" && hasValue && parseTime(value)) {
-            options.localTime = parseTime(value);
-        } else if (a == "--start" && hasValue && kStarts.count(value) != 0) {
-            options.start = kStarts.at(value);
-        } else if ((a == "-" || a.rfind("--", 0) != 0) && !options.script) {
-            options.script = a;
-            continue;
-        } else {
-            error = "bad argument " + a;
-            return std::nullopt;
+    addOptions(app, options);
+    return tvx::cli::Run(app, argc, argv, [&] {
+        if (options.root.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "hulva-run-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                throw std::runtime_error("cannot make a temporary root folder");
+            }
+            options.root = pattern;
         }
-        ++i;
-    }
-    if (options.root.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hulva-run-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            error = "no temporary root folder";
-            return std::nullopt;
-        }
-        options.root = pattern;
-    }
-    return options;
+        return Run(options, out);
+    });
 }
 
 } // namespace HulvaRun

@@ -11,25 +11,20 @@
 #include "sim/common/ChildProgram.h"
 #include "sim/orvalishost/HostScript.h"
 #include "sim/orvalishost/OrvalisHost.h"
+#include "tools/common/CommandLine.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using tvx::JsonObject;
-
-int usage() {
-    std::fprintf(stderr, "usage: jorrin-demo --out DIR [--firmware N] [--script FILE]\n");
-    return 2;
-}
 
 fs::path framePath(const fs::path& out, unsigned number) {
     return out / ("frame-" + std::to_string(number) + ".svg");
@@ -73,42 +68,19 @@ void writeAlignment(const fs::path& data) {
                                              "[D]\nX=-400\nY=500\nZ=0\nPhi=-11.2\nTheta=14.0\n";
 }
 
-} // namespace
+constexpr tvx::sim::Millis kBound(30000); // each step's wait for its answer, and the program's end
 
-int main(int argc, char** argv) {
-    fs::path out;
-    unsigned firmware = 215;
-    std::string scriptPath = JORRIN_DEMO_SCRIPT;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) {
-            return usage();
-        }
-        if (arg == "--out") {
-            out = argv[++i];
-        } else if (arg == "--firmware") {
-            const std::string_view word = argv[++i];
-            const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), firmware);
-            if (error != std::errc() || end != word.data() + word.size()) {
-                return usage();
-            }
-        } else if (arg == "--script") {
-            scriptPath = argv[++i];
-        } else {
-            return usage();
-        }
-    }
+int run(fs::path out, unsigned firmware, const std::string& scriptPath) {
     std::ifstream script(scriptPath);
-    if (out.empty() || !script) {
-        return usage();
+    if (!script) {
+        throw std::runtime_error("cannot read " + scriptPath);
     }
     out = fs::absolute(out);
     const fs::path data = out / "drives" / "C" / "Orvalis Data";
     std::error_code error;
     fs::create_directories(data, error);
     if (error) {
-        std::fprintf(stderr, "jorrin-demo: cannot make %s\n", data.c_str());
-        return 2;
+        throw std::runtime_error("cannot make " + data.native());
     }
     writeScenario(out, firmware);
     writeAlignment(data);
@@ -125,7 +97,9 @@ int main(int argc, char** argv) {
                                  "");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> transcript(std::fopen((out / "host.jsonl").c_str(), "w"),
                                                                &std::fclose);
-    tvx::sim::HostScript runner(host, &child, tvx::sim::Millis(30000), transcript.get());
+    tvx::sim::HostScript runner(host, &child, kBound, transcript.get());
+    std::fprintf(stderr, "jorrin-demo: running jorrin; each step of %s waits up to %lld s for its answer\n",
+                 scriptPath.c_str(), static_cast<long long>(kBound.count() / 1000));
     bool ok = true;
     int failedStep = 0;
     std::string line;
@@ -135,22 +109,36 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::size_t last = line.find_last_not_of(" \t\r");
+        const std::string step = line.substr(first, last - first + 1);
         bool badLine = false;
-        ok = runner.Run(line.substr(first, last - first + 1), badLine);
+        ok = runner.Run(step, badLine);
+        const tvx::sim::HostScript::Failure& failure = runner.LastFailure();
         if (badLine) {
-            std::fprintf(stderr, "jorrin-demo: %s line %d: bad step: expected %s, came \"%s\"\n",
-                         scriptPath.c_str(), number, runner.LastFailure().expected.c_str(),
-                         runner.LastFailure().came.c_str());
-            return 2;
+            throw tvx::cli::UsageError(scriptPath + " line " + std::to_string(number) +
+                                       ": bad step: expected " + failure.expected + ", came \"" +
+                                       failure.came + "\"");
         }
-        failedStep = ok ? 0 : number;
+        if (!ok) {
+            failedStep = number;
+            std::fprintf(stderr, "jorrin-demo: line %d (%s) failed: expected %s, came %s\n", number,
+                         step.c_str(), failure.expected.c_str(), failure.came.c_str());
+        }
     }
     runner.Flush();
     // After a failed step the host hangs up, so that the program ends without waiting for the rest.
     if (!ok) {
         host.CloseConnection();
     }
-    const std::optional<int> exit = child.WaitExit(tvx::sim::Millis(30000));
+    std::optional<int> exit = child.WaitExit(tvx::sim::Millis(0));
+    if (!exit) {
+        std::fprintf(stderr, "jorrin-demo: waiting up to %lld s for jorrin to exit\n",
+                     static_cast<long long>(kBound.count() / 1000));
+        exit = child.WaitExit(kBound);
+        if (!exit) {
+            std::fprintf(stderr, "jorrin-demo: jorrin did not exit within %lld s\n",
+                         static_cast<long long>(kBound.count() / 1000));
+        }
+    }
 
     std::map<std::uint32_t, std::string> commands;
     std::vector<JsonObject> completions;
@@ -197,6 +185,36 @@ int main(int argc, char** argv) {
             .text("expected", runner.LastFailure().expected.c_str())
             .text("came", runner.LastFailure().came.c_str());
     }
-    std::printf("%s\n", summary.close().c_str());
-    return ok ? 0 : 1;
+    tvx::cli::PrintLine(summary);
+    return ok ? tvx::cli::kDone : tvx::cli::kFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "jorrin-demo"};
+    tvx::cli::Describe(
+        app,
+        "Runs build/bin/jorrin as a person would against the simulated host and a simulated KST "
+        "projector facing a plate of four targets: writes DIR/host.jsonl (the host's "
+        "transcript), DIR/projector.jsonl (the port calls) and DIR/frame-N.svg (each accepted "
+        "frame), prints the transcript and last a summary line; exit 1 when a step failed, a "
+        "command answered other than 2 or the program did not end with 0.",
+        "jorrin-demo --out jorrin-run --script samples/jorrin/demo.script");
+    std::string out;
+    unsigned firmware = 215;
+    std::string script = JORRIN_DEMO_SCRIPT;
+    app.add_option("--out", out, "the folder of the run's files (made when missing)")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& folder) {
+                return folder.empty() ? std::string("an empty folder name") : std::string();
+            },
+            "", ""))
+        ->type_name("DIR");
+    app.add_option("--firmware", firmware, "the simulated projector's firmware version")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--script", script, "the host's steps (orvalis-host-sim's script lines)")
+        ->check(CLI::ExistingFile);
+    return tvx::cli::Run(app, argc, argv, [&] { return run(out, firmware, script); });
 }

@@ -27,15 +27,26 @@ bool toInt(const std::string& text, long& value) {
     return ec == std::errc() && ptr == end;
 }
 
+bool isFileAnswer(const std::vector<std::string>& words) {
+    return words.size() == 2 && words[0] == "file" && !words[1].empty();
+}
+
+void queueFileAnswer(const std::string& answer) {
+    MessageSink::Instance().AddFileDialogAnswer(answer == "cancel" ? std::nullopt
+                                                                   : std::optional<std::string>(answer));
+}
+
 } // namespace
 
 DialogDriver::DialogDriver(Source source, Reporter reporter)
-    : m_source(std::move(source)), m_reporter(std::move(reporter)) {
+    : m_source(std::move(source)), m_thread(std::this_thread::get_id()), m_reporter(std::move(reporter)) {
     TakeCursorChanges(); // only the changes while the driver runs are reported
     detail::AddModalObserver(this);
+    MessageSink::Instance().SetFileAnswerFeed([this] { answerFileDialog(); });
 }
 
 DialogDriver::~DialogDriver() {
+    MessageSink::Instance().SetFileAnswerFeed({});
     detail::RemoveModalObserver(this);
     ReleaseAllKeys(); // what the steps left held; the dialogs are gone, so nobody is told
     if (m_waitTimer != 0) {
@@ -124,10 +135,36 @@ void DialogDriver::reportPending() {
     }
 }
 
+std::optional<DialogDriver::Step> DialogDriver::nextStep() {
+    if (m_lookahead) {
+        return std::exchange(m_lookahead, std::nullopt);
+    }
+    std::optional<Step> step = m_sourceEnded ? std::nullopt : m_source();
+    m_sourceEnded = !step.has_value();
+    return step;
+}
+
+void DialogDriver::answerFileDialog() {
+    if (std::this_thread::get_id() != m_thread) {
+        return;
+    }
+    if (!m_lookahead) {
+        m_lookahead = nextStep();
+    }
+    if (!m_lookahead || m_lookahead->action) {
+        return;
+    }
+    const driver::ScriptLine line = driver::ReadScriptLine(m_lookahead->line);
+    if (line.error.empty() && isFileAnswer(line.words)) {
+        queueFileAnswer(line.words[1]);
+        m_lookahead.reset();
+    }
+}
+
 void DialogDriver::runNext() {
     std::optional<Step> step;
     if (!m_finished) {
-        step = m_source();
+        step = nextStep();
         m_finished = !step.has_value();
     }
     if (!step) {
@@ -254,9 +291,8 @@ std::string DialogDriver::runWords(driver::PersonActions& dialog, const std::vec
         }
         return {};
     }
-    if (verb == "file" && count(2) && !words[1].empty()) {
-        MessageSink::Instance().AddFileDialogAnswer(
-            words[1] == "cancel" ? std::nullopt : std::optional<std::string>(words[1]));
+    if (isFileAnswer(words)) {
+        queueFileAnswer(words[1]);
         return {};
     }
     const auto own = m_verbs.find(verb);

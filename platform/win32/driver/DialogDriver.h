@@ -15,6 +15,9 @@
 //   wait MS (virtual milliseconds, at most 600000) | file PATH|cancel
 // and the verbs a user adds. "@N " before a line acts in the N-th open dialog (0 the outermost),
 // else in the innermost. `wait` arms a timer of its own: the dialogs' timers run in order up to it.
+// `file` queues the answer of a file dialog still to come; a step that opens a file dialog with no
+// answer queued takes the next line for it when that is a `file` line (read then, so a person's
+// typed script is waited for), as a person answers the dialog after the click that opened it.
 // A step that a person could not do (control missing, hidden or disabled, dialog disabled,
 // read-only edit) fails with a reason. Each report carries the cursor changes of its step. When the
 // steps run out, the innermost open dialog gets Escape, one after the other; a dialog that stays
@@ -30,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tvx {
@@ -86,6 +90,9 @@ private:
 
     bool settled();
     void kick();
+    std::optional<Step> nextStep();
+    // A file dialog with no answer queued: the next line answers it when it is a `file` line.
+    void answerFileDialog();
     void runNext();
     void finishUp();
     std::string runLine(const std::string& line);
@@ -93,6 +100,9 @@ private:
     void reportPending();
 
     Source m_source;
+    std::optional<Step> m_lookahead; // a step read to see whether it answers a file dialog
+    bool m_sourceEnded = false;
+    std::thread::id m_thread; // the thread of the dialogs
     Reporter m_reporter;
     std::map<std::string, Verb> m_verbs;
     std::vector<HWND> m_dialogs;

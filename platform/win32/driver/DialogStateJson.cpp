@@ -3,6 +3,7 @@
 #include "platform/json/JsonObject.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/PrSht.h"
+#include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 
 #include <string_view>
@@ -10,6 +11,26 @@
 
 namespace tvx {
 namespace {
+
+// Writes each value as JSON into the fields of a state.
+class Fields {
+public:
+    explicit Fields(std::vector<StateField>& into) : m_into(into) {}
+    Fields& raw(const char* name, std::string json) {
+        m_into.push_back(StateField{name, std::move(json)});
+        return *this;
+    }
+    Fields& text(const char* name, std::u16string_view value) {
+        std::string json;
+        AppendJsonText(json, value);
+        return raw(name, std::move(json));
+    }
+    Fields& number(const char* name, std::int64_t value) { return raw(name, std::to_string(value)); }
+    Fields& boolean(const char* name, bool value) { return raw(name, value ? "true" : "false"); }
+
+private:
+    std::vector<StateField>& m_into;
+};
 
 std::u16string windowText(HWND hwnd) {
     std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
@@ -94,7 +115,7 @@ std::u16string itemText(HWND control, UINT lengthMessage, UINT textMessage, int 
     return text;
 }
 
-void addItems(JsonObject& out, HWND control, bool combo) {
+void addItems(Fields& out, HWND control, bool combo) {
     const UINT countMessage = combo ? CB_GETCOUNT : LB_GETCOUNT;
     std::vector<std::u16string> items;
     const int n = static_cast<int>(SendMessageW(control, countMessage, 0, 0));
@@ -103,7 +124,7 @@ void addItems(JsonObject& out, HWND control, bool combo) {
                               : itemText(control, LB_GETTEXTLEN, LB_GETTEXT, i));
     }
     out.raw("items", textsJson(items));
-    out.signedInteger("selected", SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+    out.number("selected", SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
 std::u16string cellText(HWND list, int row, int column) {
@@ -117,7 +138,7 @@ std::u16string cellText(HWND list, int row, int column) {
     return std::u16string(buffer, static_cast<std::size_t>(n));
 }
 
-void addListView(JsonObject& out, HWND list) {
+void addListView(Fields& out, HWND list) {
     std::vector<std::u16string> columns;
     for (int c = 0;; ++c) {
         WCHAR buffer[256];
@@ -142,9 +163,8 @@ void addListView(JsonObject& out, HWND list) {
         rows += textsJson(cells);
     }
     out.raw("rows", rows + "]");
-    out.signedInteger("top", SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
-    out.signedInteger("selected",
-                      SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    out.number("top", SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    out.number("selected", SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 HTREEITEM treeItem(HWND tree, UINT relation, HTREEITEM item) {
@@ -174,21 +194,21 @@ void addTreeRows(std::string& rows, int& count, int& selected, HWND tree, HTREEI
     }
 }
 
-void addTree(JsonObject& out, HWND tree) {
+void addTree(Fields& out, HWND tree) {
     std::string rows = "[";
     int count = 0;
     int selected = -1;
     addTreeRows(rows, count, selected, tree, treeItem(tree, TVGN_ROOT, nullptr), 0);
     rows += ']';
     out.raw("rows", rows);
-    out.signedInteger("selected", selected);
+    out.number("selected", selected);
 }
 
-void addRange(JsonObject& out, HWND control, std::string_view kind) {
+void addRange(Fields& out, HWND control, std::string_view kind) {
     if (kind == "trackbar") {
-        out.signedInteger("min", SendMessageW(control, TBM_GETRANGEMIN, 0, 0));
-        out.signedInteger("max", SendMessageW(control, TBM_GETRANGEMAX, 0, 0));
-        out.signedInteger("pos", SendMessageW(control, TBM_GETPOS, 0, 0));
+        out.number("min", SendMessageW(control, TBM_GETRANGEMIN, 0, 0));
+        out.number("max", SendMessageW(control, TBM_GETRANGEMAX, 0, 0));
+        out.number("pos", SendMessageW(control, TBM_GETPOS, 0, 0));
         return;
     }
     if (kind == "updown") {
@@ -196,40 +216,41 @@ void addRange(JsonObject& out, HWND control, std::string_view kind) {
         int upper = 0;
         SendMessageW(control, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
                      reinterpret_cast<LPARAM>(&upper));
-        out.signedInteger("min", lower);
-        out.signedInteger("max", upper);
-        out.signedInteger("pos", SendMessageW(control, UDM_GETPOS32, 0, 0));
+        out.number("min", lower);
+        out.number("max", upper);
+        out.number("pos", SendMessageW(control, UDM_GETPOS32, 0, 0));
         return;
     }
-    out.signedInteger("pos", SendMessageW(control, PBM_GETPOS, 0, 0));
+    out.number("pos", SendMessageW(control, PBM_GETPOS, 0, 0));
 }
 
-void addImage(JsonObject& out, HWND control, const ImageFile& imageFile) {
+void addImage(Fields& out, HWND control, const ImageFile& imageFile) {
     const auto image = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP size;
     if (image == nullptr || GetObjectW(image, sizeof(size), &size) != sizeof(size)) {
         return;
     }
-    out.signedInteger("width", size.bmWidth);
-    out.signedInteger("height", size.bmHeight);
+    out.number("width", size.bmWidth);
+    out.number("height", size.bmHeight);
     const std::string file = imageFile ? imageFile(control, GetParent(control), image) : std::string();
     if (!file.empty()) {
-        out.text("file", file.c_str());
+        out.text("file", Utf8ToUtf16(file));
     }
 }
 
-JsonObject controlJson(HWND control, const ImageFile& imageFile) {
+ControlState readControl(HWND control, const ImageFile& imageFile) {
     const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
     const std::string_view kind = kindOf(className(control), style);
-    JsonObject out(JsonObject::Spacing::Compact);
-    out.signedInteger("id", GetDlgCtrlID(control));
-    out.text("kind", std::string(kind).c_str());
-    out.text("text", windowText(control).c_str());
+    ControlState state{control, {}};
+    Fields out(state.fields);
+    out.number("id", GetDlgCtrlID(control));
+    out.text("kind", Utf8ToUtf16(kind));
+    out.text("text", windowText(control));
     out.boolean("enabled", IsWindowEnabled(control) != FALSE);
     out.boolean("visible", IsWindowVisible(control) != FALSE);
     out.raw("rect", rectJson(control));
     if (kind == "checkbox" || kind == "radio") {
-        out.integer("checked", static_cast<std::uint64_t>(SendMessageW(control, BM_GETCHECK, 0, 0)));
+        out.number("checked", SendMessageW(control, BM_GETCHECK, 0, 0));
     } else if (kind == "button") {
         out.boolean("pushed", (SendMessageW(control, BM_GETSTATE, 0, 0) & 0x4) != 0);
     } else if (kind == "edit") {
@@ -245,17 +266,18 @@ JsonObject controlJson(HWND control, const ImageFile& imageFile) {
     } else if (kind == "static" && (style & SS_TYPEMASK) == SS_BITMAP) {
         addImage(out, control, imageFile);
     }
-    return out;
+    return state;
 }
 
 } // namespace
 
-std::string DialogStateJson(HWND dialog, const ImageFile& imageFile) {
-    JsonObject out(JsonObject::Spacing::Compact);
-    out.text("caption", windowText(dialog).c_str());
+DialogState ReadDialogState(HWND dialog, const ImageFile& imageFile) {
+    DialogState state{dialog, {}, {}};
+    Fields out(state.fields);
+    out.text("caption", windowText(dialog));
     out.boolean("enabled", IsWindowEnabled(dialog) != FALSE);
     const HWND focus = GetFocus();
-    out.signedInteger("focus", focus != nullptr && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : -1);
+    out.number("focus", focus != nullptr && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : -1);
     out.raw("rect", rectJson(dialog));
     const auto page = reinterpret_cast<HWND>(SendMessageW(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
     const bool sheet = page != nullptr && IsChild(dialog, page);
@@ -269,21 +291,53 @@ std::string DialogStateJson(HWND dialog, const ImageFile& imageFile) {
             titles.emplace_back(title);
         }
         out.raw("pages", textsJson(titles));
-        out.signedInteger("page", SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
+        out.number("page", SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(page), 0));
     }
     // A sheet's frame buttons, then the controls of its active page.
-    std::vector<JsonObject> controls;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!sheet || SendMessageW(dialog, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(child), 0) < 0) {
-            controls.push_back(controlJson(child, imageFile));
+            state.controls.push_back(readControl(child, imageFile));
         }
     }
     for (HWND child = sheet ? GetWindow(page, GW_CHILD) : nullptr; child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        controls.push_back(controlJson(child, imageFile));
+        state.controls.push_back(readControl(child, imageFile));
+    }
+    return state;
+}
+
+std::vector<DialogState> ReadDialogStates(const std::vector<HWND>& dialogs, const ImageFile& imageFile) {
+    std::vector<DialogState> states;
+    for (const HWND dialog : dialogs) {
+        states.push_back(ReadDialogState(dialog, imageFile));
+    }
+    return states;
+}
+
+void AddFields(JsonObject& out, const std::vector<StateField>& fields) {
+    for (const StateField& field : fields) {
+        out.raw(field.name.c_str(), field.json);
+    }
+}
+
+void AddState(JsonObject& out, const DialogState& state) {
+    AddFields(out, state.fields);
+    std::vector<JsonObject> controls;
+    for (const ControlState& control : state.controls) {
+        controls.emplace_back(JsonObject::Spacing::Compact);
+        AddFields(controls.back(), control.fields);
     }
     out.objects("controls", controls);
+}
+
+std::string DialogStateJson(const DialogState& state) {
+    JsonObject out(JsonObject::Spacing::Compact);
+    AddState(out, state);
     return out.close();
+}
+
+std::string DialogStateJson(HWND dialog, const ImageFile& imageFile) {
+    return DialogStateJson(ReadDialogState(dialog, imageFile));
 }
 
 } // namespace tvx

@@ -158,7 +158,10 @@ TEST(LuskoSim, ALostHostLinkEndsTheProgram) {
 }
 
 TEST(LuskoSim, UsageBadLinesAndFailedSteps) {
-    EXPECT_EQ(runTool("--dispatch sideways", {}).exit, 2);
+    for (const char* arguments : {"--dispatch sideways", "--dispatch pool:65", "--probe HP-6:nan",
+                                  "--cloud 2", "--names a,b", "--bogus"}) {
+        EXPECT_EQ(runTool(arguments, {}).exit, 2) << arguments;
+    }
     EXPECT_EQ(runTool("", {"jump"}).exit, 2);
     EXPECT_EQ(runTool("", {"click"}).exit, 2);
     EXPECT_EQ(runTool("", {"probe"}).exit, 2);
@@ -191,6 +194,32 @@ TEST(LuskoSim, HostStepsStlScansAndTheDialogState) {
           R"({"id":1017,"kind":"edit","text":"c:\\Orvalis Data\\STL\\MetraMesh","enabled":false,)"}) {
         EXPECT_NE(state[0].find(control), std::string::npos) << control;
     }
+}
+
+// After each step the dialogs' changes: the control the host's sign-on named, the main dialog that
+// closed; with --full every step shows the open dialogs whole instead.
+TEST(LuskoSim, EachStepPrintsWhatItChangedInTheDialogs) {
+    const std::vector<std::string> script = {"host signon 7 Coll 0 0 Lusko", "close"};
+    const CommandRun run = runTool("", script);
+    EXPECT_EQ(run.exit, 0);
+    const auto changes = run.LinesWith(R"({"event":"changes")");
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].rfind(R"({"event":"changes","action":"","dialogs":[{"dialog":0,"opened":true,)"
+                               R"("caption":"Creaform VXelements",)",
+                               0),
+              0u)
+        << changes[0];
+    EXPECT_EQ(changes[1],
+              R"({"event":"changes","action":"host signon 7 Coll 0 0 Lusko","dialogs":[{"dialog":0,)"
+              R"("caption":"Creaform VXelements","controls":[{"id":1000,"text":"Lusko"}]}]})");
+    EXPECT_EQ(changes[2], R"({"event":"changes","action":"close","dialogs":[{"dialog":0,"closed":true,)"
+                          R"("caption":"Creaform VXelements"}]})");
+
+    const CommandRun full = runTool("--full", script);
+    EXPECT_EQ(full.exit, 0);
+    EXPECT_EQ(full.Count(R"({"event":"changes")"), 0);
+    EXPECT_EQ(full.Count(R"({"event":"dialogs","dialogs":[{"caption":"Creaform VXelements",)"), 2);
+    EXPECT_EQ(full.Count(R"({"event":"dialogs","dialogs":[]})"), 1);
 }
 
 // Without a host on the command line the logon dialog chooses; `state` shows it, then the main

@@ -57,7 +57,8 @@ struct DemoOutput : tvx::test::CommandRun {
 };
 
 DemoOutput RunDemo(const std::string& arguments) {
-    return {tvx::test::RunCommand(std::string(FESKAR_DEMO) + " " + arguments)};
+    return {tvx::test::RunCommand(std::string(FESKAR_DEMO) + " " + arguments,
+                                  {.errors = tvx::test::ErrorOutput::keep})};
 }
 
 class FeskarDemoTest : public ::testing::Test {
@@ -152,14 +153,40 @@ TEST_F(FeskarDemoTest, AScenarioOfItsOwnRunsUntilABadStepAndTheProgramStillEnds)
     const DemoOutput run =
         RunDemo("--scenario '" + scenario.string() + "' --keep '" + (m_folder / "work").string() + "'");
     EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.errors.find("feskar-demo: scenario line 4: bad step: expected one of logon, "),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(", came jump\nsee feskar-demo --help\n"), std::string::npos) << run.errors;
     const std::vector<std::string> requests = run.OperatorRequests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), "NextLayer");
     EXPECT_EQ(run.lines.back(), json::parse(R"({"event":"end","exitCode":0,"violations":0})"));
 }
 
+// Each wait is said once when it starts; a step whose answer does not come is named with what it
+// waited for, and the program still ends.
+TEST_F(FeskarDemoTest, AStepWithoutItsAnswerIsNamed) {
+    fs::create_directories(m_folder);
+    const fs::path scenario = m_folder / "scenario";
+    std::ofstream(scenario) << "# the host waits 100 ms for a cloud Feskar never sends\n"
+                               "expect OVIPCloud 100\n"
+                               "command-nowait Next\n";
+    const DemoOutput run =
+        RunDemo("--scenario '" + scenario.string() + "' --keep '" + (m_folder / "work").string() + "'");
+    EXPECT_EQ(run.exit, 1);
+    for (const char* said :
+         {"feskar-demo: waiting up to 60 s for feskar to tell the host that its interface is ready\n"
+          "feskar-demo: playing the scenario, each step waiting up to 60 s\n",
+          "feskar-demo: scenario line 2 (expect OVIPCloud 100) failed: expected OVIPCloud within 100 ms, "
+          "came "}) {
+        EXPECT_NE(run.errors.find(said), std::string::npos) << run.errors;
+    }
+    EXPECT_EQ(run.lines.back(), json::parse(R"({"event":"end","exitCode":0,"violations":0})"));
+}
+
 TEST(FeskarDemoUsage, BadArgumentsAndAMissingArchiveAreRefused) {
     EXPECT_EQ(RunDemo("--bogus").exit, 2);
+    EXPECT_EQ(RunDemo("--scenario /nonexistent/scenario").exit, 2);
     EXPECT_EQ(RunDemo("--dump-settings /nonexistent/OV_LPT_Settings.bin").exit, 1);
 }
 

@@ -93,6 +93,8 @@ TEST_F(HelpPageToolTest, ADisabledButtonAndBadWordsAreRefused) {
     EXPECT_EQ(Run("").exit, 2);
     EXPECT_EQ(Run("a.htm resize 400").exit, 2);
     EXPECT_EQ(Run("a.htm jump").exit, 2);
+    EXPECT_EQ(Run("a.htm resize 0x500").exit, 2);
+    EXPECT_EQ(Run("--bogus a.htm").exit, 2);
 }
 
 } // namespace

@@ -14,6 +14,16 @@
 
 namespace {
 
+// hulva-run on its command line, printing to `out`.
+int runTool(std::vector<std::string> arguments, std::FILE* out) {
+    arguments.insert(arguments.begin(), "hulva-run");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    return HulvaRun::Main(static_cast<int>(argv.size()), argv.data(), out);
+}
+
 class HulvaRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,11 +41,8 @@ protected:
                                            "2024-05-06T07:08:09"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         arguments.push_back(file.string());
-        std::string error;
-        const std::optional<HulvaRun::Options> options = HulvaRun::ParseOptions(arguments, error);
-        EXPECT_TRUE(options) << error;
         std::FILE* out = std::tmpfile();
-        m_code = HulvaRun::Run(*options, out);
+        m_code = runTool(arguments, out);
         std::rewind(out);
         std::string text;
         char buffer[4096];
@@ -322,13 +329,41 @@ TEST_F(HulvaRunTest, AScriptOrSceneThatCannotBeReadFailsTheRun) {
     const std::vector<std::string> cases[] = {{"--root", root, missing},
                                               {"--root", root, "--scene", missing, script.string()}};
     for (const std::vector<std::string>& arguments : cases) {
-        std::string error;
-        const std::optional<HulvaRun::Options> options = HulvaRun::ParseOptions(arguments, error);
-        ASSERT_TRUE(options) << error;
         std::FILE* out = std::tmpfile();
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(HulvaRun::Run(*options, out), 1);
+        EXPECT_EQ(runTool(arguments, out), 1);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hulva-run: cannot read " + missing + "\n");
+        EXPECT_EQ(std::ftell(out), 0);
+        std::fclose(out);
+    }
+}
+
+// The save dialog of ". . ." takes the file line written before the click or the one right after it.
+TEST_F(HulvaRunTest, TheTargetFileAnswerMayComeBeforeOrAfterTheClick) {
+    for (const char* script : {"click 1021\nfile C:\\Jobs\\target.txt\nstate\n",
+                               "file C:\\Jobs\\target.txt\nclick 1021\nstate\n"}) {
+        std::filesystem::remove_all(m_root / "R"); // no settings of the run before
+        const std::string out = run(script);
+        EXPECT_EQ(m_code, 0) << out;
+        EXPECT_TRUE(has(out, R"({"event":"step","line":"click 1021","ok":true})")) << out;
+        EXPECT_TRUE(has(out, R"("autoAlignFile":"C:\\Jobs\\target.txt",)")) << out;
+    }
+}
+
+TEST_F(HulvaRunTest, WrongUsageNamesTheArgument) {
+    const std::string root = (m_root / "R").string();
+    const std::vector<std::string> cases[] = {{"--root", ""},
+                                              {"--local-time", "2024-13-06T07:08:09"},
+                                              {"--start", "sideways"},
+                                              {"--root", root, "a.script", "b.script"},
+                                              {"--bogus"}};
+    for (const std::vector<std::string>& arguments : cases) {
+        std::FILE* out = std::tmpfile();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(runTool(arguments, out), 2) << arguments[0];
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("hulva-run: ", 0), 0u) << said;
+        EXPECT_NE(said.find("\nsee hulva-run --help\n"), std::string::npos) << said;
         EXPECT_EQ(std::ftell(out), 0);
         std::fclose(out);
     }

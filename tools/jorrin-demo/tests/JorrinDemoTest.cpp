@@ -72,8 +72,32 @@ TEST(JorrinDemo, EveryCommandAnswersTwoAndTheFilesAppear) {
     EXPECT_EQ(readFile(folder / "projector.jsonl").rfind("{", 0), 0u);
 }
 
+// The waits are said once on standard error, and a step that gets no answer is named with what it
+// waited for.
+TEST(JorrinDemo, AStepWithoutItsAnswerIsNamed) {
+    const tvx::test::TempFolder scratch;
+    const std::string script = scratch.path("steps.script");
+    std::ofstream(script) << "logon\nexpect OVIPCloud 100\n";
+    const tvx::test::CommandRun run = tvx::test::RunCommand(
+        std::string(JORRIN_DEMO) + " --out '" + scratch.path("out") + "' --script '" + script + "'",
+        {.errors = tvx::test::ErrorOutput::keep});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.errors.find("jorrin-demo: running jorrin; each step of " + script +
+                              " waits up to 30 s for its answer\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(
+                  "jorrin-demo: line 2 (expect OVIPCloud 100) failed: expected OVIPCloud within 100 ms, "
+                  "came "),
+              std::string::npos)
+        << run.errors;
+    ASSERT_FALSE(run.textLines.empty());
+    EXPECT_NE(run.textLines.back().find(R"("failedStep":2,"expected":"OVIPCloud within 100 ms")"),
+              std::string::npos);
+}
+
 TEST(JorrinDemo, BadUsageEndsWithTwo) {
-    for (const char* arguments : {"", "--out", "--out /tmp/x --firmware 21x",
+    for (const char* arguments : {"", "--out", "--out /tmp/x --firmware 21x", "--out /tmp/x --firmware 70000",
                                   "--out /tmp/x --script /nonexistent", "--out /tmp/x --colour red"}) {
         EXPECT_EQ(tvx::test::RunCommand(std::string(JORRIN_DEMO) + " " + arguments).exit, 2) << arguments;
     }

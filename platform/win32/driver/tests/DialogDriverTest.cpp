@@ -1,8 +1,11 @@
 #include "platform/win32/driver/DialogDriver.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/CommDlg.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
+#include "platform/win32/driver/DialogChanges.h"
 #include "platform/win32/driver/DialogStateJson.h"
 #include "platform/win32/driver/tests/DriverTestResources.h"
 
@@ -75,6 +78,25 @@ INT_PTR CALLBACK outerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
+// The outer dialog whose "Apply" opens a file dialog.
+INT_PTR CALLBACK browseProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND) {
+        return message == WM_INITDIALOG ? TRUE : FALSE;
+    }
+    const int id = LOWORD(wParam);
+    if (id == IDC_APPLY) {
+        WCHAR path[260] = {};
+        OPENFILENAMEW request;
+        request.hwndOwner = dialog;
+        request.lpstrFile = path;
+        request.nMaxFile = 260;
+        g_seen.push_back(GetOpenFileNameW(&request) ? "open " + tvx::Utf16ToUtf8(path) : "open cancelled");
+    } else if (id == IDOK || id == IDCANCEL) {
+        EndDialog(dialog, id);
+    }
+    return TRUE;
+}
+
 struct Seen {
     int step;
     std::string action;
@@ -86,7 +108,7 @@ struct Seen {
 
 class DialogDriverTest : public ::testing::Test {
 protected:
-    INT_PTR run(std::vector<tvx::DialogDriver::Step> steps) {
+    INT_PTR run(std::vector<tvx::DialogDriver::Step> steps, DLGPROC proc = outerProc) {
         g_seen.clear();
         g_ticks = 0;
         tvx::DialogDriver driver(
@@ -98,7 +120,7 @@ protected:
             });
         m_driver = &driver;
         const INT_PTR result =
-            DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_OUTER), nullptr, outerProc, 0);
+            DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_OUTER), nullptr, proc, 0);
         m_failures = driver.Failures();
         m_driver = nullptr;
         MSG quit; // a quit message that ended the loops is posted again for the thread's own loop
@@ -189,6 +211,66 @@ TEST_F(DialogDriverTest, FileAnswersAndKeysFromTheScript) {
     EXPECT_EQ(m_failures, 0);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(g_seen.back(), "cancel");
+}
+
+// A file dialog takes the answer queued before the step that opens it, or else the line after
+// that step when it is a file answer; without either it is cancelled and the next line stays a step.
+TEST_F(DialogDriverTest, AFileAnswerBeforeOrAfterTheClickAnswersTheDialog) {
+    using D = tvx::DialogDriver;
+    struct Case {
+        std::vector<std::string> lines;
+        std::string seen;
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        {{"file /tmp/a b.txt", "click 11", "ok"}, "open /tmp/a b.txt", 4},
+        {{"click 11", "file /tmp/a b.txt", "ok"}, "open /tmp/a b.txt", 3},
+        {{"click 11", "@0 file /tmp/a b.txt", "ok"}, "open /tmp/a b.txt", 3},
+        {{"file cancel", "click 11", "ok"}, "open cancelled", 4},
+        {{"click 11", "file cancel", "ok"}, "open cancelled", 3},
+        {{"click 11", "ok"}, "open cancelled", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[0] + " / " + c.lines[1]);
+        tvx::MessageSink::Instance().SetFileDialogAnswers({});
+        m_reports.clear();
+        std::vector<D::Step> steps;
+        for (const std::string& line : c.lines) {
+            steps.push_back(D::Line(line));
+        }
+        EXPECT_EQ(run(steps, browseProc), IDOK);
+        EXPECT_EQ(m_failures, 0);
+        EXPECT_EQ(g_seen, std::vector<std::string>{c.seen});
+        EXPECT_EQ(m_reports.size(), c.reports); // the answering line is no step of its own
+    }
+}
+
+// Read after each step, the dialogs show only what the step changed: the text typed, a dialog that
+// opened (whole), one that closed.
+TEST_F(DialogDriverTest, EachStepShowsOnlyWhatItChanged) {
+    using D = tvx::DialogDriver;
+    std::vector<tvx::DialogState> shown;
+    std::vector<std::string> changes;
+    m_onReport = [&] {
+        std::vector<tvx::DialogState> now = tvx::ReadDialogStates(m_driver->Dialogs());
+        changes.push_back(tvx::DialogChangesJson(shown, now));
+        shown = std::move(now);
+    };
+    run({D::Line("type 10 abc"), D::Line("wait 10"), D::Line("click 14"), D::Line("ok"), D::Line("ok")});
+    ASSERT_EQ(changes.size(), 6U);
+    EXPECT_EQ(
+        changes[0].rfind(R"([{"dialog":0,"opened":true,"caption":"Outer","enabled":true,"focus":10,)", 0), 0U)
+        << changes[0];
+    EXPECT_NE(changes[0].find(R"({"id":1,"kind":"button","text":"OK")"), std::string::npos) << changes[0];
+    EXPECT_EQ(changes[1], R"([{"dialog":0,"caption":"Outer","controls":[{"id":10,"text":"abc"}]}])");
+    EXPECT_EQ(changes[2], "[]");
+    EXPECT_NE(changes[3].find(R"({"dialog":1,"opened":true,"caption":"Inner",)"), std::string::npos)
+        << changes[3];
+    EXPECT_EQ(changes[4].rfind(
+                  R"([{"dialog":1,"closed":true,"caption":"Inner"},{"dialog":0,"caption":"Outer",)", 0),
+              0U)
+        << changes[4];
+    EXPECT_EQ(changes[5], R"([{"dialog":0,"closed":true,"caption":"Outer"}])");
 }
 
 TEST_F(DialogDriverTest, EachStepReportsTheCursorChangesItMade) {
