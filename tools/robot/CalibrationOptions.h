@@ -3,6 +3,8 @@
 
 #include "platform/rudave/GenVec.h"
 
+#include <CLI/CLI.hpp>
+
 #include <string>
 #include <vector>
 
@@ -16,9 +18,10 @@ namespace RobotTool {
 void SetToolTips(ManipulatorCalibration& calibration, const std::string& path);
 // Sets Full flags: "I:PARAM,PARAM,J:PARAM", each parameter (Alpha, A, D, Theta, Fz, Fx, Fy, Beta, L,
 // M, X, Y, Z, Rx, Ry, Rz, as the segment's kind has them) of the segment last named by its index.
+// Throws tvx::cli::UsageError when the value does not fit the model.
 void VaryFullFlags(Manipulator& robot, const std::string& value);
-// A whole number of at least 0.
-int ParseCount(const std::string& option, const std::string& text);
+// --vary, one such value per use, in order.
+void AddVaryOption(CLI::App& command, std::vector<std::string>& values);
 GenVec ToGenVec(const std::vector<double>& values);
 // A JSON array of texts.
 std::string TextsJson(const std::vector<std::string>& texts);
