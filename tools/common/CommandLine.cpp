@@ -76,34 +76,60 @@ std::vector<double> ParseNumbers(std::string_view text, std::size_t count) {
 }
 
 const CLI::Validator& FiniteNumber() {
-    static const CLI::Validator validator(
-        [](std::string& text) -> std::string {
+    static const CLI::Validator validator =
+        ReadableBy([](const std::string& text) { ParseNumber(text); }).name("finite number");
+    return validator;
+}
+
+CLI::Validator ReadableBy(std::function<void(const std::string&)> read) {
+    return CLI::Validator(
+        [read = std::move(read)](std::string& text) -> std::string {
             try {
-                ParseNumber(text);
+                read(text);
                 return {};
             } catch (const std::invalid_argument& error) {
                 return error.what();
             }
         },
-        "", "finite number");
-    return validator;
+        "", "");
 }
+
+namespace {
+
+// Refuses an argument that is not `count` comma-separated finite numbers.
+CLI::Validator numbersCheck(std::size_t count) {
+    return ReadableBy([count](const std::string& text) { ParseNumbers(text, count); });
+}
+
+const char* numbersTypeName(std::size_t count) {
+    return count == 1 ? "NUMBER" : "N,N,...";
+}
+
+} // namespace
 
 CLI::Option* AddNumbers(CLI::App& app, const std::string& name, std::vector<double>& into, std::size_t count,
                         const std::string& description) {
     CLI::Option* option = app.add_option_function<std::string>(
         name, [&into, count](const std::string& text) { into = ParseNumbers(text, count); }, description);
-    option->check(CLI::Validator(
-        [count](std::string& text) -> std::string {
-            try {
-                ParseNumbers(text, count);
-                return {};
-            } catch (const std::invalid_argument& error) {
-                return error.what();
+    option->check(numbersCheck(count));
+    option->type_name(numbersTypeName(count));
+    return option;
+}
+
+CLI::Option* AddNumberLists(CLI::App& app, const std::string& name, std::vector<std::vector<double>>& into,
+                            std::size_t count, const std::string& description) {
+    CLI::Option* option = app.add_option_function<std::vector<std::string>>(
+        name,
+        [&into, count](const std::vector<std::string>& texts) {
+            into.clear();
+            for (const std::string& text : texts) {
+                into.push_back(ParseNumbers(text, count));
             }
         },
-        "", ""));
-    option->type_name(count == 1 ? "NUMBER" : "N,N,...");
+        description);
+    option->allow_extra_args(false);
+    option->check(numbersCheck(count));
+    option->type_name(numbersTypeName(count));
     return option;
 }
 

@@ -101,6 +101,38 @@ TEST(CommandLine, FailuresWhileRunningExitOneAndUsageErrorsTwo) {
     EXPECT_EQ(usage.err, "demo: --a and --b exclude each other\nsee demo --help\n");
 }
 
+TEST(CommandLine, NumberListsKeepEachUseInOrder) {
+    struct Case {
+        std::vector<std::string> words;
+        int exit;
+        std::vector<std::vector<double>> lists;
+    };
+    const Case cases[] = {
+        {{"--set", "1,2", "--set", "-3,4e1"}, 0, {{1, 2}, {-3, 40}}},
+        {{}, 0, {}},
+        {{"--set", "1,2", "--set", "1,nan"}, 2, {}},
+        {{"--set", "1,2,3"}, 2, {}},
+        {{"--set", "1,2", "3,4"}, 2, {}}, // one list per use
+    };
+    for (const Case& c : cases) {
+        CLI::App app{"", "demo"};
+        std::vector<std::vector<double>> lists;
+        tvx::cli::AddNumberLists(app, "--set", lists, 2, "pairs");
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "demo");
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data()), c.exit) << words.back();
+        testing::internal::GetCapturedStderr();
+        if (c.exit == 0) {
+            EXPECT_EQ(lists, c.lists) << words.back();
+        }
+    }
+}
+
 TEST(CommandLine, ParseNumbersCountsAndRefuses) {
     EXPECT_EQ(tvx::cli::ParseNumbers("1,2,3", 0), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(tvx::cli::ParseNumbers("7", 1), (std::vector<double>{7}));
