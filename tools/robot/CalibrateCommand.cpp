@@ -10,7 +10,6 @@
 #include "tools/robot/CalibrationOptions.h"
 #include "tools/robot/Commands.h"
 #include "tools/robot/ModelOptions.h"
-#include "tools/robot/ValueChecks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -267,7 +266,7 @@ void addMode(CLI::App& command, const std::string& name, std::string& into, cons
     }
     command.add_option(name, into, list + ", or its number (default: as loaded)")
         ->type_name("MODE")
-        ->check(ReadableBy([&names](const std::string& value) { modeOf(value, names); }));
+        ->check(tvx::cli::ReadableBy([&names](const std::string& value) { modeOf(value, names); }));
 }
 
 } // namespace

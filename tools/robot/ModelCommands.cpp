@@ -7,7 +7,6 @@
 #include "tools/robot/ModelOptions.h"
 #include "tools/robot/RobotJson.h"
 #include "tools/robot/SideViews.h"
-#include "tools/robot/ValueChecks.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,7 +20,7 @@ namespace {
 
 struct ForwardOptions {
     ModelOptions model;
-    std::vector<std::string> jointSets; // one per --joints, each checked to be numbers
+    std::vector<std::vector<double>> jointSets;
     bool links = false;
     std::string svgPath;
 };
@@ -30,8 +29,8 @@ void forward(const ForwardOptions& options) {
     Manipulator robot;
     options.model.Build(robot);
     SideViews views;
-    for (const std::string& set : options.jointSets) {
-        const GenVec joints = ToGenVec(tvx::cli::ParseNumbers(set, 0));
+    for (const std::vector<double>& set : options.jointSets) {
+        const GenVec joints = ToGenVec(set);
         const bool ok = robot.SetJointValues(joints);
         robot.ForwardKinematics();
         tvx::cli::PrintLine(ForwardJson(robot, joints, ok, options.links));
@@ -61,14 +60,9 @@ void AddModelCommands(CLI::App& app) {
     const auto fk = std::make_shared<ForwardOptions>();
     CLI::App* command = app.add_subcommand("fk", "Forward kinematics at each joint set");
     fk->model.AddTo(*command);
-    command
-        ->add_option("--joints", fk->jointSets,
-                     "joint values J1,J2,... (degrees or mm); repeat for more sets")
-        ->required()
-        ->allow_extra_args(false)
-        ->default_str("")
-        ->type_name("N,N,...")
-        ->check(NumberList(0));
+    tvx::cli::AddNumberLists(*command, "--joints", fk->jointSets, 0,
+                             "joint values J1,J2,... (degrees or mm); repeat for more sets")
+        ->required();
     command->add_flag("--links", fk->links, "each segment's frame, moment and deflection as well");
     command->add_option("--svg", fk->svgPath, "draws the link origins of every set, from the side and above")
         ->type_name("FILE");

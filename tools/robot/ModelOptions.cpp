@@ -2,7 +2,6 @@
 
 #include "robotics/SegmentKinds.h"
 #include "tools/common/CommandLine.h"
-#include "tools/robot/ValueChecks.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -33,7 +32,7 @@ void addIndexed(CLI::App& group, const std::string& name, std::vector<std::strin
         ->allow_extra_args(false)
         ->default_str("")
         ->type_name("I:N,N,...")
-        ->check(ReadableBy([count](const std::string& text) { parseIndexed(text, count); }));
+        ->check(tvx::cli::ReadableBy([count](const std::string& text) { parseIndexed(text, count); }));
 }
 
 Segment& segmentOf(Manipulator& robot, const char* option, std::size_t index) {
