@@ -91,7 +91,9 @@ ProjectionOptions::ProjectionOptions(CLI::App& app) {
                    });
     };
     const auto flagInput = [&](const std::string& name, Op op, const std::string& description) {
-        AddInOrder(app.add_flag(name, description), [op](const std::string&) { return InputStep(op); });
+        // disable_flag_override: "--build=FILE" is refused, not taken as a flag value and dropped.
+        AddInOrder(app.add_flag(name, description)->disable_flag_override(),
+                   [op](const std::string&) { return InputStep(op); });
     };
     // A setting of numbers: count of them, handed to set.
     const auto numbersSetting = [&](const std::string& name, std::size_t count,

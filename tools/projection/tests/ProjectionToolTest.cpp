@@ -128,6 +128,7 @@ TEST(ProjectionTool, ExitCodes) {
         {{"--frobnicate", "1"}, 2},
         {{"--line", "0,0,0,1,0,0", "--svg", "/nonexistent-folder/picture.svg"}, 1},
         {{"--height", "inf"}, 2},
+        {{"--line", "0,0,0,1,0,0", "--build=out.txt"}, 2},
         {{"-x.dxf"}, 2},
         {{"--", "-x.dxf"}, 1}, // a file whose name starts with "-", which no reader takes
     };
