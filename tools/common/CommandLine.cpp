@@ -1,5 +1,6 @@
 #include "tools/common/CommandLine.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +15,38 @@ void Describe(CLI::App& app, const std::string& purpose, const std::string& exam
     app.set_help_flag("-h,--help", "print this help and exit");
 }
 
+namespace {
+
+// An argument a person means as an option: "--" and a name, or "-" and a letter ("-5" and "-" are
+// values).
+bool looksLikeOption(const std::string& text) {
+    return (text.size() > 2 && text.starts_with("--")) ||
+           (text.size() > 1 && text[0] == '-' && std::isalpha(static_cast<unsigned char>(text[1])) != 0);
+}
+
+// CLI11 gives an option the argument after it as its value even when that argument is an option
+// ("--out --links" would write a file named "--links"); every option that takes a value, of the
+// app and of its commands, refuses one that looks like an option.
+void refuseOptionsAsValues(CLI::App& app) {
+    for (CLI::Option* option : app.get_options()) {
+        if (!option->get_positional() && option->get_items_expected_max() > 0) {
+            option->check(ReadableBy([](const std::string& text) {
+                if (looksLikeOption(text)) {
+                    throw std::invalid_argument(text + " is an option, not a value");
+                }
+            }));
+        }
+    }
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+        refuseOptionsAsValues(*command);
+    }
+}
+
+} // namespace
+
 int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body) {
     const std::string name = app.get_name();
+    refuseOptionsAsValues(app);
     try {
         app.parse(argc, argv);
         return body ? body() : kDone;

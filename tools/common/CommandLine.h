@@ -35,6 +35,7 @@ void Describe(CLI::App& app, const std::string& purpose, const std::string& exam
 
 // Parses the command line and then calls body (which may be empty when subcommand callbacks do the
 // work); gives the exit status as above. Exceptions of the subcommand callbacks are handled alike.
+// An option's value never looks like an option ("--out --links", "--out -h" are wrong usage).
 int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body = {});
 
 // A finite number, or std::invalid_argument saying what was wrong with the text.
