@@ -108,7 +108,8 @@ std::vector<JsonObject> posesJson(const ManipulatorCalibration& calibration) {
 
 struct CalibrateOptions {
     ModelOptions model;
-    std::string jointFile, positionFile, archiveIn, archiveOut, modelOut;
+    DataFiles files;
+    std::string archiveIn, archiveOut, modelOut;
     std::string robotMode, baseMode, toolMode; // empty: as loaded
     std::vector<std::string> vary;
     std::optional<double> orientationWeight;
@@ -120,19 +121,13 @@ struct CalibrateOptions {
 
 // The poses from the data files (on the model of the options) or from the archive.
 void load(ManipulatorCalibration& calibration, const CalibrateOptions& options) {
-    const bool fromFiles = !options.jointFile.empty() && !options.positionFile.empty();
-    if (fromFiles == !options.archiveIn.empty()) {
+    if (options.files.Given() == !options.archiveIn.empty()) {
         throw tvx::cli::UsageError("calibrate needs --joint-file and --position-file, or --load-archive");
     }
-    if (!fromFiles) {
-        if (TVXSerialize::ReadUsingSerialize(options.archiveIn.c_str(), &calibration) != 1) {
-            throw std::runtime_error("cannot read the calibration archive " + options.archiveIn);
-        }
-        return;
-    }
-    options.model.Build(*calibration.manipulator);
-    if (!calibration.LoadTVXDataFiles(options.jointFile.c_str(), options.positionFile.c_str())) {
-        throw std::runtime_error("cannot read " + options.jointFile + " and " + options.positionFile);
+    if (options.files.Given()) {
+        options.files.Load(calibration, options.model);
+    } else if (TVXSerialize::ReadUsingSerialize(options.archiveIn.c_str(), &calibration) != 1) {
+        throw std::runtime_error("cannot read the calibration archive " + options.archiveIn);
     }
 }
 
@@ -276,11 +271,7 @@ void AddCalibrateCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "calibrate", "Calibrates the model from measured poses, one run, as one JSON line");
     options->model.AddTo(*command);
-    command->add_option("--joint-file", options->jointFile, "joint values: NAME,J1,J2,... lines")
-        ->type_name("FILE");
-    command
-        ->add_option("--position-file", options->positionFile, "measured tool positions: NAME,X,Y,Z (inches)")
-        ->type_name("FILE");
+    options->files.AddTo(*command, false);
     command
         ->add_option("--load-archive", options->archiveIn,
                      "a calibration archive in place of the two files (and the model options)")

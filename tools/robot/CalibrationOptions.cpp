@@ -85,6 +85,22 @@ void VaryFullFlags(Manipulator& robot, const std::string& value) {
     }
 }
 
+void DataFiles::AddTo(CLI::App& command, bool required) {
+    command.add_option("--joint-file", joints, "joint values: NAME,J1,J2,... lines")
+        ->type_name("FILE")
+        ->required(required);
+    command.add_option("--position-file", positions, "measured tool positions: NAME,X,Y,Z (inches)")
+        ->type_name("FILE")
+        ->required(required);
+}
+
+void DataFiles::Load(ManipulatorCalibration& calibration, const ModelOptions& model) const {
+    model.Build(*calibration.manipulator);
+    if (!calibration.LoadTVXDataFiles(joints.c_str(), positions.c_str())) {
+        throw std::runtime_error("cannot read " + joints + " and " + positions);
+    }
+}
+
 void AddVaryOption(CLI::App& command, std::vector<std::string>& values) {
     command.add_option("--vary", values, "Full flags I:PARAM,PARAM,J:PARAM,... (repeatable)")
         ->allow_extra_args(false)

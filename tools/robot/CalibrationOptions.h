@@ -13,6 +13,21 @@ class ManipulatorCalibration;
 
 namespace RobotTool {
 
+class ModelOptions;
+
+// The data files of a calibration: joint values and measured tool positions.
+struct DataFiles {
+    std::string joints;
+    std::string positions;
+
+    // --joint-file and --position-file.
+    void AddTo(CLI::App& command, bool required);
+    bool Given() const { return !joints.empty() && !positions.empty(); }
+    // The model of the options, then the poses of the files. Throws std::runtime_error when the
+    // model or the files cannot be read, tvx::cli::UsageError when an option does not fit the model.
+    void Load(ManipulatorCalibration& calibration, const ModelOptions& model) const;
+};
+
 // Reads "name, x, y, z" lines (mm; blank lines and lines starting with "/" skipped) and sets the
 // toolTipOffset of every pose of that name. Throws std::runtime_error on an unreadable file or line.
 void SetToolTips(ManipulatorCalibration& calibration, const std::string& path);

@@ -50,18 +50,13 @@ private:
 // The options both searches share.
 struct SearchOptions {
     ModelOptions model;
-    std::string jointFile, positionFile;
+    DataFiles files;
     double seconds = 0.0;
     int jobs = 0;
 
     void AddTo(CLI::App& command) {
         model.AddTo(command);
-        command.add_option("--joint-file", jointFile, "joint values: NAME,J1,J2,... lines")
-            ->type_name("FILE")
-            ->required();
-        command.add_option("--position-file", positionFile, "measured tool positions: NAME,X,Y,Z (inches)")
-            ->type_name("FILE")
-            ->required();
+        files.AddTo(command, true);
         command
             .add_option("--seconds", seconds,
                         "stops at the first report after this time (0: runs to its end)")
@@ -70,12 +65,7 @@ struct SearchOptions {
             ->check(CLI::Range(0, 1000000));
     }
 
-    void Load(ManipulatorCalibration& calibration) const {
-        model.Build(*calibration.manipulator);
-        if (!calibration.LoadTVXDataFiles(jointFile.c_str(), positionFile.c_str())) {
-            throw std::runtime_error("cannot read " + jointFile + " and " + positionFile);
-        }
-    }
+    void Load(ManipulatorCalibration& calibration) const { files.Load(calibration, model); }
 };
 
 struct DiscoverOptions {
