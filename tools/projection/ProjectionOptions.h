@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ProjectionTool {
 
@@ -33,6 +34,16 @@ public:
 private:
     // An option that may be given any number of times and acts where it stands.
     CLI::Option* AddInOrder(CLI::Option* option, StepOf step);
+    void AddInputs(CLI::App& app);
+    void AddSettings(CLI::App& app);
+    // An input of numbers, as many as one of the counts.
+    void AddNumbersInput(CLI::App& app, const std::string& name, Op op,
+                         const std::vector<std::size_t>& counts, const std::string& description);
+    void AddFlagInput(CLI::App& app, const std::string& name, Op op, const std::string& description);
+    // A setting of `count` numbers, handed to set.
+    void AddNumbersSetting(CLI::App& app, const std::string& name, std::size_t count,
+                           const std::string& description,
+                           std::function<void(Settings&, const std::vector<double>&)> set);
 
     std::map<const CLI::Option*, StepOf> m_steps;
     std::string m_svg;
