@@ -228,7 +228,8 @@ int Run(std::span<const char* const> arguments, std::ostream& out, std::ostream&
     tvx::cli::Describe(
         app,
         "Fills one projection from files, shapes and trajectory inputs in command-line order and "
-        "prints JSON Lines.",
+        "prints JSON Lines; each setting holds for the inputs after it, those after the last input are the "
+        "starting values.",
         "projection samples/cad/drawing.dxf --colour 0x0FFF0000 --text AB --layer 0");
     const ProjectionOptions options(app);
     std::vector<std::string> words{app.get_name()};
