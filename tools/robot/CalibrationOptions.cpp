@@ -86,10 +86,11 @@ void VaryFullFlags(Manipulator& robot, const std::string& value) {
 }
 
 void DataFiles::AddTo(CLI::App& command, bool required) {
-    command.add_option("--joint-file", joints, "joint values: NAME,J1,J2,... lines")
+    CLI::App& group = *command.add_option_group("poses", "The calibration poses, from two files");
+    group.add_option("--joint-file", joints, "joint values: NAME,J1,J2,... lines")
         ->type_name("FILE")
         ->required(required);
-    command.add_option("--position-file", positions, "measured tool positions: NAME,X,Y,Z (inches)")
+    group.add_option("--position-file", positions, "measured tool positions: NAME,X,Y,Z (inches)")
         ->type_name("FILE")
         ->required(required);
 }

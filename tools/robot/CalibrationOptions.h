@@ -20,7 +20,7 @@ struct DataFiles {
     std::string joints;
     std::string positions;
 
-    // --joint-file and --position-file.
+    // --joint-file and --position-file, as a group of their own.
     void AddTo(CLI::App& command, bool required);
     bool Given() const { return !joints.empty() && !positions.empty(); }
     // The model of the options, then the poses of the files. Throws std::runtime_error when the
