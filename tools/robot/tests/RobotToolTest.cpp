@@ -209,8 +209,12 @@ void writeData(const DataFiles& files, int count, const char* base, const double
         std::string encoders, measured;
         for (int k = 0; k < 6; ++k) {
             const double e = ((i * 37 + k * 53) % 90) - 45.0;
-            encoders += (k == 0 ? "" : ",") + std::to_string(e);
-            measured += (k == 0 ? "" : ",") + std::to_string(offset[k] + (minus[k] ? -e : e));
+            if (k != 0) {
+                encoders += ',';
+                measured += ',';
+            }
+            encoders += std::to_string(e);
+            measured += std::to_string(offset[k] + (minus[k] ? -e : e));
         }
         const CommandRun fk =
             runTool(std::string("fk --base ") + base + " --tool " + tip + ",0,0,0 --joints " + measured);
