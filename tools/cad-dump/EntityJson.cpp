@@ -7,7 +7,6 @@
 #include "geometry/model/entity3d/IRectangle.h"
 #include "geometry/model/entity3d/ISpline.h"
 #include "geometry/model/entity3d/IString.h"
-#include "platform/json/JsonObject.h"
 
 namespace CadDump {
 
@@ -47,7 +46,7 @@ std::string samples(const ISpline& spline) {
 
 } // namespace
 
-std::string EntityJson(const IEntity3D& e) {
+tvx::JsonObject EntityJson(const IEntity3D& e) {
     tvx::JsonObject json;
     double axis[3];
     e.GetRotationAxis(axis);
@@ -80,7 +79,7 @@ std::string EntityJson(const IEntity3D& e) {
     } else if (const auto* spline = dynamic_cast<const ISpline*>(&e)) {
         json.raw("points", samples(*spline));
     }
-    return json.close();
+    return json;
 }
 
 } // namespace CadDump

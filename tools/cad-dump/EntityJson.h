@@ -3,11 +3,10 @@
 #pragma once
 
 #include "geometry/model/IEntity3D.h"
-
-#include <string>
+#include "platform/json/JsonObject.h"
 
 namespace CadDump {
 
-std::string EntityJson(const Geometry::Model::IEntity3D& entity);
+tvx::JsonObject EntityJson(const Geometry::Model::IEntity3D& entity);
 
 } // namespace CadDump

@@ -5,9 +5,10 @@
 #include "platform/win32/TextConversion.h"
 #include "tools/cad-dump/EntityJson.h"
 #include "tools/cad-dump/ReportingReader.h"
+#include "tools/common/CommandLine.h"
 
-#include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,29 +16,7 @@ namespace {
 
 using namespace Geometry;
 
-int usage() {
-    std::cerr << "usage: cad-dump FILE [--dxf OUT]\n";
-    return 2;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    const char* path = nullptr;
-    const char* dxfOut = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dxf") == 0 && i + 1 < argc) {
-            dxfOut = argv[++i];
-        } else if (path == nullptr && argv[i][0] != '-') {
-            path = argv[i];
-        } else {
-            return usage();
-        }
-    }
-    if (path == nullptr) {
-        return usage();
-    }
-
+void dump(const std::string& path, const std::string& dxfOut) {
     std::vector<CadDump::ReportingReader> readers;
     for (const Cad::NamedReader& named : Cad::CadReaders()) {
         readers.emplace_back(named);
@@ -54,18 +33,32 @@ int main(int argc, char** argv) {
         accepted = accepted || reader.accepted();
     }
     if (!accepted) {
-        std::cerr << "cad-dump: " << path << ": no reader accepts the file\n";
+        std::string refusals;
         for (const CadDump::ReportingReader& reader : readers) {
-            std::cerr << "  " << reader.name() << ": " << reader.message() << '\n';
+            refusals += "\n  " + std::string(reader.name()) + ": " + reader.message();
         }
-        return 1;
+        throw std::runtime_error(path + ": no reader accepts the file" + refusals);
     }
     for (unsigned i = 0; i < object.GetCount(); ++i) {
-        std::cout << CadDump::EntityJson(*object.GetEntity(i)) << '\n';
+        tvx::cli::PrintLine(CadDump::EntityJson(*object.GetEntity(i)));
     }
-    if (dxfOut != nullptr && !object.SaveDXF(tvx::Utf8ToUtf16(dxfOut).c_str(), false)) {
-        std::cerr << "cad-dump: " << dxfOut << ": the DXF file cannot be written\n";
-        return 3;
+    if (!dxfOut.empty() && !object.SaveDXF(tvx::Utf8ToUtf16(dxfOut).c_str(), false)) {
+        throw std::runtime_error(dxfOut + ": the DXF file cannot be written");
     }
-    return std::cout.good() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "cad-dump"};
+    tvx::cli::Describe(app, "Prints each entity of a DXF, QMT or IGES file as one JSON line.",
+                       "cad-dump samples/cad/drawing.dxf");
+    std::string path;
+    std::string dxfOut;
+    app.add_option("file", path, "the CAD file (DXF, QMT or IGES)")->required()->type_name("FILE");
+    app.add_option("--dxf", dxfOut, "then writes what was read as DXF to this file")->type_name("OUT");
+    return tvx::cli::Run(app, argc, argv, [&] {
+        dump(path, dxfOut);
+        return tvx::cli::kDone;
+    });
 }

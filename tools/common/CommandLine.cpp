@@ -1,6 +1,7 @@
 #include "tools/common/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,39 +23,53 @@ namespace {
 // A whole number as a person writes it: decimal digits, a minus for a signed type, within 64 bits.
 // CLI11 alone reads "0x10" and "010" (octal), turns -1 into the largest unsigned value and caps
 // what is too large.
-std::string WholeNumberFault(const std::string& text, bool isSigned) {
+void readWholeNumber(const std::string& text, bool isSigned) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    const bool negative = isSigned && first != last && *first == '-';
-    const char* digits = negative ? first + 1 : first;
+    const char* digits = isSigned && first != last && *first == '-' ? first + 1 : first;
     const bool decimal =
         digits != last && std::all_of(digits, last, [](char c) { return c >= '0' && c <= '9'; });
     if (!decimal || (last - digits > 1 && *digits == '0')) {
-        return "\"" + text + "\" is not a " + (isSigned ? "whole number" : "whole number of 0 or more");
+        throw std::invalid_argument("\"" + text + "\" is not a " +
+                                    (isSigned ? "whole number" : "whole number of 0 or more"));
     }
     std::int64_t signedValue = 0;
     std::uint64_t unsignedValue = 0;
     const std::from_chars_result read =
         isSigned ? std::from_chars(first, last, signedValue) : std::from_chars(first, last, unsignedValue);
     if (read.ec != std::errc()) {
-        return text + " is out of range";
+        throw std::invalid_argument(text + " is out of range");
     }
-    return {};
 }
 
-// Gives every whole-number option of the app and its commands the check above.
-void CheckWholeNumbers(CLI::App& app) {
+// An argument a person means as an option: "--" and a name, or "-" and a letter ("-5" and "-" are
+// values).
+bool looksLikeOption(const std::string& text) {
+    return (text.size() > 2 && text.starts_with("--")) ||
+           (text.size() > 1 && text[0] == '-' && std::isalpha(static_cast<unsigned char>(text[1])) != 0);
+}
+
+// Checks of the values of every option, of the app and of its commands. CLI11 gives an option the
+// argument after it as its value even when that argument is an option ("--out --links" would write
+// a file named "--links"): an option that takes a value refuses one that looks like an option. And
+// whole-number options take plain decimals only.
+void checkValues(CLI::App& app) {
     for (CLI::Option* option : app.get_options()) {
+        if (!option->get_positional() && option->get_items_expected_max() > 0) {
+            option->check(ReadableBy([](const std::string& text) {
+                if (looksLikeOption(text)) {
+                    throw std::invalid_argument(text + " is an option, not a value");
+                }
+            }));
+        }
         const std::string type = option->get_type_name();
         if (type == "INT" || type == "UINT") {
-            const bool isSigned = type == "INT";
-            option->check(
-                CLI::Validator([isSigned](std::string& text) { return WholeNumberFault(text, isSigned); }, "",
-                               "whole number"));
+            option->check(ReadableBy(
+                [isSigned = type == "INT"](const std::string& text) { readWholeNumber(text, isSigned); }));
         }
     }
-    for (CLI::App* command : app.get_subcommands({})) {
-        CheckWholeNumbers(*command);
+    for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+        checkValues(*command);
     }
 }
 
@@ -62,8 +77,8 @@ void CheckWholeNumbers(CLI::App& app) {
 
 int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body) {
     const std::string name = app.get_name();
+    checkValues(app);
     try {
-        CheckWholeNumbers(app);
         app.parse(argc, argv);
         return body ? body() : kDone;
     } catch (const CLI::Success&) {
@@ -78,7 +93,7 @@ int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body) 
         // A word that is no command leaves the app without one: name the word rather than the lack.
         const std::vector<std::string> rest = app.remaining();
         std::string said = error.what();
-        if (!app.get_subcommands({}).empty()) {
+        if (!app.get_subcommands([](CLI::App*) { return true; }).empty()) {
             if (rest.empty()) {
                 said = "a command is needed";
             } else {
@@ -137,34 +152,60 @@ std::vector<double> ParseNumbers(std::string_view text, std::size_t count) {
 }
 
 const CLI::Validator& FiniteNumber() {
-    static const CLI::Validator validator(
-        [](std::string& text) -> std::string {
+    static const CLI::Validator validator =
+        ReadableBy([](const std::string& text) { ParseNumber(text); }).name("finite number");
+    return validator;
+}
+
+CLI::Validator ReadableBy(std::function<void(const std::string&)> read) {
+    return CLI::Validator(
+        [read = std::move(read)](std::string& text) -> std::string {
             try {
-                ParseNumber(text);
+                read(text);
                 return {};
             } catch (const std::invalid_argument& error) {
                 return error.what();
             }
         },
-        "", "finite number");
-    return validator;
+        "", "");
 }
+
+namespace {
+
+// Refuses an argument that is not `count` comma-separated finite numbers.
+CLI::Validator numbersCheck(std::size_t count) {
+    return ReadableBy([count](const std::string& text) { ParseNumbers(text, count); });
+}
+
+const char* numbersTypeName(std::size_t count) {
+    return count == 1 ? "NUMBER" : "N,N,...";
+}
+
+} // namespace
 
 CLI::Option* AddNumbers(CLI::App& app, const std::string& name, std::vector<double>& into, std::size_t count,
                         const std::string& description) {
     CLI::Option* option = app.add_option_function<std::string>(
         name, [&into, count](const std::string& text) { into = ParseNumbers(text, count); }, description);
-    option->check(CLI::Validator(
-        [count](std::string& text) -> std::string {
-            try {
-                ParseNumbers(text, count);
-                return {};
-            } catch (const std::invalid_argument& error) {
-                return error.what();
+    option->check(numbersCheck(count));
+    option->type_name(numbersTypeName(count));
+    return option;
+}
+
+CLI::Option* AddNumberLists(CLI::App& app, const std::string& name, std::vector<std::vector<double>>& into,
+                            std::size_t count, const std::string& description) {
+    CLI::Option* option = app.add_option_function<std::vector<std::string>>(
+        name,
+        [&into, count](const std::vector<std::string>& texts) {
+            into.clear();
+            for (const std::string& text : texts) {
+                into.push_back(ParseNumbers(text, count));
             }
         },
-        "", ""));
-    option->type_name(count == 1 ? "NUMBER" : "N,N,...");
+        description);
+    option->allow_extra_args(false);
+    option->check(numbersCheck(count));
+    option->type_name(numbersTypeName(count));
     return option;
 }
 

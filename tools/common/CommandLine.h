@@ -36,6 +36,7 @@ void Describe(CLI::App& app, const std::string& purpose, const std::string& exam
 
 // Parses the command line and then calls body (which may be empty when subcommand callbacks do the
 // work); gives the exit status as above. Exceptions of the subcommand callbacks are handled alike.
+// An option's value never looks like an option ("--out --links", "--out -h" are wrong usage).
 int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body = {});
 
 // A finite number, or std::invalid_argument saying what was wrong with the text.
@@ -46,10 +47,18 @@ std::vector<double> ParseNumbers(std::string_view text, std::size_t count);
 // Refuses what is not a finite number (CLI11 alone reads "nan", "inf" and "1e400").
 const CLI::Validator& FiniteNumber();
 
+// Refuses an argument that `read` (the tool's own reading of such a value) throws
+// std::invalid_argument on, with its message.
+CLI::Validator ReadableBy(std::function<void(const std::string&)> read);
+
 // An option that takes `count` comma-separated finite numbers in one argument (one or more when
 // count is 0), such as --base X,Y,Z,RX,RY,RZ; each use replaces the numbers.
 CLI::Option* AddNumbers(CLI::App& app, const std::string& name, std::vector<double>& into, std::size_t count,
                         const std::string& description);
+// The same, repeatable: each use adds its numbers as one more list, in order (--joints 0,0,0
+// --joints 10,20,30).
+CLI::Option* AddNumberLists(CLI::App& app, const std::string& name, std::vector<std::vector<double>>& into,
+                            std::size_t count, const std::string& description);
 
 // Writes one JSON object as one line of standard output (JSON Lines), flushed so that a reader of
 // a pipe sees each record when it happens.

@@ -33,6 +33,29 @@ std::vector<std::string> SplitWords(std::string_view command) {
     return words;
 }
 
+std::vector<std::vector<std::string>> SplitCommands(const std::vector<std::string>& words) {
+    std::vector<std::vector<std::string>> commands;
+    std::vector<std::string> command;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string word = words[i];
+        const bool ends = word.ends_with(',');
+        if (ends) {
+            word.pop_back();
+        }
+        if (!word.empty()) {
+            command.push_back(word);
+        }
+        if (ends || i + 1 == words.size()) {
+            if (command.empty()) {
+                throw UsageError("an empty command at word " + std::to_string(i + 1) + " of the commands");
+            }
+            commands.push_back(std::move(command));
+            command.clear();
+        }
+    }
+    return commands;
+}
+
 std::uint64_t ParseNumber(std::string_view word, std::uint64_t max) {
     const bool hex = word.starts_with("0x") || word.starts_with("0X");
     const std::uint64_t value = hex ? ParseDigits(word.substr(2), 16) : ParseDigits(word, 10);

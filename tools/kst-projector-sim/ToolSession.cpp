@@ -110,10 +110,13 @@ void ToolSession::AddDevice(const std::string& spec) {
     }
 }
 
-bool ToolSession::Run(const std::string& command) {
-    const Words words = SplitWords(command);
+bool ToolSession::Run(const Words& words) {
     if (words.empty()) {
         throw UsageError("empty command");
+    }
+    std::string command;
+    for (const std::string& word : words) {
+        command += (command.empty() ? "" : " ") + word;
     }
     using Handler = Outcome (ToolSession::*)(const Words&);
     static const std::map<std::string, Handler> handlers{
@@ -144,7 +147,9 @@ bool ToolSession::Run(const std::string& command) {
 
 void ToolSession::PrintEvents() {
     for (const PortEvent& event : m_port.TakeEvents()) {
-        m_sawViolation = m_sawViolation || !event.call;
+        if (!event.call && !m_firstViolation) {
+            m_firstViolation = event.violation;
+        }
         m_out << Sim::Projector::PortEventLine(event) << '\n';
     }
 }

@@ -8,8 +8,10 @@
 #include "tools/kst-projector-sim/Fields.h"
 #include "tools/kst-projector-sim/MutexHolder.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace KstProjectorSim {
 
@@ -23,11 +25,12 @@ class ToolSession {
 public:
     explicit ToolSession(std::ostream& out);
 
-    // ADDR[:FIRMWARE[:SERIAL]]; bad usage throws UsageError.
+    // ADDR[:FIRMWARE[:SERIAL]]; wrong usage throws UsageError.
     void AddDevice(const std::string& spec);
-    // Runs one command; false when it failed. Bad usage throws UsageError.
-    bool Run(const std::string& command);
-    bool SawViolation() const { return m_sawViolation; }
+    // Runs one command, its words; false when it failed. Wrong usage throws UsageError.
+    bool Run(const std::vector<std::string>& words);
+    // The text of the first protocol violation the bus saw, if any.
+    const std::optional<std::string>& FirstViolation() const { return m_firstViolation; }
 
 private:
     using Words = std::vector<std::string>;
@@ -69,7 +72,7 @@ private:
     Sim::Projector::SimulatedPort m_port{m_clock};
     HANDLE m_mutex = m_port.GetMutex()->GetHandle();
     MutexHolder m_holder{m_mutex, m_clock};
-    bool m_sawViolation = false;
+    std::optional<std::string> m_firstViolation;
     // The working parameter set of the param commands (also set by a read of the block at 0x7200).
     std::optional<Quorix::Device::Projector::CParameter> m_parameters;
     Quorix::Device::Projector::CControl m_control;

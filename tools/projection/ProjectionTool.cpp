@@ -7,18 +7,15 @@
 #include "platform/win32/TextConversion.h"
 #include "projector/projection/CProjection.h"
 #include "tools/cad-dump/ReportingReader.h"
-#include "tools/projection/NumberList.h"
+#include "tools/common/CommandLine.h"
 #include "tools/projection/PrimitiveJson.h"
+#include "tools/projection/ProjectionOptions.h"
 #include "tools/projection/ProjectionSvg.h"
 #include "tools/projection/TrajectorySession.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace ProjectionTool {
@@ -29,248 +26,10 @@ using Geometry::CRotation3D;
 using Geometry::CVector3D;
 using Quorix::Device::Projector::CProjection;
 
-constexpr const char* kUsage =
-    "usage: projection [INPUT | SETTING]... [--svg OUT] [--trajectory] [--frames] [--device-svg OUT]\n"
-    "  inputs:   FILE | --text TEXT | --line X1,Y1,Z1,X2,Y2,Z2 | --circle X,Y,Z,R[,START,SWEEP]\n"
-    "            | --ellipse X,Y,Z,A,B,START,SWEEP | --rectangle X,Y,Z,W,H | --glyphs\n"
-    "  trajectory inputs: --build[=FILE] | --point PHI,THETA | --move PHI,THETA (device degrees; a\n"
-    "            move starts at the last point) | --load-trajectory FILE | --clear-trajectory\n"
-    "            (--trajectory without any of them builds once at the end)\n"
-    "  settings: --colour 0xIIRRGGBB | --height H | --at X,Y,Z | --angles A,B,C | --layer L | --group G\n"
-    "            | --encoding newer|older | --clip 0|1 | --timing R | --max-angle A | --projection-length L\n"
-    "            | --calibration FILE | --pose A,B,C,X,Y,Z\n"
-    "            (for the inputs after them; those after the last input are the starting values;\n"
-    "            encoding and clip mode are fixed at the first trajectory input, the calibration\n"
-    "            settings at its first use)\n";
-
 // The first and last byte of the glyph table drawn by --glyphs, and its columns.
 constexpr int kFirstGlyph = 0x2B;
 constexpr int kLastGlyph = 0x7A;
 constexpr int kGlyphColumns = 16;
-
-// What the settings hold when an input is read.
-struct Settings {
-    unsigned colour = 0x0F00FF00;
-    double height = 10;
-    CVector3D at;
-    std::optional<CRotation3D> rotation;
-    std::optional<std::u16string> layer;
-    std::optional<std::u16string> group;
-    TrajectorySettings trajectory;
-
-    const CRotation3D* Rotation() const { return rotation ? &*rotation : nullptr; }
-};
-
-enum class Op { File, Text, Line, Circle, Ellipse, Rectangle, Glyphs, Build, Point, Move, Load, Clear };
-
-struct Input {
-    Op op;
-    std::string text; // the file or the text
-    std::vector<double> numbers;
-    Settings settings;
-};
-
-struct Command {
-    std::vector<Input> inputs;
-    const char* svg = nullptr;
-    Settings finalSettings;         // the settings after the last argument
-    std::size_t afterLastInput = 0; // index of the first argument after the last input
-    bool trajectory = false;
-    bool frames = false;
-    const char* deviceSvg = nullptr;
-    bool trajectoryInputs = false;
-};
-
-// The numbers each op takes, and its name in the records.
-struct OpRow {
-    std::string_view option;
-    Op op;
-    const char* name;
-    std::initializer_list<std::size_t> counts;
-};
-
-const OpRow kOps[] = {
-    {"", Op::File, "file", {}},
-    {"--text", Op::Text, "text", {}},
-    {"--line", Op::Line, "line", {6}},
-    {"--circle", Op::Circle, "circle", {4, 6}},
-    {"--ellipse", Op::Ellipse, "ellipse", {7}},
-    {"--rectangle", Op::Rectangle, "rectangle", {5}},
-    {"--glyphs", Op::Glyphs, "glyphs", {}},
-    {"--point", Op::Point, "point", {2}},
-    {"--move", Op::Move, "move", {2}},
-};
-
-// The trajectory inputs and their operations.
-struct TrajectoryRow {
-    Op op;
-    TrajectoryOp trajectoryOp;
-};
-constexpr TrajectoryRow kTrajectoryOps[] = {{Op::Build, TrajectoryOp::Build},
-                                            {Op::Point, TrajectoryOp::Point},
-                                            {Op::Move, TrajectoryOp::Move},
-                                            {Op::Load, TrajectoryOp::Load},
-                                            {Op::Clear, TrajectoryOp::Clear}};
-
-const TrajectoryRow* TrajectoryRowOf(Op op) {
-    for (const TrajectoryRow& row : kTrajectoryOps) {
-        if (row.op == op) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-const OpRow& RowOf(Op op) {
-    for (const OpRow& row : kOps) {
-        if (row.op == op) {
-            return row;
-        }
-    }
-    return kOps[0];
-}
-
-// Reads the command line with the settings starting at initial; a message on err and nothing for
-// bad usage.
-std::optional<Command> ParseFrom(std::span<const char* const> arguments, const Settings& initial,
-                                 std::ostream& err) {
-    Command command;
-    Settings settings = initial;
-    const auto bad = [&err](std::string_view why) {
-        err << "projection: " << why << '\n' << kUsage;
-        return std::nullopt;
-    };
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view option = arguments[i];
-        if (option.substr(0, 2) != "--") {
-            command.inputs.push_back({Op::File, std::string(option), {}, settings});
-            command.afterLastInput = i + 1;
-            continue;
-        }
-        if (option == "--glyphs" || option == "--clear-trajectory" || option == "--build" ||
-            option.starts_with("--build=")) {
-            const Op op = option == "--glyphs"             ? Op::Glyphs
-                          : option == "--clear-trajectory" ? Op::Clear
-                                                           : Op::Build;
-            const std::string file =
-                op == Op::Build && option.size() > 8 ? std::string(option.substr(8)) : "";
-            command.inputs.push_back({op, file, {}, settings});
-            command.afterLastInput = i + 1;
-            command.trajectoryInputs |= op != Op::Glyphs;
-            continue;
-        }
-        if (option == "--trajectory" || option == "--frames") {
-            (option == "--trajectory" ? command.trajectory : command.frames) = true;
-            continue;
-        }
-        if (i + 1 == arguments.size()) {
-            return bad(std::string(option) + " needs a value");
-        }
-        const std::string_view value = arguments[++i];
-        const OpRow* row = nullptr;
-        for (const OpRow& r : kOps) {
-            row = r.option == option ? &r : row;
-        }
-        if (option == "--load-trajectory") {
-            command.inputs.push_back({Op::Load, std::string(value), {}, settings});
-            command.afterLastInput = i + 1;
-            command.trajectoryInputs = true;
-        } else if (row != nullptr && row->op == Op::Text) {
-            command.inputs.push_back({Op::Text, std::string(value), {}, settings});
-            command.afterLastInput = i + 1;
-        } else if (row != nullptr) {
-            const auto numbers = ParseNumbers(value, row->counts);
-            if (!numbers) {
-                return bad(std::string(option) + ": bad numbers \"" + std::string(value) + '"');
-            }
-            command.inputs.push_back({row->op, {}, *numbers, settings});
-            command.afterLastInput = i + 1;
-            command.trajectoryInputs |= TrajectoryRowOf(row->op) != nullptr;
-        } else if (option == "--colour") {
-            const auto colour = ParseColour(value);
-            if (!colour) {
-                return bad("--colour takes 0xIIRRGGBB");
-            }
-            settings.colour = *colour;
-        } else if (option == "--height") {
-            const auto height = ParseNumber(value);
-            if (!height) {
-                return bad("--height takes a number");
-            }
-            settings.height = *height;
-        } else if (option == "--at" || option == "--angles") {
-            const auto numbers = ParseNumbers(value, {3});
-            if (!numbers) {
-                return bad(std::string(option) + " takes three numbers");
-            }
-            const auto& n = *numbers;
-            if (option == "--at") {
-                settings.at = CVector3D(n[0], n[1], n[2]);
-            } else {
-                settings.rotation = CRotation3D(n[0], n[1], n[2]);
-            }
-        } else if (option == "--layer") {
-            settings.layer = tvx::Utf8ToUtf16(value);
-        } else if (option == "--group") {
-            settings.group = tvx::Utf8ToUtf16(value);
-        } else if (option == "--encoding") {
-            if (value != "newer" && value != "older") {
-                return bad("--encoding takes newer or older");
-            }
-            settings.trajectory.olderEncoding = value == "older";
-        } else if (option == "--clip") {
-            if (value != "0" && value != "1") {
-                return bad("--clip takes 0 or 1");
-            }
-            settings.trajectory.clipMode = value == "1" ? 1 : 0;
-        } else if (option == "--timing") {
-            const auto timing = ParseNumber(value);
-            if (!timing || *timing < 0 || *timing > 255 || *timing != std::trunc(*timing)) {
-                return bad("--timing takes a whole number from 0 to 255");
-            }
-            settings.trajectory.timing = static_cast<BYTE>(*timing);
-        } else if (option == "--max-angle" || option == "--projection-length") {
-            const auto number = ParseNumber(value);
-            if (!number) {
-                return bad(std::string(option) + " takes a number");
-            }
-            if (option == "--max-angle") {
-                settings.trajectory.maxAngle = static_cast<float>(std::clamp(*number, -1e30, 1e30));
-            } else {
-                settings.trajectory.projectionLength = *number;
-            }
-        } else if (option == "--calibration") {
-            settings.trajectory.calibrationFile = std::string(value);
-        } else if (option == "--pose") {
-            const auto numbers = ParseNumbers(value, {6});
-            if (!numbers) {
-                return bad("--pose takes six numbers");
-            }
-            const auto& n = *numbers;
-            settings.trajectory.pose = std::array<double, 6>{n[0], n[1], n[2], n[3], n[4], n[5]};
-        } else if (option == "--svg") {
-            command.svg = arguments[i];
-        } else if (option == "--device-svg") {
-            command.deviceSvg = arguments[i];
-        } else {
-            return bad("unknown option " + std::string(option));
-        }
-    }
-    command.finalSettings = settings;
-    return command;
-}
-
-// Settings hold for the inputs after them; those after the last input ("a.dxf --layer 0") are the
-// starting values of every setting, so that they reach the inputs before them too.
-std::optional<Command> Parse(std::span<const char* const> arguments, std::ostream& err) {
-    const std::optional<Command> plain = ParseFrom(arguments, Settings(), err);
-    if (!plain || plain->afterLastInput == arguments.size()) {
-        return plain;
-    }
-    const std::optional<Command> trailing =
-        ParseFrom(arguments.subspan(plain->afterLastInput), Settings(), err);
-    return trailing ? ParseFrom(arguments, trailing->finalSettings, err) : trailing;
-}
 
 class Runner {
 public:
@@ -279,15 +38,15 @@ public:
 
     // Adds one input and prints its records; false when it gave 0 or no reader took the file.
     bool Add(const Input& input) {
-        if (const TrajectoryRow* row = TrajectoryRowOf(input.op)) {
-            return m_trajectory.Add(row->trajectoryOp, input.text, input.numbers, input.settings.colour,
+        if (const std::optional<TrajectoryOp> op = TrajectoryOpOf(input.op)) {
+            return m_trajectory.Add(*op, input.text, input.numbers, input.settings.colour,
                                     input.settings.trajectory);
         }
         const Settings& s = input.settings;
         const std::vector<double>& n = input.numbers;
         const unsigned before = m_projection.GetCount();
         tvx::JsonObject record;
-        record.text("record", "input").text("op", RowOf(input.op).name);
+        record.text("record", "input").text("op", OpName(input.op));
         BOOL result = FALSE;
         switch (input.op) {
         case Op::File:
@@ -354,11 +113,12 @@ public:
     }
 
     bool FinishTrajectory(const Command& command, bool& pictureWritten) {
-        return m_trajectory.Finish(command.trajectory, command.frames, command.deviceSvg,
+        return m_trajectory.Finish(command.trajectory, command.frames,
+                                   command.deviceSvg.empty() ? nullptr : command.deviceSvg.c_str(),
                                    command.finalSettings.trajectory, pictureWritten);
     }
 
-    bool WriteSvg(const char* path) {
+    bool WriteSvg(const std::string& path) {
         std::ofstream file(path, std::ios::binary);
         if (!file || !WriteProjectionSvg(m_projection, m_labels, file)) {
             m_err << "projection: " << path << ": the SVG file cannot be written\n";
@@ -445,26 +205,41 @@ private:
     TrajectorySession m_trajectory;
 };
 
+// Runs the command: 0 every input gave 1, 1 one gave 0, no reader took a file or a picture cannot
+// be written.
+int Project(const Command& command, std::ostream& out, std::ostream& err) {
+    Runner runner(out, err);
+    bool allAdded = true;
+    for (const Input& input : command.inputs) {
+        allAdded &= runner.Add(input);
+    }
+    allAdded &= runner.BuildAtEnd(command);
+    runner.PrintPrimitives();
+    bool pictureWritten = true;
+    allAdded &= runner.FinishTrajectory(command, pictureWritten);
+    const bool svgWritten = command.svg.empty() || runner.WriteSvg(command.svg);
+    return allAdded && pictureWritten && svgWritten ? tvx::cli::kDone : tvx::cli::kFailed;
+}
+
 } // namespace
 
 int Run(std::span<const char* const> arguments, std::ostream& out, std::ostream& err) {
-    const std::optional<Command> command = Parse(arguments, err);
-    if (!command) {
-        return 2;
+    CLI::App app{"", "projection"};
+    tvx::cli::Describe(
+        app,
+        "Fills one projection from files, shapes and trajectory inputs in command-line order and "
+        "prints JSON Lines; each setting holds for the inputs after it, those after the last input are the "
+        "starting values.",
+        "projection samples/cad/drawing.dxf --colour 0x0FFF0000 --text AB --layer 0");
+    const ProjectionOptions options(app);
+    std::vector<std::string> words{app.get_name()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
-    Runner runner(out, err);
-    bool allAdded = true;
-    for (const Input& input : command->inputs) {
-        allAdded &= runner.Add(input);
-    }
-    allAdded &= runner.BuildAtEnd(*command);
-    runner.PrintPrimitives();
-    bool pictureWritten = true;
-    allAdded &= runner.FinishTrajectory(*command, pictureWritten);
-    if ((command->svg != nullptr && !runner.WriteSvg(command->svg)) || !pictureWritten) {
-        return 3;
-    }
-    return allAdded ? 0 : 1;
+    return tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(),
+                         [&] { return Project(options.Read(app), out, err); });
 }
 
 } // namespace ProjectionTool

@@ -34,8 +34,7 @@ void StoreAngle(BYTE* data, std::size_t wordByte, std::size_t fractionByte, doub
     data[fractionByte] = static_cast<BYTE>(static_cast<signed char>(fraction));
 }
 
-} // namespace
-
+// A whole number (strtod's form, nothing else in text); nothing for anything else.
 std::optional<double> ParseNumber(std::string_view text) {
     double value = 0.0;
     const std::size_t taken = Quorix::Device::Projector::Calibration::ParseLeadingNumber(text, value);
@@ -44,6 +43,8 @@ std::optional<double> ParseNumber(std::string_view text) {
     }
     return value;
 }
+
+} // namespace
 
 std::optional<std::vector<AngleLine>> ParseAngles(std::string_view text, std::string& error) {
     std::vector<AngleLine> lines;

@@ -27,7 +27,4 @@ std::string FormatAngleLine(const AngleLine& line);
 // as the nearest 1/256 of a word within the word range.
 Quorix::Device::Projector::Tracking::CPoint FoundRecord(double phi, double theta);
 
-// A whole number (strtod's form, nothing else in text); nothing for anything else.
-std::optional<double> ParseNumber(std::string_view text);
-
 } // namespace CalibrateTool

@@ -7,14 +7,13 @@
 #include "tools/projector-calibrate/AnglesFile.h"
 #include "tools/projector-calibrate/CalibrationReport.h"
 #include "tools/projector-calibrate/CalibrationSvg.h"
-#include "tools/projector-calibrate/Options.h"
 
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <numbers>
 #include <random>
-#include <sstream>
+#include <stdexcept>
 
 namespace CalibrateTool {
 namespace {
@@ -29,30 +28,24 @@ template <class T> struct Releaser {
 };
 template <class T> using Owned = std::unique_ptr<T, Releaser<T>>;
 
-class Failure {
-public:
-    explicit Failure(std::string text) : message(std::move(text)) {}
-    std::string message;
-};
-
 Owned<Calibration::CObject3D> LoadTargets(const Options& options) {
     Owned<Calibration::CObject3D> object(new Calibration::CObject3D());
     const std::u16string path = tvx::Utf8ToUtf16(options.targets);
     if (!object->Load(path.c_str(), options.format)) {
-        throw Failure("cannot read the targets of " + options.targets);
+        throw std::runtime_error("cannot read the targets of " + options.targets);
     }
     return object;
 }
 
 void ApplyPose(CCalibration& calibration, const Options& options) {
     constexpr double kRadians = std::numbers::pi / 180.0;
-    if (options.anglesDeg) {
-        const auto& a = *options.anglesDeg;
+    if (!options.anglesDeg.empty()) {
+        const auto& a = options.anglesDeg;
         const Geometry::CRotation3D rotation(a[0] * kRadians, a[1] * kRadians, a[2] * kRadians);
         calibration.SetRotationTranslation(&rotation, nullptr);
     }
-    if (options.translation) {
-        const auto& t = *options.translation;
+    if (!options.translation.empty()) {
+        const auto& t = options.translation;
         const Geometry::CVector3D translation(t[0], t[1], t[2]);
         calibration.SetRotationTranslation(nullptr, &translation);
     }
@@ -63,7 +56,7 @@ std::string ReadAll(const std::string& path, std::istream& in) {
     if (path != "-") {
         file.open(path, std::ios::binary);
         if (!file) {
-            throw Failure("cannot open " + path);
+            throw std::runtime_error("cannot open " + path);
         }
     }
     std::istream& source = path == "-" ? in : file;
@@ -72,7 +65,7 @@ std::string ReadAll(const std::string& path, std::istream& in) {
     while (source.read(buffer, sizeof buffer) || source.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(source.gcount()));
         if (text.size() > kMaxAnglesBytes) {
-            throw Failure(path + " is larger than an angles file can be");
+            throw std::runtime_error(path + " is larger than an angles file can be");
         }
     }
     return text;
@@ -109,23 +102,23 @@ int Show(const Options& options, std::istream& in, std::ostream& out) {
     const Owned<CCalibration> made(
         Calibration::CreateCalibration(object.get(), nullptr, static_cast<float>(options.maxAngle)));
     if (!made) {
-        throw Failure("a calibration needs at least 4 targets");
+        throw std::runtime_error("a calibration needs at least 4 targets");
     }
     CCalibration& calibration = *made;
     if (!options.calibrationIni.empty() &&
         !calibration.Load(tvx::Utf8ToUtf16(options.calibrationIni).c_str())) {
-        throw Failure("cannot read the calibration file " + options.calibrationIni);
+        throw std::runtime_error("cannot read the calibration file " + options.calibrationIni);
     }
     ApplyPose(calibration, options);
     Report report;
     report.areaOk = true;
-    if (options.areaStart) {
-        const Geometry::CVector3D start((*options.areaStart)[0], (*options.areaStart)[1],
-                                        (*options.areaStart)[2]);
+    if (!options.areaStart.empty()) {
+        const auto& s = options.areaStart;
+        const Geometry::CVector3D start(s[0], s[1], s[2]);
         report.areaOk = calibration.SetAreaStart(&start) != FALSE && report.areaOk;
     }
-    if (options.areaLength) {
-        const auto& l = *options.areaLength;
+    if (!options.areaLength.empty()) {
+        const auto& l = options.areaLength;
         const Geometry::CVector3D length(l[0], l[1], l[2]);
         report.areaOk = calibration.SetAreaLength(&length) != FALSE && report.areaOk;
     }
@@ -133,7 +126,7 @@ int Show(const Options& options, std::istream& in, std::ostream& out) {
         std::string error;
         const auto lines = ParseAngles(ReadAll(options.angles, in), error);
         if (!lines) {
-            throw Failure(options.angles + ": " + error);
+            throw std::runtime_error(options.angles + ": " + error);
         }
         for (const AngleLine& line : *lines) {
             const Tracking::CPoint record = FoundRecord(line.phi, line.theta);
@@ -165,7 +158,7 @@ int Show(const Options& options, std::istream& in, std::ostream& out) {
     if (!options.svg.empty()) {
         std::ofstream svg(options.svg, std::ios::binary);
         if (!WriteCalibrationSvg(calibration, report.fit.has_value(), svg) || !svg.flush()) {
-            throw Failure("cannot write " + options.svg);
+            throw std::runtime_error("cannot write " + options.svg);
         }
     }
     return report.fit && !report.fit->ok ? 1 : 0;
@@ -173,23 +166,12 @@ int Show(const Options& options, std::istream& in, std::ostream& out) {
 
 } // namespace
 
-int Run(std::span<const char* const> arguments, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<Options> options = ParseOptions(arguments, error);
-    if (!options) {
-        err << "projector-calibrate: " << error << '\n';
-        return 2;
+int Run(const Options& options, std::istream& in, std::ostream& out) {
+    if (options.command == "synth") {
+        Synth(options, out);
+        return 0;
     }
-    try {
-        if (options->command == "synth") {
-            Synth(*options, out);
-            return 0;
-        }
-        return Show(*options, in, out);
-    } catch (const Failure& failure) {
-        err << "projector-calibrate: " << failure.message << '\n';
-        return 2;
-    }
+    return Show(options, in, out);
 }
 
 } // namespace CalibrateTool

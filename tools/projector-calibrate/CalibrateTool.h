@@ -4,14 +4,15 @@
 // measured angles first and shows it after the fit.
 #pragma once
 
+#include "tools/projector-calibrate/Options.h"
+
 #include <istream>
 #include <ostream>
-#include <span>
 
 namespace CalibrateTool {
 
-// Runs the tool on its arguments (the program name left out), reading "-" from in. Returns 0, 1 when
-// the fit fails, or 2 with a message on err for bad options or input.
-int Run(std::span<const char* const> arguments, std::istream& in, std::ostream& out, std::ostream& err);
+// Runs the command of the options, reading the angles "-" from in. Returns 0, or 1 when the fit
+// fails; throws std::runtime_error when an input cannot be read or an output cannot be written.
+int Run(const Options& options, std::istream& in, std::ostream& out);
 
 } // namespace CalibrateTool

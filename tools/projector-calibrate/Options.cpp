@@ -1,151 +1,96 @@
 #include "tools/projector-calibrate/Options.h"
 
-#include "tools/projector-calibrate/AnglesFile.h"
+#include "tools/common/CommandLine.h"
 
-#include <cmath>
-#include <string_view>
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
 
 namespace CalibrateTool {
 namespace {
 
-// fit takes show's options.
-enum Command : unsigned { kSynth = 1, kShow = 2, kBoth = 3 };
-
-// Comma-separated finite numbers, exactly count of them.
-template <std::size_t N> std::optional<std::array<double, N>> ParseList(std::string_view text) {
-    std::array<double, N> values{};
-    for (std::size_t i = 0; i < N; ++i) {
-        const std::size_t comma = text.find(',');
-        if ((comma == std::string_view::npos) != (i + 1 == N)) {
-            return std::nullopt;
-        }
-        const std::optional<double> value = ParseNumber(text.substr(0, comma));
-        if (!value || !std::isfinite(*value)) {
-            return std::nullopt;
-        }
-        values[i] = *value;
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    }
-    return values;
+// The options of every command: the targets and the projector's pose.
+void AddTargetsAndPose(CLI::App& command, Options& options) {
+    command
+        .add_option("--targets", options.targets, "the targets: a target list or a calibration object file")
+        ->required()
+        ->type_name("FILE");
+    command
+        .add_option("--format", options.format,
+                    "format of the targets: 0 calibration object file, 1 target list")
+        ->check(CLI::Range(0u, 1u));
+    tvx::cli::AddNumbers(command, "--angles-deg", options.anglesDeg, 3,
+                         "the projector's rotation A,B,C (degrees; default: the calibration's)");
+    tvx::cli::AddNumbers(command, "--translation", options.translation, 3,
+                         "the projector's position X,Y,Z (mm; default: the calibration's)");
 }
 
-bool ParseUnsigned(std::string_view text, std::uint64_t& value) {
-    if (text.empty() || text.size() > 19) {
-        return false;
-    }
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
+// show's options, which fit takes as well.
+void AddShowOptions(CLI::App& command, Options& options) {
+    command
+        .add_option("--max-angle", options.maxAngle,
+                    "largest deflection angle of the calibration (degrees, above 0, at most 90)")
+        ->check(tvx::cli::ReadableBy([](const std::string& text) {
+            const double angle = tvx::cli::ParseNumber(text);
+            if (!(angle > 0.0 && angle <= 90.0)) {
+                throw std::invalid_argument(text + " is not above 0 and at most 90");
+            }
+        }));
+    command.add_option("--calibration-ini", options.calibrationIni, "starts from this calibration file")
+        ->type_name("FILE");
+    tvx::cli::AddNumbers(command, "--area-start", options.areaStart, 3, "the area's start corner X,Y,Z");
+    tvx::cli::AddNumbers(command, "--area-length", options.areaLength, 3, "the area's lengths X,Y,Z");
+    command
+        .add_option("--angles", options.angles,
+                    "measured angles, NAME<TAB>PHI<TAB>THETA lines (\"-\": standard input)")
+        ->type_name("FILE");
+    tvx::cli::AddNumberLists(command, "--clip", options.clips, 6,
+                             "a segment X1,Y1,Z1,X2,Y2,Z2 to clip to the area (repeatable)");
+    command.add_option("--save-ini", options.saveIni, "writes the calibration file")->type_name("FILE");
+    command
+        .add_option("--save-object", options.saveObject, "writes the targets as a calibration object file")
+        ->type_name("FILE");
+    command.add_option("--save-list", options.saveList, "writes the targets as a target list")
+        ->type_name("FILE");
+    command.add_option("--svg", options.svg, "draws the PHI/THETA plane")->type_name("FILE");
 }
-
-// Applies one option's value; false when the value is bad.
-using Setter = bool (*)(Options&, std::string_view);
-
-template <std::optional<Triple> Options::*Member> bool SetTriple(Options& options, std::string_view text) {
-    options.*Member = ParseList<3>(text);
-    return (options.*Member).has_value();
-}
-
-template <std::string Options::*Member> bool SetText(Options& options, std::string_view text) {
-    options.*Member = std::string(text);
-    return !text.empty();
-}
-
-struct OptionRule {
-    const char* name;
-    unsigned commands;
-    Setter set;
-};
-
-const OptionRule kRules[] = {
-    {"--targets", kBoth, SetText<&Options::targets>},
-    {"--format", kBoth,
-     [](Options& o, std::string_view t) {
-         o.format = t == "0" ? 0u : 1u;
-         return t == "0" || t == "1";
-     }},
-    {"--angles-deg", kBoth, SetTriple<&Options::anglesDeg>},
-    {"--translation", kBoth, SetTriple<&Options::translation>},
-    {"--scaling", kSynth,
-     [](Options& o, std::string_view t) {
-         const auto values = ParseList<2>(t);
-         o.scaling = values.value_or(o.scaling);
-         return values.has_value();
-     }},
-    {"--noise", kSynth,
-     [](Options& o, std::string_view t) {
-         const std::optional<double> value = ParseNumber(t);
-         o.noise = value.value_or(0.0);
-         return value && std::isfinite(*value) && *value >= 0.0;
-     }},
-    {"--seed", kSynth, [](Options& o, std::string_view t) { return ParseUnsigned(t, o.seed); }},
-    {"--max-angle", kShow,
-     [](Options& o, std::string_view t) {
-         const std::optional<double> value = ParseNumber(t);
-         o.maxAngle = value.value_or(0.0);
-         return value && *value > 0.0 && *value <= 90.0;
-     }},
-    {"--calibration-ini", kShow, SetText<&Options::calibrationIni>},
-    {"--area-start", kShow, SetTriple<&Options::areaStart>},
-    {"--area-length", kShow, SetTriple<&Options::areaLength>},
-    {"--angles", kShow, SetText<&Options::angles>},
-    {"--clip", kShow,
-     [](Options& o, std::string_view t) {
-         const auto values = ParseList<6>(t);
-         if (values) {
-             o.clips.push_back(*values);
-         }
-         return values.has_value();
-     }},
-    {"--save-ini", kShow, SetText<&Options::saveIni>},
-    {"--save-object", kShow, SetText<&Options::saveObject>},
-    {"--save-list", kShow, SetText<&Options::saveList>},
-    {"--svg", kShow, SetText<&Options::svg>},
-};
 
 } // namespace
 
-std::optional<Options> ParseOptions(std::span<const char* const> arguments, std::string& error) {
-    Options options;
-    if (arguments.empty()) {
-        error = "usage: projector-calibrate synth|show|fit --targets FILE [options]";
-        return std::nullopt;
-    }
-    options.command = arguments[0];
-    const unsigned command = options.command == "synth"                              ? kSynth
-                             : options.command == "show" || options.command == "fit" ? kShow
-                                                                                     : 0u;
-    if (command == 0) {
-        error = "unknown command \"" + options.command + "\" (synth, show or fit)";
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < arguments.size(); i += 2) {
-        const std::string_view name = arguments[i];
-        const OptionRule* rule = nullptr;
-        for (const OptionRule& candidate : kRules) {
-            if (name == candidate.name && (candidate.commands & command) != 0) {
-                rule = &candidate;
+void AddCommands(CLI::App& app, Options& options) {
+    CLI::App* synth =
+        app.add_subcommand("synth", "Writes the angles a projector at the pose measures on the targets");
+    AddTargetsAndPose(*synth, options);
+    tvx::cli::AddNumbers(*synth, "--scaling", options.scaling, 2,
+                         "scaling readings PHI,THETA (device degrees per eighth turn; default 45,45)");
+    synth
+        ->add_option("--noise", options.noise,
+                     "standard deviation of the noise added to each angle (degrees)")
+        ->check(tvx::cli::FiniteNumber())
+        ->check(CLI::NonNegativeNumber);
+    // CLI11 alone takes "-1" and numbers beyond 64 bits for a 64-bit seed, wrapped or held at the bound.
+    synth->add_option("--seed", options.seed, "seed of the noise (0 to 2^64-1)")
+        ->check(tvx::cli::ReadableBy([](const std::string& text) {
+            std::uint64_t seed = 0;
+            const char* end = text.data() + text.size();
+            const auto read = std::from_chars(text.data(), end, seed);
+            if (text.empty() || read.ec != std::errc() || read.ptr != end) {
+                throw std::invalid_argument(text + " is not a seed");
             }
-        }
-        if (rule == nullptr) {
-            error = "unknown option " + std::string(name) + " for " + options.command;
-            return std::nullopt;
-        }
-        if (i + 1 >= arguments.size() || !rule->set(options, arguments[i + 1])) {
-            error = "bad or missing value for " + std::string(name);
-            return std::nullopt;
-        }
+        }));
+
+    CLI::App* show =
+        app.add_subcommand("show", "Shows the calibration made from the targets as one JSON line");
+    CLI::App* fit = app.add_subcommand(
+        "fit", "Fits the calibration's pose to the measured angles, then shows it as show does");
+    for (CLI::App* command : {show, fit}) {
+        AddTargetsAndPose(*command, options);
+        AddShowOptions(*command, options);
     }
-    if (options.targets.empty()) {
-        error = "--targets FILE is required";
-        return std::nullopt;
+    for (CLI::App* command : {synth, show, fit}) {
+        command->callback([&options, command] { options.command = command->get_name(); });
     }
-    return options;
+    app.require_subcommand(1);
 }
 
 } // namespace CalibrateTool

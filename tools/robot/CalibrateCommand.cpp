@@ -6,12 +6,15 @@
 #include "platform/rudave/TextFileContainer.h"
 #include "robotics/ManipulatorCalibration.h"
 #include "robotics/SegmentKinds.h"
+#include "tools/common/CommandLine.h"
 #include "tools/robot/CalibrationOptions.h"
 #include "tools/robot/Commands.h"
 #include "tools/robot/ModelOptions.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace RobotTool {
@@ -20,21 +23,21 @@ namespace {
 
 using tvx::JsonObject;
 
-// A mode by its name ("Full", "XYZ Only", ...) or its number.
-int parseMode(const std::string& option, const std::string& value, std::initializer_list<const char*> names) {
+using ModeNames = std::vector<const char*>;
+const ModeNames kRobotModes = {"Fixed", "Full", "Drift", "Custom"};
+const ModeNames kBaseModes = {"Fixed", "6DOF"};
+const ModeNames kToolModes = {"Fixed", "6DOF", "XYZ Only"};
+
+// A mode by its name ("Full", "XYZ Only", ...) or its number; std::invalid_argument for neither.
+int modeOf(const std::string& value, const ModeNames& names) {
     int mode = 0;
     for (const char* name : names) {
-        if (StringHelper::NameCompare(name, value.c_str())) {
+        if (StringHelper::NameCompare(name, value.c_str()) || value == std::to_string(mode)) {
             return mode;
         }
         ++mode;
     }
-    const std::vector<double> number = ParseNumbers(option, value, 1);
-    if (number[0] != std::floor(number[0]) || number[0] < 0 ||
-        number[0] >= static_cast<double>(names.size())) {
-        throw std::runtime_error(option + ": no mode \"" + value + "\"");
-    }
-    return static_cast<int>(number[0]);
+    throw std::invalid_argument("no mode \"" + value + "\"");
 }
 
 // A number with 17 digits, or "inf", "-inf", "nan" as texts.
@@ -103,99 +106,84 @@ std::vector<JsonObject> posesJson(const ManipulatorCalibration& calibration) {
     return list;
 }
 
-} // namespace
-
-int CalibrateCommand(const std::vector<std::string>& args) {
-    ModelOptions options;
-    std::string jointFile, positionFile, archiveIn, archiveOut, modelOut;
-    std::vector<std::pair<std::string, std::string>> settings; // applied after loading, in order
-    bool hookeJeeves = false, solve = true, withPoses = false, bestFitBase = false;
+struct CalibrateOptions {
+    ModelOptions model;
+    DataFiles files;
+    std::string archiveIn, archiveOut, modelOut;
+    std::string robotMode, baseMode, toolMode; // empty: as loaded
+    std::vector<std::string> vary;
+    std::optional<double> orientationWeight;
+    bool hookeJeeves = false, noSolve = false, withPoses = false, bestFitBase = false, trace = false;
     std::string tipFile, reportPath;
     int dropRounds = 0;
     std::vector<double> tolerance, reportFrame, coverage, coverageWeights;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (options.Take(args, i)) {
-            continue;
-        }
-        const std::string& option = args[i];
-        if (option == "--joint-file") {
-            jointFile = ValueOf(args, i);
-        } else if (option == "--position-file") {
-            positionFile = ValueOf(args, i);
-        } else if (option == "--load-archive") {
-            archiveIn = ValueOf(args, i);
-        } else if (option == "--archive") {
-            archiveOut = ValueOf(args, i);
-        } else if (option == "--save-model") {
-            modelOut = ValueOf(args, i);
-        } else if (option == "--robot-mode" || option == "--base-mode" || option == "--tool-mode" ||
-                   option == "--vary" || option == "--orientation-weight") {
-            settings.emplace_back(option, ValueOf(args, i));
-        } else if (option == "--hooke-jeeves") {
-            hookeJeeves = true;
-        } else if (option == "--no-solve") {
-            solve = false;
-        } else if (option == "--poses") {
-            withPoses = true;
-        } else if (option == "--tip-file") {
-            tipFile = ValueOf(args, i);
-        } else if (option == "--best-fit-base") {
-            bestFitBase = true;
-        } else if (option == "--drop-outliers") {
-            dropRounds = ParseCount(option, ValueOf(args, i));
-        } else if (option == "--tolerance") {
-            tolerance = ParseNumbers(option, ValueOf(args, i), 2);
-        } else if (option == "--report") {
-            reportPath = ValueOf(args, i);
-        } else if (option == "--report-frame") {
-            reportFrame = ParseNumbers(option, ValueOf(args, i), 6);
-        } else if (option == "--coverage") {
-            coverage = ParseNumbers(option, ValueOf(args, i), 0);
-        } else if (option == "--coverage-weights") {
-            coverageWeights = ParseNumbers(option, ValueOf(args, i), 0);
-        } else if (option == "--trace") {
-            TVXTrace::SetSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-        } else {
-            throw std::runtime_error("unknown argument " + option);
-        }
+};
+
+// The poses from the data files (on the model of the options) or from the archive.
+void load(ManipulatorCalibration& calibration, const CalibrateOptions& options) {
+    if (options.files.Given() == !options.archiveIn.empty()) {
+        throw tvx::cli::UsageError("calibrate needs --joint-file and --position-file, or --load-archive");
     }
-    const bool fromFiles = !jointFile.empty() && !positionFile.empty();
-    if (fromFiles == !archiveIn.empty()) {
-        throw std::runtime_error("calibrate needs --joint-file and --position-file, or --load-archive");
+    if (options.files.Given()) {
+        options.files.Load(calibration, options.model);
+    } else if (TVXSerialize::ReadUsingSerialize(options.archiveIn.c_str(), &calibration) != 1) {
+        throw std::runtime_error("cannot read the calibration archive " + options.archiveIn);
+    }
+}
+
+// The options that change the loaded calibration.
+void configure(ManipulatorCalibration& calibration, const CalibrateOptions& options) {
+    if (!options.robotMode.empty()) {
+        calibration.robotCalMode = modeOf(options.robotMode, kRobotModes);
+    }
+    if (!options.baseMode.empty()) {
+        calibration.baseCalMode = modeOf(options.baseMode, kBaseModes);
+    }
+    if (!options.toolMode.empty()) {
+        calibration.toolCalMode = modeOf(options.toolMode, kToolModes);
+    }
+    for (const std::string& value : options.vary) {
+        VaryFullFlags(*calibration.manipulator, value);
+    }
+    if (options.orientationWeight) {
+        calibration.orientationWeight = *options.orientationWeight;
+    }
+    if (!options.tipFile.empty()) {
+        SetToolTips(calibration, options.tipFile); // the file import leaves every tip at zero
+    }
+    if (options.tolerance.size() == 2) {
+        calibration.avgTolerance = options.tolerance[0];
+        calibration.maxTolerance = options.tolerance[1];
+    }
+}
+
+// The calibration report in the frame X,Y,Z,RX,RY,RZ (empty: the part frame).
+void writeReport(ManipulatorCalibration& calibration, const std::string& path,
+                 const std::vector<double>& frameValues) {
+    Transform frame;
+    if (frameValues.size() == 6) {
+        const std::vector<double>& f = frameValues;
+        frame = Transform(f[3], f[4], f[5], f[0], f[1], f[2]);
+    }
+    TextFileContainer report;
+    calibration.CreateReport(report, frame);
+    if (!report.SaveToFile(path.c_str())) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+void calibrate(const CalibrateOptions& options) {
+    if (options.trace) {
+        TVXTrace::SetSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     }
     ManipulatorCalibration calibration;
-    if (fromFiles) {
-        options.Build(*calibration.manipulator);
-        if (!calibration.LoadTVXDataFiles(jointFile.c_str(), positionFile.c_str())) {
-            throw std::runtime_error("cannot read " + jointFile + " and " + positionFile);
-        }
-    } else if (TVXSerialize::ReadUsingSerialize(archiveIn.c_str(), &calibration) != 1) {
-        throw std::runtime_error("cannot read the calibration archive " + archiveIn);
-    }
-    for (const auto& [option, value] : settings) {
-        if (option == "--robot-mode") {
-            calibration.robotCalMode = parseMode(option, value, {"Fixed", "Full", "Drift", "Custom"});
-        } else if (option == "--base-mode") {
-            calibration.baseCalMode = parseMode(option, value, {"Fixed", "6DOF"});
-        } else if (option == "--tool-mode") {
-            calibration.toolCalMode = parseMode(option, value, {"Fixed", "6DOF", "XYZ Only"});
-        } else if (option == "--vary") {
-            VaryFullFlags(*calibration.manipulator, value);
-        } else {
-            calibration.orientationWeight = ParseNumbers(option, value, 1)[0];
-        }
-    }
-    if (!tipFile.empty()) {
-        SetToolTips(calibration, tipFile); // the file import leaves every tip at zero
-    }
-    if (tolerance.size() == 2) {
-        calibration.avgTolerance = tolerance[0];
-        calibration.maxTolerance = tolerance[1];
-    }
+    load(calibration, options);
+    configure(calibration, options);
+    const bool hookeJeeves = options.hookeJeeves;
     calibration.EvaluatePoses();
     const JsonObject start = positionJson(calibration);
     JsonObject baseFit;
-    if (bestFitBase) {
+    if (options.bestFitBase) {
         const bool fitted = calibration.BestFitToolTipsToNominals();
         const Segment6DOF& base = calibration.manipulator->GetBase();
         baseFit.boolean("ok", fitted);
@@ -204,10 +192,10 @@ int CalibrateCommand(const std::vector<std::string>& args) {
     }
     bool ok = false;
     std::vector<std::string> eliminated;
-    if (solve) {
+    if (!options.noSolve) {
         ok = calibration.RunCalibration(hookeJeeves, hookeJeeves);
         CString message;
-        for (int round = 0; round < dropRounds && !calibration.CheckTolerance(); ++round) {
+        for (int round = 0; round < options.dropRounds && !calibration.CheckTolerance(); ++round) {
             if (!calibration.UnCheckWorstOutlier(message)) {
                 break;
             }
@@ -221,11 +209,12 @@ int CalibrateCommand(const std::vector<std::string>& args) {
     calibration.GetResultsString(results);
     ManipulatorOffsetTable offsets;
     calibration.BuildOffsetTransformTableFromConsecutivePoints(offsets);
-    if (!archiveOut.empty() && TVXSerialize::WriteUsingSerialize(archiveOut.c_str(), calibration) != 1) {
-        throw std::runtime_error("cannot write " + archiveOut);
+    if (!options.archiveOut.empty() &&
+        TVXSerialize::WriteUsingSerialize(options.archiveOut.c_str(), calibration) != 1) {
+        throw std::runtime_error("cannot write " + options.archiveOut);
     }
-    if (!modelOut.empty() && !calibration.manipulator->SaveManipulator(modelOut.c_str())) {
-        throw std::runtime_error("cannot write " + modelOut);
+    if (!options.modelOut.empty() && !calibration.manipulator->SaveManipulator(options.modelOut.c_str())) {
+        throw std::runtime_error("cannot write " + options.modelOut);
     }
     JsonObject orientation;
     orientation.number("rms", calibration.orientationRms)
@@ -245,32 +234,82 @@ int CalibrateCommand(const std::vector<std::string>& args) {
         .boolean("toleranceOk", calibration.CheckTolerance())
         .raw("eliminated", TextsJson(eliminated))
         .integer("offsetEntries", offsets.items.GetSize());
-    if (bestFitBase) {
+    if (options.bestFitBase) {
         json.object("baseFit", baseFit);
     }
-    if (!coverage.empty()) {
-        std::vector<double> weights = coverageWeights;
-        weights.resize(coverage.size(), weights.empty() ? 1.0 : 0.0);
-        json.number("coverage", calibration.EvaluatePoseCoverage(ToGenVec(coverage), ToGenVec(weights)));
+    if (!options.coverage.empty()) {
+        std::vector<double> weights = options.coverageWeights;
+        weights.resize(options.coverage.size(), weights.empty() ? 1.0 : 0.0);
+        json.number("coverage",
+                    calibration.EvaluatePoseCoverage(ToGenVec(options.coverage), ToGenVec(weights)));
     }
-    if (withPoses) {
+    if (options.withPoses) {
         json.objects("poses", posesJson(calibration));
     }
-    if (!reportPath.empty()) {
-        Transform frame;
-        if (reportFrame.size() == 6) {
-            frame = Transform(reportFrame[3], reportFrame[4], reportFrame[5], reportFrame[0], reportFrame[1],
-                              reportFrame[2]);
-        }
-        TextFileContainer report;
-        calibration.CreateReport(report, frame);
-        if (!report.SaveToFile(reportPath.c_str())) {
-            throw std::runtime_error("cannot write " + reportPath);
-        }
+    if (!options.reportPath.empty()) {
+        writeReport(calibration, options.reportPath, options.reportFrame);
     }
-    std::puts(json.close().c_str());
+    tvx::cli::PrintLine(json);
     TVXTrace::SetSink({});
-    return 0;
+}
+
+// A mode option: a name of the list or its number.
+void addMode(CLI::App& command, const std::string& name, std::string& into, const ModeNames& names) {
+    std::string list;
+    for (const char* mode : names) {
+        list += (list.empty() ? "" : ", ") + std::string(mode);
+    }
+    command.add_option(name, into, list + ", or its number (default: as loaded)")
+        ->type_name("MODE")
+        ->check(tvx::cli::ReadableBy([&names](const std::string& value) { modeOf(value, names); }));
+}
+
+} // namespace
+
+void AddCalibrateCommand(CLI::App& app) {
+    const auto options = std::make_shared<CalibrateOptions>();
+    CLI::App* command = app.add_subcommand(
+        "calibrate", "Calibrates the model from measured poses, one run, as one JSON line");
+    options->model.AddTo(*command);
+    options->files.AddTo(*command, false);
+    command
+        ->add_option("--load-archive", options->archiveIn,
+                     "a calibration archive in place of the two files (and the model options)")
+        ->type_name("FILE");
+    command->add_option("--archive", options->archiveOut, "writes the calibration archive")
+        ->type_name("FILE");
+    command->add_option("--save-model", options->modelOut, "writes the calibrated model file")
+        ->type_name("FILE");
+    addMode(*command, "--robot-mode", options->robotMode, kRobotModes);
+    addMode(*command, "--base-mode", options->baseMode, kBaseModes);
+    addMode(*command, "--tool-mode", options->toolMode, kToolModes);
+    AddVaryOption(*command, options->vary);
+    command
+        ->add_option_function<double>(
+            "--orientation-weight", [options](double weight) { options->orientationWeight = weight; },
+            "residual mm per degree of orientation error (default: as loaded)")
+        ->check(tvx::cli::FiniteNumber());
+    command->add_flag("--hooke-jeeves", options->hookeJeeves, "the pattern search in place of least squares");
+    command->add_flag("--no-solve", options->noSolve, "evaluates the poses only");
+    command->add_flag("--poses", options->withPoses, "each pose's joints, positions and residual as well");
+    command
+        ->add_option("--tip-file", options->tipFile, "tool tips: NAME,X,Y,Z (mm) of the poses of that name")
+        ->type_name("FILE");
+    command->add_flag("--best-fit-base", options->bestFitBase, "fits the base to the tool tips first");
+    command
+        ->add_option("--drop-outliers", options->dropRounds,
+                     "rounds of dropping the worst pose while out of tolerance")
+        ->check(CLI::Range(0, 1000000));
+    tvx::cli::AddNumbers(*command, "--tolerance", options->tolerance, 2, "tolerances AVG,MAX (mm)");
+    command->add_option("--report", options->reportPath, "writes the calibration report")->type_name("FILE");
+    tvx::cli::AddNumbers(*command, "--report-frame", options->reportFrame, 6,
+                         "the report's frame X,Y,Z,RX,RY,RZ (default: the part frame)");
+    tvx::cli::AddNumbers(*command, "--coverage", options->coverage, 0,
+                         "the pose coverage of these joints J1,J2,...");
+    tvx::cli::AddNumbers(*command, "--coverage-weights", options->coverageWeights, 0,
+                         "weights of the joints in the coverage (default: all 1)");
+    command->add_flag("--trace", options->trace, "the engine's trace on standard error");
+    command->callback([options] { calibrate(*options); });
 }
 
 } // namespace RobotTool

@@ -7,9 +7,9 @@
 #include "platform/win32/TextConversion.h"
 #include "robotics/ManipulatorCalibration.h"
 #include "robotics/SegmentKinds.h"
+#include "tools/common/CommandLine.h"
 #include "tools/robot/ModelOptions.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -51,7 +51,8 @@ void setFullFlag(Segment& segment, const std::string& parameter) {
             return;
         }
     }
-    throw std::runtime_error("--vary: segment \"" + segment.name.str() + "\" has no parameter " + parameter);
+    throw tvx::cli::UsageError("--vary: segment \"" + segment.name.str() + "\" has no parameter " +
+                               parameter);
 }
 
 } // namespace
@@ -65,20 +66,47 @@ void VaryFullFlags(Manipulator& robot, const std::string& value) {
         std::string item = value.substr(start, comma - start);
         const std::size_t colon = item.find(':');
         if (colon != std::string::npos) {
-            const double i = ParseNumbers("--vary", item.substr(0, colon), 1)[0];
-            if (i < 0 || i != std::floor(i) || i >= static_cast<double>(robot.segments.GetSize())) {
-                throw std::runtime_error("--vary: no segment " + item.substr(0, colon));
+            try {
+                index = ParseSegmentIndex(std::string_view(item).substr(0, colon));
+            } catch (const std::invalid_argument& error) {
+                throw tvx::cli::UsageError(std::string("--vary: ") + error.what());
             }
-            index = static_cast<std::size_t>(i);
+            if (index >= robot.segments.GetSize()) {
+                throw tvx::cli::UsageError("--vary: the model has no segment " + std::to_string(index));
+            }
             haveIndex = true;
             item = item.substr(colon + 1);
         }
         if (!haveIndex) {
-            throw std::runtime_error("--vary: expected I:PARAM,...");
+            throw tvx::cli::UsageError("--vary: expected I:PARAM,..., not " + value);
         }
         setFullFlag(*robot.segments[index], item);
         start = comma + 1;
     }
+}
+
+void DataFiles::AddTo(CLI::App& command, bool required) {
+    CLI::App& group = *command.add_option_group("poses", "The calibration poses, from two files");
+    group.add_option("--joint-file", joints, "joint values: NAME,J1,J2,... lines")
+        ->type_name("FILE")
+        ->required(required);
+    group.add_option("--position-file", positions, "measured tool positions: NAME,X,Y,Z (inches)")
+        ->type_name("FILE")
+        ->required(required);
+}
+
+void DataFiles::Load(ManipulatorCalibration& calibration, const ModelOptions& model) const {
+    model.Build(*calibration.manipulator);
+    if (!calibration.LoadTVXDataFiles(joints.c_str(), positions.c_str())) {
+        throw std::runtime_error("cannot read " + joints + " and " + positions);
+    }
+}
+
+void AddVaryOption(CLI::App& command, std::vector<std::string>& values) {
+    command.add_option("--vary", values, "Full flags I:PARAM,PARAM,J:PARAM,... (repeatable)")
+        ->allow_extra_args(false)
+        ->default_str("")
+        ->type_name("I:PARAM,...");
 }
 
 void SetToolTips(ManipulatorCalibration& calibration, const std::string& path) {
@@ -104,14 +132,6 @@ void SetToolTips(ManipulatorCalibration& calibration, const std::string& path) {
             }
         }
     }
-}
-
-int ParseCount(const std::string& option, const std::string& text) {
-    const double value = ParseNumbers(option, text, 1)[0];
-    if (value < 0 || value != std::floor(value) || value > 1e6) {
-        throw std::runtime_error(option + ": expected a whole number, not " + text);
-    }
-    return static_cast<int>(value);
 }
 
 GenVec ToGenVec(const std::vector<double>& values) {

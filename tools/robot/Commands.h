@@ -1,21 +1,15 @@
-// The robot tool's subcommands beyond forward kinematics and model files. Each takes the whole
-// argument list (the subcommand first), prints its JSON and returns the exit status; a bad
-// argument throws std::runtime_error.
+// The robot tool's commands. Each adds its subcommand, with its options and what it runs, to the
+// tool's command line; what it runs prints JSON Lines and throws on a failure.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <CLI/CLI.hpp>
 
 namespace RobotTool {
 
-// The value after option args[i]; i moves onto it.
-std::string ValueOf(const std::vector<std::string>& args, std::size_t& i);
-
-int InverseCommand(const std::vector<std::string>& args);
-int JacobianCommand(const std::vector<std::string>& args);
-int CalibrateCommand(const std::vector<std::string>& args);
-int DiscoverCommand(const std::vector<std::string>& args);
-int KickoutCommand(const std::vector<std::string>& args);
-int DialogCommand(const std::vector<std::string>& args);
+void AddModelCommands(CLI::App& app);   // fk, info, save
+void AddInverseCommands(CLI::App& app); // ik, jacobian
+void AddCalibrateCommand(CLI::App& app);
+void AddSearchCommands(CLI::App& app); // discover, kickout
+void AddDialogCommand(CLI::App& app);
 
 } // namespace RobotTool

@@ -1,28 +1,36 @@
-// The robot tool's model options: which model, and what to set on it before it is used.
+// The robot tool's model options: which model, and what to set on it before it is used. Each
+// command that works on a model takes them as a group of its own.
 #pragma once
 
 #include "robotics/Manipulator.h"
 
+#include <CLI/CLI.hpp>
+
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace RobotTool {
 
-// Numbers separated by ",", read in the C locale; throws std::runtime_error naming the option
-// unless there are exactly `count` of them.
-std::vector<double> ParseNumbers(const std::string& option, const std::string& text, std::size_t count);
+// A segment's index in the chain ("3" of "3:0,0,50"); std::invalid_argument unless a whole number.
+std::size_t ParseSegmentIndex(std::string_view text);
 
 class ModelOptions {
 public:
-    // Takes argument i (and its value) when it is a model option; false when it is not one.
-    // Throws std::runtime_error on a malformed value.
-    bool Take(const std::vector<std::string>& args, std::size_t& i);
-    // The model file or the default robot, with every option applied. Throws std::runtime_error.
+    // Adds --model, --base, --tool, --load, --gravity, --flex, --mass and --limit to the command. The
+    // options refer to this object, which must outlive the parse.
+    void AddTo(CLI::App& command);
+    // The model file or the default robot, with every option applied. Throws std::runtime_error
+    // when the model file cannot be read, tvx::cli::UsageError when an option does not fit the
+    // model (a segment it lacks, a flexibility on a segment without one).
     void Build(Manipulator& robot) const;
 
 private:
     std::string m_modelPath;
-    std::vector<std::pair<std::string, std::string>> m_settings; // option, value, in order
+    std::vector<double> m_base, m_tool, m_load, m_gravity; // empty: not given
+    // "I:NUMBERS", one per use, in order.
+    std::vector<std::string> m_flex, m_mass, m_limit;
 };
 
 } // namespace RobotTool

@@ -8,12 +8,13 @@
 #include "robotics/KickoutResolver.h"
 #include "robotics/LibraryRandom.h"
 #include "robotics/ManipulatorCalibration.h"
+#include "tools/common/CommandLine.h"
 #include "tools/robot/CalibrationOptions.h"
 #include "tools/robot/Commands.h"
 #include "tools/robot/ModelOptions.h"
 
 #include <csignal>
-#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace RobotTool {
@@ -49,39 +50,34 @@ private:
 // The options both searches share.
 struct SearchOptions {
     ModelOptions model;
-    std::string jointFile, positionFile;
+    DataFiles files;
     double seconds = 0.0;
     int jobs = 0;
 
-    // Takes argument i when it is one of these options.
-    bool Take(const std::vector<std::string>& args, std::size_t& i) {
-        if (model.Take(args, i)) {
-            return true;
-        }
-        const std::string& option = args[i];
-        if (option == "--joint-file") {
-            jointFile = ValueOf(args, i);
-        } else if (option == "--position-file") {
-            positionFile = ValueOf(args, i);
-        } else if (option == "--seconds") {
-            seconds = ParseNumbers(option, ValueOf(args, i), 1)[0];
-        } else if (option == "--jobs") {
-            jobs = ParseCount(option, ValueOf(args, i));
-        } else {
-            return false;
-        }
-        return true;
+    void AddTo(CLI::App& command) {
+        model.AddTo(command);
+        files.AddTo(command, true);
+        command
+            .add_option("--seconds", seconds,
+                        "stops at the first report after this time (0: runs to its end)")
+            ->check(tvx::cli::FiniteNumber());
+        command.add_option("--jobs", jobs, "jobs to run side by side (0: the search's own choice)")
+            ->check(CLI::Range(0, 1000000));
     }
 
-    void Load(ManipulatorCalibration& calibration, const char* command) const {
-        if (jointFile.empty() || positionFile.empty()) {
-            throw std::runtime_error(std::string(command) + " needs --joint-file and --position-file");
-        }
-        model.Build(*calibration.manipulator);
-        if (!calibration.LoadTVXDataFiles(jointFile.c_str(), positionFile.c_str())) {
-            throw std::runtime_error("cannot read " + jointFile + " and " + positionFile);
-        }
-    }
+    void Load(ManipulatorCalibration& calibration) const { files.Load(calibration, model); }
+};
+
+struct DiscoverOptions {
+    SearchOptions search;
+    std::string mode = "threads";
+    bool rms = false;
+};
+
+struct KickoutOptions {
+    SearchOptions search;
+    std::vector<std::string> vary;
+    KickoutResolver resolver; // its ranges set by the options
 };
 
 std::vector<JsonObject> linksJson(const Manipulator& robot) {
@@ -97,35 +93,16 @@ std::vector<JsonObject> linksJson(const Manipulator& robot) {
     return links;
 }
 
-} // namespace
-
-int DiscoverCommand(const std::vector<std::string>& args) {
-    SearchOptions options;
-    std::string mode = "threads";
-    bool rms = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (options.Take(args, i)) {
-            continue;
-        }
-        if (args[i] == "--mode") {
-            mode = ValueOf(args, i);
-        } else if (args[i] == "--rms") {
-            rms = true;
-        } else {
-            throw std::runtime_error("unknown argument " + args[i]);
-        }
-    }
-    if (mode != "threads" && mode != "recursive" && mode != "loops") {
-        throw std::runtime_error("--mode: threads, recursive or loops, not " + mode);
-    }
+void discover(const DiscoverOptions& options) {
+    const std::string& mode = options.mode;
     ManipulatorCalibration calibration;
-    options.Load(calibration, "discover");
+    options.search.Load(calibration);
     JointDiscovery discovery(calibration);
-    discovery.useRelativeDistances = !rms;
-    if (options.jobs > 0) {
-        discovery.processorCount = options.jobs;
+    discovery.useRelativeDistances = !options.rms;
+    if (options.search.jobs > 0) {
+        discovery.processorCount = options.search.jobs;
     }
-    const StopRules stop(options.seconds);
+    const StopRules stop(options.search.seconds);
     if (mode == "threads") {
         discovery.InvestigateCombinationsOfHypothesesInThreads();
     } else if (mode == "recursive") {
@@ -141,40 +118,20 @@ int DiscoverCommand(const std::vector<std::string>& args) {
         .number("seconds", discovery.searchSeconds)
         .boolean("aborted", StopNow)
         .objects("links", linksJson(*discovery.bestManipulator));
-    std::puts(json.close().c_str());
-    return 0;
+    tvx::cli::PrintLine(json);
 }
 
-int KickoutCommand(const std::vector<std::string>& args) {
-    SearchOptions options;
-    KickoutResolver resolver;
-    std::vector<std::string> vary;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (options.Take(args, i)) {
-            continue;
-        }
-        const std::string& option = args[i];
-        if (option == "--vary") {
-            vary.push_back(ValueOf(args, i));
-        } else if (option == "--length-range") {
-            resolver.lengthRange = ParseNumbers(option, ValueOf(args, i), 1)[0];
-        } else if (option == "--angle-range") {
-            resolver.angleRange = ParseNumbers(option, ValueOf(args, i), 1)[0];
-        } else if (option == "--seed") {
-            LibraryRandom().Seed(static_cast<std::uint64_t>(ParseCount(option, ValueOf(args, i))));
-        } else {
-            throw std::runtime_error("unknown argument " + option);
-        }
-    }
-    options.Load(resolver.calibration, "kickout");
-    for (const std::string& value : vary) {
+void kickout(KickoutOptions& options) {
+    KickoutResolver& resolver = options.resolver;
+    options.search.Load(resolver.calibration);
+    for (const std::string& value : options.vary) {
         VaryFullFlags(*resolver.calibration.manipulator, value);
     }
-    if (options.jobs > 0) {
-        resolver.processorCount = options.jobs;
+    if (options.search.jobs > 0) {
+        resolver.processorCount = options.search.jobs;
     }
     {
-        const StopRules stop(options.seconds);
+        const StopRules stop(options.search.seconds);
         resolver.InitiateProcess();
     }
     // The best model's variables, read where its calibration would change them.
@@ -198,8 +155,39 @@ int KickoutCommand(const std::vector<std::string>& args) {
         .number("worstRms", resolver.worstRms)
         .number("seconds", resolver.processSeconds)
         .objects("variables", variables);
-    std::puts(json.close().c_str());
-    return 0;
+    tvx::cli::PrintLine(json);
+}
+
+} // namespace
+
+void AddSearchCommands(CLI::App& app) {
+    const auto discoverOptions = std::make_shared<DiscoverOptions>();
+    CLI::App* command =
+        app.add_subcommand("discover", "Finds each joint's encoder offset and direction by trying them all");
+    discoverOptions->search.AddTo(*command);
+    command->add_option("--mode", discoverOptions->mode, "threads, recursive or loops")
+        ->check(CLI::IsMember({"threads", "recursive", "loops"}));
+    command->add_flag("--rms", discoverOptions->rms, "scores by position RMS, not by relative distances");
+    command->callback([discoverOptions] { discover(*discoverOptions); });
+
+    const auto kickoutOptions = std::make_shared<KickoutOptions>();
+    command = app.add_subcommand("kickout", "Calibrates again and again from random starts, keeps the best");
+    kickoutOptions->search.AddTo(*command);
+    AddVaryOption(*command, kickoutOptions->vary);
+    command
+        ->add_option("--length-range", kickoutOptions->resolver.lengthRange,
+                     "range of the random lengths (mm)")
+        ->check(tvx::cli::FiniteNumber());
+    command
+        ->add_option("--angle-range", kickoutOptions->resolver.angleRange,
+                     "range of the random angles (degrees)")
+        ->check(tvx::cli::FiniteNumber());
+    command
+        ->add_option_function<int>(
+            "--seed", [](int seed) { LibraryRandom().Seed(static_cast<std::uint64_t>(seed)); },
+            "seeds the engine's random numbers")
+        ->check(CLI::Range(0, 1000000));
+    command->callback([kickoutOptions] { kickout(*kickoutOptions); });
 }
 
 } // namespace RobotTool

@@ -55,7 +55,7 @@ TEST(EntityJson, EachKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.entity, nullptr);
-        EXPECT_EQ(EntityJson(*c.entity), c.json);
+        EXPECT_EQ(EntityJson(*c.entity).close(), c.json);
     }
 }
 

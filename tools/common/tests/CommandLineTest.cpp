@@ -137,6 +137,73 @@ TEST(CommandLine, FailuresWhileRunningExitOneAndUsageErrorsTwo) {
     EXPECT_EQ(usage.err, "demo: --a and --b exclude each other\nsee demo --help\n");
 }
 
+TEST(CommandLine, AnOptionIsNeverTakenAsAValue) {
+    struct Case {
+        std::vector<std::string> words;
+        int exit;
+    };
+    const Case cases[] = {
+        {{"--out", "a.txt"}, 0},          {{"--out", "-"}, 0},      {{"--out", "-5"}, 0},
+        {{"--out", "--verbose"}, 2},      {{"--out", "--help"}, 2}, {{"--out", "-h"}, 2},
+        {{"go", "--to", "--verbose"}, 2}, {{"go", "--to", "x"}, 0},
+    };
+    for (const Case& c : cases) {
+        CLI::App app{"", "demo"};
+        std::string out, to;
+        bool verbose = false;
+        app.add_option("--out", out, "output file");
+        app.add_flag("--verbose", verbose, "more");
+        app.add_subcommand("go", "a command")->add_option_group("where")->add_option("--to", to, "target");
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "demo");
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int exit = tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data());
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exit, c.exit) << words.back();
+        if (c.exit == 2) {
+            EXPECT_NE(err.find(words.back() + " is an option"), std::string::npos) << err;
+        }
+    }
+}
+
+TEST(CommandLine, NumberListsKeepEachUseInOrder) {
+    struct Case {
+        std::vector<std::string> words;
+        int exit;
+        std::vector<std::vector<double>> lists;
+    };
+    const Case cases[] = {
+        {{"--set", "1,2", "--set", "-3,4e1"}, 0, {{1, 2}, {-3, 40}}},
+        {{}, 0, {}},
+        {{"--set", "1,2", "--set", "1,nan"}, 2, {}},
+        {{"--set", "1,2,3"}, 2, {}},
+        {{"--set", "1,2", "3,4"}, 2, {}}, // one list per use
+    };
+    for (const Case& c : cases) {
+        CLI::App app{"", "demo"};
+        std::vector<std::vector<double>> lists;
+        tvx::cli::AddNumberLists(app, "--set", lists, 2, "pairs");
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "demo");
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data()), c.exit) << words.back();
+        testing::internal::GetCapturedStderr();
+        if (c.exit == 0) {
+            EXPECT_EQ(lists, c.lists) << words.back();
+        }
+    }
+}
+
 TEST(CommandLine, ParseNumbersCountsAndRefuses) {
     EXPECT_EQ(tvx::cli::ParseNumbers("1,2,3", 0), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(tvx::cli::ParseNumbers("7", 1), (std::vector<double>{7}));

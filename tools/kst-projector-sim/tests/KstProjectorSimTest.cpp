@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,30 @@ std::string Field(const std::string& line, const std::string& key) {
     return line.substr(start, line.find_first_of(",}", start) - start);
 }
 
-ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input = "") {
-    return {tvx::test::RunCommand(tvx::test::CommandLine(KST_PROJECTOR_SIM, arguments), {.input = input})};
+ToolRun RunWords(const std::vector<std::string>& words, const std::string& input = "") {
+    return {tvx::test::RunCommand(tvx::test::CommandLine(KST_PROJECTOR_SIM, words),
+                                  {.input = input, .errors = tvx::test::ErrorOutput::keep})};
+}
+
+// The options (each "--name" with its value), then the commands, one text each: run with the words
+// of the commands, a "," between two.
+ToolRun RunTool(const std::vector<std::string>& optionsThenCommands, const std::string& input = "") {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    for (; i + 1 < optionsThenCommands.size() && optionsThenCommands[i].starts_with("--"); i += 2) {
+        words.push_back(optionsThenCommands[i]);
+        words.push_back(optionsThenCommands[i + 1]);
+    }
+    for (const std::size_t first = i; i < optionsThenCommands.size(); ++i) {
+        if (i > first) {
+            words.push_back(",");
+        }
+        std::istringstream command(optionsThenCommands[i]);
+        for (std::string word; command >> word;) {
+            words.push_back(word);
+        }
+    }
+    return RunWords(words, input);
 }
 
 TEST(KstProjectorSimTest, IdentificationAndADamagedReply) {
@@ -61,7 +84,9 @@ TEST(KstProjectorSimTest, IdentificationAndADamagedReply) {
 
 TEST(KstProjectorSimTest, ACommandTheFirmwareLacksIsAViolation) {
     const ToolRun run = RunTool({"--device", "3:212", "transact 3 04000000000000 1"});
-    EXPECT_EQ(run.exit, 3);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.errors,
+              "kst-projector-sim: the bus saw a protocol violation: command 0x04 is not in firmware 212\n");
     const auto violations = run.Events("violation");
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_EQ(Field(violations[0], "text"), "command 0x04 is not in firmware 212");
@@ -82,11 +107,26 @@ TEST(KstProjectorSimTest, ExitCodes) {
         {{"--device", "3"}, 2},
         {{"--device", "3", "transact 131 01 2"}, 2}, // an address is below 128
         {{"--device", "3", "sim fault 3 decode 0x7200"}, 2},
-        {{"--device", "3", "transact 3 42 1"}, 3},
+        {{"--device", "3", "transact 3 42 1"}, 1}, // a protocol violation
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
         EXPECT_EQ(RunTool(c.arguments).exit, c.exitCode);
+    }
+}
+
+TEST(KstProjectorSimTest, CommandsAreSeparatedByCommas) {
+    const std::string expected =
+        RunWords({"--device", "3", "transact", "3", "01", "2", ",", "sim", "state", "3"}).text;
+    EXPECT_NE(expected.find("\"command\": \"sim state 3\""), std::string::npos) << expected;
+    EXPECT_EQ(RunWords({"--device", "3", "transact", "3", "01", "2,", "sim", "state", "3,"}).text, expected);
+    EXPECT_EQ(RunWords({"--device", "3", "transact", "3", "01", "2", "sim", "state", "3"}).exit, 2);
+    for (const std::vector<std::string>& empty :
+         {std::vector<std::string>{"--device", "3", ",", "sim", "state", "3"},
+          {"--device", "3", "sim", "state", "3", ",", ","}}) {
+        const ToolRun run = RunWords(empty);
+        EXPECT_EQ(run.exit, 2);
+        EXPECT_NE(run.errors.find("an empty command"), std::string::npos) << run.errors;
     }
 }
 
@@ -191,7 +231,7 @@ TEST(KstProjectorSimRecordsTest, BlocksAndRepliesAsRecords) {
         RunTool({"--device", "3", "read 3 0x7000 500", "read 3 0x7600 100", "read 3 0x0000 72",
                  "sim word 3 0x7800 4 1", "read 3 0x7800 50", "transact 3 05 3", "transact 3 11 51",
                  "transact 3 12 54", "transact 3 03 7", "transact 3 10 23"});
-    EXPECT_EQ(run.exit, 3); // the last asks for a reply length unlike the table
+    EXPECT_EQ(run.exit, 1); // the last asks for a reply length unlike the table: a protocol violation
     const auto results = run.Events("result");
     ASSERT_EQ(results.size(), 10u);
     EXPECT_EQ(Field(results[0], "accepted"), "true");

@@ -126,7 +126,11 @@ TEST(ProjectionTool, ExitCodes) {
         {{"--colour", "0x123456789"}, 2},
         {{"--at"}, 2},
         {{"--frobnicate", "1"}, 2},
-        {{"--line", "0,0,0,1,0,0", "--svg", "/nonexistent-folder/picture.svg"}, 3},
+        {{"--line", "0,0,0,1,0,0", "--svg", "/nonexistent-folder/picture.svg"}, 1},
+        {{"--height", "inf"}, 2},
+        {{"--line", "0,0,0,1,0,0", "--build=out.txt"}, 2},
+        {{"-x.dxf"}, 2},
+        {{"--", "-x.dxf"}, 1}, // a file whose name starts with "-", which no reader takes
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunTool(c.arguments).code, c.code) << c.arguments.front() << ' ' << c.arguments.back();

@@ -113,7 +113,7 @@ TEST(TrajectoryTool, DevicePicture) {
     EXPECT_NE(svg.find(R"(stroke="#00a000")"), std::string::npos);             // the drawn step
     EXPECT_NE(svg.find(R"(stroke-dasharray=)"), std::string::npos);            // the closing move
     EXPECT_NE(svg.find(R"(fill="none" stroke="#00a000")"), std::string::npos); // the doubled point
-    EXPECT_EQ(RunTrajectoryTool({"--point", "0,0", "--device-svg", "/nonexistent-folder/d.svg"}).code, 3);
+    EXPECT_EQ(RunTrajectoryTool({"--point", "0,0", "--device-svg", "/nonexistent-folder/d.svg"}).code, 1);
 }
 
 std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -155,10 +155,9 @@ TEST(TrajectoryTool, OlderBuildAtTheEnd) {
 TEST(TrajectoryTool, TrajectoryFilesReplayTheBuild) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "trajectory-tool-test.txt";
     std::filesystem::remove(path);
-    const std::string build = "--build=" + path.string();
     const TrajectoryResult built =
         RunTrajectoryTool({"--pose", "0.1,0,0,20,-30,-2500", "--circle", "0,0,0,100", "--line",
-                           "-50,0,0,50,0,0", build.c_str(), "--frames"});
+                           "-50,0,0,50,0,0", "--build-to", path.c_str(), "--frames"});
     EXPECT_EQ(built.code, 0);
     const TrajectoryResult loaded = RunTrajectoryTool({"--load-trajectory", path.c_str(), "--frames"});
     EXPECT_EQ(loaded.code, 0);

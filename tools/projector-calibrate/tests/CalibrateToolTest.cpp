@@ -1,4 +1,5 @@
-#include "tools/projector-calibrate/CalibrateTool.h"
+// The tool as a person runs it: arguments and standard input in, its output and exit code out.
+#include "testing/RunCommand.h"
 #include "testing/TempFolder.h"
 #include "tools/projector-calibrate/AnglesFile.h"
 
@@ -25,15 +26,11 @@ struct Result {
     std::string err;
 };
 
-Result RunTool(std::vector<std::string> arguments, const std::string& input = {}) {
-    std::vector<const char*> pointers;
-    for (const std::string& argument : arguments) {
-        pointers.push_back(argument.c_str());
-    }
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = Run(pointers, in, out, err);
-    return {code, out.str(), err.str()};
+Result RunTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
+    const tvx::test::CommandRun run =
+        tvx::test::RunCommand(tvx::test::CommandLine(PROJECTOR_CALIBRATE, arguments),
+                              {.input = input, .errors = tvx::test::ErrorOutput::keep});
+    return {run.exit, run.text, run.errors};
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -190,23 +187,33 @@ TEST(CalibrateTool, FitPictureDrawsTheResidualsLonger) {
     EXPECT_EQ(residuals, 8u);
 }
 
-TEST(CalibrateTool, BadOptionsAndInputExitWith2) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"fit", "--targets", Sample("plate4.txt"), "--seed", "1"},
-        {"fix", "--targets", Sample("plate4.txt")},
-        {"show"},
-        {"show", "--targets", Sample("plate4.txt"), "--noise", "1"},
-        {"synth", "--targets", Sample("plate4.txt"), "--angles-deg", "1,2"},
-        {"synth", "--targets", Sample("plate4.txt"), "--seed"},
-        {"synth", "--targets", "/no/such/file"},
-        {"show", "--targets", Sample("plate4.txt"), "--angles", "-"},
-        {"show", "--targets", Sample("plate4.txt"), "--calibration-ini", "/no/such.ini"},
+TEST(CalibrateTool, WrongUsageExitsWith2AndUnreadableInputWith1) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
     };
-    for (const auto& arguments : cases) {
-        const Result result = RunTool(arguments, "T 1\t1\tx\n");
-        EXPECT_EQ(result.code, 2) << (arguments.empty() ? "" : arguments[0]);
-        EXPECT_NE(result.err, "");
+    const Case cases[] = {
+        {{}, 2},
+        {{"fit", "--targets", Sample("plate4.txt"), "--seed", "1"}, 2},
+        {{"fix", "--targets", Sample("plate4.txt")}, 2},
+        {{"show"}, 2},
+        {{"show", "--targets", Sample("plate4.txt"), "--noise", "1"}, 2},
+        {{"show", "--targets", Sample("plate4.txt"), "--max-angle", "0"}, 2},
+        {{"synth", "--targets", Sample("plate4.txt"), "--angles-deg", "1,2"}, 2},
+        {{"synth", "--targets", Sample("plate4.txt"), "--noise", "nan"}, 2},
+        {{"synth", "--targets", Sample("plate4.txt"), "--seed"}, 2},
+        {{"synth", "--targets", Sample("plate4.txt"), "--seed", "-1"}, 2},
+        {{"synth", "--targets", Sample("plate4.txt"), "--seed", "18446744073709551616"}, 2},
+        {{"synth", "--targets", Sample("plate4.txt"), "--format", "2"}, 2},
+        {{"synth", "--targets", "/no/such/file"}, 1},
+        {{"show", "--targets", Sample("plate4.txt"), "--angles", "-"}, 1},
+        {{"show", "--targets", Sample("plate4.txt"), "--calibration-ini", "/no/such.ini"}, 1},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunTool(c.arguments, "T 1\t1\tx\n");
+        const std::string said = c.arguments.empty() ? "" : c.arguments.back();
+        EXPECT_EQ(result.code, c.code) << said;
+        EXPECT_TRUE(result.err.starts_with("projector-calibrate: ")) << said << "\n" << result.err;
     }
     EXPECT_NE(RunTool({"show", "--targets", Sample("plate4.txt"), "--angles", "-"}, "\n# c\nT 1\t1\tx\n")
                   .err.find("line 3"),

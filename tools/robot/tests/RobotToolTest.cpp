@@ -14,6 +14,7 @@
 namespace {
 
 using tvx::test::CommandRun;
+using tvx::test::ErrorOutput;
 
 CommandRun runTool(const std::string& arguments) {
     return tvx::test::RunCommand(std::string(ROBOT_TOOL) + " " + arguments);
@@ -208,8 +209,12 @@ void writeData(const DataFiles& files, int count, const char* base, const double
         std::string encoders, measured;
         for (int k = 0; k < 6; ++k) {
             const double e = ((i * 37 + k * 53) % 90) - 45.0;
-            encoders += (k == 0 ? "" : ",") + std::to_string(e);
-            measured += (k == 0 ? "" : ",") + std::to_string(offset[k] + (minus[k] ? -e : e));
+            if (k != 0) {
+                encoders += ',';
+                measured += ',';
+            }
+            encoders += std::to_string(e);
+            measured += std::to_string(offset[k] + (minus[k] ? -e : e));
         }
         const CommandRun fk =
             runTool(std::string("fk --base ") + base + " --tool " + tip + ",0,0,0 --joints " + measured);
@@ -354,18 +359,47 @@ TEST(RobotTool, DialogListsTheTemplateOfTheLibrary) {
             << c.id;
     }
     EXPECT_NE(runTool("dialog 1000").text.find("\"text\": \"Invert\""), std::string::npos);
-    EXPECT_EQ(runTool("dialog 1003").exit, 1);
 }
 
-TEST(RobotTool, BadArgumentsAndFilesExitWithOne) {
-    for (const char* arguments :
-         {"", "fk", "fk --joints 1,x", "fk --flex 0:1,1,1 --joints 0",
-          "fk --model /nonexistent.robot --joints 0", "info --mass 99:1,1,0,0,0", "save", "ik",
-          "ik --target 1,2,3", "ik --target 1,2,3,4,5,6 --start 1,2", "jacobian --joints 1,2", "calibrate",
-          "calibrate --load-archive /nonexistent.cal",
-          "calibrate --joint-file /nonexistent --position-file /nonexistent", "discover", "kickout",
-          "discover --mode spiral", "kickout --jobs -1", "calibrate --drop-outliers 1.5"}) {
-        EXPECT_EQ(runTool(arguments).exit, 1) << arguments;
+TEST(RobotTool, WrongUsageExitsWithTwoAndFailuresWithOne) {
+    struct Case {
+        const char* arguments;
+        int exit;
+    };
+    const Case cases[] = {
+        {"", 2},
+        {"walk", 2},
+        {"fk", 2},
+        {"fk --joints 1,x", 2},
+        {"fk --joints nan,0,0,0,0,0", 2},
+        {"fk --joints 0,0,0,0,0,0 --base 1,2,3", 2},
+        {"fk --flex 0:1,1,1 --joints 0", 2}, // the base has no flexibility
+        {"fk --flex x:1,1,1 --joints 0", 2},
+        {"info --mass 99:1,1,0,0,0", 2},
+        {"info --limit 1:-10,inf", 2},
+        {"save", 2},
+        {"ik", 2},
+        {"ik --target 1,2,3", 2},
+        {"ik --target 1,2,3,4,5,6 --start 1,2", 2},
+        {"ik --target 1,2,3,4,5,6 --position-tolerance 1e400", 2},
+        {"jacobian --joints 1,2", 2},
+        {"calibrate", 2},
+        {"calibrate --robot-mode Sideways --load-archive a.cal", 2},
+        {"calibrate --drop-outliers 1.5", 2},
+        {"discover", 2},
+        {"discover --mode spiral", 2},
+        {"kickout --jobs -1", 2},
+        {"dialog 1003", 2},
+        {"fk --model /nonexistent.robot --joints 0", 1},
+        {"calibrate --load-archive /nonexistent.cal", 1},
+        {"calibrate --joint-file /nonexistent --position-file /nonexistent", 1},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run =
+            tvx::test::RunCommand(std::string(ROBOT_TOOL) + " " + c.arguments, {.errors = ErrorOutput::keep});
+        EXPECT_EQ(run.exit, c.exit) << c.arguments;
+        EXPECT_TRUE(run.errors.starts_with("robot: ")) << c.arguments << "\n" << run.errors;
+        EXPECT_EQ(run.errors.find("see robot --help") != std::string::npos, c.exit == 2) << c.arguments;
     }
 }
 
