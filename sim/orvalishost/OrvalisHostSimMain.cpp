@@ -67,22 +67,25 @@ HostCollection collectionOf(const std::string& text) {
     return collection;
 }
 
-// accept, silent, drop or refuse:N; sets the policy of the config.
-bool applyPolicy(const std::string& text, HostConfig& config) {
+struct Logon {
+    LogonPolicy policy;
+    int refusals;
+};
+
+// accept, silent, drop or refuse:N.
+std::optional<Logon> logonOf(const std::string& text) {
     if (text == "accept" || text == "silent" || text == "drop") {
-        config.policy = text == "accept"   ? LogonPolicy::accept
-                        : text == "silent" ? LogonPolicy::silent
-                                           : LogonPolicy::drop;
-        return true;
+        return Logon{text == "accept"   ? LogonPolicy::accept
+                     : text == "silent" ? LogonPolicy::silent
+                                        : LogonPolicy::drop,
+                     HostConfig{}.refusals};
     }
     const std::optional<int> refusals =
         text.starts_with("refuse:") ? wholeNumber(text.substr(7)) : std::nullopt;
     if (!refusals || *refusals < 0) {
-        return false;
+        return std::nullopt;
     }
-    config.policy = LogonPolicy::refuse;
-    config.refusals = *refusals;
-    return true;
+    return Logon{LogonPolicy::refuse, *refusals};
 }
 
 // A check of an option's text by the function that reads it.
@@ -171,12 +174,7 @@ int main(int argc, char** argv) {
     app.add_option("--logon", policy,
                    "how the host answers logons: accept, refuse:N (the first N), silent (never) or drop "
                    "(closes instead of confirming the packet socket)")
-        ->check(readableBy(
-            [](const std::string& text) {
-                HostConfig ignored;
-                return applyPolicy(text, ignored);
-            },
-            "accept, refuse:N, silent or drop"));
+        ->check(readableBy(logonOf, "accept, refuse:N, silent or drop"));
     app.add_option("--timeout", timeoutMs, "milliseconds a step waits for the instrument")
         ->check(CLI::Range(0, 86400000));
     app.add_option("--transcript", transcriptPath, "a file that gets every printed line too");
@@ -192,7 +190,9 @@ int main(int argc, char** argv) {
         for (const std::string& text : collections) {
             config.collections.push_back(collectionOf(text));
         }
-        applyPolicy(policy, config);
+        const Logon logon = *logonOf(policy);
+        config.policy = logon.policy;
+        config.refusals = logon.refusals;
         std::ifstream scriptFile;
         if (scriptPath != "-") {
             scriptFile.open(scriptPath);
