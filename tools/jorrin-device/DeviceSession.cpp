@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
 namespace JorrinDevice {
@@ -33,10 +32,6 @@ using tvx::JsonObject;
 using tvx::cli::UsageError;
 
 constexpr tvx::sim::Millis kHostWait{5000};
-
-void print(const std::string& line) {
-    std::cout << line << '\n' << std::flush;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -187,16 +182,14 @@ DeviceSession::DeviceSession(const Options& options)
     }
     m_projector = std::make_unique<Jorrin::Projector>(m_instrument, m_dialog);
     m_projector->SetLineObserver([](const Jorrin::AddedLine& line) {
-        print(JsonObject(JsonObject::Spacing::Compact)
-                  .numbers("line", line.coordinates)
-                  .text("colour", hexWord(line.colour).c_str())
-                  .integer("added", line.added != 0 ? 1 : 0)
-                  .close());
+        tvx::cli::PrintLine(JsonObject(JsonObject::Spacing::Compact)
+                                .numbers("line", line.coordinates)
+                                .text("colour", hexWord(line.colour).c_str())
+                                .integer("added", line.added != 0 ? 1 : 0));
     });
     tvx::SetBeepObserver([](UINT type) {
-        print(JsonObject(JsonObject::Spacing::Compact)
-                  .text("beep", type == MB_ICONASTERISK ? "asterisk" : "hand")
-                  .close());
+        tvx::cli::PrintLine(JsonObject(JsonObject::Spacing::Compact)
+                                .text("beep", type == MB_ICONASTERISK ? "asterisk" : "hand"));
     });
 }
 
@@ -322,7 +315,7 @@ bool DeviceSession::Run(const std::vector<std::string>& words, std::size_t& at) 
         throw UsageError("unknown command " + command);
     }
     afterCommand();
-    print(result.close());
+    tvx::cli::PrintLine(result);
     return ok;
 }
 
@@ -330,11 +323,10 @@ void DeviceSession::afterCommand() {
     const std::vector<tvx::MessageBoxRecord> boxes = tvx::MessageSink::Instance().Records();
     for (; m_boxesShown < boxes.size(); ++m_boxesShown) {
         const tvx::MessageBoxRecord& box = boxes[m_boxesShown];
-        print(JsonObject(JsonObject::Spacing::Compact)
-                  .object("box", JsonObject(JsonObject::Spacing::Compact)
-                                     .text("caption", box.caption.c_str())
-                                     .text("text", box.text.c_str()))
-                  .close());
+        tvx::cli::PrintLine(JsonObject(JsonObject::Spacing::Compact)
+                                .object("box", JsonObject(JsonObject::Spacing::Compact)
+                                                   .text("caption", box.caption.c_str())
+                                                   .text("text", box.text.c_str())));
     }
     // The host has the packets once it has read as many as were sent.
     const std::size_t expected = m_framesAtLogon + static_cast<std::size_t>(m_instrument.sent);
