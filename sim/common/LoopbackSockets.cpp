@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
@@ -41,6 +42,36 @@ bool waitFor(int fd, short events, const RealDeadline& deadline) {
     return false;
 }
 
+// A connection to 127.0.0.1:port, or an invalid one with the reason in `error` (an errno value).
+UniqueFd connectTo(std::uint16_t port, int& error) {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in address = loopback(port);
+    if (!fd.Valid() ||
+        ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        error = errno;
+        return UniqueFd();
+    }
+    // A peer that stops reading cannot hold a send for ever.
+    const timeval sendTimeout{5, 0};
+    ::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    return fd;
+}
+
+std::string failureText(int error) {
+    switch (error) {
+    case ECONNREFUSED:
+        return "connection refused";
+    case EPIPE:
+    case ECONNRESET:
+        return "the peer closed the connection";
+    case EAGAIN:
+    case ETIMEDOUT:
+        return "time-out";
+    default:
+        return std::strerror(error);
+    }
+}
+
 } // namespace
 
 LoopbackPort::LoopbackPort() : LoopbackPort(0) {}
@@ -65,6 +96,7 @@ void LoopbackPort::Listen(int backlog) {
     if (::listen(m_fd.Get(), backlog) != 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1");
     }
+    m_listening = true;
 }
 
 std::optional<UniqueFd> LoopbackPort::Accept(Millis timeout) {
@@ -137,35 +169,28 @@ bool WaitForClose(int fd, Millis timeout) {
 }
 
 std::optional<UniqueFd> ConnectLoopback(std::uint16_t port) {
-    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    const sockaddr_in address = loopback(port);
-    if (!fd.Valid() ||
-        ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        return std::nullopt;
-    }
-    // A peer that stops reading cannot hold a send for ever.
-    const timeval sendTimeout{5, 0};
-    ::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-    return fd;
+    int error = 0;
+    UniqueFd fd = connectTo(port, error);
+    return fd.Valid() ? std::optional<UniqueFd>(std::move(fd)) : std::nullopt;
 }
 
-bool SendBytes(std::uint16_t port, const Bytes& bytes) {
-    const std::optional<UniqueFd> fd = ConnectLoopback(port);
-    if (!fd) {
-        return false;
-    }
+bool SendBytes(std::uint16_t port, const Bytes& bytes, std::string* failure) {
+    int error = 0;
+    const UniqueFd fd = connectTo(port, error);
     std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd->Get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
+    while (fd.Valid() && sent < bytes.size()) {
+        const ssize_t n = ::send(fd.Get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n >= 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
         }
-        sent += static_cast<std::size_t>(n);
     }
-    return true;
+    if (error != 0 && failure != nullptr) {
+        *failure = failureText(error);
+    }
+    return error == 0;
 }
 
 } // namespace tvx::sim

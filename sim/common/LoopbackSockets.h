@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tvx::sim {
@@ -25,17 +26,22 @@ public:
     int Fd() const { return m_fd.Get(); }
     // With backlog 0 the system queues one connection and holds back the next ones.
     void Listen(int backlog = 5);
+    bool Listening() const { return m_listening; }
     // The next connection, or none after the timeout.
     std::optional<UniqueFd> Accept(Millis timeout);
     // True once a connection attempt to this port is waiting for its answer (the system's table
     // of TCP sockets shows one in state SYN_SENT), within the timeout.
     bool WaitForConnectionAttempt(Millis timeout) const;
     // Stops listening: later connections are refused.
-    void Close() { m_fd.Reset(); }
+    void Close() {
+        m_fd.Reset();
+        m_listening = false;
+    }
 
 private:
     UniqueFd m_fd;
     std::uint16_t m_port = 0;
+    bool m_listening = false;
 };
 
 // Reads until the peer closes the connection; none when the timeout passes first or more than
@@ -48,7 +54,8 @@ bool WaitForClose(int fd, Millis timeout);
 // Connects to 127.0.0.1:port; none when that fails. A send on it waits at most 5 s.
 std::optional<UniqueFd> ConnectLoopback(std::uint16_t port);
 
-// Connects, writes the bytes, closes; false when the connection or the write failed.
-bool SendBytes(std::uint16_t port, const Bytes& bytes);
+// Connects, writes the bytes, closes; false when the connection or the write failed, and then, when
+// `failure` is given, it says why ("connection refused", "the peer closed the connection", ...).
+bool SendBytes(std::uint16_t port, const Bytes& bytes, std::string* failure = nullptr);
 
 } // namespace tvx::sim

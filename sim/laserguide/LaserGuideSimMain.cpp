@@ -6,8 +6,9 @@
 #include "platform/win32/WinError.h"
 #include "platform/win32/WinReg.h"
 #include "sim/laserguide/LaserGuideServer.h"
+#include "tools/common/CommandLine.h"
 
-#include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -47,18 +48,29 @@ LONG unregisterServer() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string verb = argc == 2 ? argv[1] : "";
-    if (verb != "register" && verb != "unregister") {
-        std::fprintf(stderr, "usage: laserguide-sim register|unregister\n");
-        return 2;
-    }
-    const LONG status = verb == "register" ? registerServer(LASERGUIDE_SIM_LIBRARY) : unregisterServer();
-    tvx::JsonObject line;
-    line.text("event", verb.c_str())
-        .text("clsid", tvx::sim::laserguide::kClassText)
-        .text("library", verb == "register" ? LASERGUIDE_SIM_LIBRARY : "")
-        .text("registry", tvx::RegistryFilePath().c_str())
-        .boolean("ok", status == ERROR_SUCCESS);
-    std::printf("%s\n", line.close().c_str());
-    return status == ERROR_SUCCESS ? 0 : 1;
+    CLI::App app{"", "laserguide-sim"};
+    tvx::cli::Describe(app,
+                       "Names the simulated LaserGuide component as the class's in-process server in the "
+                       "registry store, or removes it; prints one JSON line.",
+                       "build/bin/laserguide-sim register");
+    app.add_subcommand("register", "make " LASERGUIDE_SIM_LIBRARY " the server of the class");
+    app.add_subcommand("unregister", "remove the class's server (done when there is none)");
+    app.require_subcommand(1);
+    return tvx::cli::Run(app, argc, argv, [&] {
+        const std::string verb = app.get_subcommands().front()->get_name();
+        const bool registering = verb == "register";
+        const LONG status = registering ? registerServer(LASERGUIDE_SIM_LIBRARY) : unregisterServer();
+        tvx::cli::PrintLine(tvx::JsonObject()
+                                .text("event", verb.c_str())
+                                .text("clsid", tvx::sim::laserguide::kClassText)
+                                .text("library", registering ? LASERGUIDE_SIM_LIBRARY : "")
+                                .text("registry", tvx::RegistryFilePath().c_str())
+                                .boolean("ok", status == ERROR_SUCCESS));
+        if (status != ERROR_SUCCESS) {
+            std::cerr << "laserguide-sim: the registry store " << tvx::RegistryFilePath()
+                      << " refused the change (error " << status << ")\n";
+            return tvx::cli::kFailed;
+        }
+        return tvx::cli::kDone;
+    });
 }

@@ -2,88 +2,79 @@
 //                  [--units mm|in] [--script FILE] [--timeout S]
 // Plays the LPT Operator program for one client on 127.0.0.1 and prints JSON Lines: first
 // {"event":"listening","port":N}, then every line in and out, database checks, violations and a
-// summary. Exit 0; 2 bad usage; 3 a protocol violation; 4 time-out.
+// summary. Standard error says once what it waits for and, when the run fails (a protocol
+// violation, the time-out), why.
 #include "platform/json/JsonObject.h"
 #include "sim/lptoperator/SimulatedOperator.h"
+#include "tools/common/CommandLine.h"
 
-#include <charconv>
-#include <cstdio>
-#include <exception>
 #include <fstream>
+#include <iostream>
+#include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: lpt-operator-sim [--port N] [--db DIR] [--login FILE] [--report-path PATH] "
-                         "[--job NAME] [--units mm|in] [--script FILE] [--timeout S]\n");
-    return 2;
-}
-
-template <class T> bool parse(std::string_view text, T& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 void print(const std::string& line) {
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
+    std::cout << line << '\n' << std::flush;
+}
+
+tvx::sim::OperatorScript loadScript(const std::string& path) {
+    std::ifstream in(path);
+    tvx::sim::OperatorScript script;
+    std::string error;
+    if (!in || !script.Load(in, error)) {
+        throw tvx::cli::UsageError(path + ": " + (in ? error : std::string("cannot be read")));
+    }
+    return script;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app{"", "lpt-operator-sim"};
+    tvx::cli::Describe(app,
+                       "Plays the LPT Operator program for one client on 127.0.0.1 and prints every line in "
+                       "and out, the database checks, the protocol violations and a summary as JSON Lines.",
+                       "build/bin/lpt-operator-sim --port 0 --db /tmp/lpt-db");
     tvx::sim::OperatorConfig config;
     config.database = "db";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (i + 1 >= argc) {
-            return usage();
+    std::string units = "mm";
+    std::string scriptPath;
+    double timeoutSeconds = config.timeoutMs / 1000.0;
+    app.add_option("--port", config.port, "the port on 127.0.0.1 (0: a free one, printed first)");
+    app.add_option("--db", config.database, "the database folder, filled from the template when empty");
+    app.add_option("--login", config.loginFile,
+                   "a file with the user and the password on two lines; without it no login succeeds");
+    app.add_option("--report-path", config.reportPath,
+                   "the folder GetOperatorDBInfo reports (empty: the database folder's absolute path)");
+    app.add_option("--job", config.job, "the job GetOperatorDBInfo reports and the checks look in");
+    app.add_option("--units", units, "the template's units")->check(CLI::IsMember({"mm", "in"}));
+    app.add_option("--script", scriptPath,
+                   "what the Operator does differently (lines such as \"COMMAND silent\", "
+                   "\"COMMAND delay MS\", \"refuse\")");
+    app.add_option("--timeout", timeoutSeconds, "seconds the whole run may take")
+        ->check(tvx::cli::FiniteNumber())
+        ->check(CLI::Range(0.001, 86400.0));
+    return tvx::cli::Run(app, argc, argv, [&] {
+        config.inches = units == "in";
+        config.timeoutMs = static_cast<int>(timeoutSeconds * 1000);
+        if (!scriptPath.empty()) {
+            config.script = loadScript(scriptPath);
         }
-        const std::string value = argv[++i];
-        if (arg == "--port") {
-            if (!parse(value, config.port)) {
-                return usage();
-            }
-        } else if (arg == "--db") {
-            config.database = value;
-        } else if (arg == "--login") {
-            config.loginFile = value;
-        } else if (arg == "--report-path") {
-            config.reportPath = value;
-        } else if (arg == "--job") {
-            config.job = value;
-        } else if (arg == "--units" && (value == "mm" || value == "in")) {
-            config.inches = value == "in";
-        } else if (arg == "--timeout") {
-            double seconds = 0;
-            if (!parse(value, seconds) || !(seconds > 0) || seconds > 86400) {
-                return usage();
-            }
-            config.timeoutMs = static_cast<int>(seconds * 1000);
-        } else if (arg == "--script") {
-            std::ifstream in(value);
-            std::string error;
-            if (!in || !config.script.Load(in, error)) {
-                std::fprintf(stderr, "lpt-operator-sim: %s: %s\n", value.c_str(),
-                             in ? error.c_str() : "cannot read");
-                return 2;
-            }
-        } else {
-            return usage();
-        }
-    }
-    try {
         tvx::sim::SimulatedOperator simulation(config, print);
-        print(tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
-                  .text("event", "listening")
-                  .integer("port", simulation.Port())
-                  .boolean("refusing", config.script.refuse)
-                  .close());
-        return simulation.Run();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lpt-operator-sim: %s\n", e.what());
-        return 2;
-    }
+        tvx::cli::PrintLine(tvx::JsonObject(tvx::JsonObject::Spacing::Compact)
+                                .text("event", "listening")
+                                .integer("port", simulation.Port())
+                                .boolean("refusing", config.script.refuse));
+        const std::string address = "127.0.0.1:" + std::to_string(simulation.Port());
+        std::cerr << "lpt-operator-sim: "
+                  << (config.script.refuse ? "refusing connections on " + address + ", as the script says"
+                                           : "listening on " + address + ", waiting for the client program")
+                  << std::endl;
+        if (simulation.Run() != 0) {
+            throw std::runtime_error(simulation.Failure());
+        }
+        return tvx::cli::kDone;
+    });
 }

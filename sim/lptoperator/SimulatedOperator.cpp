@@ -162,6 +162,7 @@ int SimulatedOperator::Run() {
                 m_clientFd = fd;
             }
             if (fd >= 0) {
+                m_connected = true;
                 UniqueFd client(fd);
                 Serve(client.Get(), end);
                 timedOut = Now() >= end;
@@ -176,7 +177,8 @@ int SimulatedOperator::Run() {
         std::lock_guard hold(m_mutex);
         m_finished = true;
     }
-    const int code = timedOut ? kOperatorExitTimeout : m_violations > 0 ? kOperatorExitViolation : 0;
+    m_timedOut = timedOut;
+    const int code = timedOut || m_violations > 0 ? kOperatorFailed : 0;
     Record(JsonObject(JsonObject::Spacing::Compact)
                .signedInteger("t", Now())
                .text("event", "summary")
@@ -186,6 +188,25 @@ int SimulatedOperator::Run() {
                .integer("exit", static_cast<std::uint64_t>(code))
                .close());
     return code;
+}
+
+std::string SimulatedOperator::Failure() const {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g s", m_config.timeoutMs / 1000.0);
+    if (m_timedOut) {
+        if (m_config.script.refuse) {
+            return std::string("time-out: ") + seconds +
+                   " passed with the connections refused, as the script says";
+        }
+        return std::string("time-out: ") +
+               (m_connected ? "the client was still connected after " : "no client connected within ") +
+               seconds;
+    }
+    if (m_violations > 0) {
+        return "the client broke the protocol " + std::to_string(m_violations) +
+               (m_violations == 1 ? " time" : " times") + " (the \"violation\" records say how)";
+    }
+    return {};
 }
 
 void SimulatedOperator::Queue(std::int64_t dueMs, const std::string& bytes, int pieces) {

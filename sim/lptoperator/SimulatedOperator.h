@@ -28,8 +28,8 @@ struct OperatorConfig {
     int timeoutMs = 30000; // bounds the whole run
 };
 
-inline constexpr int kOperatorExitViolation = 3;
-inline constexpr int kOperatorExitTimeout = 4;
+// What Run gives when the client broke the protocol or the time-out ended the run.
+inline constexpr int kOperatorFailed = 1;
 
 class SimulatedOperator {
 public:
@@ -39,8 +39,12 @@ public:
     SimulatedOperator(OperatorConfig config, RecordSink sink);
 
     std::uint16_t Port() const { return m_port.Port(); }
-    // Serves one client until it closes, the script closes, Stop or the time-out; 0, 3 or 4.
+    // Serves one client until it closes, the script closes, Stop or the time-out; 0 or
+    // kOperatorFailed.
     int Run();
+    // Why Run gave kOperatorFailed: the time-out (with or without a client connected) or the
+    // number of protocol violations; empty after a run that went well.
+    std::string Failure() const;
     // Ends Run soon; callable from any thread.
     void Stop();
     // Sends a line of the Operator's own (CR LF appended) to the connected client at once; false
@@ -84,6 +88,8 @@ private:
     bool m_finished = false; // under m_mutex
     int m_commands = 0;
     int m_violations = 0;
+    bool m_connected = false; // a client came
+    bool m_timedOut = false;
 };
 
 } // namespace tvx::sim

@@ -204,9 +204,19 @@ std::string HostScript::receivedSince(std::size_t from) const {
     return came.empty() ? "nothing" : came;
 }
 
-bool HostScript::failed(std::string expected, std::string came) {
-    m_failure = {std::move(expected), std::move(came)};
+bool HostScript::failed(std::string expected, std::string came, std::string cause) {
+    m_failure = {std::move(expected), std::move(came), std::move(cause)};
     return false;
+}
+
+std::string HostScript::waitCause() const {
+    if (const std::optional<int> status = m_child != nullptr ? m_child->WaitExit(Millis(0)) : std::nullopt) {
+        return "the instrument program ended with status " + std::to_string(*status);
+    }
+    if (m_host.WaitForClosed(Millis(0))) {
+        return "the instrument's connection closed";
+    }
+    return m_host.Logons() == 0 ? "time-out, no instrument logged on" : "time-out";
 }
 
 bool HostScript::badStep(bool& badLine, std::string expected, std::string came) {
@@ -240,8 +250,8 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                 return false;
             },
             m_timeout);
-        ok = ready ||
-             failed("the instrument's logon (OVIPSocketReady sent)" + within, receivedSince(stepStart));
+        ok = ready || failed("the instrument's logon (OVIPSocketReady sent)" + within,
+                             receivedSince(stepStart), waitCause());
     } else if (step == "signon") {
         std::istringstream fields(rest);
         unsigned id = 0, index = 0;
@@ -285,7 +295,8 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                                .close());
             }
             ok = code.has_value() || failed("OVIPProcessCompleted for request " + std::to_string(id) + within,
-                                            receivedSince(stepStart));
+                                            receivedSince(stepStart),
+                                            id != 0 ? waitCause() : "no instrument connection to send it on");
         }
     } else if (step == "send") {
         std::istringstream fields(rest);
@@ -312,7 +323,7 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
         fields >> className >> ms;
         const std::size_t from = m_expectFrom;
         ok = expect(className, Millis(ms)) ||
-             failed(className + " within " + std::to_string(ms) + " ms", receivedSince(from));
+             failed(className + " within " + std::to_string(ms) + " ms", receivedSince(from), waitCause());
     } else if (step == "expect-none") {
         const std::size_t before = m_host.Frames().size();
         std::this_thread::sleep_for(millis(Millis(0)));
@@ -326,7 +337,7 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
     } else if (step == "close") {
         m_host.CloseConnection();
         ok = m_host.WaitForClosed(m_timeout) ||
-             failed("the connection closed" + within, receivedSince(stepStart));
+             failed("the connection closed" + within, receivedSince(stepStart), "time-out");
     } else if (step == "wait-exit") {
         const std::optional<int> status = m_child != nullptr ? m_child->WaitExit(m_timeout) : std::nullopt;
         Flush();
@@ -336,7 +347,8 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
                            .signedInteger("code", *status)
                            .close());
         }
-        ok = status.has_value() || failed("the program's exit" + within, receivedSince(stepStart));
+        ok = status.has_value() || failed("the program's exit" + within, receivedSince(stepStart),
+                                          m_child != nullptr ? "time-out" : "no program was started");
     } else {
         return badStep(badLine,
                        "one of logon, signon, command, projector, cal, send, raw, raw-frame, expect, "
@@ -345,7 +357,9 @@ bool HostScript::Run(const std::string& line, bool& badLine) {
     }
     Flush();
     if (!ok && m_failure.expected.empty()) {
-        failed("the packet sent", "the connection did not take it");
+        failed("the packet sent", "the connection did not take it",
+               m_host.WaitForClosed(Millis(0)) ? "the instrument's connection closed"
+                                               : "no instrument connection to send it on");
     }
     return ok;
 }

@@ -17,10 +17,12 @@ class HostScript {
 public:
     HostScript(OrvalisHost& host, ChildProgram* child, Millis timeout, std::FILE* transcript);
 
-    // What a failed step waited for (or the form of a bad line) and what came instead.
+    // What a failed step waited for (or the form of a bad line), what came instead, and why the
+    // wait ended without it (the time-out, the program's end, the connection closed).
     struct Failure {
         std::string expected;
         std::string came;
+        std::string cause;
     };
 
     // Runs one line; false when the step failed. Unknown steps are usage errors (`badLine`).
@@ -44,7 +46,9 @@ private:
     bool expect(const std::string& className, Millis timeout);
     // The classes the instrument sent from frame `from` on, or "nothing".
     std::string receivedSince(std::size_t from) const;
-    bool failed(std::string expected, std::string came);
+    bool failed(std::string expected, std::string came, std::string cause = {});
+    // Why a wait for the instrument ended without what it waited for.
+    std::string waitCause() const;
     bool badStep(bool& badLine, std::string expected, std::string came);
 
     OrvalisHost& m_host;

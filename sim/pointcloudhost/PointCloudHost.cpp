@@ -4,6 +4,8 @@
 #include "pointcloud/records/tvxE57FileNames.h"
 #include "pointcloud/records/tvxE57QuickHeader.h"
 
+#include <algorithm>
+
 namespace tvx::sim {
 
 PointCloudHost::PointCloudHost(Mode mode, HostWaits waits) : m_mode(mode), m_waits(waits) {
@@ -41,7 +43,7 @@ bool PointCloudHost::AcceptHeartbeat() {
             return false;
         }
     }
-    std::optional<UniqueFd> connection = m_port.Accept(m_waits.program);
+    std::optional<UniqueFd> connection = acceptWhileRunning(m_waits.program);
     if (!connection) {
         return false;
     }
@@ -61,29 +63,31 @@ std::optional<Bytes> PointCloudHost::ReceivePacket() {
 }
 
 std::optional<Bytes> PointCloudHost::ReceivePacket(Millis timeout) {
-    std::optional<UniqueFd> connection = m_port.Accept(timeout);
+    std::optional<UniqueFd> connection = acceptWhileRunning(timeout);
     if (!connection) {
         return std::nullopt;
     }
     return ReadUntilClosed(connection->Get(), m_waits.reply);
 }
 
-std::optional<Bytes> PointCloudHost::ReceiveWhileRunning(Millis timeout) {
+std::optional<UniqueFd> PointCloudHost::acceptWhileRunning(Millis timeout) {
+    if (m_program == nullptr || !m_port.Listening()) {
+        return m_port.Accept(timeout);
+    }
+    // The program's end is looked at every 100 ms.
     const RealDeadline deadline(timeout);
-    while (!deadline.Passed()) {
-        const bool ended = m_program == nullptr || m_program->WaitExit(Millis(0)).has_value();
-        // A packet sent just before the end is still waiting to be taken.
-        if (std::optional<Bytes> packet = ReceivePacket(ended ? Millis(0) : Millis(100))) {
-            return packet;
-        }
-        if (ended) {
-            break;
+    while (true) {
+        const bool ended = m_program->WaitExit(Millis(0)).has_value();
+        // A connection made just before the end is still waiting to be taken.
+        std::optional<UniqueFd> connection =
+            m_port.Accept(ended ? Millis(0) : std::min(Millis(100), Millis(deadline.LeftMs())));
+        if (connection || ended || deadline.Passed()) {
+            return connection;
         }
     }
-    return std::nullopt;
 }
 
-bool PointCloudHost::SendRequest(int listenPort, const tvxE57FileNames& names) {
+bool PointCloudHost::SendRequest(int listenPort, const tvxE57FileNames& names, std::string* failure) {
     tvxE57QuickHeader header;
     header.m_address.Set("127.0.0.1", Port());
     tvxE57FileNames request;
@@ -91,15 +95,19 @@ bool PointCloudHost::SendRequest(int listenPort, const tvxE57FileNames& names) {
     CObArray packet;
     packet.Add(&header);
     packet.Add(&request);
-    return SendRaw(listenPort, EncodePacket(packet));
+    return SendRaw(listenPort, EncodePacket(packet), failure);
 }
 
-bool PointCloudHost::SendRaw(int listenPort, const Bytes& bytes) {
-    return SendBytes(static_cast<std::uint16_t>(listenPort), bytes);
+bool PointCloudHost::SendRaw(int listenPort, const Bytes& bytes, std::string* failure) {
+    return SendBytes(static_cast<std::uint16_t>(listenPort), bytes, failure);
 }
 
 std::optional<int> PointCloudHost::WaitExit() {
-    return m_program != nullptr ? m_program->WaitExit(m_waits.program) : std::nullopt;
+    return WaitExit(m_waits.program);
+}
+
+std::optional<int> PointCloudHost::WaitExit(Millis timeout) {
+    return m_program != nullptr ? m_program->WaitExit(timeout) : std::nullopt;
 }
 
 } // namespace tvx::sim

@@ -46,7 +46,7 @@ public:
                 const std::vector<std::pair<std::string, std::string>>& environment = {},
                 const std::string& outputPath = {});
 
-    // Takes the heartbeat connection; false when none came while the program started.
+    // Takes the heartbeat connection; false when none came while the program started (or it ended).
     bool AcceptHeartbeat();
     // Closes the heartbeat connection from the host's side.
     void CloseHeartbeat() { m_heartbeat.Reset(); }
@@ -57,23 +57,27 @@ public:
     void StopListening() { m_port.Close(); }
 
     // The bytes of the next packet the program sends to the host port (announcement, answer),
-    // waiting for it as long as the program may take, or for the given time.
+    // waiting for it as long as the program may take, or for the given time; none when the program
+    // ends without sending one or the time passes first.
     std::optional<Bytes> ReceivePacket();
     std::optional<Bytes> ReceivePacket(Millis timeout);
 
-    // The next packet while the program runs: none when it ends without sending one or the
-    // timeout passes first.
-    std::optional<Bytes> ReceiveWhileRunning(Millis timeout);
-
     // A request [tvxE57QuickHeader (host address), tvxE57FileNames] to the program's listen port.
-    bool SendRequest(int listenPort, const tvxE57FileNames& names);
+    // On false `failure`, when given, says why (SendBytes).
+    bool SendRequest(int listenPort, const tvxE57FileNames& names, std::string* failure = nullptr);
     // Any bytes as one packet connection to the program's listen port.
-    bool SendRaw(int listenPort, const Bytes& bytes);
+    bool SendRaw(int listenPort, const Bytes& bytes, std::string* failure = nullptr);
 
-    // The program's exit status, or none when it does not end.
+    // The program's exit status, or none when it does not end, within the time the program may
+    // take or the given time.
     std::optional<int> WaitExit();
+    std::optional<int> WaitExit(Millis timeout);
 
 private:
+    // The next connection to the host port; none when the timeout passes first or the program has
+    // ended without making one.
+    std::optional<UniqueFd> acceptWhileRunning(Millis timeout);
+
     Mode m_mode;
     HostWaits m_waits;
     LoopbackPort m_port;

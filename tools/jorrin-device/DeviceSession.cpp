@@ -15,25 +15,23 @@
 #include "sim/gateway/JsonValue.h"
 #include "sim/kst/KstScenario.h"
 #include "sim/orvalishost/PacketFromFields.h"
+#include "tools/common/CommandLine.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
 namespace JorrinDevice {
 namespace {
 
 using tvx::JsonObject;
+using tvx::cli::UsageError;
 
 constexpr tvx::sim::Millis kHostWait{5000};
-
-void print(const std::string& line) {
-    std::cout << line << '\n' << std::flush;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -48,20 +46,23 @@ std::string textOrFile(const std::string& argument) {
     return !argument.empty() && argument[0] == '@' ? readFile(argument.substr(1)) : argument;
 }
 
-double numberOf(const std::string& text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError("not a number: " + text);
+double numberOf(const std::string& text, const char* command) {
+    try {
+        return tvx::cli::ParseNumber(text);
+    } catch (const std::invalid_argument& error) {
+        throw UsageError(std::string(command) + ": " + error.what());
     }
-    return value;
 }
 
-int wholeOf(const std::string& text) {
+int wholeOf(const std::string& text, const char* command, int least = INT_MIN, int most = INT_MAX) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError("not a whole number: " + text);
+        throw UsageError(std::string(command) + ": \"" + text + "\" is not a whole number");
+    }
+    if (value < least || value > most) {
+        throw UsageError(std::string(command) + ": " + text + " is outside " + std::to_string(least) +
+                         " to " + std::to_string(most));
     }
     return value;
 }
@@ -181,16 +182,14 @@ DeviceSession::DeviceSession(const Options& options)
     }
     m_projector = std::make_unique<Jorrin::Projector>(m_instrument, m_dialog);
     m_projector->SetLineObserver([](const Jorrin::AddedLine& line) {
-        print(JsonObject(JsonObject::Spacing::Compact)
-                  .numbers("line", line.coordinates)
-                  .text("colour", hexWord(line.colour).c_str())
-                  .integer("added", line.added != 0 ? 1 : 0)
-                  .close());
+        tvx::cli::PrintLine(JsonObject(JsonObject::Spacing::Compact)
+                                .numbers("line", line.coordinates)
+                                .text("colour", hexWord(line.colour).c_str())
+                                .integer("added", line.added != 0 ? 1 : 0));
     });
     tvx::SetBeepObserver([](UINT type) {
-        print(JsonObject(JsonObject::Spacing::Compact)
-                  .text("beep", type == MB_ICONASTERISK ? "asterisk" : "hand")
-                  .close());
+        tvx::cli::PrintLine(JsonObject(JsonObject::Spacing::Compact)
+                                .text("beep", type == MB_ICONASTERISK ? "asterisk" : "hand"));
     });
 }
 
@@ -222,20 +221,20 @@ bool DeviceSession::Run(const std::vector<std::string>& words, std::size_t& at) 
         ok = layer.Connect();
         result.boolean("ok", ok).text("label", m_dialog.label.GetString()).raw("rows", textArray(rows));
     } else if (command == "colour") {
-        layer.m_colour = static_cast<BYTE>(wholeOf(argument(words, at, "colour")));
+        layer.m_colour = static_cast<BYTE>(wholeOf(argument(words, at, "colour"), "colour", 0, 255));
         result.boolean("ok", ok);
     } else if (command == "intensity") {
-        m_dialog.values.intensityPercent = wholeOf(argument(words, at, "intensity"));
+        m_dialog.values.intensityPercent = wholeOf(argument(words, at, "intensity"), "intensity");
         result.boolean("ok", ok);
     } else if (command == "radius") {
-        m_dialog.values.searchRadiusDeg = numberOf(argument(words, at, "radius"));
+        m_dialog.values.searchRadiusDeg = numberOf(argument(words, at, "radius"), "radius");
         result.boolean("ok", ok);
     } else if (command == "timeout") {
-        m_dialog.values.searchTimeoutSec = numberOf(argument(words, at, "timeout"));
+        m_dialog.values.searchTimeoutSec = numberOf(argument(words, at, "timeout"), "timeout");
         result.boolean("ok", ok);
     } else if (command == "filter") {
-        const int type = wholeOf(argument(words, at, "filter"));
-        const double value = numberOf(argument(words, at, "filter"));
+        const int type = wholeOf(argument(words, at, "filter"), "filter");
+        const double value = numberOf(argument(words, at, "filter"), "filter");
         Filters& filters = *layer.m_filters;
         ok = filters.SetFilterType(type);
         if (ok && type == Filters::kMinAngle) {
@@ -272,8 +271,8 @@ bool DeviceSession::Run(const std::vector<std::string>& words, std::size_t& at) 
             }
         }
     } else if (command == "scan") {
-        const int theta = wholeOf(argument(words, at, "scan"));
-        const int phi = wholeOf(argument(words, at, "scan"));
+        const int theta = wholeOf(argument(words, at, "scan"), "scan");
+        const int phi = wholeOf(argument(words, at, "scan"), "scan");
         const std::string name = argument(words, at, "scan");
         ok = layer.ScanTarget(theta, phi, m_dialog.values.searchRadiusDeg, name);
         result.boolean("ok", ok);
@@ -316,7 +315,7 @@ bool DeviceSession::Run(const std::vector<std::string>& words, std::size_t& at) 
         throw UsageError("unknown command " + command);
     }
     afterCommand();
-    print(result.close());
+    tvx::cli::PrintLine(result);
     return ok;
 }
 
@@ -324,11 +323,10 @@ void DeviceSession::afterCommand() {
     const std::vector<tvx::MessageBoxRecord> boxes = tvx::MessageSink::Instance().Records();
     for (; m_boxesShown < boxes.size(); ++m_boxesShown) {
         const tvx::MessageBoxRecord& box = boxes[m_boxesShown];
-        print(JsonObject(JsonObject::Spacing::Compact)
-                  .object("box", JsonObject(JsonObject::Spacing::Compact)
-                                     .text("caption", box.caption.c_str())
-                                     .text("text", box.text.c_str()))
-                  .close());
+        tvx::cli::PrintLine(JsonObject(JsonObject::Spacing::Compact)
+                                .object("box", JsonObject(JsonObject::Spacing::Compact)
+                                                   .text("caption", box.caption.c_str())
+                                                   .text("text", box.text.c_str())));
     }
     // The host has the packets once it has read as many as were sent.
     const std::size_t expected = m_framesAtLogon + static_cast<std::size_t>(m_instrument.sent);

@@ -17,11 +17,6 @@
 
 namespace JorrinDevice {
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 struct Options {
     std::string scenarioPath;
     std::string svgPath;
@@ -32,14 +27,15 @@ struct Options {
 
 class DeviceSession {
 public:
-    // Throws UsageError for a scenario that cannot be read and std::runtime_error when the logon fails.
+    // Throws tvx::cli::UsageError for a scenario that cannot be read and std::runtime_error when the
+    // logon fails.
     explicit DeviceSession(const Options& options);
     ~DeviceSession();
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
 
     // Runs the command at words[at] with its arguments, advancing at; false when the command gave
-    // false. Bad usage throws UsageError.
+    // false. Bad usage throws tvx::cli::UsageError.
     bool Run(const std::vector<std::string>& words, std::size_t& at);
 
 private:

@@ -20,7 +20,7 @@ TEST(ToolFailures, EachNamesWhatFailed) {
     const Case cases[] = {
         {E57_DEMO_SAMPLE " /nonexistent/folder/demo.e57",
          "e57-demo-sample: cannot write /nonexistent/folder/demo.e57"},
-        {ORVALIS_HOST_SIM " --launch /nonexistent/program -- -",
+        {ORVALIS_HOST_SIM " - -- /nonexistent/program",
          "orvalis-host-sim: cannot start /nonexistent/program"},
         {POINTCLOUD_HOST_SIM " --program /nonexistent/program --source a.e57 --output b.tvxE57",
          "FAILED: cannot start /nonexistent/program"},

@@ -84,21 +84,23 @@ TEST_F(SimulatedOperatorTest, PlainRepliesOneSendEach) {
     EXPECT_TRUE(Recorded("\"event\":\"summary\",\"commands\":6,\"violations\":0"));
 }
 
-TEST_F(SimulatedOperatorTest, ViolationsAreRecordedAndEndWithThree) {
+TEST_F(SimulatedOperatorTest, ViolationsAreRecordedAndFailTheRun) {
     std::string received;
     EXPECT_EQ(Exchange("NextLayer\r\n>PreviousLayer\n>Set\x01Job\r\n>Login,u,bad,x\r\n", 3, received),
-              kOperatorExitViolation);
+              kOperatorFailed);
     EXPECT_TRUE(Recorded("no \\\">\\\""));
     EXPECT_TRUE(Recorded("no CR before LF"));
     EXPECT_TRUE(Recorded("byte 0x01 outside 0x20-0x7E"));
     EXPECT_EQ(received, "NextLayer,OK,done\r\nPreviousLayer,OK,done\r\nSet\x01Job,Error,Unknown\r\n");
+    EXPECT_TRUE(Recorded("\"violations\":3,\"timedOut\":false,\"exit\":1"));
 }
 
 TEST_F(SimulatedOperatorTest, NobodyComingEndsWithTheTimeOut) {
     config.timeoutMs = 50;
     SimulatedOperator simulation(config, [this](const std::string& line) { records.push_back(line); });
-    EXPECT_EQ(simulation.Run(), kOperatorExitTimeout);
+    EXPECT_EQ(simulation.Run(), kOperatorFailed);
     EXPECT_TRUE(Recorded("\"timedOut\":true"));
+    EXPECT_EQ(simulation.Failure(), "time-out: no client connected within 0.05 s");
 }
 
 } // namespace

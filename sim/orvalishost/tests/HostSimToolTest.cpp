@@ -17,7 +17,7 @@ CommandRun runTool(const std::string& arguments, const std::string& script = "")
 
 TEST(OrvalisHostSim, EchoScriptRunsToTheEnd) {
     const CommandRun run =
-        runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) + " -- " + SAMPLE_SCRIPT);
+        runTool("--instrument 0:Echo:154 " + std::string(SAMPLE_SCRIPT) + " -- " + ECHO_PROGRAM);
     EXPECT_EQ(run.exit, 0);
     EXPECT_GE(run.Count(R"("class":"OVIPLogon")"), 1);
     EXPECT_GE(run.Count(R"("dir":"send","req":0,"class":"OVIPSocketReady")"), 1);
@@ -33,15 +33,15 @@ TEST(OrvalisHostSim, EchoScriptRunsToTheEnd) {
 
 TEST(OrvalisHostSim, ARefusedLogonAnsweredYesLogsOnTwice) {
     const CommandRun run =
-        runTool("--logon refuse:1 --instrument 0:Echo:154 --launch /usr/bin/env TVX_MSGBOX_ANSWERS=yes " +
-                    std::string(ECHO_PROGRAM) + " -- -",
+        runTool("--logon refuse:1 --instrument 0:Echo:154 - -- /usr/bin/env TVX_MSGBOX_ANSWERS=yes " +
+                    std::string(ECHO_PROGRAM),
                 "logon\nclose\nwait-exit\n");
     EXPECT_EQ(run.exit, 0);
     EXPECT_EQ(run.Count(R"("dir":"recv","req":0,"class":"OVIPLogon")"), 2);
 }
 
 TEST(OrvalisHostSim, SendBuildsAnyPacketFromTheFieldsItPrints) {
-    const CommandRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) + " -- -",
+    const CommandRun run = runTool("--instrument 0:Echo:154 - -- " + std::string(ECHO_PROGRAM),
                                    "logon\nsend OVIPCommand [{\"CString\":\"Fail now\"}]\n"
                                    "expect OVIPProcessCompleted\nclose\nwait-exit\n");
     EXPECT_EQ(run.exit, 0);
@@ -58,7 +58,7 @@ TEST(OrvalisHostSim, SendBuildsAnyPacketFromTheFieldsItPrints) {
 // For instruments that answer no completion code (Feskar): the request goes out and the script
 // moves on at once.
 TEST(OrvalisHostSim, NoWaitFormsSendWithoutAwaitingACompletion) {
-    const CommandRun run = runTool("--instrument 0:Echo:154 --launch " + std::string(ECHO_PROGRAM) + " -- -",
+    const CommandRun run = runTool("--instrument 0:Echo:154 - -- " + std::string(ECHO_PROGRAM),
                                    "logon\nprojector-nowait "
                                    "{\"plies\":[{\"name\":\"Wing\",\"points\":[{\"position\":[1,2,3]}]}]}\n"
                                    "expect OVIPProcessCompleted\nclose\nwait-exit\n");

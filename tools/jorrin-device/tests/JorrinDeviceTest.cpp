@@ -78,9 +78,17 @@ TEST_F(JorrinDevice, AFailedCommandExitsOneAndBadUsageTwo) {
                                            "file", (folder / "missing.txt").string()});
     EXPECT_EQ(noCalibration.exit, 1);
     EXPECT_EQ(noCalibration.Starting("{\"box\"").size(), 1u);
-    EXPECT_EQ(runTool({"--scenario", HALL_SCENARIO, "dance"}).exit, 2);
-    EXPECT_EQ(runTool({"connect"}).exit, 2);
-    EXPECT_EQ(runTool({"--scenario", (folder / "none.json").string(), "connect"}).exit, 2);
+    const std::vector<std::vector<std::string>> badUsages = {
+        {"--scenario", HALL_SCENARIO, "dance"},
+        {"connect"},
+        {"--scenario", (folder / "none.json").string(), "connect"},
+        {"--scenario", HALL_SCENARIO, "--data", folder.string(), "radius", "nan"},
+        {"--scenario", HALL_SCENARIO, "--data", folder.string(), "colour", "256"},
+        {"--scenario", HALL_SCENARIO, "--bogus", "connect"},
+    };
+    for (const std::vector<std::string>& arguments : badUsages) {
+        EXPECT_EQ(runTool(arguments).exit, 2) << tvx::test::CommandLine("jorrin-device", arguments);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A small dialog program on the platform stand-ins: it opens a template, advances a progress bar
 // from a timer and closes, so that a person can watch the terminal view. Not a deliverable.
-#include "platform/demo/PlatformDemoResources.h"
 #include "platform/mfc/Afx.h"
+#include "tools/common/CommandLine.h"
+#include "tools/platform-demo/PlatformDemoResources.h"
 
 namespace {
 
@@ -71,3 +72,12 @@ public:
 CDemoApp theApp;
 
 } // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"", "platform-demo"};
+    tvx::cli::Describe(app,
+                       "Shows a dialog of the platform stand-ins that advances a progress bar for two "
+                       "seconds, then a message box, to watch the terminal view.",
+                       "build/bin/platform-demo");
+    return tvx::cli::Run(app, argc, argv, [&] { return AfxWinMain(argc, argv); });
+}
