@@ -127,6 +127,9 @@ void DialogDriver::reportPending() {
 void DialogDriver::runNext() {
     std::optional<Step> step;
     if (!m_finished) {
+        if (m_ready && !m_ready()) {
+            return;
+        }
         step = m_source();
         m_finished = !step.has_value();
     }
