@@ -68,9 +68,8 @@ void sayWaiting(HWND dialog) {
     }
     MessageSink::Instance().WriteLine(
         "[" + caption +
-        "] waits for an answer that nothing gives (no dialog script drives it, no "
-        "terminal on standard input): start the program from a terminal to answer "
-        "it by hand (TVX_INTERACTIVE not 0), or drive it with a dialog script");
+        "] waits with nobody to answer it (no dialog script, no terminal on standard input): to answer it, "
+        "start the program from a terminal (TVX_INTERACTIVE not 0) or drive it with a dialog script");
 }
 
 } // namespace

@@ -48,9 +48,10 @@ TEST(UnansweredDialogTest, ADialogNothingAnswersSaysOnceThatItWaits) {
     EXPECT_EQ(showForm(u"Nobody Answers"), 5);
     EXPECT_EQ(showForm(u"Nobody Answers"), 5);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "[Nobody Answers] waits for an answer that nothing gives (no dialog script drives it, no "
-                    "terminal on standard input): start the program from a terminal to answer it by hand "
-                    "(TVX_INTERACTIVE not 0), or drive it with a dialog script\n");
+    EXPECT_EQ(said,
+              "[Nobody Answers] waits with nobody to answer it (no dialog script, no terminal on standard "
+              "input): to answer it, start the program from a terminal (TVX_INTERACTIVE not 0) or drive it "
+              "with a dialog script\n");
 }
 
 TEST(UnansweredDialogTest, ADialogAScriptDrivesSaysNothing) {
