@@ -8,7 +8,7 @@ CLuskoApp app;
 const tvx::ProgramHelpEntry theHelp(tvx::hostlink::InstrumentHelp(
     "lusko", "the scanner program: an instrument of Orvalis for the VXelements scanner.",
     {"lusko -ovhost 127.0.0.1:47800 -ovindex 0",
-     "lusko-sim --collection Coll:Main,Wing samples/lusko/demo.script   (the program against the simulated "
-     "host and scanner)"},
+     "lusko-sim --collection Coll:Main,Wing samples/lusko/demo.script   (the program in one process with the "
+     "simulated host and scanner)"},
     {{tvx::hostlink::RegistryFileVariable().name,
       "the registry store: the profile under Torvane and the scanner software's LengthUnit"}}));
