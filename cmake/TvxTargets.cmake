@@ -1,5 +1,10 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# The environment of every CTest case: nobody at the terminal answers a message box or a dialog, and
+# no window is shown, so that no test waits for a person. (A test program run by hand sets the same
+# for itself where they are unset: testing/NoPersonEnvironment.cpp.)
+set(TVX_TEST_ENVIRONMENT "TVX_INTERACTIVE=0;TVX_DISPLAY=none")
+
 # tvx_add_test(NAME SOURCES... LIBS libs... [LABEL label] [PROCESSORS n] [RESOURCE_LOCK name])
 # One GoogleTest program per folder; each of its tests becomes a CTest case. LABEL marks what the
 # cases exercise: "threads" for threaded code, which scripts/test also runs under ThreadSanitizer
@@ -12,7 +17,7 @@ function(tvx_add_test name)
     endif()
     cmake_parse_arguments(ARG "" "LABEL;PROCESSORS;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} tvx_test_environment GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Tests find the project's files by this path, from any working folder.
     target_compile_definitions(${name} PRIVATE TVX_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
@@ -33,6 +38,13 @@ function(tvx_add_test name)
         file(WRITE ${CMAKE_BINARY_DIR}/threaded-tests.txt "${text}\n")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+    # The environment, a list, is set apart: a list does not pass through PROPERTIES above. CTest reads
+    # this file after the one that adds the cases, which lists them in ${name}_TESTS.
+    set(environment ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment} "if(${name}_TESTS)\n"
+                              "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${TVX_TEST_ENVIRONMENT}\")\n"
+                              "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
 endfunction()
 
 # tvx_add_fuzzer(NAME SOURCE source LIBS libs... CORPUS dir [DICTIONARY file])
@@ -60,6 +72,7 @@ function(tvx_add_fuzzer name)
     if(TVX_TESTS AND EXISTS ${regressions})
         # -runs=0: each input of the folder is run once, nothing is generated.
         add_test(NAME fuzz_regressions.${name} COMMAND ${name} -runs=0 -timeout=60 -rss_limit_mb=2048 ${regressions})
+        set_tests_properties(fuzz_regressions.${name} PROPERTIES ENVIRONMENT "${TVX_TEST_ENVIRONMENT}")
     endif()
 endfunction()
 

@@ -4,12 +4,17 @@ BOOL OVIBWinApp::StartInstrument(OVInstBase& instrument) {
     m_pInstrument = &instrument;
     instrument.DoInitInstanceStuff(true);
     instrument.ParseCommandLine(m_argc, m_argv);
-    return instrument.Logon() != 0 ? TRUE : FALSE;
+    if (instrument.Logon() == 0) {
+        m_exitCode = 1;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 int OVIBWinApp::ExitInstance() {
     if (m_pInstrument != nullptr) {
         m_pInstrument->SaveSettings();
     }
-    return CWinApp::ExitInstance();
+    CWinApp::ExitInstance();
+    return m_exitCode;
 }

@@ -1,7 +1,11 @@
 #include "platform/mfc/CWinApp.h"
 
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/ProgramHelp.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/driver/TerminalDriver.h"
+
+#include <cstdio>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -71,6 +75,12 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
 }
 
 int AfxWinMain(int argc, char** argv) {
+    if (const tvx::ProgramHelp* help = tvx::ProgramHelpEntry::Current();
+        help != nullptr && tvx::AsksForHelp(argc, argv)) {
+        std::fputs(tvx::ProgramHelpText(*help).c_str(), stdout);
+        return 0;
+    }
+    tvx::driver::AnswerDialogsAtTerminal();
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {
         tvx::MessageSink::Instance().WriteLine("no application object");

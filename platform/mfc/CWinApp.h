@@ -67,5 +67,7 @@ public:
 // of them has handled it, so that it is not dispatched.
 BOOL AfxPreTranslateMessage(MSG* msg);
 
-// Runs the application object with the program's arguments; the program's exit code.
+// Runs the application object with the program's arguments; the program's exit code. A lone
+// "--help" or "-h" prints the program's help instead (ProgramHelp.h) and gives 0. Modal dialogs that
+// no script drives are operated from the terminal when a person is there (TerminalDriver.h).
 int AfxWinMain(int argc, char** argv);

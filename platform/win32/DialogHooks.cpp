@@ -1,7 +1,14 @@
 #include "platform/win32/detail/DialogHooks.h"
 
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/Terminal.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+
 #include <algorithm>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace tvx::detail {
@@ -11,12 +18,18 @@ namespace {
 struct Observers {
     std::mutex mutex;
     std::vector<ModalObserver*> list;
+    TerminalAnswerer makeAnswerer;
+    std::set<std::string> saidWaiting; // the captions of dialogs that said they wait
 };
 
 Observers& observers() {
     static Observers instance;
     return instance;
 }
+
+// The terminal's answerer of this thread's modal dialogs, and the dialog it was made for.
+thread_local std::unique_ptr<ModalObserver> t_answerer;
+thread_local HWND t_answered = nullptr;
 
 template <class F> void notify(F&& f) {
     std::vector<ModalObserver*> list;
@@ -32,6 +45,33 @@ template <class F> void notify(F&& f) {
     }
 }
 
+bool answered() {
+    std::lock_guard lock(observers().mutex);
+    return std::any_of(observers().list.begin(), observers().list.end(),
+                       [](const ModalObserver* o) { return o->Answers(); });
+}
+
+std::string captionOf(HWND dialog) {
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(dialog)) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(dialog, text.data(), static_cast<int>(text.size()))));
+    return Utf16ToUtf8(text);
+}
+
+// Once per caption: a dialog shown again in a loop does not say it again.
+void sayWaiting(HWND dialog) {
+    const std::string caption = captionOf(dialog);
+    {
+        std::lock_guard lock(observers().mutex);
+        if (!observers().saidWaiting.insert(caption).second) {
+            return;
+        }
+    }
+    MessageSink::Instance().WriteLine(
+        "[" + caption +
+        "] waits with nobody to answer it (no dialog script, no terminal on standard input): to answer it, "
+        "start the program from a terminal (TVX_INTERACTIVE not 0) or drive it with a dialog script");
+}
+
 } // namespace
 
 void AddModalObserver(ModalObserver* observer) {
@@ -44,8 +84,28 @@ void RemoveModalObserver(ModalObserver* observer) {
     std::erase(observers().list, observer);
 }
 
+void SetTerminalAnswerer(TerminalAnswerer make) {
+    std::lock_guard lock(observers().mutex);
+    observers().makeAnswerer = std::move(make);
+}
+
 void NotifyModalShown(HWND dialog) {
     notify([&](ModalObserver& o) { o.Shown(dialog); });
+    if (answered()) {
+        return;
+    }
+    TerminalAnswerer make;
+    {
+        std::lock_guard lock(observers().mutex);
+        make = observers().makeAnswerer;
+    }
+    if (make && PersonAtTerminal()) {
+        t_answerer = make();
+        t_answered = dialog;
+        t_answerer->Shown(dialog);
+        return;
+    }
+    sayWaiting(dialog);
 }
 
 void NotifyActivity() {
@@ -54,6 +114,10 @@ void NotifyActivity() {
 
 void NotifyModalClosed(HWND dialog) {
     notify([&](ModalObserver& o) { o.Closed(dialog); });
+    if (t_answerer != nullptr && dialog == t_answered) {
+        t_answerer.reset();
+        t_answered = nullptr;
+    }
 }
 
 } // namespace tvx::detail

@@ -1,5 +1,7 @@
 #include "platform/win32/MessageSink.h"
 
+#include "platform/win32/MessageBoxButtons.h"
+#include "platform/win32/Terminal.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
 
@@ -28,24 +30,6 @@ std::vector<std::string> splitCommas(const char* text) {
         }
     }
     return parts;
-}
-
-// The buttons of each box type, in the order the default-button flags count them.
-std::vector<int> buttonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO:
-        return {IDYES, IDNO};
-    case MB_RETRYCANCEL:
-        return {IDRETRY, IDCANCEL};
-    default:
-        return {IDOK};
-    }
 }
 
 } // namespace
@@ -95,28 +79,40 @@ MessageSink& MessageSink::Instance() {
 }
 
 int MessageSink::ShowMessageBox(const std::string& text, const std::string& caption, UINT type) {
-    const std::vector<int> buttons = buttonsOf(type);
-    const std::size_t defaultIndex = (type & MB_DEFMASK) >> 8;
-    int answer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0];
-    std::string note;
+    const std::vector<int> buttons = MessageBoxButtons(type);
+    std::optional<int> scripted;
     {
         std::lock_guard lock(m_mutex);
         if (!m_answers.empty()) {
-            const int scripted = m_answers.front();
+            scripted = m_answers.front();
             m_answers.pop_front();
-            if (std::find(buttons.begin(), buttons.end(), scripted) != buttons.end()) {
-                answer = scripted;
-            } else {
-                note = "(the scripted answer does not fit this box; its default button is taken)";
-            }
         }
-        m_records.push_back(MessageBoxRecord{caption, text, type, answer});
     }
-    WriteLine("[" + caption + "] " + text);
-    if (!note.empty()) {
-        WriteLine(note);
+    const std::string shown = "[" + caption + "] " + text;
+    WriteLine(shown);
+    // A script first, then the person at the terminal, then the safe answer: one of them answers.
+    std::optional<int> answer;
+    if (scripted && std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
+        answer = scripted;
+    } else if (scripted) {
+        WriteLine("(the scripted answer does not fit this box; its safe answer is taken)");
+    } else if (PersonAtTerminal()) {
+        answer = AskForButton(
+            type, [this](const std::string& question) { Prompt(question); },
+            [] { return TerminalInput::Instance().ReadLine(); });
+        if (!answer) {
+            WriteLine(shown + " -> " + ButtonName(SafeAnswer(type)) + " (the input has ended)");
+        }
+    } else if (buttons.size() > 1) {
+        WriteLine(shown + " -> " + ButtonName(SafeAnswer(type)) +
+                  " (no one to answer: set TVX_MSGBOX_ANSWERS)");
     }
-    return answer;
+    const int taken = answer.value_or(SafeAnswer(type));
+    {
+        std::lock_guard lock(m_mutex);
+        m_records.push_back(MessageBoxRecord{caption, text, type, taken});
+    }
+    return taken;
 }
 
 void MessageSink::SetMessageBoxAnswers(std::vector<int> answers) {
@@ -222,6 +218,14 @@ void MessageSink::SetStderrGuard(StderrGuard* guard) {
 }
 
 void MessageSink::WriteLine(const std::string& line) {
+    write(line + "\n");
+}
+
+void MessageSink::Prompt(const std::string& text) {
+    write(text);
+}
+
+void MessageSink::write(const std::string& text) {
     StderrGuard* guard = nullptr;
     {
         std::lock_guard lock(m_mutex);
@@ -230,7 +234,7 @@ void MessageSink::WriteLine(const std::string& line) {
     if (guard != nullptr) {
         guard->BeforeWrite();
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
 }
 

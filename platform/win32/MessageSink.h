@@ -1,8 +1,11 @@
 // The one sink of message boxes and file dialogs. Every message box is recorded and written to
-// standard error as "[caption] text"; nothing ever waits for a person. Answers come from a script:
-// tests set it with SetMessageBoxAnswers, a program takes it from TVX_MSGBOX_ANSWERS (names such as
-// "yes,no,ok", used in order); without an answer the box's default button is taken. File dialogs
-// are answered the same way from TVX_FILEDIALOG_ANSWERS (paths, or "cancel") and recorded likewise.
+// standard error as "[caption] text". One party answers it, the first there is: a script (tests set
+// it with SetMessageBoxAnswers, a program takes it from TVX_MSGBOX_ANSWERS: names such as
+// "yes,no,ok", used in order; tools set it from their dialog scripts), else the person at the terminal
+// (Terminal.h), who is asked for one of its buttons, else nobody: then the box takes its safe answer
+// (MessageBoxButtons.h) and, when it had a choice, says so on standard error, so that no retry loop
+// spins. File dialogs are answered from TVX_FILEDIALOG_ANSWERS (paths, or "cancel") and recorded
+// likewise.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -86,6 +89,8 @@ public:
     void SetStderrGuard(StderrGuard* guard);
     // Writes a line to standard error, letting the guard clear its status line first.
     void WriteLine(const std::string& line);
+    // Writes a question to standard error the same way, without a line end: the answer follows it.
+    void Prompt(const std::string& text);
 
     // The answer ids of a comma-separated list of names; unknown names are reported and skipped.
     static std::vector<int> ParseAnswers(std::string_view names);
@@ -94,6 +99,7 @@ public:
 
 private:
     MessageSink();
+    void write(const std::string& text);
 
     mutable std::mutex m_mutex;
     std::deque<int> m_answers;

@@ -38,6 +38,7 @@ BOOL CFeskarApp::InitInstance() {
     CWinApp::InitInstance();
     if (!AfxSocketInit()) {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
+        m_exitCode = 1;
         return FALSE;
     }
     // The help page's browser control needs no container set-up here.
@@ -47,6 +48,7 @@ BOOL CFeskarApp::InitInstance() {
     m_pInstrument->DoInitInstanceStuff(true);
     if (m_pInstrument->Logon() == 0) {
         deleteObjects();
+        m_exitCode = 1;
         return FALSE;
     }
     {

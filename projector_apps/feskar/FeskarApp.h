@@ -17,6 +17,8 @@ public:
 
     // The whole life of the program; always FALSE.
     BOOL InitInstance() override;
+    // The exit code: 1 when the program could not start (sockets, logon), else 0.
+    int ExitInstance() override { return m_exitCode; }
 
     // The main dialog while it runs, else nullptr.
     CFeskarDlg* MainDialog() const;
@@ -29,6 +31,8 @@ public:
 
 private:
     void deleteObjects();
+
+    int m_exitCode = 0;
 };
 
 CFeskarApp* GetFeskarApp();

@@ -75,6 +75,7 @@ BOOL HulvaApp::InitInstance() {
     CWinApp::InitInstance();
     if (!AfxSocketInit()) {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
+        m_exitCode = 1;
         return FALSE;
     }
     // The control container of the help page's browser control needs nothing here.
@@ -86,6 +87,7 @@ BOOL HulvaApp::InitInstance() {
         m_pInstrument = nullptr;
         delete m_pFilterSettings;
         m_pFilterSettings = nullptr;
+        m_exitCode = 1;
         return FALSE;
     }
     CoInitialize(nullptr);
@@ -93,6 +95,7 @@ BOOL HulvaApp::InitInstance() {
     if (hr != S_OK || !g_pLaserGuide) {
         MessageBoxW(nullptr, tvx::Utf8ToUtf16(kCreationFailed).c_str(), u"Register LaserGuide.dll",
                     MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+        m_exitCode = 1;
         return FALSE;
     }
     {

@@ -39,6 +39,8 @@ public:
 
     // The whole life of the program; always FALSE.
     BOOL InitInstance() override;
+    // The exit code: 1 when the program could not start (sockets, logon, component), else 0.
+    int ExitInstance() override { return m_exitCode; }
     // Escape never closes a dialog; F3 to F8 act when released; every key-up is consumed.
     BOOL PreTranslateMessage(MSG* msg) override;
     // Creates the component into g_pLaserGuide; the first failure HRESULT, else QueryInterface's.
@@ -98,6 +100,8 @@ public:
 
 private:
     bool step(bool forward);
+
+    int m_exitCode = 0;
 };
 
 HulvaApp* GetHulvaApp();

@@ -123,6 +123,7 @@ BOOL CJorrinApp::InitInstance() {
     if (!StartSockets()) {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
         teardown();
+        m_exitCode = 1;
         return FALSE;
     }
     SetRegistryKey("Torvane");
@@ -131,6 +132,7 @@ BOOL CJorrinApp::InitInstance() {
     m_instrument->DoInitInstanceStuff(true);
     if (m_instrument->Logon() == 0) {
         teardown();
+        m_exitCode = 1;
         return FALSE;
     }
     RunMainDialog();

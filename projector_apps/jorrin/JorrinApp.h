@@ -45,7 +45,7 @@ public:
     CJorrinApp(const CJorrinApp&) = delete;
     CJorrinApp& operator=(const CJorrinApp&) = delete;
 
-    // The whole life of the program; always FALSE.
+    // The whole life of the program; always FALSE (the exit code is 1 when it could not start).
     BOOL InitInstance() override;
 
     // The main dialog, modal, as the main window in the host's dialog font (after the logon).

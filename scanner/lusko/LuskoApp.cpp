@@ -55,6 +55,7 @@ BOOL CLuskoApp::InitInstance() {
     CWinApp::InitInstance();
     if (!StartSockets()) {
         AfxMessageBox(IDS_SOCKETS_INIT_FAILED);
+        m_exitCode = 1;
         return FALSE;
     }
     // The control container and the shell manager have nothing to do in this build.
@@ -63,6 +64,7 @@ BOOL CLuskoApp::InitInstance() {
     m_pInstrument->ParseCommandLine(m_argc, m_argv);
     if (m_pInstrument->Logon() == 0) {
         CleanUp();
+        m_exitCode = 1;
         return FALSE;
     }
     {

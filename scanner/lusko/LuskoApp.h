@@ -16,6 +16,8 @@ public:
 
     // Always FALSE: the program ends when it returns.
     BOOL InitInstance() override;
+    // The exit code: 1 when the program could not start (sockets, logon), else 0.
+    int ExitInstance() override { return m_exitCode; }
     virtual OVInstBase* GetOVIB();
 
     OVLusko* GetInstrument() override { return m_pInstrument; }
@@ -33,4 +35,7 @@ protected:
 
     // The framework's help command goes to CWinApp::OnHelp.
     DECLARE_MESSAGE_MAP()
+
+private:
+    int m_exitCode = 0;
 };

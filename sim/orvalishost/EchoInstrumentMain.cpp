@@ -1,6 +1,8 @@
 // hostlink-echo-instrument -ovhost HOST[:PORT] -ovindex N
 // An instrument that logs on and answers: a command beginning "Fail" with 3, "Delay S" with 2 after
-// Delay(S, 1), any other with 2; each projection request with a report item of its point count.
+// Delay(S, 1), any other with 2; each projection request with a report item of its point count. It
+// exits with 1 when it could not log on.
+#include "platform/hostlink/InstrumentHelp.h"
 #include "platform/hostlink/OVIBWinApp.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/rudave/Delay.h"
@@ -62,3 +64,9 @@ private:
 } // namespace
 
 EchoApp theApp;
+
+const tvx::ProgramHelpEntry theHelp(tvx::hostlink::InstrumentHelp(
+    "hostlink-echo-instrument", "an instrument that logs on to Orvalis and answers what the host sends.",
+    {"orvalis-host-sim --instrument 0:Echo:154 --launch build/bin/hostlink-echo-instrument -- "
+     "samples/hostlink/echo.script"},
+    {}, false));

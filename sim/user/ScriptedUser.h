@@ -44,6 +44,7 @@ public:
     void Shown(HWND dialog) override;
     void Activity() override;
     void Closed(HWND dialog) override;
+    bool Answers() const override { return true; }
 
 private:
     void act();

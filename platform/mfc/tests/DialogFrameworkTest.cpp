@@ -5,6 +5,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/RecordingDc.h"
+#include "platform/win32/detail/DialogHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,19 @@ protected:
     }
 };
 
+// The steps of a ScriptedDlg are the script that answers its dialog, as a dialog driver would.
+class StepsAnswer final : public tvx::detail::ModalObserver {
+public:
+    StepsAnswer() { tvx::detail::AddModalObserver(this); }
+    ~StepsAnswer() override { tvx::detail::RemoveModalObserver(this); }
+    StepsAnswer(const StepsAnswer&) = delete;
+    StepsAnswer& operator=(const StepsAnswer&) = delete;
+    void Shown(HWND) override {}
+    void Activity() override {}
+    void Closed(HWND) override {}
+    bool Answers() const override { return true; }
+};
+
 class DialogFrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -150,6 +164,7 @@ protected:
     }
     tvx::ManualClock m_clock{1000};
     tvx::ScopedClock m_scoped{m_clock};
+    StepsAnswer m_steps;
 };
 
 TEST_F(DialogFrameworkTest, ButtonClickReachesItsHandler) {

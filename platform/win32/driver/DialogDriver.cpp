@@ -164,6 +164,9 @@ void DialogDriver::answerFileDialog() {
 void DialogDriver::runNext() {
     std::optional<Step> step;
     if (!m_finished) {
+        if (!m_lookahead && m_ready && !m_ready()) {
+            return;
+        }
         step = nextStep();
         m_finished = !step.has_value();
     }

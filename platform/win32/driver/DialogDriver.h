@@ -73,6 +73,10 @@ public:
     static Step Do(std::string name, Callable action) { return Step{std::move(name), std::move(action)}; }
 
     void AddVerb(const std::string& name, Verb verb);
+    // Asked before each step is taken from the source; false: the source has no step yet, and the
+    // driver asks again once the thread has handled another message (a source that waits for a
+    // person posts one when their step arrives).
+    void SetSourceReady(std::function<bool()> ready) { m_ready = std::move(ready); }
 
     // The open modal dialogs, outermost first.
     const std::vector<HWND>& Dialogs() const { return m_dialogs; }
@@ -84,6 +88,7 @@ public:
     void Shown(HWND dialog) override;
     void Activity() override;
     void Closed(HWND dialog) override;
+    bool Answers() const override { return true; }
 
 private:
     static void waitEnded(HWND, UINT, UINT_PTR id, DWORD);
@@ -103,6 +108,7 @@ private:
     std::optional<Step> m_lookahead; // a step read to see whether it answers a file dialog
     bool m_sourceEnded = false;
     std::thread::id m_thread; // the thread of the dialogs
+    std::function<bool()> m_ready;
     Reporter m_reporter;
     std::map<std::string, Verb> m_verbs;
     std::vector<HWND> m_dialogs;

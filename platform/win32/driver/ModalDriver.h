@@ -26,6 +26,7 @@ public:
     void Shown(HWND dialog) override;
     void Activity() override {}
     void Closed(HWND) override {}
+    bool Answers() const override { return true; }
 
 private:
     mutable std::mutex m_lock;

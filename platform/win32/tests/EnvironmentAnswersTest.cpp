@@ -14,8 +14,10 @@ TEST(EnvironmentAnswersTest, AProcessTakesItsAnswersFromTheEnvironment) {
         std::string output;
     };
     const Case cases[] = {
-        {"no answers: default button, dialog cancelled",
-         "env -u TVX_MSGBOX_ANSWERS -u TVX_FILEDIALOG_ANSWERS", 6, "[Probe] Save changes?\n[Open] cancel\n"},
+        {"no answers and nobody at the terminal: the box's safe answer, the dialog cancelled",
+         "env -u TVX_MSGBOX_ANSWERS -u TVX_FILEDIALOG_ANSWERS", 2,
+         "[Probe] Save changes?\n[Probe] Save changes? -> Cancel (no one to answer: set TVX_MSGBOX_ANSWERS)\n"
+         "[Open] cancel\n"},
         {"scripted answers", "env TVX_MSGBOX_ANSWERS=no,yes TVX_FILEDIALOG_ANSWERS=/tmp/a.e57", 107,
          "[Probe] Save changes?\n[Open] /tmp/a.e57\n"},
         {"explicit cancel", "env TVX_MSGBOX_ANSWERS=cancel TVX_FILEDIALOG_ANSWERS=cancel", 2,

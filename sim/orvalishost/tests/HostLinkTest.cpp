@@ -160,6 +160,19 @@ TEST(HostLink, SilenceAnsweredNoQuitsWithoutADialog) {
     EXPECT_EQ(msg.message, WM_QUIT);
 }
 
+// The tests run with TVX_INTERACTIVE=0: with nobody to answer, "Try Again?" takes No, so the retry ends.
+TEST(HostLink, SilenceNobodyAnswersQuitsAfterOneQuestion) {
+    HostConfig config;
+    config.policy = LogonPolicy::silent;
+    Link link(config);
+    tvx::ManualClock clock;
+    const tvx::ScopedClock scoped(clock);
+    tvx::MessageSink::Instance().SetMessageBoxAnswers({});
+    EXPECT_FALSE(link.instrument.Logon());
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Could not connect to Orvalis.  Try Again?"}));
+    EXPECT_EQ(tvx::MessageSink::Instance().Records().back().answer, IDNO);
+}
+
 TEST(HostLink, ADroppedSocketIsReported) {
     HostConfig config;
     config.policy = LogonPolicy::drop;
