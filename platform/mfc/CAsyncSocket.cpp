@@ -17,7 +17,22 @@ namespace {
 // Notifications of this thread's sockets arrive at one hidden window of the thread.
 constexpr UINT kSocketNotify = 0x0373;
 
-thread_local std::map<SOCKET, CAsyncSocket*> t_sockets;
+using SocketMap = std::map<SOCKET, CAsyncSocket*>;
+
+// This thread's sockets. The table ends with the thread's other objects, and at the program's end
+// that is before any static object ends: a socket that one of them owns (a member of the
+// application object) closes after the table is gone and then has no entry to leave.
+thread_local bool t_socketsEnded = false; // no destructor: it can be read until the thread is gone
+struct ThreadSockets {
+    SocketMap map;
+    ~ThreadSockets() { t_socketsEnded = true; }
+};
+thread_local ThreadSockets t_sockets;
+
+// This thread's table, or nullptr once it has ended.
+SocketMap* threadSockets() {
+    return t_socketsEnded ? nullptr : &t_sockets.map;
+}
 
 void dispatch(CAsyncSocket* socket, long event, int error) {
     switch (event) {
@@ -49,10 +64,10 @@ LRESULT CALLBACK socketWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     // A notification that was waiting when its socket closed finds no object and is dropped.
-    const auto it = t_sockets.find(static_cast<SOCKET>(wParam));
-    if (it != t_sockets.end()) {
+    if (CAsyncSocket* const socket = CAsyncSocket::FromHandle(static_cast<SOCKET>(wParam));
+        socket != nullptr) {
         try {
-            dispatch(it->second, WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+            dispatch(socket, WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
         } catch (const CException& e) {
             AfxReportHandlerException(e);
         }
@@ -114,13 +129,22 @@ CAsyncSocket::~CAsyncSocket() {
 }
 
 CAsyncSocket* CAsyncSocket::FromHandle(SOCKET s) {
-    const auto it = t_sockets.find(s);
-    return it != t_sockets.end() ? it->second : nullptr;
+    const SocketMap* const sockets = threadSockets();
+    if (sockets == nullptr) {
+        return nullptr;
+    }
+    const auto it = sockets->find(s);
+    return it != sockets->end() ? it->second : nullptr;
 }
 
 BOOL CAsyncSocket::Attach(SOCKET s, long events) {
-    m_hSocket = s;
-    t_sockets[s] = this;
+    m_hSocket = s; // the caller's Close closes it when the attachment fails
+    SocketMap* const sockets = threadSockets();
+    if (sockets == nullptr) {
+        WSASetLastError(WSANOTINITIALISED);
+        return FALSE;
+    }
+    (*sockets)[s] = this;
     return AsyncSelect(events);
 }
 
@@ -230,7 +254,9 @@ void CAsyncSocket::Close() {
     if (m_hSocket == INVALID_SOCKET) {
         return;
     }
-    t_sockets.erase(m_hSocket);
+    if (SocketMap* const sockets = threadSockets(); sockets != nullptr) {
+        sockets->erase(m_hSocket);
+    }
     closesocket(m_hSocket);
     m_hSocket = INVALID_SOCKET;
 }

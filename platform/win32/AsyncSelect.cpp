@@ -35,9 +35,12 @@ struct Registry {
     std::map<SOCKET, Registration> sockets;
 };
 
+// Never destroyed: made at the first socket's registration, it would end before the static objects
+// made earlier, and a socket one of them owns (a member of the application object) closes only
+// when that object ends.
 Registry& registry() {
-    static Registry instance;
-    return instance;
+    static Registry* const instance = new Registry;
+    return *instance;
 }
 
 bool isListening(int fd) {

@@ -2,6 +2,7 @@
 
 #include "sim/common/UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,9 +30,17 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
     }
     argv.push_back(nullptr);
 
+    // The given variables replace inherited ones of the same name: a program reads the first of two.
+    const auto given = [&environment](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::any_of(environment.begin(), environment.end(),
+                           [name](const auto& variable) { return variable.first == name; });
+    };
     std::vector<std::string> envStrings;
     for (char** e = environ; *e != nullptr; ++e) {
-        envStrings.emplace_back(*e);
+        if (!given(*e)) {
+            envStrings.emplace_back(*e);
+        }
     }
     for (const auto& [name, value] : environment) {
         envStrings.push_back(name + "=" + value);

@@ -14,6 +14,7 @@ namespace tvx::sim {
 
 class ChildProgram {
 public:
+    // The environment is this process's, with `environment` replacing variables of the same name.
     // outputPath empty: the program writes to this process's standard output and error.
     ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
                  const std::vector<std::pair<std::string, std::string>>& environment,

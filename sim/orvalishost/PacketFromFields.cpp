@@ -9,13 +9,20 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace tvx::sim {
 
 namespace {
 
 std::unique_ptr<CObject> packetOf(const std::string& className, const nlohmann::json& fields);
+
+// The objects a record refers to. They live as long as the archive that writes the record: the
+// archive knows an object written before by its address, so an object freed early could be
+// replaced at that address by the next one, which would then be written as a reference to the first.
+using WrittenObjects = std::vector<std::unique_ptr<CObject>>;
 
 template <class T> T checked(const nlohmann::json& value) {
     const auto wide = value.get<long long>();
@@ -57,8 +64,8 @@ void writeBytes(CArchive& ar, const std::string& hex) {
     ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
-// Writes one {"TYPE":value} field.
-void writeField(CArchive& ar, const nlohmann::json& field) {
+// Writes one {"TYPE":value} field; the objects it writes are kept in `written`.
+void writeField(CArchive& ar, const nlohmann::json& field, WrittenObjects& written) {
     if (!field.is_object() || field.size() != 1) {
         throw std::runtime_error("a field is one {\"TYPE\":value}: " + field.dump());
     }
@@ -92,9 +99,8 @@ void writeField(CArchive& ar, const nlohmann::json& field) {
     } else if (type == "objects" && value.is_array()) {
         ar.WriteCount(value.size());
         for (const nlohmann::json& entry : value) {
-            const std::unique_ptr<CObject> object =
-                packetOf(entry.at("class").get<std::string>(), entry.at("fields"));
-            ar.WriteObject(object.get());
+            written.push_back(packetOf(entry.at("class").get<std::string>(), entry.at("fields")));
+            ar.WriteObject(written.back().get());
         }
     } else if (type == "bytes") {
         writeBytes(ar, value.get<std::string>());
@@ -113,10 +119,11 @@ std::unique_ptr<CObject> packetOf(const std::string& className, const nlohmann::
     }
     CMemFile record;
     {
+        WrittenObjects written;
         CArchive ar(&record, CArchive::store);
         ar << BYTE{0};
         for (const nlohmann::json& field : fields) {
-            writeField(ar, field);
+            writeField(ar, field, written);
         }
         ar.Close();
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -215,6 +216,18 @@ TEST_F(SocketTest, SocketFileWritesWhatTheArchiveStores) {
     ::close(server);
     EXPECT_EQ(received, (std::vector<unsigned char>{0xFF, 0xFE, 0xFF, 0x03, 0x45, 0x00, 0x35, 0x00, 0x37,
                                                     0x00, 0x02, 0x00}));
+}
+
+// A program's application object ends after its main thread's objects and after the socket state
+// made once it ran; a socket it owns still closes then, and the program ends as it meant to.
+TEST(SocketDeathTest, ASocketOfAStaticObjectClosesAtTheEnd) {
+    EXPECT_EXIT(
+        {
+            static CAsyncSocket socket;
+            AfxSocketInit();
+            std::exit(socket.Create() ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

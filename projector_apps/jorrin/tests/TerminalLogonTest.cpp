@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr tvx::sim::Millis kBound{60000}; // a bound for failures only; nothing waits for it to pass
+constexpr tvx::sim::Millis kLogonBound{60000}; // a bound for failures only; nothing waits for it to pass
 
 TEST(TerminalLogon, APersonPicksTheInstrumentInTheLogonDialog) {
     const tvx::test::ScratchEnvironment scratch;
@@ -33,7 +33,7 @@ TEST(TerminalLogon, APersonPicksTheInstrumentInTheLogonDialog) {
     ASSERT_TRUE(jorrin.WaitFor("step (")) << jorrin.Output();
     jorrin.Type("select " + std::to_string(IDC_OV_TREE) + " 1");
     jorrin.Type("ok");
-    ASSERT_TRUE(host.WaitForReceived("OVIPLogon", 0, kBound)) << jorrin.Output();
+    ASSERT_TRUE(host.WaitForReceived("OVIPLogon", 0, kLogonBound)) << jorrin.Output();
     // The end of the input answers what is still open (the main dialog, a box of the projector that
     // is not there) as nobody would, and the program ends.
     jorrin.EndInput();

@@ -7,12 +7,57 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A point whose objects take the slot freed last first, as a fast allocator hands memory out: an
+// object freed while its record is written is replaced at the same address by the next one.
+class RecycledPoint : public ProjectorPointAndNormal {
+    DECLARE_SERIAL(RecycledPoint)
+public:
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object);
+};
+
+IMPLEMENT_SERIAL(RecycledPoint, ProjectorPointAndNormal, 0)
+
+struct RecycledSlots {
+    static constexpr std::size_t kSlots = 4;
+    alignas(std::max_align_t) std::byte memory[kSlots][sizeof(RecycledPoint)];
+    std::size_t used = 0;
+    std::vector<void*> freed; // the last freed on top
+};
+
+RecycledSlots& recycledSlots() {
+    static RecycledSlots slots;
+    return slots;
+}
+
+void* RecycledPoint::operator new(std::size_t size) {
+    RecycledSlots& slots = recycledSlots();
+    if (size != sizeof(RecycledPoint)) {
+        throw std::bad_alloc();
+    }
+    if (!slots.freed.empty()) {
+        void* const slot = slots.freed.back();
+        slots.freed.pop_back();
+        return slot;
+    }
+    if (slots.used == RecycledSlots::kSlots) {
+        throw std::bad_alloc();
+    }
+    return slots.memory[slots.used++];
+}
+
+void RecycledPoint::operator delete(void* object) {
+    recycledSlots().freed.push_back(object);
+}
 
 using tvx::hostlink::EncodeFrame;
 using tvx::hostlink::kFrameHeaderBytes;
@@ -129,6 +174,25 @@ TEST(PacketFields, RefusesWhatTheClassWouldNotRead) {
         EXPECT_EQ(tvx::sim::PacketFromFields(r.className, r.fields, error), nullptr);
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Each object of a list is a new one even when it comes to lie where an earlier one lay.
+TEST(PacketFields, ObjectsAtAReusedAddressStayApart) {
+    const char* const fields =
+        R"([{"objects":[{"class":"RecycledPoint","fields":[{"CString":"P1"},{"Vector":[1.0,0.0,0.0]},)"
+        R"({"BYTE":0},{"Vector":[0.0,0.0,0.0]}]},{"class":"RecycledPoint","fields":[{"CString":"P2"},)"
+        R"({"Vector":[2.0,0.0,0.0]},{"BYTE":0},{"Vector":[0.0,0.0,0.0]}]}]}])";
+    std::string error;
+    const std::unique_ptr<CObject> built = tvx::sim::PacketFromFields("OVIPProjector", fields, error);
+    ASSERT_NE(built, nullptr) << error;
+    const auto& items = static_cast<const OVIPProjector&>(*built).items;
+    ASSERT_EQ(items.GetSize(), 2u);
+    std::vector<std::string> names;
+    for (const CObject* item : items) {
+        ASSERT_EQ(item->GetRuntimeClass(), RUNTIME_CLASS(RecycledPoint));
+        names.emplace_back(static_cast<const RecycledPoint*>(item)->name.GetString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"P1", "P2"}));
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(TerminalDriverTest, TheEndOfTheInputCancelsTheDialog) {
     EXPECT_EQ(g_note, "Gone");
 }
 
-INT_PTR CALLBACK outerProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK terminalOuterProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message != WM_INITDIALOG) {
         return FALSE;
     }
@@ -140,8 +140,8 @@ INT_PTR CALLBACK outerProc(HWND dialog, UINT message, WPARAM, LPARAM) {
 }
 
 TEST(DialogTextTest, EveryVisibleControlWithItsIdKindTextAndState) {
-    const HWND dialog =
-        CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_OUTER), nullptr, outerProc, 0);
+    const HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_OUTER), nullptr,
+                                           terminalOuterProc, 0);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
     EXPECT_EQ(tvx::driver::DialogText(dialog), "[Outer]\n"
