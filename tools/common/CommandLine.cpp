@@ -73,6 +73,26 @@ void checkValues(CLI::App& app) {
     }
 }
 
+// What was wrong with the command line, naming the argument. CLI11 checks what is required before
+// what is left over, and names neither the word that is no command nor the option it does not know:
+// an argument nobody took is the wrong one, rather than the lack it caused.
+std::string wrongUsage(CLI::App& app, const CLI::ParseError& error) {
+    if (dynamic_cast<const CLI::RequiredError*>(&error) == nullptr &&
+        dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) {
+        return error.what();
+    }
+    const std::vector<std::string> rest = app.remaining(true);
+    const bool commandless =
+        !app.get_subcommands([](CLI::App*) { return true; }).empty() && app.get_subcommands().empty();
+    if (!rest.empty()) {
+        return (looksLikeOption(rest.front()) ? "unknown option "
+                : commandless                 ? "unknown command "
+                                              : "unexpected argument ") +
+               rest.front();
+    }
+    return commandless ? "a command is needed" : error.what();
+}
+
 } // namespace
 
 int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body) {
@@ -89,22 +109,8 @@ int Run(CLI::App& app, int argc, char** argv, const std::function<int()>& body) 
         }
         std::cout << help;
         return kDone;
-    } catch (const CLI::RequiredError& error) {
-        // A word that is no command leaves the app without one: name the word rather than the lack.
-        const std::vector<std::string> rest = app.remaining();
-        std::string said = error.what();
-        if (!app.get_subcommands([](CLI::App*) { return true; }).empty()) {
-            if (rest.empty()) {
-                said = "a command is needed";
-            } else {
-                said =
-                    (rest.front().starts_with('-') ? "unknown option " : "unknown command ") + rest.front();
-            }
-        }
-        std::cerr << name << ": " << said << "\nsee " << name << " --help\n";
-        return kWrongUsage;
     } catch (const CLI::ParseError& error) {
-        std::cerr << name << ": " << error.what() << "\nsee " << name << " --help\n";
+        std::cerr << name << ": " << wrongUsage(app, error) << "\nsee " << name << " --help\n";
         return kWrongUsage;
     } catch (const UsageError& error) {
         std::cerr << name << ": " << error.what() << "\nsee " << name << " --help\n";

@@ -109,6 +109,20 @@ TEST(CommandLine, AToolOfCommandsNamesTheWordThatIsNone) {
     EXPECT_EQ(needsCommand({"list"}).exit, 0);
 }
 
+TEST(CommandLine, AnUnknownOptionIsNamedBeforeWhatIsMissing) {
+    CLI::App app{"", "demo"};
+    std::string file;
+    app.add_option("file", file, "input file")->required();
+    std::vector<std::string> words = {"demo", "--colour"};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), [] { return 0; }), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "demo: unknown option --colour\nsee demo --help\n");
+}
+
 TEST(CommandLine, ValidNumbersAndFilesAreTaken) {
     double seen = 0;
     CLI::App app{"", "demo"};
