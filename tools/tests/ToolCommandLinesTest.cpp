@@ -12,9 +12,9 @@ namespace {
 
 using tvx::test::CommandRun;
 
-// Tool name -> the built program.
+// Tool name -> the built program, as the build lists them.
 const std::map<std::string, std::string> kPaths = {
-#include "ToolPaths.inc"
+#include TVX_TOOL_PATHS
 };
 
 CommandRun run(const std::string& tool, const std::string& arguments) {
