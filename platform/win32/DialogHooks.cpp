@@ -68,7 +68,7 @@ void sayWaiting(HWND dialog) {
     }
     MessageSink::Instance().WriteLine(
         "[" + caption +
-        "] waits with nobody to answer it (no dialog script, no terminal on standard input): to answer it, "
+        "] is open with nobody to answer it (no dialog script, no terminal on standard input): to answer it, "
         "start the program from a terminal (TVX_INTERACTIVE not 0) or drive it with a dialog script");
 }
 

@@ -49,7 +49,7 @@ TEST(UnansweredDialogTest, ADialogNothingAnswersSaysOnceThatItWaits) {
     EXPECT_EQ(showForm(u"Nobody Answers"), 5);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said,
-              "[Nobody Answers] waits with nobody to answer it (no dialog script, no terminal on standard "
+              "[Nobody Answers] is open with nobody to answer it (no dialog script, no terminal on standard "
               "input): to answer it, start the program from a terminal (TVX_INTERACTIVE not 0) or drive it "
               "with a dialog script\n");
 }
