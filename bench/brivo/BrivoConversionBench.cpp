@@ -21,6 +21,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -103,8 +104,11 @@ long ProgramPeakKiB(const std::string& path, const std::string& drives) {
     const std::string source = "-" + path;
     const std::string root = "TVX_DRIVE_ROOT=" + drives;
     std::vector<char*> environment;
+    // The drive root given here replaces one the caller has (a child reads the first of two).
     for (char** e = environ; *e != nullptr; ++e) {
-        environment.push_back(*e);
+        if (!std::string_view(*e).starts_with("TVX_DRIVE_ROOT=")) {
+            environment.push_back(*e);
+        }
     }
     environment.push_back(const_cast<char*>(root.c_str()));
     environment.push_back(nullptr);
