@@ -122,7 +122,7 @@ TEST(CasmirDialogTest, WrongUsageNamesTheArgument) {
          "--device: the projector has no setting colour that takes 1"},
         {{"ProjectorOpenDialog", "--object", "/nonexistent/object.ini"}, "--object: File does not exist"},
         {{"ProjectorOpenDialog", "--device", "intensity", "5", "--device", "x"}, "--device"},
-        {{"ProjectorOpenDialog", "--bogus"}, "The following argument was not expected: --bogus"},
+        {{"ProjectorOpenDialog", "--bogus"}, "casmir-dialog: unknown option --bogus"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments);
