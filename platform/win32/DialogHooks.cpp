@@ -1,9 +1,12 @@
 #include "platform/win32/detail/DialogHooks.h"
 
+#include "platform/win32/CommCtrl.h"
+
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/Terminal.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
 #include <mutex>
@@ -72,6 +75,19 @@ void sayWaiting(HWND dialog) {
         "start the program from a terminal (TVX_INTERACTIVE not 0) or drive it with a dialog script");
 }
 
+// A dialog that shows progress (the converters') ends by itself when its work is done: the status
+// line shows it to the person, who has nothing to answer there.
+bool showsProgress(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (NamesEqual(name, PROGRESS_CLASSW)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void AddModalObserver(ModalObserver* observer) {
@@ -91,7 +107,7 @@ void SetTerminalAnswerer(TerminalAnswerer make) {
 
 void NotifyModalShown(HWND dialog) {
     notify([&](ModalObserver& o) { o.Shown(dialog); });
-    if (answered()) {
+    if (answered() || showsProgress(dialog)) {
         return;
     }
     TerminalAnswerer make;

@@ -1,5 +1,5 @@
 // A modal dialog that nothing answers (no script drives it, nobody at the terminal) says so once on
-// standard error, by its caption, and then runs as before.
+// standard error, by its caption, and then runs as before; one that shows progress needs no answer.
 #include "platform/win32/WinRes.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/detail/DialogHooks.h"
@@ -25,8 +25,8 @@ INT_PTR CALLBACK selfEndingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
-INT_PTR showForm(const char16_t* caption) {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_FORM), nullptr, selfEndingProc,
+INT_PTR showForm(const char16_t* caption, int form = IDD_FORM) {
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(form), nullptr, selfEndingProc,
                            reinterpret_cast<LPARAM>(caption));
 }
 
@@ -52,6 +52,14 @@ TEST(UnansweredDialogTest, ADialogNothingAnswersSaysOnceThatItWaits) {
               "[Nobody Answers] is open with nobody to answer it (no dialog script, no terminal on standard "
               "input): to answer it, start the program from a terminal (TVX_INTERACTIVE not 0) or drive it "
               "with a dialog script\n");
+}
+
+// A dialog with a progress bar ends when its work is done; the status line shows it, and nothing
+// needs an answer.
+TEST(UnansweredDialogTest, ADialogThatShowsProgressSaysNothing) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(showForm(u"Converting", IDD_STATUS), 5);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(UnansweredDialogTest, ADialogAScriptDrivesSaysNothing) {
