@@ -14,6 +14,22 @@ struct Outcome {
     std::string err;
 };
 
+// Runs the app on the words after its name, capturing what it prints.
+Outcome runApp(CLI::App& app, std::vector<std::string> words, const std::function<int()>& body = {}) {
+    words.insert(words.begin(), app.get_name());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Outcome outcome;
+    outcome.exit = tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), body);
+    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.err = testing::internal::GetCapturedStderr();
+    return outcome;
+}
+
 // A small tool with a command, a number and a list of three numbers, and either a file or the
 // command needed.
 Outcome RunTool(
@@ -38,18 +54,7 @@ Outcome RunTool(
         app.require_subcommand(1);
     }
 
-    words.insert(words.begin(), "demo");
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Outcome outcome;
-    outcome.exit = tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), body);
-    outcome.out = testing::internal::GetCapturedStdout();
-    outcome.err = testing::internal::GetCapturedStderr();
-    return outcome;
+    return runApp(app, std::move(words), body);
 }
 
 TEST(CommandLine, HelpShowsPurposeDefaultsAndExample) {
@@ -113,14 +118,9 @@ TEST(CommandLine, AnUnknownOptionIsNamedBeforeWhatIsMissing) {
     CLI::App app{"", "demo"};
     std::string file;
     app.add_option("file", file, "input file")->required();
-    std::vector<std::string> words = {"demo", "--colour"};
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), [] { return 0; }), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "demo: unknown option --colour\nsee demo --help\n");
+    const Outcome outcome = runApp(app, {"--colour"});
+    EXPECT_EQ(outcome.exit, 2);
+    EXPECT_EQ(outcome.err, "demo: unknown option --colour\nsee demo --help\n");
 }
 
 TEST(CommandLine, ValidNumbersAndFilesAreTaken) {
@@ -129,12 +129,7 @@ TEST(CommandLine, ValidNumbersAndFilesAreTaken) {
     std::vector<double> point;
     tvx::cli::AddNumbers(app, "--point", point, 3, "a point");
     app.add_option("--scale", seen)->check(tvx::cli::FiniteNumber());
-    std::vector<std::string> words = {"demo", "--point", "-1,2.5e3,0", "--scale", "-0.25"};
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data(), [] { return 0; }), 0);
+    EXPECT_EQ(runApp(app, {"--point", "-1,2.5e3,0", "--scale", "-0.25"}).exit, 0);
     EXPECT_EQ(point, (std::vector<double>{-1, 2500, 0}));
     EXPECT_EQ(seen, -0.25);
     EXPECT_EQ(RunTool({"list", "--count", "-12", "--runs", "18446744073709551615"}).exit, 0);
@@ -168,20 +163,10 @@ TEST(CommandLine, AnOptionIsNeverTakenAsAValue) {
         app.add_option("--out", out, "output file");
         app.add_flag("--verbose", verbose, "more");
         app.add_subcommand("go", "a command")->add_option_group("where")->add_option("--to", to, "target");
-        std::vector<std::string> words = c.words;
-        words.insert(words.begin(), "demo");
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int exit = tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data());
-        testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exit, c.exit) << words.back();
+        const Outcome outcome = runApp(app, c.words);
+        EXPECT_EQ(outcome.exit, c.exit) << c.words.back();
         if (c.exit == 2) {
-            EXPECT_NE(err.find(words.back() + " is an option"), std::string::npos) << err;
+            EXPECT_NE(outcome.err.find(c.words.back() + " is an option"), std::string::npos) << outcome.err;
         }
     }
 }
@@ -203,17 +188,10 @@ TEST(CommandLine, NumberListsKeepEachUseInOrder) {
         CLI::App app{"", "demo"};
         std::vector<std::vector<double>> lists;
         tvx::cli::AddNumberLists(app, "--set", lists, 2, "pairs");
-        std::vector<std::string> words = c.words;
-        words.insert(words.begin(), "demo");
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(tvx::cli::Run(app, static_cast<int>(argv.size()), argv.data()), c.exit) << words.back();
-        testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        EXPECT_EQ(runApp(app, c.words).exit, c.exit);
         if (c.exit == 0) {
-            EXPECT_EQ(lists, c.lists) << words.back();
+            EXPECT_EQ(lists, c.lists);
         }
     }
 }
