@@ -9,15 +9,18 @@
 #include <vector>
 
 namespace tvx {
+
+// The ranks of the parts, most important first. The counters' labels come between counters and
+// caption, all together. (Outside the anonymous namespace: the kept layout holds them.)
+enum class StatusLineRank { Progress, Elapsed, Counter, Caption, Text };
+
 namespace {
+
+using Rank = StatusLineRank;
 
 constexpr std::size_t kMinShortenedColumns = 12;
 constexpr std::string_view kEllipsis = "\u2026";
 constexpr std::string_view kReplacement = "\uFFFD";
-
-// The ranks of the parts, most important first. The counters' labels come between counters and
-// caption, all together.
-enum class Rank { Progress, Elapsed, Counter, Caption, Text };
 
 // Progress, elapsed time and counters are never shortened.
 bool isWhole(Rank rank) {
