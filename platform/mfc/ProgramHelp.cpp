@@ -87,8 +87,8 @@ std::string ProgramHelpText(const ProgramHelp& help) {
            "standard input is one (a box asks for a letter such as [Y]es / [N]o; a dialog is shown with its\n"
            "controls and takes the steps of the dialog scripts: click ID, type ID TEXT, select ID N, ok, "
            "cancel),\n"
-           "else by nobody: a box takes its safe answer (Cancel, else No) and says so, a dialog says that it "
-           "waits.\n";
+           "else by nobody: a box takes its safe answer (Cancel, else No) and says so, a dialog says that\n"
+           "nobody can answer it.\n";
     addVariables(out, answers, width);
     out += "It reads besides:\n";
     addVariables(out, others, width);
