@@ -13,6 +13,8 @@ namespace {
 alignas(8) const unsigned char kResources[${size}] = {
     ${bytes}
 };
-const tvx::ResourceRegistration kRegistration(kResources, sizeof kResources);
+// Registered before the module's other static objects, whatever the order the linker gave the
+// object files: their initialisers may read the resources (a module's attach reads its version).
+__attribute__((init_priority(200))) const tvx::ResourceRegistration kRegistration(kResources, sizeof kResources);
 } // namespace
 ")

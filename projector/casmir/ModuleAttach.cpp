@@ -1,6 +1,6 @@
 // The entry point run at load (reason 1) and unload (reason 0); thread reasons are not delivered on
-// this platform. This file is linked after the library's resources, so their registration is in place
-// when the attach reads the version record.
+// this platform. The library's resources register before its other static objects, so their
+// registration is in place when the attach reads the version record.
 #include "geometry/system/ModuleAttachment.h"
 #include "platform/win32/WinRes.h"
 #include "projector/casmir/CasmirModule.h"
