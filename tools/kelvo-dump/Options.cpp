@@ -11,8 +11,8 @@ namespace {
 // Generated projects stay within this many records, so that a typing slip cannot exhaust memory.
 constexpr std::uint64_t kMaxGeneratedRecords = 50'000'000;
 
-// A decimal whole number that fits T (CLI11 would read "-1" as the largest 64-bit number, clamp
-// what is too large to it, and take "0x10" and "010" in other bases).
+// A decimal whole number that fits T, one of a list (the command line checks single whole-number
+// options itself).
 template <typename T> T WholeNumber(std::string_view text, const char* option) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -73,13 +73,7 @@ void AddOptions(CLI::App& app, Options& options) {
         "make a project of C cameras x S stations x I image points, O object points and K clouds of P "
         "points");
     generate->type_name("C,S,I,O[,K,P]");
-    app.add_option_function<std::string>(
-           "--seed",
-           [&options](const std::string& text) { options.seed = WholeNumber<std::uint64_t>(text, "--seed"); },
-           "the seed of the generated numbers")
-        ->type_name("UINT")
-        ->default_str(std::to_string(options.seed))
-        ->needs(generate);
+    app.add_option("--seed", options.seed, "the seed of the generated numbers")->needs(generate);
     app.add_flag("--compare", options.compare, "print the comparison of the records of two files")
         ->excludes(generate)
         ->excludes(save)

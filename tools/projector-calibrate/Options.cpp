@@ -2,7 +2,6 @@
 
 #include "tools/common/CommandLine.h"
 
-#include <charconv>
 #include <cstdint>
 #include <stdexcept>
 
@@ -68,16 +67,7 @@ void AddCommands(CLI::App& app, Options& options) {
                      "standard deviation of the noise added to each angle (degrees)")
         ->check(tvx::cli::FiniteNumber())
         ->check(CLI::NonNegativeNumber);
-    // CLI11 alone takes "-1" and numbers beyond 64 bits for a 64-bit seed, wrapped or held at the bound.
-    synth->add_option("--seed", options.seed, "seed of the noise (0 to 2^64-1)")
-        ->check(tvx::cli::ReadableBy([](const std::string& text) {
-            std::uint64_t seed = 0;
-            const char* end = text.data() + text.size();
-            const auto read = std::from_chars(text.data(), end, seed);
-            if (text.empty() || read.ec != std::errc() || read.ptr != end) {
-                throw std::invalid_argument(text + " is not a seed");
-            }
-        }));
+    synth->add_option("--seed", options.seed, "seed of the noise (0 to 2^64-1)");
 
     CLI::App* show =
         app.add_subcommand("show", "Shows the calibration made from the targets as one JSON line");
