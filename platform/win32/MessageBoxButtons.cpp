@@ -62,25 +62,35 @@ int SafeAnswer(UINT type) {
     return DefaultAnswer(type);
 }
 
+namespace {
+
+struct Button {
+    int id;
+    const char* name;
+};
+
+constexpr Button kButtons[] = {{IDOK, "OK"},       {IDCANCEL, "Cancel"}, {IDABORT, "Abort"},
+                               {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}, {IDYES, "Yes"},
+                               {IDNO, "No"}};
+
+} // namespace
+
 std::string ButtonName(int id) {
-    switch (id) {
-    case IDOK:
-        return "OK";
-    case IDCANCEL:
-        return "Cancel";
-    case IDABORT:
-        return "Abort";
-    case IDRETRY:
-        return "Retry";
-    case IDIGNORE:
-        return "Ignore";
-    case IDYES:
-        return "Yes";
-    case IDNO:
-        return "No";
-    default:
-        return std::to_string(id);
+    for (const Button& button : kButtons) {
+        if (button.id == id) {
+            return button.name;
+        }
     }
+    return std::to_string(id);
+}
+
+int ButtonFromName(std::string_view name) {
+    for (const Button& button : kButtons) {
+        if (lowered(button.name) == name) {
+            return button.id;
+        }
+    }
+    return 0;
 }
 
 std::optional<int> AskForButton(UINT type, const std::function<void(const std::string&)>& prompt,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tvx {
@@ -19,6 +20,8 @@ int DefaultAnswer(UINT type);
 int SafeAnswer(UINT type);
 // The button's name as the box shows it: "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No".
 std::string ButtonName(int id);
+// The button a name in lower case stands for ("ok", "cancel", ..., "no"), or 0.
+int ButtonFromName(std::string_view name);
 
 // Asks for one of the box's buttons: writes the choices with their letters and the default, as
 // "[Y]es / [N]o (Enter: Yes)? ", through `prompt`, then reads a line. A letter or a button's name

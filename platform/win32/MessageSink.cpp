@@ -35,19 +35,7 @@ std::vector<std::string> splitCommas(const char* text) {
 } // namespace
 
 int MessageSink::AnswerFromName(std::string_view name) {
-    struct Entry {
-        std::string_view name;
-        int id;
-    };
-    static constexpr Entry kNames[] = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"abort", IDABORT},
-                                       {"retry", IDRETRY}, {"ignore", IDIGNORE}, {"yes", IDYES},
-                                       {"no", IDNO}};
-    for (const Entry& e : kNames) {
-        if (e.name == name) {
-            return e.id;
-        }
-    }
-    return 0;
+    return ButtonFromName(name);
 }
 
 std::vector<int> MessageSink::ParseAnswers(std::string_view names) {
