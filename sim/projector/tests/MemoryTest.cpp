@@ -1,6 +1,7 @@
 #include "sim/projector/CommandCounts.h"
 #include "sim/projector/DspWords.h"
 #include "sim/projector/tests/PortFixture.h"
+#include "testing/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -75,11 +76,10 @@ TEST_F(MemoryTest, ASealedWordKeepsTheCrcAndTheDeviceAnswering) {
 
 class DownloadTest : public PortFixture {
 protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tvx-sim-projector-download";
-    DownloadTest() { std::filesystem::create_directories(folder); }
-    ~DownloadTest() override { std::filesystem::remove_all(folder); }
+    // A folder of each test's own: the cases run side by side.
+    tvx::test::TempFolder folder;
     std::u16string File(const char* name, std::size_t bytes) {
-        const auto path = folder / name;
+        const std::filesystem::path path = folder.path(name);
         std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
         return path.u16string();
     }
@@ -103,7 +103,7 @@ TEST_F(DownloadTest, ADownloadRecordsItsFileAndSetsTheNewFirmware) {
 
 TEST_F(DownloadTest, AMissingOrEmptyFileFails) {
     const std::u16string empty = File("empty.bin", 0);
-    const std::u16string missing = (folder / "missing.bin").u16string();
+    const std::u16string missing = std::filesystem::path(folder.path("missing.bin")).u16string();
     EXPECT_FALSE(port.DownloadFirmware(0x83, 0x1000, 200, 5000, missing.c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(port.DownloadFirmware(0x83, 0x1000, 200, 5000, empty.c_str()));
