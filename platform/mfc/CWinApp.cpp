@@ -2,6 +2,7 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/ProgramHelp.h"
+#include "platform/win32/Display.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/driver/TerminalDriver.h"
 
@@ -81,6 +82,7 @@ int AfxWinMain(int argc, char** argv) {
         return 0;
     }
     tvx::driver::AnswerDialogsAtTerminal();
+    tvx::StartDisplay();
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {
         tvx::MessageSink::Instance().WriteLine("no application object");

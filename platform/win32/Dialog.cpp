@@ -7,6 +7,7 @@
 #include "platform/win32/WinUser.h"
 #include "platform/win32/detail/DialogHooks.h"
 #include "platform/win32/detail/DialogManager.h"
+#include "platform/win32/detail/DisplayLink.h"
 #include "platform/win32/detail/MessageQueue.h"
 #include "platform/win32/detail/Window.h"
 #include "platform/win32/detail/WindowClass.h"
@@ -175,6 +176,10 @@ public:
         : m_dialog(dialog), m_owner(owner), m_reenable(owner != nullptr && IsWindowEnabled(owner)) {
         if (m_reenable) {
             EnableWindow(owner, FALSE);
+        }
+        if (const WindowPtr window = WindowTable::Find(dialog); window != nullptr) {
+            window->modal = true;
+            tvx::detail::NoteWindowChanged(*window);
         }
         tvx::detail::NotifyModalShown(dialog);
     }

@@ -6,6 +6,7 @@
 #include "platform/win32/Terminal.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/detail/DisplayLink.h"
 #include "platform/win32/detail/WindowClass.h"
 
 #include <algorithm>
@@ -107,7 +108,8 @@ void SetTerminalAnswerer(TerminalAnswerer make) {
 
 void NotifyModalShown(HWND dialog) {
     notify([&](ModalObserver& o) { o.Shown(dialog); });
-    if (answered() || showsProgress(dialog)) {
+    // On a display the person answers it in its window.
+    if (answered() || showsProgress(dialog) || CurrentDisplayLink() != nullptr) {
         return;
     }
     TerminalAnswerer make;

@@ -41,6 +41,52 @@ std::u16string predefinedClass(WORD ordinal) {
     }
 }
 
+WORD predefinedOrdinal(std::u16string_view name) {
+    for (WORD ordinal = 0x80; ordinal <= 0x85; ++ordinal) {
+        if (predefinedClass(ordinal) == name) {
+            return ordinal;
+        }
+    }
+    return 0;
+}
+
+// Little-endian fields of a template being written.
+class TemplateWriter {
+public:
+    void u16(WORD value) {
+        m_bytes.push_back(static_cast<std::byte>(value & 0xFF));
+        m_bytes.push_back(static_cast<std::byte>(value >> 8));
+    }
+    void u32(DWORD value) {
+        u16(static_cast<WORD>(value & 0xFFFF));
+        u16(static_cast<WORD>(value >> 16));
+    }
+    void s16(SHORT value) { u16(static_cast<WORD>(value)); }
+    void text(std::u16string_view value) {
+        for (const char16_t c : value) {
+            u16(c);
+        }
+        u16(0);
+    }
+    void nameOrOrdinal(const NameOrOrdinal& value) {
+        if (value.isOrdinal) {
+            u16(0xFFFF);
+            u16(value.ordinal);
+        } else {
+            text(value.name);
+        }
+    }
+    void align4() {
+        while (m_bytes.size() % 4 != 0) {
+            m_bytes.push_back(std::byte{0});
+        }
+    }
+    std::vector<std::byte>& bytes() { return m_bytes; }
+
+private:
+    std::vector<std::byte> m_bytes;
+};
+
 bool fail(std::string* error, std::size_t offset, const char* what) {
     if (error != nullptr) {
         *error = "dialog template, byte " + std::to_string(offset) + ": " + what;
@@ -143,6 +189,42 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> byt
         dlg.items.push_back(std::move(item));
     }
     return dlg;
+}
+
+std::vector<std::byte> WriteDialogTemplate(const DialogTemplate& dlg) {
+    TemplateWriter out;
+    out.u32(dlg.style);
+    out.u32(dlg.exStyle);
+    out.u16(static_cast<WORD>(dlg.items.size()));
+    for (const SHORT value : {dlg.x, dlg.y, dlg.cx, dlg.cy}) {
+        out.s16(value);
+    }
+    out.nameOrOrdinal(dlg.menu);
+    out.nameOrOrdinal(dlg.className);
+    out.text(dlg.title);
+    if (dlg.hasFont) {
+        out.u16(dlg.pointSize);
+        out.text(dlg.typeface);
+    }
+    for (const DialogItemTemplate& item : dlg.items) {
+        out.align4();
+        out.u32(item.style);
+        out.u32(item.exStyle);
+        for (const SHORT value : {item.x, item.y, item.cx, item.cy}) {
+            out.s16(value);
+        }
+        out.u16(static_cast<WORD>(item.id));
+        if (const WORD ordinal = predefinedOrdinal(item.className); ordinal != 0) {
+            out.nameOrOrdinal(NameOrOrdinal{{}, ordinal, true});
+        } else {
+            out.text(item.className);
+        }
+        out.nameOrOrdinal(item.title);
+        // The plain form counts the count's own two bytes.
+        out.u16(item.creationData.empty() ? 0 : static_cast<WORD>(item.creationData.size() + 2));
+        out.bytes().insert(out.bytes().end(), item.creationData.begin(), item.creationData.end());
+    }
+    return std::move(out.bytes());
 }
 
 } // namespace tvx

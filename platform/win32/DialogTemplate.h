@@ -63,4 +63,8 @@ struct DialogTemplate {
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> bytes,
                                                   std::string* error = nullptr);
 
+// The plain form's bytes of a template made in code (the extended fields are not written); the
+// predefined classes are written as their ordinals.
+std::vector<std::byte> WriteDialogTemplate(const DialogTemplate& dlg);
+
 } // namespace tvx

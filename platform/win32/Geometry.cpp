@@ -81,6 +81,17 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    const WindowPtr w = WindowTable::Require(hwnd);
+    if (w == nullptr || point == nullptr) {
+        return FALSE;
+    }
+    const POINT origin = tvx::detail::ClientOrigin(*w);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags) {
     const WindowPtr w = WindowTable::Require(hwnd);
     if (w == nullptr) {

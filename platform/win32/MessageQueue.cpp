@@ -1,6 +1,7 @@
 #include "platform/win32/detail/MessageQueue.h"
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/detail/DisplayLink.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,7 +72,8 @@ void MessageQueue::PostQuit(int exitCode) {
 }
 
 bool MessageQueue::Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-    if (!m_sources.empty()) {
+    ReportWindowChanges();
+    if (!m_sources.empty() || onDisplayThread()) {
         bool woken = false;
         pollSources(0, woken);
     }
@@ -134,13 +136,17 @@ void MessageQueue::pollSources(int timeoutMs, bool& woken) {
         firsts.push_back(fds.size());
         source->AppendPollFds(fds);
     }
-    if (timeoutMs < 0 && fds.size() == 1 && m_crossThreadPosters.load() == 0 &&
+    DisplayLink* display = CurrentDisplayLink();
+    const bool served = display != nullptr && display->OnDisplayThread();
+    // A person at the display may always act.
+    if (timeoutMs < 0 && fds.size() == 1 && m_crossThreadPosters.load() == 0 && !served &&
         !CurrentClock().AdvancesByItself()) {
         // Nothing could ever arrive: on a manual clock no timer is pending and no socket is watched.
         std::fputs("message queue: waiting forever on a manual clock with nothing to wait for\n", stderr);
         std::abort();
     }
-    const int n = ::poll(fds.data(), fds.size(), timeoutMs);
+    const int n =
+        served ? display->Poll(fds.data(), fds.size(), timeoutMs) : ::poll(fds.data(), fds.size(), timeoutMs);
     if (n <= 0) {
         return;
     }
@@ -158,6 +164,7 @@ void MessageQueue::pollSources(int timeoutMs, bool& woken) {
 }
 
 bool MessageQueue::Wait(std::optional<int> realLimitMs, HWND filter, UINT filterMin, UINT filterMax) {
+    ReportWindowChanges();
     {
         std::lock_guard lock(m_mutex);
         if (m_quitCode) {
@@ -226,6 +233,11 @@ void MessageQueue::ForgetWindow(HWND hwnd) {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
     std::erase_if(m_posted, [&](const MSG& m) { return m.hwnd == hwnd; });
+}
+
+bool MessageQueue::onDisplayThread() {
+    const DisplayLink* display = CurrentDisplayLink();
+    return display != nullptr && display->OnDisplayThread();
 }
 
 void MessageQueue::AddSource(QueueEventSource* source) {

@@ -1,9 +1,11 @@
 #include "platform/win32/MessageSink.h"
 
 #include "platform/win32/MessageBoxButtons.h"
+#include "platform/win32/MessageBoxDialog.h"
 #include "platform/win32/Terminal.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/detail/DisplayLink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +68,7 @@ MessageSink& MessageSink::Instance() {
     return sink;
 }
 
-int MessageSink::ShowMessageBox(const std::string& text, const std::string& caption, UINT type) {
+int MessageSink::ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner) {
     const std::vector<int> buttons = MessageBoxButtons(type);
     std::optional<int> scripted;
     {
@@ -78,12 +80,15 @@ int MessageSink::ShowMessageBox(const std::string& text, const std::string& capt
     }
     const std::string shown = "[" + caption + "] " + text;
     WriteLine(shown);
-    // A script first, then the person at the terminal, then the safe answer: one of them answers.
+    // A script first, then the person at the display or the terminal, then the safe answer: one of
+    // them answers.
     std::optional<int> answer;
     if (scripted && std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
         answer = scripted;
     } else if (scripted) {
         WriteLine("(the scripted answer does not fit this box; its safe answer is taken)");
+    } else if (detail::CurrentDisplayLink() != nullptr) {
+        answer = RunMessageBoxDialog(owner, Utf8ToUtf16(text), Utf8ToUtf16(caption), type);
     } else if (PersonAtTerminal()) {
         answer = AskForButton(
             type, [this](const std::string& question) { Prompt(question); },
@@ -229,10 +234,10 @@ void MessageSink::write(const std::string& text) {
 } // namespace tvx
 
 // The platform's caption when none is given.
-int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     return tvx::MessageSink::Instance().ShowMessageBox(
         tvx::Utf16ToUtf8(text != nullptr ? text : u""),
-        tvx::Utf16ToUtf8(caption != nullptr ? caption : u"Error"), type);
+        tvx::Utf16ToUtf8(caption != nullptr ? caption : u"Error"), type, owner);
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {

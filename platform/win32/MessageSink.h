@@ -53,7 +53,8 @@ class MessageSink {
 public:
     static MessageSink& Instance();
 
-    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type);
+    // The box of the owner window (nullptr: none).
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT type, HWND owner = nullptr);
 
     // Replaces the script of answers (IDOK, IDYES, ...).
     void SetMessageBoxAnswers(std::vector<int> answers);

@@ -2,6 +2,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/detail/DialogHooks.h"
+#include "platform/win32/detail/DisplayLink.h"
 #include "platform/win32/detail/MessageQueue.h"
 #include "platform/win32/detail/Window.h"
 
@@ -21,7 +22,9 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window == nullptr) {
         return 0;
     }
-    return CallWindowProcW(window->wndProc, hwnd, message, wParam, lParam);
+    const LRESULT result = CallWindowProcW(window->wndProc, hwnd, message, wParam, lParam);
+    tvx::detail::NoteWindowChanged(*window);
+    return result;
 }
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -104,6 +107,11 @@ LRESULT DispatchMessageW(const MSG* msg) {
         return 0;
     }
     if (msg->hwnd == nullptr) {
+        if (msg->message == tvx::detail::kDisplayInputMessage) {
+            if (tvx::detail::DisplayLink* link = tvx::detail::CurrentDisplayLink()) {
+                link->RunInput();
+            }
+        }
         return 0;
     }
     return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);

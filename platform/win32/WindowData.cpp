@@ -1,6 +1,7 @@
 // The data slots of a window (GetWindowLongPtrW and its kin) and its class name.
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinUser.h"
+#include "platform/win32/detail/DisplayLink.h"
 #include "platform/win32/detail/Window.h"
 
 #include <algorithm>
@@ -73,9 +74,11 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
         return previous;
     case GWL_STYLE:
         w->style = static_cast<DWORD>(value);
+        tvx::detail::NoteWindowChanged(*w);
         return previous;
     case GWL_EXSTYLE:
         w->exStyle = static_cast<DWORD>(value);
+        tvx::detail::NoteWindowChanged(*w);
         return previous;
     case GWLP_USERDATA:
         w->userData = value;

@@ -71,7 +71,9 @@ private:
         std::uint64_t order = 0; // ties between timers due at the same time go in the order they were set
     };
 
+    // Polls the sources and the wake-up descriptor; on the display's thread through the display.
     void pollSources(int timeoutMs, bool& woken);
+    static bool onDisplayThread();
     std::optional<std::uint64_t> nextDeadline(HWND filter, UINT filterMin, UINT filterMax);
 
     std::mutex m_mutex;

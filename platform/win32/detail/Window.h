@@ -34,6 +34,7 @@ struct Window {
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
     bool destroyed = false;
+    bool displayChanged = false; // marked for the display's view since the thread last looked for messages
 
     // Dialogs only.
     bool isDialog = false;
@@ -41,6 +42,7 @@ struct Window {
     LONG_PTR messageResult = 0; // DWLP_MSGRESULT
     LONG_PTR dialogUser = 0;    // DWLP_USER
     bool dialogEnded = false;
+    bool modal = false; // runs a modal loop
     INT_PTR dialogResult = 0;
     int baseUnitX = 0; // dialog base units in pixels, from the dialog's font
     int baseUnitY = 0;

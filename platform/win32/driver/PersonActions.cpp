@@ -26,6 +26,12 @@ HWND itemOf(HWND dialog, int id) {
     return page != nullptr && IsChild(dialog, page) ? GetDlgItem(page, id) : nullptr;
 }
 
+void typeCharacters(HWND control, std::u16string_view text) {
+    for (const char16_t c : text) {
+        SendMessageW(control, WM_CHAR, c, 1);
+    }
+}
+
 std::string named(int id) {
     return "control " + std::to_string(id);
 }
@@ -200,30 +206,52 @@ std::string PersonActions::Click(int id) {
     return {};
 }
 
+HWND PersonActions::typingTarget(int id, std::string& error) const {
+    const HWND control = Usable(id, error);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    // An IP address control takes typed digits and dots as an edit takes characters.
+    const std::string kind = classOf(control);
+    if (kind != "Edit" && kind != "SysIPAddress32") {
+        error = named(id) + " is no edit";
+        return nullptr;
+    }
+    if ((GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0) {
+        error = named(id) + " is read-only";
+        return nullptr;
+    }
+    return control;
+}
+
 std::string PersonActions::Type(int id, std::u16string_view text) {
     std::string error;
-    const HWND control = Usable(id, error);
+    const HWND control = typingTarget(id, error);
     if (control == nullptr) {
         return error;
     }
-    // An IP address control takes typed digits and dots as an edit takes characters.
-    const bool address = classOf(control) == "SysIPAddress32";
-    if (classOf(control) != "Edit" && !address) {
-        return named(id) + " is no edit";
-    }
-    if ((GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0) {
-        return named(id) + " is read-only";
-    }
     SendMessageW(control, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
     SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-    if (address) {
+    if (classOf(control) == "SysIPAddress32") {
         SendMessageW(control, IPM_CLEARADDRESS, 0, 0);
     } else {
         SetWindowTextW(control, u""); // what was there is selected and typed over
     }
-    for (const char16_t c : text) {
-        SendMessageW(control, WM_CHAR, c, 1);
+    typeCharacters(control, text);
+    return {};
+}
+
+std::string PersonActions::TypeMore(int id, std::u16string_view text) {
+    std::string error;
+    const HWND control = typingTarget(id, error);
+    if (control == nullptr) {
+        return error;
     }
+    if (GetFocus() != control) {
+        SendMessageW(control, WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1));
+        SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    }
+    typeCharacters(control, text);
     return {};
 }
 

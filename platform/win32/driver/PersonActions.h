@@ -36,6 +36,9 @@ public:
     std::string Click(int id);
     // Clicks the edit, then types the text over what it held, character by character.
     std::string Type(int id, std::u16string_view text);
+    // Types the text after what the edit holds (u'\b' takes a character back), clicking the edit
+    // first when it lacks the focus: keys a person presses in an edit shown on a display.
+    std::string TypeMore(int id, std::u16string_view text);
     // A key pressed in the control (id 0: in the window that has the focus, else the dialog).
     std::string Key(WPARAM key, int id = 0);
     // Holds a key down, or lets it go, in the window that has the focus (else the dialog): WM_KEYDOWN
@@ -65,6 +68,8 @@ public:
 
 private:
     std::string classOf(HWND control) const;
+    // The edit or IP address control a person can type in, or nullptr with the reason in error.
+    HWND typingTarget(int id, std::string& error) const;
     std::string systemCommand(UINT command);
     // The window that has the focus inside the dialog, else the dialog; null when it is disabled.
     HWND focusTarget() const;

@@ -30,6 +30,29 @@ std::span<const std::byte> bytesOf(const std::vector<unsigned char>& v, std::siz
     return std::as_bytes(std::span(v.data(), size));
 }
 
+TEST(DialogTemplateTest, WritesATemplateMadeInCodeAsTheResourceCompilerDoes) {
+    tvx::DialogTemplate dlg;
+    dlg.style = 0x80C00000;
+    dlg.x = 10;
+    dlg.y = 20;
+    dlg.cx = 100;
+    dlg.cy = 50;
+    dlg.title = u"Hi";
+    tvx::DialogItemTemplate ok;
+    ok.style = 0x50000001;
+    ok.x = 5;
+    ok.y = 6;
+    ok.cx = 40;
+    ok.cy = 12;
+    ok.id = 1;
+    ok.className = u"Button";
+    ok.title.name = u"OK";
+    dlg.items.push_back(ok);
+    const std::vector<std::byte> written = tvx::WriteDialogTemplate(dlg);
+    const std::span<const std::byte> expected = bytesOf(kPlain, kPlain.size());
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.begin(), expected.end()));
+}
+
 TEST(DialogTemplateTest, ReadsAPlainTemplate) {
     std::string error;
     const auto dlg = tvx::ParseDialogTemplate(bytesOf(kPlain, kPlain.size()), &error);

@@ -1,0 +1,320 @@
+#include "platform/qtview/ControlWidgets.h"
+
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
+
+namespace tvx::qtview {
+namespace {
+
+QString qtText(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// A static shows '&' as the mark of the next letter, "&&" as '&' (SS_NOPREFIX: as it stands).
+QString staticText(const ControlSnapshot& c) {
+    if ((c.style & SS_NOPREFIX) != 0) {
+        return qtText(c.text);
+    }
+    QString shown;
+    const QString text = qtText(c.text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+bool isFrame(DWORD staticType) {
+    return (staticType >= 4 && staticType <= 9) || (staticType >= 0x10 && staticType <= 0x12);
+}
+
+// Keys pressed in an edit become the characters typed into the control (a backspace takes one
+// back); Enter, Escape, Tab and the function keys go to the control as keys. The edit itself
+// never changes its text: the control's text comes back with the next state.
+class EditKeys : public QObject {
+public:
+    EditKeys(QObject* parent, int id, Act act) : QObject(parent), m_id(id), m_act(std::move(act)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_act([id = m_id](driver::PersonActions& p) { return p.Click(id); });
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress) {
+            return QObject::eventFilter(watched, event);
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int id = m_id;
+        if (key->key() == Qt::Key_Backspace) {
+            m_act([id](driver::PersonActions& p) { return p.TypeMore(id, u"\b"); });
+        } else if (const WPARAM vk = VirtualKeyOf(key->key()); vk != 0) {
+            m_act([id, vk](driver::PersonActions& p) { return p.Key(vk, id); });
+        } else if (const QString text = key->text();
+                   !text.isEmpty() && text[0].isPrint() && (key->modifiers() & Qt::ControlModifier) == 0) {
+            m_act([id, typed = text.toStdU16String()](driver::PersonActions& p) {
+                return p.TypeMore(id, typed);
+            });
+        }
+        return true;
+    }
+
+private:
+    int m_id;
+    Act m_act;
+};
+
+QWidget* makeEdit(const ControlSnapshot& c, QWidget* parent, const Act& act) {
+    QWidget* edit = nullptr;
+    if ((c.style & ES_MULTILINE) != 0) {
+        auto* text = new QPlainTextEdit(parent);
+        text->viewport()->installEventFilter(new EditKeys(text, c.id, act));
+        edit = text;
+    } else {
+        auto* line = new QLineEdit(parent);
+        line->setEchoMode((c.style & ES_PASSWORD) != 0 ? QLineEdit::Password : QLineEdit::Normal);
+        edit = line;
+    }
+    edit->installEventFilter(new EditKeys(edit, c.id, act));
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setAcceptDrops(false);
+    return edit;
+}
+
+QWidget* makeStatic(const ControlSnapshot& c, QWidget* parent) {
+    const DWORD type = c.style & SS_TYPEMASK;
+    if (isFrame(type)) {
+        auto* frame = new QFrame(parent);
+        frame->setFrameShape(type == 0x10 ? QFrame::HLine : type == 0x11 ? QFrame::VLine : QFrame::Box);
+        frame->setFrameShadow(type >= 0x10 ? QFrame::Sunken : QFrame::Plain);
+        return frame;
+    }
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    if (type == SS_ICON) {
+        const int side = std::min(c.rect.width(), c.rect.height());
+        label->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
+    }
+    label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+    label->setAlignment(Qt::AlignTop | (type == SS_CENTER  ? Qt::AlignHCenter
+                                        : type == SS_RIGHT ? Qt::AlignRight
+                                                           : Qt::AlignLeft));
+    return label;
+}
+
+QWidget* makeButton(const ControlSnapshot& c, QWidget* parent, const Act& act) {
+    QAbstractButton* button = nullptr;
+    if (c.kind == "checkbox") {
+        auto* box = new QCheckBox(parent);
+        const DWORD type = c.style & BS_TYPEMASK;
+        box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+        button = box;
+    } else if (c.kind == "radio") {
+        auto* radio = new QRadioButton(parent);
+        radio->setAutoExclusive(false); // the control decides which one is checked
+        button = radio;
+    } else {
+        auto* push = new QPushButton(parent);
+        push->setAutoDefault(false);
+        push->setDefault((c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        button = push;
+    }
+    QObject::connect(button, &QAbstractButton::clicked,
+                     [act, id = c.id] { act([id](driver::PersonActions& p) { return p.Click(id); }); });
+    return button;
+}
+
+QWidget* makeCombo(const ControlSnapshot& c, QWidget* parent, const Act& act) {
+    auto* combo = new QComboBox(parent);
+    if ((c.style & 0x3) == CBS_DROPDOWN) {
+        combo->setEditable(true);
+        combo->lineEdit()->setReadOnly(true);
+    }
+    QObject::connect(combo, &QComboBox::activated, [act, id = c.id](int index) {
+        act([id, index](driver::PersonActions& p) { return p.Select(id, index); });
+    });
+    return combo;
+}
+
+QWidget* makeList(const ControlSnapshot& c, QWidget* parent, const Act& act) {
+    auto* list = new QListWidget(parent);
+    QObject::connect(list, &QListWidget::currentRowChanged, [act, id = c.id](int row) {
+        if (row >= 0) {
+            act([id, row](driver::PersonActions& p) { return p.Select(id, row); });
+        }
+    });
+    return list;
+}
+
+void setItems(QComboBox* combo, const ControlSnapshot& c) {
+    QStringList items;
+    for (const std::string& item : c.items) {
+        items << qtText(item);
+    }
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) {
+        shown << combo->itemText(i);
+    }
+    if (items != shown) {
+        combo->clear();
+        combo->addItems(items);
+    }
+    combo->setCurrentIndex(c.selected);
+    if (combo->isEditable()) {
+        combo->lineEdit()->setText(qtText(c.text));
+    }
+}
+
+void setItems(QListWidget* list, const ControlSnapshot& c) {
+    QStringList items;
+    for (const std::string& item : c.items) {
+        items << qtText(item);
+    }
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) {
+        shown << list->item(i)->text();
+    }
+    if (items != shown) {
+        list->clear();
+        list->addItems(items);
+    }
+    list->setCurrentRow(c.selected);
+}
+
+Qt::CheckState checkState(int checked) {
+    return checked == BST_CHECKED         ? Qt::Checked
+           : checked == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                          : Qt::Unchecked;
+}
+
+} // namespace
+
+std::string WidgetKindOf(const ControlSnapshot& c) {
+    if (c.kind == "edit") {
+        return (c.style & ES_MULTILINE) != 0 ? "edit multiline" : "edit line";
+    }
+    if (c.kind == "static") {
+        return "static " + std::to_string(c.style & SS_TYPEMASK);
+    }
+    return c.kind;
+}
+
+QWidget* MakeControlWidget(const ControlSnapshot& c, QWidget* parent, const Act& act) {
+    QWidget* widget = nullptr;
+    if (c.kind == "button" || c.kind == "checkbox" || c.kind == "radio") {
+        widget = makeButton(c, parent, act);
+    } else if (c.kind == "group") {
+        widget = new QGroupBox(parent);
+    } else if (c.kind == "static") {
+        widget = makeStatic(c, parent);
+    } else if (c.kind == "edit") {
+        widget = makeEdit(c, parent, act);
+    } else if (c.kind == "combo") {
+        widget = makeCombo(c, parent, act);
+    } else if (c.kind == "list") {
+        widget = makeList(c, parent, act);
+    } else if (c.kind == "progress") {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        widget = bar;
+    } else {
+        // The other kinds come with the second part of the view: a frame keeps their place.
+        auto* frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::StyledPanel);
+        widget = frame;
+    }
+    widget->setProperty("tvxId", c.id);
+    widget->setProperty("tvxKind", QString::fromStdString(c.kind));
+    return widget;
+}
+
+void UpdateControlWidget(QWidget* widget, const ControlSnapshot& c) {
+    const QSignalBlocker blocker(widget);
+    QRect rect = c.rect;
+    if (qobject_cast<QComboBox*>(widget) != nullptr) {
+        // A combo box's rectangle holds its dropped list; the closed box is one line high.
+        rect.setHeight(std::min(rect.height(), widget->sizeHint().height()));
+    }
+    if (widget->geometry() != rect) {
+        widget->setGeometry(rect);
+    }
+    widget->setEnabled(c.enabled);
+    widget->setVisible(c.visible);
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->setText(qtText(c.text));
+        box->setCheckState(checkState(c.checked));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(qtText(c.text));
+        if (qobject_cast<QRadioButton*>(widget) != nullptr) {
+            button->setChecked(c.checked == BST_CHECKED);
+        }
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(qtText(c.text));
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if ((c.style & SS_TYPEMASK) != SS_ICON) {
+            label->setText(staticText(c));
+        }
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (line->text() != qtText(c.text)) {
+            line->setText(qtText(c.text));
+        }
+        line->setReadOnly((c.style & ES_READONLY) != 0);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (text->toPlainText() != qtText(c.text)) {
+            text->setPlainText(qtText(c.text));
+            text->moveCursor(QTextCursor::End);
+        }
+        text->setReadOnly((c.style & ES_READONLY) != 0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        setItems(combo, c);
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        const QSignalBlocker listBlocker(list->selectionModel());
+        setItems(list, c);
+    } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        bar->setRange(c.minimum, std::max(c.minimum, c.maximum));
+        bar->setValue(std::clamp(c.position, c.minimum, std::max(c.minimum, c.maximum)));
+    }
+}
+
+WPARAM VirtualKeyOf(int qtKey) {
+    struct Entry {
+        int qt;
+        WPARAM vk;
+    };
+    static constexpr std::array<Entry, 6> kKeys{{{Qt::Key_Return, VK_RETURN},
+                                                 {Qt::Key_Enter, VK_RETURN},
+                                                 {Qt::Key_Escape, VK_ESCAPE},
+                                                 {Qt::Key_Tab, VK_TAB},
+                                                 {Qt::Key_Up, VK_UP},
+                                                 {Qt::Key_Down, VK_DOWN}}};
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
+        return VK_F1 + static_cast<WPARAM>(qtKey - Qt::Key_F1);
+    }
+    const auto found =
+        std::find_if(kKeys.begin(), kKeys.end(), [&](const Entry& e) { return e.qt == qtKey; });
+    return found != kKeys.end() ? found->vk : 0;
+}
+
+} // namespace tvx::qtview

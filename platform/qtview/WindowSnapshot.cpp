@@ -1,0 +1,93 @@
+#include "platform/qtview/WindowSnapshot.h"
+
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/DisplayLink.h"
+#include "platform/win32/driver/DialogStateJson.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tvx::qtview {
+namespace {
+
+nlohmann::json field(const std::vector<StateField>& fields, std::string_view name) {
+    for (const StateField& f : fields) {
+        if (f.name == name) {
+            return nlohmann::json::parse(f.json);
+        }
+    }
+    return nullptr;
+}
+
+template <class T> T fieldOr(const std::vector<StateField>& fields, std::string_view name, T fallback) {
+    const nlohmann::json value = field(fields, name);
+    return value.is_null() ? fallback : value.get<T>();
+}
+
+QRect screenRect(const std::vector<StateField>& fields) {
+    const nlohmann::json r = field(fields, "rect");
+    if (!r.is_array() || r.size() != 4) {
+        return {};
+    }
+    const int left = r[0].get<int>();
+    const int top = r[1].get<int>();
+    return QRect(left, top, r[2].get<int>() - left, r[3].get<int>() - top);
+}
+
+ControlSnapshot readControl(const tvx::ControlState& state, QPoint clientOrigin) {
+    ControlSnapshot c;
+    c.window = state.window;
+    c.id = fieldOr(state.fields, "id", 0);
+    c.kind = fieldOr<std::string>(state.fields, "kind", "other");
+    c.style = static_cast<DWORD>(GetWindowLongW(state.window, GWL_STYLE));
+    c.rect = screenRect(state.fields).translated(-clientOrigin);
+    c.enabled = fieldOr(state.fields, "enabled", true);
+    c.visible = fieldOr(state.fields, "visible", true);
+    c.text = fieldOr<std::string>(state.fields, "text", "");
+    c.checked = fieldOr(state.fields, "checked", 0);
+    c.items = fieldOr(state.fields, "items", std::vector<std::string>());
+    c.selected = fieldOr(state.fields, "selected", -1);
+    c.position = fieldOr(state.fields, "pos", 0);
+    if (c.kind == "progress") {
+        c.minimum = static_cast<int>(SendMessageW(state.window, PBM_GETRANGE, TRUE, 0));
+        c.maximum = static_cast<int>(SendMessageW(state.window, PBM_GETRANGE, FALSE, 0));
+    } else {
+        c.minimum = fieldOr(state.fields, "min", 0);
+        c.maximum = fieldOr(state.fields, "max", 100);
+    }
+    return c;
+}
+
+} // namespace
+
+HWND TopLevelOf(HWND hwnd) {
+    while ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0 && GetParent(hwnd) != nullptr) {
+        hwnd = GetParent(hwnd);
+    }
+    return hwnd;
+}
+
+WindowSnapshot TakeSnapshot(HWND topLevel) {
+    WindowSnapshot w;
+    w.window = topLevel;
+    w.thread = std::this_thread::get_id();
+    w.visible = IsWindowVisible(topLevel) != FALSE;
+    w.modal = detail::RunsModalLoop(topLevel);
+    if (!w.visible) {
+        return w;
+    }
+    const DialogState state = ReadDialogState(topLevel);
+    w.caption = fieldOr<std::string>(state.fields, "caption", "");
+    w.focus = fieldOr(state.fields, "focus", -1);
+    RECT client{};
+    GetClientRect(topLevel, &client);
+    POINT origin{0, 0};
+    ClientToScreen(topLevel, &origin);
+    w.client = QRect(origin.x, origin.y, client.right - client.left, client.bottom - client.top);
+    for (const tvx::ControlState& control : state.controls) {
+        w.controls.push_back(readControl(control, w.client.topLeft()));
+    }
+    return w;
+}
+
+} // namespace tvx::qtview

@@ -1,0 +1,381 @@
+// The view on Qt's offscreen platform: the widgets match the controls, what a person does in them
+// reaches the dialog as the driver's steps do, and the stand-in's loop keeps running meanwhile.
+#include "ViewTestResources.h"
+
+#include "platform/win32/CommCtrl.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/TextConversion.h"
+#include "platform/win32/WinRes.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/driver/PersonActions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Fontconfig keeps some memory to the end of the process (a leak to LeakSanitizer).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class OffscreenDisplay : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("TVX_DISPLAY", "qt", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        ASSERT_TRUE(tvx::StartDisplay());
+    }
+};
+[[maybe_unused]] const auto* const g_display = ::testing::AddGlobalTestEnvironment(new OffscreenDisplay);
+
+// Runs the stand-in's messages and the display's events until both are quiet (a few rounds: the
+// view shows what a round reported, and a person's action comes back as a message).
+void settle() {
+    for (int round = 0; round < 5; ++round) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+QWidget* viewOf(HWND window) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->property("tvxWindow").value<quintptr>() == reinterpret_cast<quintptr>(window) &&
+            top->isVisible()) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* viewByCaption(const QString& caption) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowTitle() == caption && top->isVisible()) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+template <class W = QWidget> W* widgetOf(QWidget* view, int id) {
+    for (QWidget* child : view->findChildren<QWidget*>()) {
+        if (child->property("tvxId").isValid() && child->property("tvxId").toInt() == id) {
+            return qobject_cast<W*>(child);
+        }
+    }
+    return nullptr;
+}
+
+QAbstractButton* buttonByText(QWidget* view, const QString& text) {
+    for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The logon dialog's items, filled in as a program would.
+void fill(HWND dialog) {
+    for (const char16_t* site : {u"Hall A", u"Hall B", u"Yard"}) {
+        SendDlgItemMessageW(dialog, IDC_SITE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(site));
+        SendDlgItemMessageW(dialog, IDC_ROWS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(site));
+    }
+    SendDlgItemMessageW(dialog, IDC_SITE, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessageW(dialog, IDC_DONE, PBM_SETRANGE32, 0, 50);
+    SendDlgItemMessageW(dialog, IDC_DONE, PBM_SETPOS, 20, 0);
+    SetDlgItemTextW(dialog, IDC_SHOWN, u"v2.1");
+}
+
+INT_PTR CALLBACK quietProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        fill(dialog);
+    }
+    return FALSE;
+}
+
+HWND openLogon() {
+    const HWND dialog =
+        CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LOGON), nullptr, quietProc, 0);
+    ShowWindow(dialog, SW_SHOW);
+    settle();
+    return dialog;
+}
+
+TEST(QtView, EachControlShowsAsItsWidgetAtItsRectangleWithItsText) {
+    const HWND dialog = openLogon();
+    QWidget* view = viewOf(dialog);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Logon");
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(view->size(), QSize(client.right, client.bottom));
+
+    struct Case {
+        int id;
+        const char* widgetClass;
+        QString text; // as the widget shows it
+    };
+    const std::vector<Case> cases{{IDC_ICON, "QLabel", ""},          {IDC_TITLE, "QLabel", "Projector logon"},
+                                  {IDC_LABEL, "QLabel", "Name"},     {IDC_NAME, "QLineEdit", ""},
+                                  {IDC_SECRET, "QLineEdit", ""},     {IDC_SHOWN, "QLineEdit", "v2.1"},
+                                  {IDC_NOTES, "QPlainTextEdit", ""}, {IDC_REMEMBER, "QCheckBox", "Remember"},
+                                  {IDC_SPEED, "QGroupBox", "Speed"}, {IDC_FAST, "QRadioButton", "Fast"},
+                                  {IDC_SITE, "QComboBox", "Hall A"}, {IDC_ROWS, "QListWidget", ""},
+                                  {IDC_DONE, "QProgressBar", ""},    {IDOK, "QPushButton", "OK"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget* widget = widgetOf(view, c.id);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), c.widgetClass);
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, c.id), &r);
+        POINT origin{r.left, r.top};
+        ScreenToClient(dialog, &origin);
+        QRect expected(origin.x, origin.y, r.right - r.left, r.bottom - r.top);
+        if (c.id == IDC_SITE) { // the closed box: the control's rectangle holds the dropped list too
+            expected.setHeight(widget->sizeHint().height());
+        }
+        EXPECT_EQ(widget->geometry(), expected);
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            shown = label->text();
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            shown = line->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            shown = button->text();
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            shown = combo->currentText();
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            shown = group->title();
+        }
+        EXPECT_EQ(shown, c.text);
+    }
+    EXPECT_EQ(widgetOf<QLineEdit>(view, IDC_SECRET)->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(widgetOf<QLineEdit>(view, IDC_SHOWN)->isReadOnly());
+    EXPECT_EQ(widgetOf<QListWidget>(view, IDC_ROWS)->count(), 3);
+    EXPECT_EQ(widgetOf<QProgressBar>(view, IDC_DONE)->maximum(), 50);
+    EXPECT_EQ(widgetOf<QProgressBar>(view, IDC_DONE)->value(), 20);
+    DestroyWindow(dialog);
+    settle();
+    EXPECT_EQ(viewOf(dialog), nullptr);
+}
+
+TEST(QtView, AProgramsChangesShowInTheWidgets) {
+    const HWND dialog = openLogon();
+    SetDlgItemTextW(dialog, IDC_NAME, u"Grace");
+    CheckDlgButton(dialog, IDC_REMEMBER, BST_CHECKED);
+    EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+    ShowWindow(GetDlgItem(dialog, IDC_NOTES), SW_HIDE);
+    SendDlgItemMessageW(dialog, IDC_DONE, PBM_SETPOS, 45, 0);
+    SendDlgItemMessageW(dialog, IDC_ROWS, LB_DELETESTRING, 0, 0);
+    settle();
+    QWidget* view = viewOf(dialog);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(widgetOf<QLineEdit>(view, IDC_NAME)->text(), "Grace");
+    EXPECT_TRUE(widgetOf<QAbstractButton>(view, IDC_REMEMBER)->isChecked());
+    EXPECT_FALSE(widgetOf(view, IDOK)->isEnabled());
+    EXPECT_FALSE(widgetOf(view, IDC_NOTES)->isVisible());
+    EXPECT_EQ(widgetOf<QProgressBar>(view, IDC_DONE)->value(), 45);
+    EXPECT_EQ(widgetOf<QListWidget>(view, IDC_ROWS)->count(), 2);
+    DestroyWindow(dialog);
+    settle();
+}
+
+// A modal logon run: the steps run once the dialog is shown; what the dialog procedure was told
+// and what it read at OK come back.
+struct LogonRun {
+    std::vector<std::string> told;
+    std::string result;
+};
+LogonRun g_logon;
+std::function<void(HWND)> g_steps;
+
+INT_PTR CALLBACK recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        fill(dialog);
+        PostMessageW(dialog, WM_APP, 0, 0);
+        return TRUE;
+    }
+    if (message == WM_APP) {
+        g_steps(dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) {
+        return FALSE;
+    }
+    g_logon.told.push_back(std::to_string(LOWORD(wParam)) + ":" + std::to_string(HIWORD(wParam)));
+    if (LOWORD(wParam) == IDOK) {
+        WCHAR name[32] = {};
+        WCHAR secret[32] = {};
+        GetDlgItemTextW(dialog, IDC_NAME, name, 32);
+        GetDlgItemTextW(dialog, IDC_SECRET, secret, 32);
+        g_logon.result = tvx::Utf16ToUtf8(name) + "/" + tvx::Utf16ToUtf8(secret) + "/" +
+                         std::to_string(IsDlgButtonChecked(dialog, IDC_REMEMBER)) + "/" +
+                         std::to_string(IsDlgButtonChecked(dialog, IDC_SLOW)) + "/" +
+                         std::to_string(SendDlgItemMessageW(dialog, IDC_SITE, CB_GETCURSEL, 0, 0)) + "/" +
+                         std::to_string(SendDlgItemMessageW(dialog, IDC_ROWS, LB_GETCURSEL, 0, 0));
+        EndDialog(dialog, IDOK);
+    } else if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+    }
+    return TRUE;
+}
+
+LogonRun runLogon(std::function<void(HWND)> steps) {
+    g_logon = LogonRun{};
+    g_steps = std::move(steps);
+    const INT_PTR result =
+        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LOGON), nullptr, recordingProc, 0);
+    g_logon.told.push_back("result " + std::to_string(result));
+    return g_logon;
+}
+
+TEST(QtView, ClicksAndKeysOnTheWidgetsGiveWhatTheDriversStepsGive) {
+    const LogonRun byDriver = runLogon([](HWND dialog) {
+        tvx::driver::PersonActions person(dialog);
+        person.Type(IDC_NAME, u"adb\b");
+        person.Type(IDC_SECRET, u"pw");
+        person.Click(IDC_REMEMBER);
+        person.Click(IDC_SLOW);
+        person.Select(IDC_SITE, 1);
+        person.Select(IDC_ROWS, 2);
+        person.Key(VK_RETURN, IDC_NAME);
+    });
+    const LogonRun onDisplay = runLogon([](HWND dialog) {
+        QCoreApplication::processEvents();
+        QWidget* view = viewOf(dialog);
+        ASSERT_NE(view, nullptr);
+        QTest::keyClicks(widgetOf(view, IDC_NAME), "adb");
+        QTest::keyClick(widgetOf(view, IDC_NAME), Qt::Key_Backspace);
+        QTest::keyClicks(widgetOf(view, IDC_SECRET), "pw");
+        QTest::mouseClick(widgetOf(view, IDC_REMEMBER), Qt::LeftButton);
+        QTest::mouseClick(widgetOf(view, IDC_SLOW), Qt::LeftButton);
+        QTest::keyClick(widgetOf(view, IDC_SITE), Qt::Key_Down);
+        auto* rows = widgetOf<QListWidget>(view, IDC_ROWS);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
+        QTest::keyClick(widgetOf(view, IDC_NAME), Qt::Key_Return);
+    });
+    EXPECT_EQ(onDisplay.result, "ad/pw/1/1/1/2");
+    EXPECT_EQ(onDisplay.told, byDriver.told);
+    EXPECT_EQ(onDisplay.result, byDriver.result);
+}
+
+TEST(QtView, TheCloseBoxAndEscapeReachTheDialog) {
+    const LogonRun closed = runLogon([](HWND dialog) {
+        QCoreApplication::processEvents();
+        viewOf(dialog)->close();
+    });
+    EXPECT_EQ(closed.told.back(), "result 2");
+    const LogonRun escaped = runLogon([](HWND dialog) {
+        QCoreApplication::processEvents();
+        QTest::keyClick(viewOf(dialog), Qt::Key_Escape);
+    });
+    EXPECT_EQ(escaped.told.back(), "result 2");
+}
+
+// A message box on the display: a stand-in timer keeps firing while it is open, and each tick
+// presses the keys and buttons of one step.
+int g_ticks = 0;
+std::vector<std::function<bool(QWidget* box)>> g_boxSteps; // true: the step is done
+
+void CALLBACK boxTick(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_ticks;
+    QCoreApplication::processEvents();
+    QWidget* box = viewByCaption("Question");
+    if (box != nullptr && g_ticks >= 3 && !g_boxSteps.empty() && g_boxSteps.front()(box)) {
+        g_boxSteps.erase(g_boxSteps.begin());
+    }
+}
+
+int answerBox(UINT type, std::vector<std::function<bool(QWidget*)>> steps) {
+    g_ticks = 0;
+    g_boxSteps = std::move(steps);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, boxTick);
+    const int answer = MessageBoxW(nullptr, u"Save the part?", u"Question", type);
+    KillTimer(nullptr, timer);
+    return answer;
+}
+
+std::function<bool(QWidget*)> press(const char* button) {
+    return [button](QWidget* box) {
+        QAbstractButton* b = buttonByText(box, button);
+        if (b != nullptr) {
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        return b != nullptr;
+    };
+}
+
+std::function<bool(QWidget*)> escape() {
+    return [](QWidget* box) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return true;
+    };
+}
+
+TEST(QtView, AMessageBoxReturnsTheButtonPressedWhileTimersFire) {
+    EXPECT_EQ(answerBox(MB_YESNOCANCEL | MB_ICONQUESTION, {press("No")}), IDNO);
+    EXPECT_GE(g_ticks, 3);
+    struct Case {
+        UINT type;
+        int answer;
+    };
+    // Escape answers Cancel, OK where OK is the only button, and nothing on a Yes/No box.
+    for (const Case c : {Case{MB_OK, IDOK}, Case{MB_YESNOCANCEL, IDCANCEL}, Case{MB_YESNO, IDYES}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(answerBox(c.type, {escape(), press("Yes")}), c.answer);
+    }
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double g_cpuAtStart = 0;
+double g_cpuAtEnd = 0;
+
+INT_PTR CALLBACK idleProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    static int ticks = 0;
+    if (message == WM_INITDIALOG) {
+        ticks = 0;
+        SetTimer(dialog, 1, 100, nullptr);
+    } else if (message == WM_TIMER && wParam == 1 && ++ticks == 1) {
+        g_cpuAtStart = processCpuSeconds();
+    } else if (message == WM_TIMER && wParam == 1 && ticks == 6) {
+        g_cpuAtEnd = processCpuSeconds();
+        EndDialog(dialog, IDOK);
+    }
+    return FALSE;
+}
+
+TEST(QtView, AnIdleDialogCostsAlmostNoProcessorTime) {
+    ASSERT_EQ(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LOGON), nullptr, idleProc, 0),
+              IDOK);
+    // Five timer periods (half a second) of waiting: a loop that polled would spend them all.
+    EXPECT_LT(g_cpuAtEnd - g_cpuAtStart, 0.15);
+}
+
+} // namespace

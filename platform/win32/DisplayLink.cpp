@@ -1,0 +1,142 @@
+#include "platform/win32/detail/DisplayLink.h"
+
+#include "platform/win32/Display.h"
+#include "platform/win32/MessageSink.h"
+#include "platform/win32/detail/MessageQueue.h"
+#include "platform/win32/detail/Window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+#include <string_view>
+
+namespace tvx::detail {
+namespace {
+
+std::atomic<DisplayLink*> g_link{nullptr};
+thread_local std::vector<HWND> t_changed;
+thread_local bool t_reporting = false;
+
+} // namespace
+
+DisplayLink* CurrentDisplayLink() {
+    return g_link.load();
+}
+
+void SetDisplayLink(DisplayLink* link) {
+    g_link = link;
+}
+
+bool PostDisplayInput(std::thread::id thread) {
+    const std::shared_ptr<MessageQueue> queue = MessageQueue::ForThread(thread);
+    if (queue == nullptr) {
+        return false;
+    }
+    queue->Post(MSG{nullptr, kDisplayInputMessage, 0, 0, 0, {}});
+    return true;
+}
+
+void NoteWindowChanged(Window& window) {
+    if (g_link.load() == nullptr || t_reporting || window.displayChanged) {
+        return;
+    }
+    window.displayChanged = true;
+    t_changed.push_back(window.handle);
+}
+
+void NoteWindowChanged(HWND hwnd) {
+    if (const WindowPtr window = WindowTable::Find(hwnd); window != nullptr) {
+        NoteWindowChanged(*window);
+    }
+}
+
+void ReportWindowChanges() {
+    DisplayLink* link = g_link.load();
+    if (link == nullptr || t_reporting || t_changed.empty()) {
+        return;
+    }
+    std::vector<HWND> changed;
+    changed.swap(t_changed);
+    // Handles grow as windows are made, so this puts a parent before its children.
+    std::sort(changed.begin(), changed.end());
+    for (const HWND hwnd : changed) {
+        if (const WindowPtr window = WindowTable::Find(hwnd); window != nullptr) {
+            window->displayChanged = false;
+        }
+    }
+    t_reporting = true;
+    link->WindowsChanged(changed);
+    t_reporting = false;
+}
+
+bool RunsModalLoop(HWND dialog) {
+    const WindowPtr window = WindowTable::Find(dialog);
+    return window != nullptr && window->modal;
+}
+
+} // namespace tvx::detail
+
+namespace tvx {
+namespace {
+
+// Whether a display is wanted, by the environment.
+bool displayWanted() {
+    const char* display = std::getenv("TVX_DISPLAY");
+    if (display != nullptr && *display != '\0') {
+        return std::string_view(display) != "none";
+    }
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// The view library's file: beside the library this function is in.
+std::string viewLibraryPath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&StartDisplay), &info) == 0 || info.dli_fname == nullptr) {
+        return "libtvx_qtview.so";
+    }
+    const std::string self = info.dli_fname;
+    const std::size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "libtvx_qtview.so";
+}
+
+} // namespace
+
+bool StartDisplay() {
+    if (detail::CurrentDisplayLink() != nullptr) {
+        return true;
+    }
+    if (!displayWanted()) {
+        return false;
+    }
+    const auto headless = [](const std::string& why) {
+        MessageSink::Instance().WriteLine("display: " + why +
+                                          "; the windows stay headless (TVX_DISPLAY=none)");
+        return false;
+    };
+    const std::string path = viewLibraryPath();
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        return headless("cannot load the view " + (why != nullptr ? std::string(why) : path));
+    }
+    using Start = detail::DisplayLink* (*)(std::string & error);
+    const auto start = reinterpret_cast<Start>(dlsym(library, "TvxQtViewStart"));
+    if (start == nullptr) {
+        return headless(path + " has no TvxQtViewStart");
+    }
+    std::string error;
+    detail::DisplayLink* link = start(error);
+    if (link == nullptr) {
+        return headless(error);
+    }
+    detail::SetDisplayLink(link);
+    return true;
+}
+
+} // namespace tvx
