@@ -1,6 +1,6 @@
 // The view on Qt's offscreen platform: the widgets match the controls, what a person does in them
 // reaches the dialog as the driver's steps do, and the stand-in's loop keeps running meanwhile.
-#include "ViewTestResources.h"
+#include "platform/qtview/tests/ViewTestResources.h"
 
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/Display.h"
