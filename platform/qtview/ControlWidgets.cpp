@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <array>
@@ -168,6 +170,66 @@ QWidget* makeList(const ControlSnapshot& c, QWidget* parent, const Act& act) {
     return list;
 }
 
+// A list view's rows or a tree view's rows (each under the last row one level up), in the order
+// the control shows them; a row is picked as the driver picks it, by its number in that order.
+QWidget* makeRows(const ControlSnapshot& c, QWidget* parent, const Act& act) {
+    auto* rows = new QTreeWidget(parent);
+    rows->setRootIsDecorated(c.kind == "tree");
+    rows->setHeaderHidden(c.kind == "tree");
+    rows->setItemsExpandable(false);
+    QObject::connect(rows, &QTreeWidget::currentItemChanged, [act, rows, id = c.id](QTreeWidgetItem* item) {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(rows); *it != nullptr && *it != item; ++it) {
+            ++n;
+        }
+        if (item != nullptr) {
+            act([id, n](driver::PersonActions& p) { return p.Select(id, n); });
+        }
+    });
+    return rows;
+}
+
+void setRows(QTreeWidget* rows, const ControlSnapshot& c) {
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(rows); *it != nullptr; ++it) {
+        shown << (*it)->text(0);
+    }
+    QStringList wanted;
+    for (const std::vector<std::string>& row : c.rows) {
+        wanted << (row.empty() ? QString() : qtText(row.front()));
+    }
+    if (shown != wanted || rows->columnCount() != std::max<int>(1, static_cast<int>(c.columns.size()))) {
+        rows->clear();
+        QStringList headers;
+        for (const std::string& column : c.columns) {
+            headers << qtText(column);
+        }
+        rows->setColumnCount(std::max<int>(1, static_cast<int>(headers.size())));
+        rows->setHeaderLabels(headers);
+        std::vector<QTreeWidgetItem*> parents; // the last row of each depth
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            const std::size_t depth =
+                r < c.depths.size() ? static_cast<std::size_t>(std::max(c.depths[r], 0)) : 0;
+            parents.resize(std::min(depth, parents.size()));
+            QStringList cells;
+            for (const std::string& cell : c.rows[r]) {
+                cells << qtText(cell);
+            }
+            auto* item = parents.empty() ? new QTreeWidgetItem(rows, cells)
+                                         : new QTreeWidgetItem(parents.back(), cells);
+            parents.push_back(item);
+        }
+        rows->expandAll();
+    }
+    int n = 0;
+    rows->setCurrentItem(nullptr);
+    for (QTreeWidgetItemIterator it(rows); *it != nullptr; ++it, ++n) {
+        if (n == c.selected) {
+            rows->setCurrentItem(*it);
+        }
+    }
+}
+
 void setItems(QComboBox* combo, const ControlSnapshot& c) {
     QStringList items;
     for (const std::string& item : c.items) {
@@ -235,6 +297,8 @@ QWidget* MakeControlWidget(const ControlSnapshot& c, QWidget* parent, const Act&
         widget = makeCombo(c, parent, act);
     } else if (c.kind == "list") {
         widget = makeList(c, parent, act);
+    } else if (c.kind == "listview" || c.kind == "tree") {
+        widget = makeRows(c, parent, act);
     } else if (c.kind == "progress") {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
@@ -289,6 +353,9 @@ void UpdateControlWidget(QWidget* widget, const ControlSnapshot& c) {
         text->setReadOnly((c.style & ES_READONLY) != 0);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         setItems(combo, c);
+    } else if (auto* rows = qobject_cast<QTreeWidget*>(widget)) {
+        const QSignalBlocker rowsBlocker(rows->selectionModel());
+        setRows(rows, c);
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         const QSignalBlocker listBlocker(list->selectionModel());
         setItems(list, c);

@@ -46,6 +46,16 @@ ControlSnapshot readControl(const tvx::ControlState& state, QPoint clientOrigin)
     c.text = fieldOr<std::string>(state.fields, "text", "");
     c.checked = fieldOr(state.fields, "checked", 0);
     c.items = fieldOr(state.fields, "items", std::vector<std::string>());
+    if (c.kind == "listview") {
+        c.columns = fieldOr(state.fields, "columns", std::vector<std::string>());
+        c.rows = fieldOr(state.fields, "rows", std::vector<std::vector<std::string>>());
+    } else if (c.kind == "tree") {
+        // Rows in the order shown, each [depth, text].
+        for (const nlohmann::json& row : field(state.fields, "rows")) {
+            c.depths.push_back(row.at(0).get<int>());
+            c.rows.push_back({row.at(1).get<std::string>()});
+        }
+    }
     c.selected = fieldOr(state.fields, "selected", -1);
     c.position = fieldOr(state.fields, "pos", 0);
     if (c.kind == "progress") {

@@ -23,7 +23,10 @@ struct ControlSnapshot {
     bool visible = true;
     std::string text; // UTF-8
     int checked = 0;
-    std::vector<std::string> items;
+    std::vector<std::string> items;             // of a list or combo box
+    std::vector<std::string> columns;           // of a list view
+    std::vector<std::vector<std::string>> rows; // a list view's cells, a tree view's text per row
+    std::vector<int> depths;                    // a tree view's row depths
     int selected = -1;
     int minimum = 0;
     int maximum = 100;

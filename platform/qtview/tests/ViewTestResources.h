@@ -15,3 +15,4 @@
 #define IDC_SITE 1012
 #define IDC_ROWS 1013
 #define IDC_DONE 1014
+#define IDC_HALLS 1015
