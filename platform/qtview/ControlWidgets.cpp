@@ -32,6 +32,14 @@ QString qtText(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+QStringList qtTexts(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const std::string& text : texts) {
+        list << qtText(text);
+    }
+    return list;
+}
+
 // A static shows '&' as the mark of the next letter, "&&" as '&' (SS_NOPREFIX: as it stands).
 QString staticText(const ControlSnapshot& c) {
     if ((c.style & SS_NOPREFIX) != 0) {
@@ -200,10 +208,7 @@ void setRows(QTreeWidget* rows, const ControlSnapshot& c) {
     }
     if (shown != wanted || rows->columnCount() != std::max<int>(1, static_cast<int>(c.columns.size()))) {
         rows->clear();
-        QStringList headers;
-        for (const std::string& column : c.columns) {
-            headers << qtText(column);
-        }
+        const QStringList headers = qtTexts(c.columns);
         rows->setColumnCount(std::max<int>(1, static_cast<int>(headers.size())));
         rows->setHeaderLabels(headers);
         std::vector<QTreeWidgetItem*> parents; // the last row of each depth
@@ -211,10 +216,7 @@ void setRows(QTreeWidget* rows, const ControlSnapshot& c) {
             const std::size_t depth =
                 r < c.depths.size() ? static_cast<std::size_t>(std::max(c.depths[r], 0)) : 0;
             parents.resize(std::min(depth, parents.size()));
-            QStringList cells;
-            for (const std::string& cell : c.rows[r]) {
-                cells << qtText(cell);
-            }
+            const QStringList cells = qtTexts(c.rows[r]);
             auto* item = parents.empty() ? new QTreeWidgetItem(rows, cells)
                                          : new QTreeWidgetItem(parents.back(), cells);
             parents.push_back(item);
@@ -230,19 +232,21 @@ void setRows(QTreeWidget* rows, const ControlSnapshot& c) {
     }
 }
 
-void setItems(QComboBox* combo, const ControlSnapshot& c) {
-    QStringList items;
-    for (const std::string& item : c.items) {
-        items << qtText(item);
-    }
+// Puts the items in the box or list when they differ from those it shows.
+template <class Widget, class TextAt>
+void showItems(Widget* widget, const QStringList& items, TextAt textAt) {
     QStringList shown;
-    for (int i = 0; i < combo->count(); ++i) {
-        shown << combo->itemText(i);
+    for (int i = 0; i < widget->count(); ++i) {
+        shown << textAt(i);
     }
     if (items != shown) {
-        combo->clear();
-        combo->addItems(items);
+        widget->clear();
+        widget->addItems(items);
     }
+}
+
+void setItems(QComboBox* combo, const ControlSnapshot& c) {
+    showItems(combo, qtTexts(c.items), [combo](int i) { return combo->itemText(i); });
     combo->setCurrentIndex(c.selected);
     if (combo->isEditable()) {
         combo->lineEdit()->setText(qtText(c.text));
@@ -250,18 +254,7 @@ void setItems(QComboBox* combo, const ControlSnapshot& c) {
 }
 
 void setItems(QListWidget* list, const ControlSnapshot& c) {
-    QStringList items;
-    for (const std::string& item : c.items) {
-        items << qtText(item);
-    }
-    QStringList shown;
-    for (int i = 0; i < list->count(); ++i) {
-        shown << list->item(i)->text();
-    }
-    if (items != shown) {
-        list->clear();
-        list->addItems(items);
-    }
+    showItems(list, qtTexts(c.items), [list](int i) { return list->item(i)->text(); });
     list->setCurrentRow(c.selected);
 }
 

@@ -22,10 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Fontconfig keeps some memory to the end of the process (a leak to LeakSanitizer), which is no
@@ -376,6 +378,38 @@ TEST(QtView, AMessageBoxReturnsTheButtonPressedWhileTimersFire) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(answerBox(c.type, {escape(), press("Yes")}), c.answer);
     }
+}
+
+// A dialog whose thread is not the display's: shown through its own thread's reports, and a click
+// on it runs on its thread.
+TEST(QtView, ADialogOfAnotherThreadIsShownAndAnsweredThroughThatThread) {
+    std::atomic<HWND> dialog{nullptr};
+    std::atomic<INT_PTR> result{0};
+    std::thread worker([&] {
+        result = DialogBoxParamW(
+            GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LOGON), nullptr,
+            [](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+                if (message == WM_INITDIALOG) {
+                    reinterpret_cast<std::atomic<HWND>*>(lParam)->store(d);
+                } else if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+                    EndDialog(d, LOWORD(wParam) == IDOK ? 7 : 3);
+                    return TRUE;
+                }
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+    });
+    // Waits, serving the display, until the view shows the worker's dialog (at most about 10 s).
+    QWidget* view = nullptr;
+    for (int i = 0; i < 200 && view == nullptr; ++i) {
+        WaitMessageFor(50);
+        QCoreApplication::processEvents();
+        view = dialog.load() != nullptr ? viewOf(dialog.load()) : nullptr;
+    }
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(widgetOf(view, IDOK), Qt::LeftButton);
+    worker.join();
+    EXPECT_EQ(result.load(), 7);
 }
 
 double processCpuSeconds() {
