@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -96,15 +98,20 @@ private:
     Act m_act;
 };
 
+// An edit's style bits (an IP address control's own bits mean nothing here).
+DWORD editStyle(const ControlSnapshot& c) {
+    return c.kind == "edit" ? c.style : 0;
+}
+
 QWidget* makeEdit(const ControlSnapshot& c, QWidget* parent, const Act& act) {
     QWidget* edit = nullptr;
-    if ((c.style & ES_MULTILINE) != 0) {
+    if ((editStyle(c) & ES_MULTILINE) != 0) {
         auto* text = new QPlainTextEdit(parent);
         text->viewport()->installEventFilter(new EditKeys(text, c.id, act));
         edit = text;
     } else {
         auto* line = new QLineEdit(parent);
-        line->setEchoMode((c.style & ES_PASSWORD) != 0 ? QLineEdit::Password : QLineEdit::Normal);
+        line->setEchoMode((editStyle(c) & ES_PASSWORD) != 0 ? QLineEdit::Password : QLineEdit::Normal);
         edit = line;
     }
     edit->installEventFilter(new EditKeys(edit, c.id, act));
@@ -177,6 +184,48 @@ QWidget* makeList(const ControlSnapshot& c, QWidget* parent, const Act& act) {
     });
     return list;
 }
+
+// A trackbar's thumb: where a person lets it go (or moves it with keys or a page click), the
+// control's thumb is dragged to.
+QWidget* makeTrackbar(const ControlSnapshot& c, QWidget* parent, const Act& act) {
+    constexpr DWORD kVertical = 0x0002; // TBS_VERT
+    auto* slider = new QSlider((c.style & kVertical) != 0 ? Qt::Vertical : Qt::Horizontal, parent);
+    const auto slide = [act, slider, id = c.id] {
+        act([id, position = slider->value()](driver::PersonActions& p) { return p.Slide(id, position); });
+    };
+    QObject::connect(slider, &QSlider::sliderReleased, slide);
+    QObject::connect(slider, &QSlider::valueChanged, [slider, slide] {
+        if (!slider->isSliderDown()) {
+            slide();
+        }
+    });
+    return slider;
+}
+
+// An up-down control: its two arrows.
+class UpDown : public QWidget {
+public:
+    UpDown(QWidget* parent, int id, const Act& act) : QWidget(parent) {
+        for (const bool up : {true, false}) {
+            auto* arrow = new QToolButton(this);
+            arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+            QObject::connect(arrow, &QToolButton::clicked, [act, id, up] {
+                act([id, up](driver::PersonActions& p) { return p.Spin(id, up); });
+            });
+            (up ? m_up : m_down) = arrow;
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        m_up->setGeometry(0, 0, width(), height() / 2);
+        m_down->setGeometry(0, height() / 2, width(), height() - height() / 2);
+    }
+
+private:
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
+};
 
 // A list view's rows or a tree view's rows (each under the last row one level up), in the order
 // the control shows them; a row is picked as the driver picks it, by its number in that order.
@@ -267,8 +316,8 @@ Qt::CheckState checkState(int checked) {
 } // namespace
 
 std::string WidgetKindOf(const ControlSnapshot& c) {
-    if (c.kind == "edit") {
-        return (c.style & ES_MULTILINE) != 0 ? "edit multiline" : "edit line";
+    if (c.kind == "edit" || c.kind == "ipaddress") {
+        return (editStyle(c) & ES_MULTILINE) != 0 ? "edit multiline" : "edit line";
     }
     if (c.kind == "static") {
         return "static " + std::to_string(c.style & SS_TYPEMASK);
@@ -284,7 +333,7 @@ QWidget* MakeControlWidget(const ControlSnapshot& c, QWidget* parent, const Act&
         widget = new QGroupBox(parent);
     } else if (c.kind == "static") {
         widget = makeStatic(c, parent);
-    } else if (c.kind == "edit") {
+    } else if (c.kind == "edit" || c.kind == "ipaddress") {
         widget = makeEdit(c, parent, act);
     } else if (c.kind == "combo") {
         widget = makeCombo(c, parent, act);
@@ -292,12 +341,16 @@ QWidget* MakeControlWidget(const ControlSnapshot& c, QWidget* parent, const Act&
         widget = makeList(c, parent, act);
     } else if (c.kind == "listview" || c.kind == "tree") {
         widget = makeRows(c, parent, act);
+    } else if (c.kind == "trackbar") {
+        widget = makeTrackbar(c, parent, act);
+    } else if (c.kind == "updown") {
+        widget = new UpDown(parent, c.id, act);
     } else if (c.kind == "progress") {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
         widget = bar;
     } else {
-        // The other kinds come with the second part of the view: a frame keeps their place.
+        // A window of the program's own class: a frame keeps its place.
         auto* frame = new QFrame(parent);
         frame->setFrameShape(QFrame::StyledPanel);
         widget = frame;
@@ -337,7 +390,7 @@ void UpdateControlWidget(QWidget* widget, const ControlSnapshot& c) {
         if (line->text() != qtText(c.text)) {
             line->setText(qtText(c.text));
         }
-        line->setReadOnly((c.style & ES_READONLY) != 0);
+        line->setReadOnly((editStyle(c) & ES_READONLY) != 0);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) {
         if (text->toPlainText() != qtText(c.text)) {
             text->setPlainText(qtText(c.text));
@@ -346,6 +399,11 @@ void UpdateControlWidget(QWidget* widget, const ControlSnapshot& c) {
         text->setReadOnly((c.style & ES_READONLY) != 0);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         setItems(combo, c);
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        slider->setRange(c.minimum, std::max(c.minimum, c.maximum));
+        if (!slider->isSliderDown()) {
+            slider->setValue(c.position);
+        }
     } else if (auto* rows = qobject_cast<QTreeWidget*>(widget)) {
         const QSignalBlocker rowsBlocker(rows->selectionModel());
         setRows(rows, c);

@@ -89,6 +89,8 @@ WindowSnapshot TakeSnapshot(HWND topLevel) {
     const DialogState state = ReadDialogState(topLevel);
     w.caption = fieldOr<std::string>(state.fields, "caption", "");
     w.focus = fieldOr(state.fields, "focus", -1);
+    w.pages = fieldOr(state.fields, "pages", std::vector<std::string>());
+    w.page = fieldOr(state.fields, "page", -1);
     RECT client{};
     GetClientRect(topLevel, &client);
     POINT origin{0, 0};

@@ -39,8 +39,10 @@ struct WindowSnapshot {
     bool visible = false;
     bool modal = false;
     std::string caption;
-    QRect client;   // the client area on the screen
-    int focus = -1; // the id of the control with the focus
+    QRect client;                   // the client area on the screen
+    int focus = -1;                 // the id of the control with the focus
+    std::vector<std::string> pages; // a property sheet's page captions
+    int page = -1;                  // and the active one
     std::vector<ControlSnapshot> controls;
 };
 

@@ -1,9 +1,16 @@
 #include "platform/qtview/WindowView.h"
 
+#include "platform/win32/PrSht.h"
+#include "platform/win32/WinUser.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTabBar>
+
+#include <QSignalBlocker>
 
 #include <set>
+#include <string>
 
 namespace tvx::qtview {
 
@@ -17,9 +24,10 @@ void WindowView::Apply(const WindowSnapshot& snapshot) {
         setWindowModality(Qt::ApplicationModal);
     }
     setWindowTitle(QString::fromStdString(snapshot.caption));
+    showPages(snapshot);
     // Placed where the program puts it; a person may move it meanwhile, which the program does not see.
-    if (snapshot.client != m_client) {
-        m_client = snapshot.client;
+    if (const QRect client = snapshot.client.adjusted(0, 0, 0, m_top); client != m_client) {
+        m_client = client;
         setGeometry(m_client);
     }
     std::set<HWND> present;
@@ -35,7 +43,9 @@ void WindowView::Apply(const WindowSnapshot& snapshot) {
             shown.widget = MakeControlWidget(control, this, m_act);
             shown.kind = kind;
         }
-        UpdateControlWidget(shown.widget, control);
+        ControlSnapshot placed = control;
+        placed.rect.translate(0, m_top);
+        UpdateControlWidget(shown.widget, placed);
     }
     for (auto it = m_controls.begin(); it != m_controls.end();) {
         if (present.count(it->first) == 0) {
@@ -52,6 +62,42 @@ void WindowView::Apply(const WindowSnapshot& snapshot) {
             m_controls[control.window].widget->setFocus(Qt::OtherFocusReason);
         }
     }
+}
+
+void WindowView::showPages(const WindowSnapshot& snapshot) {
+    if (snapshot.pages.empty()) {
+        delete m_tabs;
+        m_tabs = nullptr;
+        m_top = 0;
+        return;
+    }
+    if (m_tabs == nullptr) {
+        m_tabs = new QTabBar(this);
+        // A person's tab click selects the page as the sheet's PSM_SETCURSEL does.
+        connect(m_tabs, &QTabBar::tabBarClicked, [this](int index) {
+            m_act([index](driver::PersonActions& p) {
+                return SendMessageW(p.Dialog(), PSM_SETCURSEL, static_cast<WPARAM>(index), 0) != 0
+                           ? std::string()
+                           : "page " + std::to_string(index) + " was not selected";
+            });
+        });
+    }
+    const QSignalBlocker blocker(m_tabs);
+    while (m_tabs->count() > static_cast<int>(snapshot.pages.size())) {
+        m_tabs->removeTab(m_tabs->count() - 1);
+    }
+    for (std::size_t i = 0; i < snapshot.pages.size(); ++i) {
+        const QString title = QString::fromStdString(snapshot.pages[i]);
+        if (static_cast<int>(i) >= m_tabs->count()) {
+            m_tabs->addTab(title);
+        } else if (m_tabs->tabText(static_cast<int>(i)) != title) {
+            m_tabs->setTabText(static_cast<int>(i), title);
+        }
+    }
+    m_tabs->setCurrentIndex(snapshot.page);
+    m_top = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, snapshot.client.width(), m_top);
+    m_tabs->show();
 }
 
 bool WindowView::RemoveControl(HWND control) {

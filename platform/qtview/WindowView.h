@@ -1,12 +1,15 @@
 // The widget that shows one top-level window of the stand-in: its caption, its client area at the
-// window's place and size, and a widget per control. Keys its controls leave (Enter, Escape, the
-// function keys) and the close box go to the window as the driver's actions.
+// window's place and size, and a widget per control; a property sheet gets its tab strip on top. Keys its
+// controls leave (Enter, Escape, the function keys) and the close box go to the window as the driver's
+// actions.
 #pragma once
 
 #include "platform/qtview/ControlWidgets.h"
 #include "platform/qtview/WindowSnapshot.h"
 
 #include <QWidget>
+
+class QTabBar;
 
 #include <map>
 
@@ -32,8 +35,13 @@ private:
 
     HWND m_window;
     Act m_act;
+    // A property sheet's tab strip, above its controls.
+    void showPages(const WindowSnapshot& snapshot);
+
     std::map<HWND, Shown> m_controls;
     QRect m_client;
+    QTabBar* m_tabs = nullptr;
+    int m_top = 0; // the height of the tab strip
 };
 
 } // namespace tvx::qtview

@@ -4,6 +4,7 @@
 
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/Display.h"
+#include "platform/win32/PrSht.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
 #include "platform/win32/WinUser.h"
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSlider>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -126,6 +130,9 @@ void fill(HWND dialog) {
     SendDlgItemMessageW(dialog, IDC_DONE, PBM_SETRANGE32, 0, 50);
     SendDlgItemMessageW(dialog, IDC_DONE, PBM_SETPOS, 20, 0);
     SetDlgItemTextW(dialog, IDC_SHOWN, u"v2.1");
+    SendDlgItemMessageW(dialog, IDC_LEVEL, TBM_SETRANGE, FALSE, MAKELPARAM(0, 10));
+    SendDlgItemMessageW(dialog, IDC_LEVEL, TBM_SETPOS, TRUE, 4);
+    SendDlgItemMessageW(dialog, IDC_STEP, UDM_SETRANGE32, 0, 9);
 }
 
 INT_PTR CALLBACK quietProc(HWND dialog, UINT message, WPARAM, LPARAM) {
@@ -202,6 +209,8 @@ TEST(QtView, EachControlShowsAsItsWidgetAtItsRectangleWithItsText) {
     ASSERT_EQ(halls->topLevelItemCount(), 3);
     EXPECT_EQ(halls->topLevelItem(2)->text(0), "East");
     EXPECT_EQ(halls->headerItem()->text(0), "Hall");
+    EXPECT_EQ(widgetOf<QSlider>(view, IDC_LEVEL)->value(), 4);
+    EXPECT_EQ(widgetOf(view, IDC_STEP)->findChildren<QToolButton*>().size(), 2); // its two arrows
     DestroyWindow(dialog);
     settle();
     EXPECT_EQ(viewOf(dialog), nullptr);
@@ -247,6 +256,10 @@ INT_PTR CALLBACK recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         g_steps(dialog);
         return TRUE;
     }
+    if (message == WM_HSCROLL) {
+        g_logon.told.push_back("scroll:" + std::to_string(LOWORD(wParam)));
+        return TRUE;
+    }
     if (message != WM_COMMAND) {
         return FALSE;
     }
@@ -262,7 +275,12 @@ INT_PTR CALLBACK recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
                          std::to_string(SendDlgItemMessageW(dialog, IDC_SITE, CB_GETCURSEL, 0, 0)) + "/" +
                          std::to_string(SendDlgItemMessageW(dialog, IDC_ROWS, LB_GETCURSEL, 0, 0)) + "/" +
                          std::to_string(SendDlgItemMessageW(dialog, IDC_HALLS, LVM_GETNEXTITEM,
-                                                            static_cast<WPARAM>(-1), LVNI_SELECTED));
+                                                            static_cast<WPARAM>(-1), LVNI_SELECTED)) +
+                         "/" + std::to_string(SendDlgItemMessageW(dialog, IDC_LEVEL, TBM_GETPOS, 0, 0)) +
+                         "/" + std::to_string(SendDlgItemMessageW(dialog, IDC_STEP, UDM_GETPOS32, 0, 0));
+        WCHAR address[32] = {};
+        GetDlgItemTextW(dialog, IDC_ADDRESS, address, 32);
+        g_logon.result += "/" + tvx::Utf16ToUtf8(address);
         EndDialog(dialog, IDOK);
     } else if (LOWORD(wParam) == IDCANCEL) {
         EndDialog(dialog, IDCANCEL);
@@ -289,6 +307,9 @@ TEST(QtView, ClicksAndKeysOnTheWidgetsGiveWhatTheDriversStepsGive) {
         person.Select(IDC_SITE, 1);
         person.Select(IDC_ROWS, 2);
         person.Select(IDC_HALLS, 1);
+        person.Slide(IDC_LEVEL, 10);
+        person.Spin(IDC_STEP, true);
+        person.Type(IDC_ADDRESS, u"10.0.0.7");
         person.Key(VK_RETURN, IDC_NAME);
     });
     const LogonRun onDisplay = runLogon([](HWND dialog) {
@@ -306,9 +327,12 @@ TEST(QtView, ClicksAndKeysOnTheWidgetsGiveWhatTheDriversStepsGive) {
         auto* halls = widgetOf<QTreeWidget>(view, IDC_HALLS);
         QTest::mouseClick(halls->viewport(), Qt::LeftButton, {},
                           halls->visualItemRect(halls->topLevelItem(1)).center());
+        QTest::keyClick(widgetOf(view, IDC_LEVEL), Qt::Key_End);
+        QTest::mouseClick(widgetOf(view, IDC_STEP)->findChildren<QToolButton*>().front(), Qt::LeftButton);
+        QTest::keyClicks(widgetOf(view, IDC_ADDRESS), "10.0.0.7");
         QTest::keyClick(widgetOf(view, IDC_NAME), Qt::Key_Return);
     });
-    EXPECT_EQ(onDisplay.result, "ad/pw/1/1/1/2/1");
+    EXPECT_EQ(onDisplay.result, "ad/pw/1/1/1/2/1/10/1/10.0.0.7");
     EXPECT_EQ(onDisplay.told, byDriver.told);
     EXPECT_EQ(onDisplay.result, byDriver.result);
 }
@@ -410,6 +434,47 @@ TEST(QtView, ADialogOfAnotherThreadIsShownAndAnsweredThroughThatThread) {
     QTest::mouseClick(widgetOf(view, IDOK), Qt::LeftButton);
     worker.join();
     EXPECT_EQ(result.load(), 7);
+}
+
+// A property sheet's tab strip: a click on a tab selects that page as the sheet's own message does.
+int g_sheetPage = -1;
+void CALLBACK tabTick(HWND, UINT, UINT_PTR, DWORD) {
+    QCoreApplication::processEvents();
+    QWidget* sheet = viewByCaption("Setup");
+    auto* tabs = sheet != nullptr ? sheet->findChild<QTabBar*>() : nullptr;
+    if (tabs == nullptr || tabs->count() != 2) {
+        return;
+    }
+    if (tabs->currentIndex() == 0) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    } else if (g_sheetPage < 0) {
+        const auto window = reinterpret_cast<HWND>(sheet->property("tvxWindow").value<quintptr>());
+        const auto page = SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0);
+        g_sheetPage = static_cast<int>(SendMessageW(window, PSM_HWNDTOINDEX, static_cast<WPARAM>(page), 0));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    }
+}
+
+TEST(QtView, ATabOfAPropertySheetSelectsItsPage) {
+    PROPSHEETPAGEW pages[2] = {};
+    const WORD templates[2] = {IDD_LOGON, IDD_SECOND};
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
+        pages[i].hInstance = GetModuleHandleW(nullptr);
+        pages[i].pszTemplate = MAKEINTRESOURCEW(templates[i]);
+        pages[i].pfnDlgProc = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    }
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE;
+    header.pszCaption = u"Setup";
+    header.nPages = 2;
+    header.ppsp = pages;
+    g_sheetPage = -1;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, tabTick);
+    PropertySheetW(&header);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(g_sheetPage, 1);
 }
 
 double processCpuSeconds() {

@@ -16,3 +16,8 @@
 #define IDC_ROWS 1013
 #define IDC_DONE 1014
 #define IDC_HALLS 1015
+#define IDC_LEVEL 1016
+#define IDC_STEP 1017
+#define IDC_ADDRESS 1018
+#define IDD_SECOND 101
+#define IDC_LATER 1019
