@@ -57,6 +57,18 @@ public:
         return m_loop.Poll(fds, count, timeoutMs);
     }
 
+    std::vector<std::string> WritePictures(const std::string& folder, const std::string& stem) override {
+        QCoreApplication::sendPostedEvents(m_context.get()); // shows what was just reported
+        std::vector<std::string> files;
+        for (const auto& [window, view] : m_views) {
+            const std::string file = folder + "/" + stem + "-" + std::to_string(files.size() + 1) + ".png";
+            if (view->isVisible() && view->grab().save(QString::fromStdString(file), "PNG")) {
+                files.push_back(file);
+            }
+        }
+        return files;
+    }
+
 private:
     // On the display's thread.
     void show(const std::vector<HWND>& gone, const std::vector<WindowSnapshot>& snapshots) {
@@ -157,7 +169,7 @@ QtDisplayLink* g_started = nullptr;
 // At exit the windows stop reaching the view. The view and Qt stay as they are: Qt's own data of
 // this thread may already be gone, and the process ends.
 void unlink() {
-    detail::SetDisplayLink(nullptr);
+    detail::SetDisplayLink(nullptr, false);
 }
 
 } // namespace

@@ -109,7 +109,7 @@ void SetTerminalAnswerer(TerminalAnswerer make) {
 void NotifyModalShown(HWND dialog) {
     notify([&](ModalObserver& o) { o.Shown(dialog); });
     // On a display the person answers it in its window.
-    if (answered() || showsProgress(dialog) || CurrentDisplayLink() != nullptr) {
+    if (answered() || showsProgress(dialog) || DisplayWatched()) {
         return;
     }
     TerminalAnswerer make;

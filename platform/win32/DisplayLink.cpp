@@ -16,6 +16,7 @@ namespace tvx::detail {
 namespace {
 
 std::atomic<DisplayLink*> g_link{nullptr};
+std::atomic<bool> g_watched{false};
 thread_local std::vector<HWND> t_changed;
 thread_local bool t_reporting = false;
 
@@ -25,8 +26,13 @@ DisplayLink* CurrentDisplayLink() {
     return g_link.load();
 }
 
-void SetDisplayLink(DisplayLink* link) {
+void SetDisplayLink(DisplayLink* link, bool watched) {
+    g_watched = watched;
     g_link = link;
+}
+
+bool DisplayWatched() {
+    return g_link.load() != nullptr && g_watched.load();
 }
 
 bool PostDisplayInput(std::thread::id thread) {
@@ -105,15 +111,8 @@ std::string viewLibraryPath() {
     return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "libtvx_qtview.so";
 }
 
-} // namespace
-
-bool StartDisplay() {
-    if (detail::CurrentDisplayLink() != nullptr) {
-        return true;
-    }
-    if (!displayWanted()) {
-        return false;
-    }
+// Loads the view library and starts it; says why not when it cannot.
+bool startView(bool watched) {
     const auto headless = [](const std::string& why) {
         MessageSink::Instance().WriteLine("display: " + why +
                                           "; the windows stay headless (TVX_DISPLAY=none)");
@@ -135,8 +134,34 @@ bool StartDisplay() {
     if (link == nullptr) {
         return headless(error);
     }
-    detail::SetDisplayLink(link);
+    detail::SetDisplayLink(link, watched);
     return true;
+}
+
+} // namespace
+
+bool StartDisplay() {
+    if (detail::CurrentDisplayLink() != nullptr) {
+        return true;
+    }
+    return displayWanted() && startView(true);
+}
+
+bool StartPictures() {
+    if (detail::CurrentDisplayLink() != nullptr) {
+        return true;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return startView(false);
+}
+
+std::vector<std::string> WriteWindowPictures(const std::string& folder, const std::string& stem) {
+    detail::DisplayLink* link = detail::CurrentDisplayLink();
+    if (link == nullptr) {
+        return {};
+    }
+    detail::ReportWindowChanges();
+    return link->WritePictures(folder, stem);
 }
 
 } // namespace tvx

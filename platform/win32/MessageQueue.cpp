@@ -139,8 +139,8 @@ void MessageQueue::pollSources(int timeoutMs, bool& woken) {
     DisplayLink* display = CurrentDisplayLink();
     const bool served = display != nullptr && display->OnDisplayThread();
     // A person at the display may always act.
-    if (timeoutMs < 0 && fds.size() == 1 && m_crossThreadPosters.load() == 0 && !served &&
-        !CurrentClock().AdvancesByItself()) {
+    if (timeoutMs < 0 && fds.size() == 1 && m_crossThreadPosters.load() == 0 &&
+        !(served && DisplayWatched()) && !CurrentClock().AdvancesByItself()) {
         // Nothing could ever arrive: on a manual clock no timer is pending and no socket is watched.
         std::fputs("message queue: waiting forever on a manual clock with nothing to wait for\n", stderr);
         std::abort();

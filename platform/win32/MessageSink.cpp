@@ -87,7 +87,7 @@ int MessageSink::ShowMessageBox(const std::string& text, const std::string& capt
         answer = scripted;
     } else if (scripted) {
         WriteLine("(the scripted answer does not fit this box; its safe answer is taken)");
-    } else if (detail::CurrentDisplayLink() != nullptr) {
+    } else if (detail::DisplayWatched()) {
         answer = RunMessageBoxDialog(owner, Utf8ToUtf16(text), Utf8ToUtf16(caption), type);
     } else if (PersonAtTerminal()) {
         answer = AskForButton(

@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
         if (options.lengthUnit && !writeLengthUnit(*options.lengthUnit)) {
             throw std::runtime_error("cannot write the LengthUnit value");
         }
+        if (std::string error; !options.pictures.Start(error)) {
+            throw std::runtime_error(error);
+        }
         tvx::sim::LuskoSession session(options);
         return session.Run(script);
     });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/driver/DialogDriver.h"
+#include "tools/common/StepPictures.h"
 
 #include <cstdio>
 #include <optional>
@@ -27,6 +28,7 @@ struct Options {
     std::optional<std::string> saveCalibration;
     bool deviceLog = true;
     bool full = false;                 // every dialog's whole state after each step
+    tvx::cli::StepPictures pictures;   // --png
     std::optional<std::string> script; // "-" for standard input
 };
 

@@ -1,9 +1,10 @@
 // The command line of gandor-config:
-//   --scenario FILE --script FILE [--language 0|7] [--reads] [--framework]
+//   --scenario FILE --script FILE [--language 0|7] [--reads] [--framework] [--png DIR]
 #pragma once
 
 #include "platform/win32/WinTypes.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/StepPictures.h"
 
 #include <string>
 
@@ -13,8 +14,9 @@ struct Options {
     std::string scenario;
     std::string script;
     LANGID language = 0;
-    bool reads = false;     // print the parameter reads too
-    bool framework = false; // print enumerations, opens and releases too
+    bool reads = false;              // print the parameter reads too
+    bool framework = false;          // print enumerations, opens and releases too
+    tvx::cli::StepPictures pictures; // --png: after each event of the user
 };
 
 // Adds gandor-config's options to the app, read into options.

@@ -145,12 +145,17 @@ int Run(const GandorConfig::Options& options) {
     if (configure == nullptr) {
         return failWith("the gateway module has no EthernetConfigurationDialog", tvx::cli::kFailed);
     }
+    if (std::string error; !options.pictures.Start(error)) {
+        return failWith(error, tvx::cli::kFailed);
+    }
     Sim::Gateway::SimulatedFramework framework(std::move(*scenario));
     framework.Install();
     CallPrinter printer(framework, options);
+    int events = 0;
     Sim::User::ScriptedUser user(std::move(steps), [&](const Sim::User::UserEvent& event) {
         printer.PrintNew();
         printLine(eventLine(event));
+        options.pictures.After(events++);
     });
     const int result = configure(options.language, nullptr);
     printer.PrintNew();

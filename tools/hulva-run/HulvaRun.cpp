@@ -88,6 +88,10 @@ int Run(const Options& options, std::FILE* out) {
             return 1;
         }
     }
+    if (std::string error; !options.pictures.Start(error)) {
+        std::fprintf(stderr, "hulva-run: %s\n", error.c_str());
+        return 1;
+    }
     prepareRoot(options);
     tvx::MessageSink::Instance().ClearRecords();
     lg::LaserGuideSim& sim = lg::LaserGuideSim::Instance();
@@ -141,7 +145,10 @@ int Run(const Options& options, std::FILE* out) {
             }
             return script();
         },
-        [&log](const tvx::DialogDriver::Report& report) { log.Step(report); });
+        [&log, &options](const tvx::DialogDriver::Report& report) {
+            log.Step(report);
+            options.pictures.After(report.step);
+        });
     AddVerbs(driver, log, sim, app);
     driver.AddVerb("steer", [&follower](const std::vector<std::string>& words) {
         std::string error;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/LocalTime.h"
+#include "tools/common/StepPictures.h"
 
 #include <cstdio>
 #include <optional>
@@ -20,6 +21,7 @@ struct Options {
     std::optional<SYSTEMTIME> localTime;
     Start start = Start::ok;
     std::optional<std::string> script; // "-" for standard input
+    tvx::cli::StepPictures pictures;   // --png
 };
 
 // Runs the program and prints the lines; 0, or 1 when a step failed.

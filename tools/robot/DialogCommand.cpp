@@ -1,10 +1,13 @@
-// robot dialog 1000|1001|1002: a segment dialog template of the library's compiled resources.
+// robot dialog 1000|1001|1002 [--png DIR]: a segment dialog template of the library's compiled
+// resources, and a picture of the dialog made from it.
 #include "platform/json/JsonObject.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
+#include "platform/win32/WinUser.h"
 #include "robotics/dialogs/SegmentDialogs.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/StepPictures.h"
 #include "tools/robot/Commands.h"
 
 #include <memory>
@@ -43,16 +46,41 @@ void listDialog(WORD id) {
     }
 }
 
+// The dialog made from its template and shown, drawn as DIR/step-000-1.png.
+void drawDialog(WORD id, const tvx::cli::StepPictures& pictures) {
+    if (std::string error; !pictures.Start(error)) {
+        throw std::runtime_error(error);
+    }
+    const HMODULE module = SegmentDialogModule();
+    const HWND dialog = CreateDialogParamW(
+        module, MAKEINTRESOURCEW(id), nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; },
+        0);
+    if (dialog == nullptr) {
+        throw std::runtime_error("dialog " + std::to_string(id) + " cannot be made");
+    }
+    ShowWindow(dialog, SW_SHOW);
+    pictures.After(0);
+    DestroyWindow(dialog);
+}
+
 } // namespace
 
 void AddDialogCommand(CLI::App& app) {
     const auto id = std::make_shared<int>(0);
-    CLI::App* command =
-        app.add_subcommand("dialog", "Lists a segment dialog template of the library's resources");
+    const auto pictures = std::make_shared<tvx::cli::StepPictures>();
+    CLI::App* command = app.add_subcommand(
+        "dialog",
+        "Lists a segment dialog template of the library's resources (and draws the dialog with --png)");
     command->add_option("id", *id, "1000, 1001 or 1002")
         ->required()
         ->check(CLI::IsMember({1000, 1001, 1002}));
-    command->callback([id] { listDialog(static_cast<WORD>(*id)); });
+    pictures->AddOption(*command);
+    command->callback([id, pictures] {
+        listDialog(static_cast<WORD>(*id));
+        if (pictures->Wanted()) {
+            drawDialog(static_cast<WORD>(*id), *pictures);
+        }
+    });
 }
 
 } // namespace RobotTool

@@ -9,11 +9,13 @@
 #include "platform/win32/WinRes.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/driver/PersonActions.h"
+#include "testing/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +237,32 @@ TEST(QtView, AProgramsChangesShowInTheWidgets) {
     EXPECT_EQ(widgetOf<QProgressBar>(view, IDC_DONE)->value(), 45);
     EXPECT_EQ(widgetOf<QListWidget>(view, IDC_ROWS)->count(), 2);
     DestroyWindow(dialog);
+    settle();
+}
+
+TEST(QtView, APictureOfEachShownWindowHasItsSizeAndWhatItShows) {
+    tvx::test::TempFolder folder;
+    const HWND first = openLogon();
+    const HWND second = openLogon();
+    SetWindowTextW(second, u"Second");
+    const std::vector<std::string> files = tvx::WriteWindowPictures(folder.path(""), "step-007");
+    ASSERT_EQ(files, (std::vector<std::string>{folder.path("") + "/step-007-1.png",
+                                               folder.path("") + "/step-007-2.png"}));
+    const QImage picture(QString::fromStdString(files.front()));
+    RECT client{};
+    GetClientRect(first, &client);
+    EXPECT_EQ(picture.size(), QSize(client.right, client.bottom));
+    // Drawn, not blank: the edits' white and the dialog's grey at least.
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4) {
+        for (int x = 0; x < picture.width(); x += 4) {
+            colours.insert(picture.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 2u);
+    DestroyWindow(second);
+    EXPECT_EQ(tvx::WriteWindowPictures(folder.path(""), "step-008").size(), 1u);
+    DestroyWindow(first);
     settle();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win32/WinUser.h"
 
 #include <cstddef>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     virtual bool OnDisplayThread() const = 0;
     // poll(2) on the display's thread: serves the display's events while it waits.
     virtual int Poll(pollfd* fds, std::size_t count, int timeoutMs) = 0;
+    // On the display's thread: a PNG of each shown window, FOLDER/STEM-N.png; the files written.
+    virtual std::vector<std::string> WritePictures(const std::string& folder, const std::string& stem) = 0;
 };
 
 // The thread message that makes a thread run its display input (dispatched with no window).
@@ -35,7 +38,11 @@ constexpr UINT kDisplayInputMessage = 0x03FE;
 
 // The link in use; nullptr while headless.
 DisplayLink* CurrentDisplayLink();
-void SetDisplayLink(DisplayLink* link);
+// watched: a person sees the windows and acts in them (not so for pictures drawn offscreen).
+void SetDisplayLink(DisplayLink* link, bool watched);
+// Whether a person at the display answers the windows: the message boxes and modal dialogs then
+// wait for that person.
+bool DisplayWatched();
 // Posts kDisplayInputMessage to the thread's queue; false when the thread has none.
 bool PostDisplayInput(std::thread::id thread);
 

@@ -83,6 +83,21 @@ TEST(CasmirDialogTest, AHeldRemoteKeyMovesTheFigureAsTheReadmeShows) {
         << run.lines[5];
 }
 
+// --png: one picture of each shown dialog after each step, none once the dialog has closed.
+TEST(CasmirDialogTest, PicturesOfTheShownDialogAfterEachStep) {
+    TempFolder pictures;
+    const ToolRun run = runTool({"ProjectorOpenDialog", "--devices", "2,5", "--png", pictures.path("shots")},
+                                "wait 2100\nok\n");
+    ASSERT_EQ(run.exit, 0) << run.errors;
+    for (const char* name : {"step-000-1.png", "step-001-1.png"}) {
+        std::ifstream png(pictures.path("shots/") + name, std::ios::binary);
+        std::string magic(8, '\0');
+        png.read(magic.data(), 8);
+        EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n") << name;
+    }
+    EXPECT_FALSE(std::ifstream(pictures.path("shots/step-002-1.png")).good()); // closed by OK
+}
+
 TEST(CasmirDialogTest, AScriptThatCannotBeReadFailsTheRun) {
     const ToolRun run = runTool({"ProjectorCalibrationDialog", "/nonexistent/script.txt"});
     EXPECT_EQ(run.exit, 1);
