@@ -409,7 +409,7 @@ int LuskoSession::Run(std::istream& script) {
                 sync();
                 print();
                 printStep(report);
-                m_options.pictures.After(report.step);
+                m_options.view.After(report.step);
                 // The messages run here are gone from the dialog's loop: wake it for the next step.
                 if (m_driver != nullptr && !m_driver->Dialogs().empty()) {
                     PostMessageW(m_driver->Dialogs().back(), WM_NULL, 0, 0);

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         if (options.lengthUnit && !writeLengthUnit(*options.lengthUnit)) {
             throw std::runtime_error("cannot write the LengthUnit value");
         }
-        if (std::string error; !options.pictures.Start(error)) {
+        if (std::string error; !options.view.Start(error)) {
             throw std::runtime_error(error);
         }
         tvx::sim::LuskoSession session(options);

@@ -135,7 +135,7 @@ void AddLuskoSimOptions(CLI::App& app, LuskoSimOptions& options) {
             "how the simulated scanner runs its events (pool:N with 1 to 64 threads)")
         ->default_str("thread");
     app.add_flag("--points", options.points, "print the clouds with every point");
-    options.pictures.AddOption(app);
+    options.view.AddOption(app);
     app.add_option_function<std::vector<std::string>>(
            "--collection",
            [&options](const std::vector<std::string>& texts) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "sim/vxscanner/ApiDispatcher.h"
-#include "tools/common/StepPictures.h"
+#include "tools/common/DialogView.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,7 +28,7 @@ struct LuskoSimOptions {
     // The host's collections (--collection NAME:GROUP,...), the first the active one.
     std::vector<std::pair<std::string, std::vector<std::string>>> collections;
     std::string script = "-";
-    tvx::cli::StepPictures pictures; // --png
+    tvx::cli::DialogView view; // --png, or the display
 };
 
 // Describes lusko-sim on the app and reads its options into `options`.

@@ -368,7 +368,7 @@ int Run(const Options& options, std::FILE* out) {
     if (options.script && *options.script != "-" && !std::ifstream(*options.script)) {
         throw std::runtime_error("cannot read " + *options.script);
     }
-    if (std::string error; !options.pictures.Start(error)) {
+    if (std::string error; !options.view.Start(error)) {
         throw std::runtime_error(error);
     }
     tvx::ManualClock clock(0);
@@ -414,7 +414,7 @@ int Run(const Options& options, std::FILE* out) {
     tvx::DialogDriver* running = nullptr;
     tvx::DialogDriver driver(scriptSource(options.script), [&](const tvx::DialogDriver::Report& report) {
         printer.Step(report, running != nullptr ? running->Dialogs() : std::vector<HWND>());
-        options.pictures.After(report.step);
+        options.view.After(report.step);
     });
     running = &driver;
     driver.AddVerb("remote", [&](const std::vector<std::string>& words) -> std::string {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/win32/driver/DialogDriver.h"
-#include "tools/common/StepPictures.h"
+#include "tools/common/DialogView.h"
 
 #include <cstdio>
 #include <optional>
@@ -28,7 +28,7 @@ struct Options {
     std::optional<std::string> saveCalibration;
     bool deviceLog = true;
     bool full = false;                 // every dialog's whole state after each step
-    tvx::cli::StepPictures pictures;   // --png
+    tvx::cli::DialogView view;         // --png, or the display
     std::optional<std::string> script; // "-" for standard input
 };
 

@@ -105,7 +105,7 @@ void addOptions(CLI::App& app, Options& options) {
         "--no-device-log", [&options] { options.deviceLog = false; }, "leave the device transactions out");
     app.add_flag("--full", options.full,
                  "print every open dialog's whole state after each step, not only what the step changed");
-    options.pictures.AddOption(app);
+    options.view.AddOption(app);
 }
 
 } // namespace

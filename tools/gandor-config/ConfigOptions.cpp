@@ -4,7 +4,7 @@ namespace GandorConfig {
 
 void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--scenario", options.scenario, "the simulated device framework, a JSON file")->required();
-    options.pictures.AddOption(app);
+    options.view.AddOption(app);
     app.add_option("--script", options.script, "the scripted user's steps")->required();
     app.add_option("--language", options.language,
                    "the language the dialogs are asked for: 0 neutral, 7 German")

@@ -4,7 +4,7 @@
 
 #include "platform/win32/WinTypes.h"
 #include "tools/common/CommandLine.h"
-#include "tools/common/StepPictures.h"
+#include "tools/common/DialogView.h"
 
 #include <string>
 
@@ -14,9 +14,9 @@ struct Options {
     std::string scenario;
     std::string script;
     LANGID language = 0;
-    bool reads = false;              // print the parameter reads too
-    bool framework = false;          // print enumerations, opens and releases too
-    tvx::cli::StepPictures pictures; // --png: after each event of the user
+    bool reads = false;        // print the parameter reads too
+    bool framework = false;    // print enumerations, opens and releases too
+    tvx::cli::DialogView view; // --png after each event of the user, or the display
 };
 
 // Adds gandor-config's options to the app, read into options.

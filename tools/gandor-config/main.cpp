@@ -145,7 +145,7 @@ int Run(const GandorConfig::Options& options) {
     if (configure == nullptr) {
         return failWith("the gateway module has no EthernetConfigurationDialog", tvx::cli::kFailed);
     }
-    if (std::string error; !options.pictures.Start(error)) {
+    if (std::string error; !options.view.Start(error)) {
         return failWith(error, tvx::cli::kFailed);
     }
     Sim::Gateway::SimulatedFramework framework(std::move(*scenario));
@@ -155,7 +155,7 @@ int Run(const GandorConfig::Options& options) {
     Sim::User::ScriptedUser user(std::move(steps), [&](const Sim::User::UserEvent& event) {
         printer.PrintNew();
         printLine(eventLine(event));
-        options.pictures.After(events++);
+        options.view.After(events++);
     });
     const int result = configure(options.language, nullptr);
     printer.PrintNew();

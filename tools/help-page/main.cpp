@@ -13,7 +13,7 @@
 #include "platform/win32/driver/DialogDriver.h"
 #include "projector_apps/common/HTMLHelpDlg.h"
 #include "tools/common/CommandLine.h"
-#include "tools/common/StepPictures.h"
+#include "tools/common/DialogView.h"
 #include "tools/help-page/HelpPageEvents.h"
 
 #include <charconv>
@@ -40,7 +40,7 @@ bool parseSize(std::string_view text, int& width, int& height) {
 }
 
 int run(std::string helpFolder, const std::string& title, const std::string& page,
-        const std::vector<std::string>& words, const tvx::cli::StepPictures& pictures) {
+        const std::vector<std::string>& words, const tvx::cli::DialogView& view) {
     if (!helpFolder.empty() && helpFolder.back() != '/' && helpFolder.back() != '\\') {
         helpFolder += '/';
     }
@@ -101,7 +101,7 @@ int run(std::string helpFolder, const std::string& title, const std::string& pag
     if (!helppage::KeepStandardOutputForJson()) {
         throw std::runtime_error("cannot set up the output");
     }
-    if (std::string error; !pictures.Start(error)) {
+    if (std::string error; !view.Start(error)) {
         throw std::runtime_error(error);
     }
     CWinApp app("HelpPage");
@@ -113,7 +113,7 @@ int run(std::string helpFolder, const std::string& title, const std::string& pag
     int failures = 0;
     tvx::DialogDriver driver(tvx::DialogDriver::FromSteps(std::move(steps)),
                              [&](const tvx::DialogDriver::Report& report) {
-                                 pictures.After(report.step);
+                                 view.After(report.step);
                                  if (!report.error.empty()) {
                                      ++failures;
                                      helppage::Print(helppage::Event("error")
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
     std::string title;
     std::string page;
     std::vector<std::string> actions;
-    tvx::cli::StepPictures pictures;
-    pictures.AddOption(app);
+    tvx::cli::DialogView view;
+    view.AddOption(app);
     app.add_option("--help-folder", helpFolder,
                    "the folder of the help pages (a separator is added when it has none); the page is its "
                    "ButtonHelp\\PAGE")
@@ -157,5 +157,5 @@ int main(int argc, char** argv) {
                    "area to W by H)")
         ->type_name("ACTION")
         ->default_str("");
-    return tvx::cli::Run(app, argc, argv, [&] { return run(helpFolder, title, page, actions, pictures); });
+    return tvx::cli::Run(app, argc, argv, [&] { return run(helpFolder, title, page, actions, view); });
 }

@@ -88,7 +88,7 @@ int Run(const Options& options, std::FILE* out) {
             return 1;
         }
     }
-    if (std::string error; !options.pictures.Start(error)) {
+    if (std::string error; !options.view.Start(error)) {
         std::fprintf(stderr, "hulva-run: %s\n", error.c_str());
         return 1;
     }
@@ -147,7 +147,7 @@ int Run(const Options& options, std::FILE* out) {
         },
         [&log, &options](const tvx::DialogDriver::Report& report) {
             log.Step(report);
-            options.pictures.After(report.step);
+            options.view.After(report.step);
         });
     AddVerbs(driver, log, sim, app);
     driver.AddVerb("steer", [&follower](const std::vector<std::string>& words) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/win32/LocalTime.h"
-#include "tools/common/StepPictures.h"
+#include "tools/common/DialogView.h"
 
 #include <cstdio>
 #include <optional>
@@ -21,7 +21,7 @@ struct Options {
     std::optional<SYSTEMTIME> localTime;
     Start start = Start::ok;
     std::optional<std::string> script; // "-" for standard input
-    tvx::cli::StepPictures pictures;   // --png
+    tvx::cli::DialogView view;         // --png, or the display
 };
 
 // Runs the program and prints the lines; 0, or 1 when a step failed.

@@ -63,7 +63,7 @@ void addOptions(CLI::App& app, Options& options) {
            "the steps, one a line (the dialog driver's and host project|command|cal|measgroup, steer, sim "
            "fault|dead|transforms, dump PATH, state); - reads them as they are typed")
         ->type_name("SCRIPT|-");
-    options.pictures.AddOption(app);
+    options.view.AddOption(app);
     app.add_option("--root", options.root,
                    "the run's folder: drive C: is ROOT/C/, settings are in ROOT/settings/ (default: a new "
                    "temporary folder)")

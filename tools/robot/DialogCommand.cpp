@@ -7,7 +7,7 @@
 #include "platform/win32/WinUser.h"
 #include "robotics/dialogs/SegmentDialogs.h"
 #include "tools/common/CommandLine.h"
-#include "tools/common/StepPictures.h"
+#include "tools/common/DialogView.h"
 #include "tools/robot/Commands.h"
 
 #include <memory>
@@ -47,7 +47,7 @@ void listDialog(WORD id) {
 }
 
 // The dialog made from its template and shown, drawn as DIR/step-000-1.png.
-void drawDialog(WORD id, const tvx::cli::StepPictures& pictures) {
+void drawDialog(WORD id, const tvx::cli::DialogView& pictures) {
     if (std::string error; !pictures.Start(error)) {
         throw std::runtime_error(error);
     }
@@ -67,7 +67,7 @@ void drawDialog(WORD id, const tvx::cli::StepPictures& pictures) {
 
 void AddDialogCommand(CLI::App& app) {
     const auto id = std::make_shared<int>(0);
-    const auto pictures = std::make_shared<tvx::cli::StepPictures>();
+    const auto pictures = std::make_shared<tvx::cli::DialogView>();
     CLI::App* command = app.add_subcommand(
         "dialog",
         "Lists a segment dialog template of the library's resources (and draws the dialog with --png)");

@@ -1,4 +1,4 @@
-#include "tools/common/StepPictures.h"
+#include "tools/common/DialogView.h"
 
 #include "platform/win32/Display.h"
 
@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <system_error>
 
-// Fontconfig, which draws the pictures' text, keeps some memory to the end of the process: no leak
-// of the tool's when it runs under LeakSanitizer, so neither reported nor listed.
+// Fontconfig, which draws the dialogs' text, and D-Bus, which Qt asks about the desktop, keep some
+// memory to the end of the process: no leak of the tool's when it runs under LeakSanitizer, so
+// neither reported nor listed.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 extern "C" const char* __lsan_default_options();
 extern "C" const char* __lsan_default_options() {
@@ -19,13 +20,14 @@ extern "C" const char* __lsan_default_options() {
 
 namespace tvx::cli {
 
-void StepPictures::AddOption(CLI::App& app) {
+void DialogView::AddOption(CLI::App& app) {
     app.add_option("--png", m_folder, "write a PNG picture of every shown dialog after each step into DIR")
         ->type_name("DIR");
 }
 
-bool StepPictures::Start(std::string& error) const {
+bool DialogView::Start(std::string& error) const {
     if (m_folder.empty()) {
+        StartDisplay();
         return true;
     }
     std::error_code ec;
@@ -41,7 +43,7 @@ bool StepPictures::Start(std::string& error) const {
     return true;
 }
 
-void StepPictures::After(int step) const {
+void DialogView::After(int step) const {
     if (!m_folder.empty()) {
         char stem[32];
         std::snprintf(stem, sizeof stem, "step-%03d", step);
