@@ -1,5 +1,6 @@
 #include "platform/qtview/ControlWidgets.h"
 
+#include "platform/qtview/Painting.h"
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinUser.h"
@@ -316,6 +317,9 @@ Qt::CheckState checkState(int checked) {
 } // namespace
 
 std::string WidgetKindOf(const ControlSnapshot& c) {
+    if (!c.drawing.empty()) {
+        return "painted";
+    }
     if (c.kind == "edit" || c.kind == "ipaddress") {
         return (editStyle(c) & ES_MULTILINE) != 0 ? "edit multiline" : "edit line";
     }
@@ -327,7 +331,9 @@ std::string WidgetKindOf(const ControlSnapshot& c) {
 
 QWidget* MakeControlWidget(const ControlSnapshot& c, QWidget* parent, const Act& act) {
     QWidget* widget = nullptr;
-    if (c.kind == "button" || c.kind == "checkbox" || c.kind == "radio") {
+    if (!c.drawing.empty()) {
+        widget = new PaintedControl(parent);
+    } else if (c.kind == "button" || c.kind == "checkbox" || c.kind == "radio") {
         widget = makeButton(c, parent, act);
     } else if (c.kind == "group") {
         widget = new QGroupBox(parent);
@@ -372,6 +378,10 @@ void UpdateControlWidget(QWidget* widget, const ControlSnapshot& c) {
     }
     widget->setEnabled(c.enabled);
     widget->setVisible(c.visible);
+    if (auto* painted = dynamic_cast<PaintedControl*>(widget)) {
+        painted->SetDrawing(c.drawing);
+        return;
+    }
     if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         box->setText(qtText(c.text));
         box->setCheckState(checkState(c.checked));

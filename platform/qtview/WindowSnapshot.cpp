@@ -1,6 +1,7 @@
 #include "platform/qtview/WindowSnapshot.h"
 
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/detail/DisplayLink.h"
 #include "platform/win32/driver/DialogStateJson.h"
@@ -9,6 +10,17 @@
 
 namespace tvx::qtview {
 namespace {
+
+// What the window painted, its latest lines at most (a window that repaints for hours keeps
+// every paint in its recording).
+std::vector<std::string> drawingOf(HWND window) {
+    constexpr std::size_t kLatest = 4096;
+    std::vector<std::string> lines = RecordingDc::TraceOf(window);
+    if (lines.size() > kLatest) {
+        lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(kLatest));
+    }
+    return lines;
+}
 
 nlohmann::json field(const std::vector<StateField>& fields, std::string_view name) {
     for (const StateField& f : fields) {
@@ -58,6 +70,7 @@ ControlSnapshot readControl(const tvx::ControlState& state, QPoint clientOrigin)
     }
     c.selected = fieldOr(state.fields, "selected", -1);
     c.position = fieldOr(state.fields, "pos", 0);
+    c.drawing = drawingOf(state.window);
     if (c.kind == "progress") {
         c.minimum = static_cast<int>(SendMessageW(state.window, PBM_GETRANGE, TRUE, 0));
         c.maximum = static_cast<int>(SendMessageW(state.window, PBM_GETRANGE, FALSE, 0));
@@ -89,6 +102,7 @@ WindowSnapshot TakeSnapshot(HWND topLevel) {
     const DialogState state = ReadDialogState(topLevel);
     w.caption = fieldOr<std::string>(state.fields, "caption", "");
     w.focus = fieldOr(state.fields, "focus", -1);
+    w.drawing = drawingOf(topLevel);
     w.pages = fieldOr(state.fields, "pages", std::vector<std::string>());
     w.page = fieldOr(state.fields, "page", -1);
     RECT client{};

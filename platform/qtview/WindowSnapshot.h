@@ -31,6 +31,7 @@ struct ControlSnapshot {
     int minimum = 0;
     int maximum = 100;
     int position = 0;
+    std::vector<std::string> drawing; // what the control painted itself (the latest lines)
 };
 
 struct WindowSnapshot {
@@ -39,10 +40,11 @@ struct WindowSnapshot {
     bool visible = false;
     bool modal = false;
     std::string caption;
-    QRect client;                   // the client area on the screen
-    int focus = -1;                 // the id of the control with the focus
-    std::vector<std::string> pages; // a property sheet's page captions
-    int page = -1;                  // and the active one
+    QRect client;                     // the client area on the screen
+    int focus = -1;                   // the id of the control with the focus
+    std::vector<std::string> drawing; // what the window painted on its client area
+    std::vector<std::string> pages;   // a property sheet's page captions
+    int page = -1;                    // and the active one
     std::vector<ControlSnapshot> controls;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/qtview/WindowView.h"
 
+#include "platform/qtview/Painting.h"
 #include "platform/win32/PrSht.h"
 #include "platform/win32/WinUser.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTabBar>
 
 #include <QSignalBlocker>
@@ -29,6 +31,10 @@ void WindowView::Apply(const WindowSnapshot& snapshot) {
     if (const QRect client = snapshot.client.adjusted(0, 0, 0, m_top); client != m_client) {
         m_client = client;
         setGeometry(m_client);
+    }
+    if (snapshot.drawing != m_drawing) {
+        m_drawing = snapshot.drawing;
+        update();
     }
     std::set<HWND> present;
     for (const ControlSnapshot& control : snapshot.controls) {
@@ -117,6 +123,12 @@ void WindowView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     m_act([vk](driver::PersonActions& p) { return p.Key(vk); });
+}
+
+void WindowView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.translate(0, m_top);
+    ReplayDrawing(painter, m_drawing);
 }
 
 void WindowView::closeEvent(QCloseEvent* event) {

@@ -25,6 +25,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -41,7 +42,8 @@ private:
     std::map<HWND, Shown> m_controls;
     QRect m_client;
     QTabBar* m_tabs = nullptr;
-    int m_top = 0; // the height of the tab strip
+    std::vector<std::string> m_drawing; // what the window painted itself
+    int m_top = 0;                      // the height of the tab strip
 };
 
 } // namespace tvx::qtview

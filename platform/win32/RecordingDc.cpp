@@ -19,13 +19,27 @@ std::string pointText(long x, long y) {
     return std::to_string(x) + "," + std::to_string(y);
 }
 
+struct Recordings {
+    std::mutex mutex;
+    std::map<HWND, RecordingDc> byWindow;
+};
+
+Recordings& recordings() {
+    static Recordings instance;
+    return instance;
+}
+
 } // namespace
 
 RecordingDc& RecordingDc::ForWindow(HWND hwnd) {
-    static std::mutex mutex;
-    static std::map<HWND, RecordingDc> recordings;
-    std::lock_guard lock(mutex);
-    return recordings[hwnd];
+    std::lock_guard lock(recordings().mutex);
+    return recordings().byWindow[hwnd];
+}
+
+std::vector<std::string> RecordingDc::TraceOf(HWND hwnd) {
+    std::lock_guard lock(recordings().mutex);
+    const auto it = recordings().byWindow.find(hwnd);
+    return it != recordings().byWindow.end() ? it->second.Trace() : std::vector<std::string>();
 }
 
 void RecordingDc::record(std::string line) {

@@ -16,6 +16,8 @@ public:
     // The recording of a window's client area (one per window, kept for the process's life; a null
     // window stands for the screen).
     static RecordingDc& ForWindow(HWND hwnd);
+    // A copy of the window's recording; empty when nothing drew in the window.
+    static std::vector<std::string> TraceOf(HWND hwnd);
 
     void SetTextColor(COLORREF colour);
     void SetBkMode(int mode);

@@ -5,6 +5,7 @@
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/PrSht.h"
+#include "platform/win32/RecordingDc.h"
 #include "platform/win32/TextConversion.h"
 #include "platform/win32/WinRes.h"
 #include "platform/win32/WinUser.h"
@@ -263,6 +264,31 @@ TEST(QtView, APictureOfEachShownWindowHasItsSizeAndWhatItShows) {
     DestroyWindow(second);
     EXPECT_EQ(tvx::WriteWindowPictures(folder.path(""), "step-008").size(), 1u);
     DestroyWindow(first);
+    settle();
+}
+
+TEST(QtView, WhatAWindowPaintedIsDrawnAgainInItsPicture) {
+    tvx::test::TempFolder folder;
+    const HWND dialog = openLogon();
+    tvx::RecordingDc::ForWindow(dialog).FillSolidRect(330, 110, 20, 20, COLORREF{0x0000FF});
+    const HWND title = GetDlgItem(dialog, IDC_TITLE);
+    tvx::RecordingDc::ForWindow(title).FillSolidRect(0, 0, 8, 8, COLORREF{0xFF0000});
+    // Red and blue (0x00BBGGRR); they paint when told to, as a window does on WM_PAINT.
+    SendMessageW(dialog, WM_PAINT, 0, 0);
+    SendMessageW(title, WM_PAINT, 0, 0);
+    const std::vector<std::string> files = tvx::WriteWindowPictures(folder.path(""), "painted");
+    ASSERT_EQ(files.size(), 1u);
+    const QImage picture(QString::fromStdString(files.front()));
+    RECT client{};
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(picture.size(), QSize(client.right, client.bottom));
+    EXPECT_EQ(picture.pixelColor(340, 120), QColor(255, 0, 0));
+    RECT r{};
+    GetWindowRect(title, &r);
+    POINT corner{r.left, r.top};
+    ScreenToClient(dialog, &corner);
+    EXPECT_EQ(picture.pixelColor(corner.x + 2, corner.y + 2), QColor(0, 0, 255));
+    DestroyWindow(dialog);
     settle();
 }
 
