@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -393,7 +394,9 @@ void UpdateControlWidget(QWidget* widget, const ControlSnapshot& c) {
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         group->setTitle(qtText(c.text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if ((c.style & SS_TYPEMASK) != SS_ICON) {
+        if ((c.style & SS_TYPEMASK) == SS_BITMAP) {
+            label->setPixmap(QPixmap::fromImage(c.bitmap));
+        } else if ((c.style & SS_TYPEMASK) != SS_ICON) {
             label->setText(staticText(c));
         }
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/CommCtrl.h"
 #include "platform/win32/RecordingDc.h"
+#include "platform/win32/WinGdi.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/detail/DisplayLink.h"
 #include "platform/win32/driver/DialogStateJson.h"
@@ -46,6 +47,19 @@ QRect screenRect(const std::vector<StateField>& fields) {
     return QRect(left, top, r[2].get<int>() - left, r[3].get<int>() - top);
 }
 
+// A bitmap static's image (a 32-bit section, rows from the bottom), copied; null for none.
+QImage bitmapOf(HWND control) {
+    const auto image = reinterpret_cast<HBITMAP>(SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP b;
+    if (image == nullptr || GetObjectW(image, sizeof b, &b) != sizeof b || b.bmBits == nullptr ||
+        b.bmBitsPixel != 32 || b.bmWidth <= 0 || b.bmHeight <= 0) {
+        return {};
+    }
+    const QImage rows(static_cast<const uchar*>(b.bmBits), b.bmWidth, b.bmHeight, b.bmWidthBytes,
+                      QImage::Format_RGB32);
+    return rows.mirrored();
+}
+
 ControlSnapshot readControl(const tvx::ControlState& state, QPoint clientOrigin) {
     ControlSnapshot c;
     c.window = state.window;
@@ -71,6 +85,9 @@ ControlSnapshot readControl(const tvx::ControlState& state, QPoint clientOrigin)
     c.selected = fieldOr(state.fields, "selected", -1);
     c.position = fieldOr(state.fields, "pos", 0);
     c.drawing = drawingOf(state.window);
+    if (c.kind == "static" && (c.style & SS_TYPEMASK) == SS_BITMAP) {
+        c.bitmap = bitmapOf(state.window);
+    }
     if (c.kind == "progress") {
         c.minimum = static_cast<int>(SendMessageW(state.window, PBM_GETRANGE, TRUE, 0));
         c.maximum = static_cast<int>(SendMessageW(state.window, PBM_GETRANGE, FALSE, 0));

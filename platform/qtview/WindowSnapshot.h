@@ -5,6 +5,7 @@
 
 #include "platform/win32/WinTypes.h"
 
+#include <QImage>
 #include <QRect>
 
 #include <string>
@@ -32,6 +33,7 @@ struct ControlSnapshot {
     int maximum = 100;
     int position = 0;
     std::vector<std::string> drawing; // what the control painted itself (the latest lines)
+    QImage bitmap;                    // a bitmap static's image, rows from the top
 };
 
 struct WindowSnapshot {

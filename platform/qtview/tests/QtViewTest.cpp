@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -289,6 +290,36 @@ TEST(QtView, WhatAWindowPaintedIsDrawnAgainInItsPicture) {
     ScreenToClient(dialog, &corner);
     EXPECT_EQ(picture.pixelColor(corner.x + 2, corner.y + 2), QColor(0, 0, 255));
     DestroyWindow(dialog);
+    settle();
+}
+
+TEST(QtView, ABitmapStaticShowsItsImageTopRowFirst) {
+    tvx::test::TempFolder folder;
+    const HWND dialog = openLogon();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 8;
+    info.bmiHeader.biHeight = 8; // rows from the bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(image, nullptr);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (int i = 0; i < 64; ++i) {
+        pixels[i] = i < 32 ? 0x0000FF : 0xFF0000; // the bottom half blue, the top half red (0xRRGGBB)
+    }
+    const HWND picture = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 300, 100, 8, 8,
+                                         dialog, reinterpret_cast<HMENU>(77), nullptr, nullptr);
+    SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image));
+    const std::vector<std::string> files = tvx::WriteWindowPictures(folder.path(""), "bitmap");
+    ASSERT_EQ(files.size(), 1u);
+    const QImage shot(QString::fromStdString(files.front()));
+    EXPECT_EQ(shot.pixelColor(301, 101), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(301, 106), QColor(0, 0, 255));
+    DestroyWindow(dialog);
+    DeleteObject(image);
     settle();
 }
 
