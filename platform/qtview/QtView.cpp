@@ -1,6 +1,7 @@
 // The entry of the view library: starts Qt on the calling thread and links the stand-in's windows
 // to widgets.
 #include "platform/qtview/DisplayLoop.h"
+#include "platform/qtview/FileQuestion.h"
 #include "platform/qtview/WindowView.h"
 #include "platform/win32/WinUser.h"
 #include "platform/win32/detail/DisplayLink.h"
@@ -55,6 +56,13 @@ public:
 
     int Poll(pollfd* fds, std::size_t count, int timeoutMs) override {
         return m_loop.Poll(fds, count, timeoutMs);
+    }
+
+    void AskForFile(const detail::FileQuestion& question,
+                    std::function<void(std::optional<std::string>)> answered) override {
+        QMetaObject::invokeMethod(
+            m_context.get(), [question, answered] { ShowFileDialog(question, answered); },
+            Qt::QueuedConnection);
     }
 
     std::vector<std::string> WritePictures(const std::string& folder, const std::string& stem) override {

@@ -1,9 +1,15 @@
 #include "platform/win32/CommDlg.h"
+#include "platform/win32/DrivePath.h"
 #include "platform/win32/MessageSink.h"
 #include "platform/win32/TextConversion.h"
+#include "platform/win32/WinUser.h"
+#include "platform/win32/detail/DisplayLink.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,16 +27,72 @@ std::vector<std::string> filterEntries(LPCWSTR filter) {
     return entries;
 }
 
+// The person's answer on the display: the calling thread handles its messages, its owner disabled,
+// until the dialog there is answered (a quit message ends the wait with no answer).
+std::optional<std::string> askOnDisplay(const OPENFILENAMEW& ofn, tvx::detail::FileQuestion question) {
+    struct Answer {
+        std::mutex mutex;
+        bool given = false;
+        std::optional<std::string> path;
+    };
+    const auto answer = std::make_shared<Answer>();
+    const std::thread::id thread = std::this_thread::get_id();
+    if (ofn.lpstrInitialDir != nullptr) {
+        question.folder = tvx::MapToLocalPath(tvx::Utf16ToUtf8(ofn.lpstrInitialDir));
+    }
+    tvx::detail::CurrentDisplayLink()->AskForFile(
+        question, [answer, thread](std::optional<std::string> path) {
+            {
+                std::lock_guard lock(answer->mutex);
+                answer->given = true;
+                answer->path = std::move(path);
+            }
+            tvx::detail::PostDisplayInput(thread); // wakes the wait below
+        });
+    const HWND owner = ofn.hwndOwner;
+    const bool reenable = owner != nullptr && IsWindowEnabled(owner);
+    if (reenable) {
+        EnableWindow(owner, FALSE);
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(answer->mutex);
+            if (answer->given) {
+                break;
+            }
+        }
+        MSG msg;
+        if (GetMessageW(&msg, nullptr, 0, 0) == FALSE) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (reenable && IsWindow(owner)) {
+        EnableWindow(owner, TRUE);
+    }
+    std::lock_guard lock(answer->mutex);
+    return answer->path;
+}
+
 BOOL answer(OPENFILENAMEW* ofn, const char* kind, const char16_t* defaultTitle) {
     t_dialogError = 0;
     if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) {
         return FALSE;
     }
     tvx::MessageSink& sink = tvx::MessageSink::Instance();
-    const std::optional<std::string> path = sink.NextFileDialogAnswer();
+    const std::string title = tvx::Utf16ToUtf8(ofn->lpstrTitle != nullptr ? ofn->lpstrTitle : defaultTitle);
+    // A script's answer first, then the person at the display, else Cancel.
+    const std::optional<std::string> path =
+        !sink.FileDialogAnswered() && tvx::detail::DisplayWatched()
+            ? askOnDisplay(*ofn,
+                           tvx::detail::FileQuestion{
+                               std::string_view(kind) == "save", title, filterEntries(ofn->lpstrFilter), {}})
+            : sink.NextFileDialogAnswer();
     tvx::FileDialogRecord record;
     record.kind = kind;
-    record.title = tvx::Utf16ToUtf8(ofn->lpstrTitle != nullptr ? ofn->lpstrTitle : defaultTitle);
+    record.title = title;
     record.filter = filterEntries(ofn->lpstrFilter);
     record.owner = ofn->hwndOwner;
     record.flags = ofn->Flags;

@@ -128,6 +128,11 @@ void MessageSink::SetFileAnswerFeed(FileAnswerFeed feed) {
     m_fileAnswerFeed = std::move(feed);
 }
 
+bool MessageSink::FileDialogAnswered() const {
+    std::lock_guard lock(m_mutex);
+    return !m_fileAnswers.empty() || static_cast<bool>(m_fileAnswerFeed);
+}
+
 std::optional<std::string> MessageSink::NextFileDialogAnswer() {
     FileAnswerFeed feed;
     {

@@ -65,6 +65,8 @@ public:
     // The next file-dialog answer; with the script empty, the feed is asked for one first, and
     // without one it is "cancel".
     std::optional<std::string> NextFileDialogAnswer();
+    // Whether a file dialog's answer is queued or a feed gives one (a script answers it).
+    bool FileDialogAnswered() const;
     // Asked on the thread of a file dialog that finds no answer queued; it may add one (the dialog
     // driver takes the next script line when that is a file answer). An empty feed: none.
     using FileAnswerFeed = std::function<void()>;

@@ -3,6 +3,7 @@
 #include "platform/qtview/tests/ViewTestResources.h"
 
 #include "platform/win32/CommCtrl.h"
+#include "platform/win32/CommDlg.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/PrSht.h"
 #include "platform/win32/RecordingDc.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -561,6 +564,47 @@ TEST(QtView, ATabOfAPropertySheetSelectsItsPage) {
     PropertySheetW(&header);
     KillTimer(nullptr, timer);
     EXPECT_EQ(g_sheetPage, 1);
+}
+
+// An open file dialog on the display: Qt's file dialog, answered while the program's loop runs.
+std::string g_fileToType;
+void CALLBACK fileTick(HWND, UINT, UINT_PTR, DWORD) {
+    QCoreApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* files = qobject_cast<QFileDialog*>(top);
+        if (files == nullptr || !files->isVisible() || g_fileToType.empty()) {
+            continue;
+        }
+        if (g_fileToType == "cancel") {
+            QTest::keyClick(files, Qt::Key_Escape);
+        } else {
+            auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+            QTest::keyClicks(name, QString::fromStdString(g_fileToType));
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        g_fileToType.clear();
+    }
+}
+
+TEST(QtView, AFileDialogIsAnsweredOnTheDisplay) {
+    tvx::test::TempFolder folder;
+    const std::string chosen = folder.path("part.txt");
+    std::ofstream(chosen) << "part";
+    WCHAR path[260] = {};
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = u"Parts (*.txt)\0*.txt\0";
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = 260;
+    const std::u16string start = tvx::Utf8ToUtf16(folder.path(""));
+    ofn.lpstrInitialDir = start.c_str();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5, fileTick);
+    g_fileToType = chosen;
+    EXPECT_TRUE(GetOpenFileNameW(&ofn));
+    EXPECT_EQ(tvx::Utf16ToUtf8(path), chosen);
+    g_fileToType = "cancel";
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    KillTimer(nullptr, timer);
 }
 
 double processCpuSeconds() {

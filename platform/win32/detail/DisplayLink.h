@@ -8,6 +8,8 @@
 #include "platform/win32/WinUser.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,14 @@
 struct pollfd;
 
 namespace tvx::detail {
+
+// An open or save file dialog a person answers on the display.
+struct FileQuestion {
+    bool save = false;
+    std::string title;
+    std::vector<std::string> filter; // description, patterns (';' between them), description, ...
+    std::string folder;              // where it starts, a local path; empty: the current folder
+};
 
 class DisplayLink {
 public:
@@ -29,6 +39,10 @@ public:
     virtual bool OnDisplayThread() const = 0;
     // poll(2) on the display's thread: serves the display's events while it waits.
     virtual int Poll(pollfd* fds, std::size_t count, int timeoutMs) = 0;
+    // From any thread: shows the question on the display; `answered` is called on the display's
+    // thread with the local path chosen, or nothing when the person cancelled.
+    virtual void AskForFile(const FileQuestion& question,
+                            std::function<void(std::optional<std::string>)> answered) = 0;
     // On the display's thread: a PNG of each shown window, FOLDER/STEM-N.png; the files written.
     virtual std::vector<std::string> WritePictures(const std::string& folder, const std::string& stem) = 0;
 };
