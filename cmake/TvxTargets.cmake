@@ -3,7 +3,10 @@
 # The environment of every CTest case: nobody at the terminal answers a message box or a dialog, and
 # no window is shown, so that no test waits for a person. (A test program run by hand sets the same
 # for itself where they are unset: testing/NoPersonEnvironment.cpp.)
-set(TVX_TEST_ENVIRONMENT "TVX_INTERACTIVE=0;TVX_DISPLAY=none")
+# Under LeakSanitizer, what the libraries behind Qt keep to the end of the process (fontconfig,
+# D-Bus) is no leak of ours: suppressed, and not listed either.
+set(TVX_TEST_ENVIRONMENT
+    "TVX_INTERACTIVE=0;TVX_DISPLAY=none;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0")
 
 # tvx_add_test(NAME SOURCES... LIBS libs... [LABEL label] [PROCESSORS n] [RESOURCE_LOCK name])
 # One GoogleTest program per folder; each of its tests becomes a CTest case. LABEL marks what the

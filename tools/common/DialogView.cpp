@@ -6,18 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-// Fontconfig, which draws the dialogs' text, and D-Bus, which Qt asks about the desktop, keep some
-// memory to the end of the process: no leak of the tool's when it runs under LeakSanitizer, so
-// neither reported nor listed.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
-}
-extern "C" const char* __lsan_default_options();
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-
 namespace tvx::cli {
 
 void DialogView::AddOption(CLI::App& app) {

@@ -42,17 +42,6 @@
 #include <thread>
 #include <vector>
 
-// Fontconfig keeps some memory to the end of the process (a leak to LeakSanitizer), which is no
-// finding of ours: not reported, and not listed as a suppression used either.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-extern "C" const char* __lsan_default_options();
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-
 namespace {
 
 class OffscreenDisplay : public ::testing::Environment {
