@@ -1,11 +1,12 @@
 // The one sink of message boxes and file dialogs. Every message box is recorded and written to
 // standard error as "[caption] text". One party answers it, the first there is: a script (tests set
 // it with SetMessageBoxAnswers, a program takes it from TVX_MSGBOX_ANSWERS: names such as
-// "yes,no,ok", used in order; tools set it from their dialog scripts), else the person at the terminal
+// "yes,no,ok", used in order; tools set it from their dialog scripts), else the person at a watched
+// display (the box is then a modal dialog there, MessageBoxDialog.h), else the person at the terminal
 // (Terminal.h), who is asked for one of its buttons, else nobody: then the box takes its safe answer
 // (MessageBoxButtons.h) and, when it had a choice, says so on standard error, so that no retry loop
-// spins. File dialogs are answered from TVX_FILEDIALOG_ANSWERS (paths, or "cancel") and recorded
-// likewise.
+// spins. File dialogs are answered from TVX_FILEDIALOG_ANSWERS (paths, or "cancel"), else by the
+// person at a watched display, else cancelled, and recorded likewise.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

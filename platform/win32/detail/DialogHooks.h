@@ -1,7 +1,8 @@
 // Points where other parts of the stand-in learn about dialogs: the resource store knows the size of
 // templates it handed out, and observers (the terminal view, the dialog drivers) follow the modal
-// dialogs. A modal dialog that no observer answers goes to the person at the terminal when there is
-// one and a terminal answerer is set; otherwise it says once, by its caption, that it waits.
+// dialogs. A modal dialog that no observer answers is the person's at a watched display when there
+// is one (DisplayLink.h), else goes to the person at the terminal when there is one and a terminal
+// answerer is set; otherwise it says once, by its caption, that it waits.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
