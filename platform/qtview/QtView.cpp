@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <dlfcn.h>
@@ -173,6 +174,20 @@ std::string platformProblem() {
 }
 
 QtDisplayLink* g_started = nullptr;
+QtMessageHandler g_qtMessages = nullptr;
+
+// Qt's own messages, but for the notice that a session without XDG_RUNTIME_DIR (a service, a
+// container) gets a folder of its own: every tool run there would print it.
+void passQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    if (g_qtMessages != nullptr) {
+        g_qtMessages(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+}
 
 // At exit the windows stop reaching the view. The view and Qt stay as they are: Qt's own data of
 // this thread may already be gone, and the process ends.
@@ -196,6 +211,7 @@ extern "C" tvx::detail::DisplayLink* TvxQtViewStart(std::string& error) {
         if (!error.empty()) {
             return nullptr;
         }
+        g_qtMessages = qInstallMessageHandler(&passQtMessage);
         static int argc = 1;
         static char name[] = "tvx";
         static char* argv[] = {name, nullptr};
