@@ -1,5 +1,7 @@
 #include "platform/quorix/QuorixControl.h"
 
+#include "platform/win32/WinRes.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +22,8 @@ void loadScenario() {
     if (scenario == nullptr || *scenario == '\0') {
         return;
     }
-    Dl_info self{};
-    if (dladdr(reinterpret_cast<void*>(&OpenControl), &self) == 0 || self.dli_fname == nullptr) {
-        return;
-    }
-    std::string module = self.dli_fname;
-    module = module.substr(0, module.find_last_of('/') + 1) + "libtvx_sim_quorix_scenario.so";
+    const std::string module =
+        tvx::FileBesideModule(reinterpret_cast<const void*>(&OpenControl), "libtvx_sim_quorix_scenario.so");
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         std::fprintf(stderr, "TVX_QUORIX_SCENARIO: %s\n", dlerror());

@@ -2,6 +2,7 @@
 
 #include "platform/win32/Display.h"
 #include "platform/win32/MessageSink.h"
+#include "platform/win32/WinRes.h"
 #include "platform/win32/detail/MessageQueue.h"
 #include "platform/win32/detail/Window.h"
 
@@ -100,17 +101,6 @@ bool displayWanted() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// The view library's file: beside the library this function is in.
-std::string viewLibraryPath() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&StartDisplay), &info) == 0 || info.dli_fname == nullptr) {
-        return "libtvx_qtview.so";
-    }
-    const std::string self = info.dli_fname;
-    const std::size_t slash = self.rfind('/');
-    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "libtvx_qtview.so";
-}
-
 // Loads the view library and starts it; says why not when it cannot.
 bool startView(bool watched) {
     const auto headless = [](const std::string& why) {
@@ -118,7 +108,8 @@ bool startView(bool watched) {
                                           "; the windows stay headless (TVX_DISPLAY=none)");
         return false;
     };
-    const std::string path = viewLibraryPath();
+    const std::string path =
+        FileBesideModule(reinterpret_cast<const void*>(&StartDisplay), "libtvx_qtview.so");
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* why = dlerror();

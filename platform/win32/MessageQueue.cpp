@@ -73,7 +73,7 @@ void MessageQueue::PostQuit(int exitCode) {
 
 bool MessageQueue::Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     ReportWindowChanges();
-    if (!m_sources.empty() || onDisplayThread()) {
+    if (!m_sources.empty() || displayOfThisThread() != nullptr) {
         bool woken = false;
         pollSources(0, woken);
     }
@@ -136,8 +136,8 @@ void MessageQueue::pollSources(int timeoutMs, bool& woken) {
         firsts.push_back(fds.size());
         source->AppendPollFds(fds);
     }
-    DisplayLink* display = CurrentDisplayLink();
-    const bool served = display != nullptr && display->OnDisplayThread();
+    DisplayLink* display = displayOfThisThread();
+    const bool served = display != nullptr;
     // A person at the display may always act.
     if (timeoutMs < 0 && fds.size() == 1 && m_crossThreadPosters.load() == 0 &&
         !(served && DisplayWatched()) && !CurrentClock().AdvancesByItself()) {
@@ -235,9 +235,9 @@ void MessageQueue::ForgetWindow(HWND hwnd) {
     std::erase_if(m_posted, [&](const MSG& m) { return m.hwnd == hwnd; });
 }
 
-bool MessageQueue::onDisplayThread() {
-    const DisplayLink* display = CurrentDisplayLink();
-    return display != nullptr && display->OnDisplayThread();
+DisplayLink* MessageQueue::displayOfThisThread() {
+    DisplayLink* display = CurrentDisplayLink();
+    return display != nullptr && display->OnDisplayThread() ? display : nullptr;
 }
 
 void MessageQueue::AddSource(QueueEventSource* source) {

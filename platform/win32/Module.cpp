@@ -47,6 +47,16 @@ HMODULE ModuleFromAddress(const void* address) {
     return static_cast<HMODULE>(info.dli_fbase);
 }
 
+std::string FileBesideModule(const void* address, std::string_view name) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return std::string(name);
+    }
+    const std::string self = info.dli_fname;
+    const std::size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + std::string(name);
+}
+
 } // namespace tvx
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {

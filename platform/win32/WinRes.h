@@ -5,6 +5,9 @@
 
 #include "platform/win32/WinUser.h"
 
+#include <string>
+#include <string_view>
+
 #define RT_CURSOR MAKEINTRESOURCEW(1)
 #define RT_BITMAP MAKEINTRESOURCEW(2)
 #define RT_ICON MAKEINTRESOURCEW(3)
@@ -55,6 +58,9 @@ namespace tvx {
 
 // The module (program or shared library) that holds the given address.
 HMODULE ModuleFromAddress(const void* address);
+// The file `name` in the folder of the module that holds the address (a library loaded at run
+// time from beside the one that loads it); just `name` when that folder is unknown.
+std::string FileBesideModule(const void* address, std::string_view name);
 
 // The compiled resources of one module, registered before main by the file that tvx_add_resources
 // generates. Malformed bytes are reported on standard error and registered as far as they go.

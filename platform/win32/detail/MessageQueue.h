@@ -17,6 +17,8 @@ struct pollfd;
 
 namespace tvx::detail {
 
+class DisplayLink;
+
 // Something the queue polls: it adds its descriptors, and after a poll turns what is ready into posted
 // messages of the same queue.
 class QueueEventSource {
@@ -73,7 +75,8 @@ private:
 
     // Polls the sources and the wake-up descriptor; on the display's thread through the display.
     void pollSources(int timeoutMs, bool& woken);
-    static bool onDisplayThread();
+    // The display's link when this thread runs the display's events, else nullptr.
+    static DisplayLink* displayOfThisThread();
     std::optional<std::uint64_t> nextDeadline(HWND filter, UINT filterMin, UINT filterMax);
 
     std::mutex m_mutex;
