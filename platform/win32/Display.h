@@ -10,7 +10,8 @@ namespace tvx {
 
 // Call once, on the thread that runs the program's windows, before it makes any. True when a
 // display shows them; when one was wanted but cannot be had, says why on standard error and the
-// windows stay headless.
+// windows stay headless. In a program whose driver asks for pictures of its windows
+// (ProgramPictures.h), starts the pictures in place of the display and answers the driver there.
 bool StartDisplay();
 
 // Draws the windows on Qt's offscreen platform, where no display is needed, so that pictures of

@@ -135,6 +135,9 @@ bool StartDisplay() {
     if (detail::CurrentDisplayLink() != nullptr) {
         return true;
     }
+    if (detail::ServeProgramPictures()) {
+        return true;
+    }
     return displayWanted() && startView(true);
 }
 

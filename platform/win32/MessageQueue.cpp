@@ -115,6 +115,11 @@ bool MessageQueue::Peek(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, b
     return true;
 }
 
+bool MessageQueue::HoldsPosted() {
+    std::lock_guard lock(m_mutex);
+    return !m_posted.empty();
+}
+
 std::optional<std::uint64_t> MessageQueue::nextDeadline(HWND filter, UINT filterMin, UINT filterMax) {
     std::lock_guard lock(m_mutex);
     std::optional<std::uint64_t> deadline;

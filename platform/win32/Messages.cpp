@@ -111,6 +111,8 @@ LRESULT DispatchMessageW(const MSG* msg) {
             if (tvx::detail::DisplayLink* link = tvx::detail::CurrentDisplayLink()) {
                 link->RunInput();
             }
+        } else if (msg->message == tvx::detail::kPictureRequestMessage) {
+            tvx::detail::AnswerPictureRequest();
         }
         return 0;
     }

@@ -50,6 +50,14 @@ public:
 // The thread message that makes a thread run its display input (dispatched with no window).
 constexpr UINT kDisplayInputMessage = 0x03FE;
 
+// The thread message that makes the display's thread answer its driver's request for pictures.
+constexpr UINT kPictureRequestMessage = 0x03FD;
+// When the environment names a driver's channel for pictures (ProgramPictures.h): starts the
+// pictures and serves the driver's requests on this thread. False when none is named or it cannot.
+bool ServeProgramPictures();
+// On kPictureRequestMessage: answers the oldest request once the messages posted before it ran.
+void AnswerPictureRequest();
+
 // The link in use; nullptr while headless.
 DisplayLink* CurrentDisplayLink();
 // watched: a person sees the windows and acts in them (not so for pictures drawn offscreen).

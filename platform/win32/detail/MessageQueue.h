@@ -51,6 +51,9 @@ public:
     // the limit passed with nothing new.
     bool Wait(std::optional<int> realLimitMs, HWND filter = nullptr, UINT filterMin = 0, UINT filterMax = 0);
 
+    // Whether posted messages wait to be taken.
+    bool HoldsPosted();
+
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
     // Drops the timers and posted messages of a destroyed window.
