@@ -1,10 +1,11 @@
-// build/bin/jorrin-demo --out DIR [--firmware N] [--script FILE]: runs build/bin/jorrin as a person
-// would, against the simulated host and a simulated KST projector facing a plate of four targets.
-// It writes DIR/host.jsonl (the host's transcript), DIR/projector.jsonl (the port calls) and
-// DIR/frame-N.svg (each accepted frame, N from 1), prints the transcript and last a summary line; exit 0 when
-// every step held, every command answered 2 and the program ended with 0, 1 otherwise (the summary
-// names a failed step, what it expected and what came), 2 for bad usage or a bad script line (named
-// on standard error).
+// build/bin/jorrin-demo --out DIR [--firmware N] [--script FILE] [--png DIR]: runs build/bin/jorrin
+// as a person would, against the simulated host and a simulated KST projector facing a plate of four
+// targets. It writes DIR/host.jsonl (the host's transcript), DIR/projector.jsonl (the port calls),
+// DIR/frame-N.svg (each accepted frame, N from 1) and with --png pictures of jorrin's shown dialogs
+// after each step (step-NNN-K.png, NNN the step's line of the script), prints the transcript and last a
+// summary line; exit 0 when every step held, every command answered 2 and the program ended with 0, 1
+// otherwise (the summary names a failed step, what it expected and what came), 2 for bad usage or a bad
+// script line (named on standard error).
 #include "platform/hostlink/LinkPackets.h"
 #include "platform/hostlink/ReportPackets.h"
 #include "platform/json/JsonObject.h"
@@ -12,6 +13,7 @@
 #include "sim/orvalishost/HostScript.h"
 #include "sim/orvalishost/OrvalisHost.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/DialogView.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -70,7 +72,7 @@ void writeAlignment(const fs::path& data) {
 
 constexpr tvx::sim::Millis kBound(30000); // each step's wait for its answer, and the program's end
 
-int run(fs::path out, unsigned firmware, const std::string& scriptPath) {
+int run(fs::path out, unsigned firmware, const std::string& scriptPath, tvx::cli::DialogView& view) {
     std::ifstream script(scriptPath);
     if (!script) {
         throw std::runtime_error("cannot read " + scriptPath);
@@ -89,12 +91,16 @@ int run(fs::path out, unsigned firmware, const std::string& scriptPath) {
     config.instruments = {{0, "KST 1", 2, 154}};
     tvx::sim::OrvalisHost host(config);
     const fs::path jorrin = fs::canonical("/proc/self/exe").parent_path() / "jorrin";
+    tvx::ProgramPictures::Environment environment{{"TVX_DRIVE_ROOT", (out / "drives").string()},
+                                                  {"TVX_SETTINGS_DIR", out.string()},
+                                                  {"TVX_QUORIX_SCENARIO", (out / "scenario.json").string()}};
+    if (std::string why; !view.StartForProgram(environment, why)) {
+        throw std::runtime_error(why);
+    }
     tvx::sim::ChildProgram child(jorrin.string(),
                                  {"-ovhost", "127.0.0.1:" + std::to_string(host.Port()), "-ovindex", "0"},
-                                 {{"TVX_DRIVE_ROOT", (out / "drives").string()},
-                                  {"TVX_SETTINGS_DIR", out.string()},
-                                  {"TVX_QUORIX_SCENARIO", (out / "scenario.json").string()}},
-                                 "");
+                                 environment, "");
+    view.ProgramStarted();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> transcript(std::fopen((out / "host.jsonl").c_str(), "w"),
                                                                &std::fclose);
     tvx::sim::HostScript runner(host, &child, kBound, transcript.get());
@@ -112,6 +118,9 @@ int run(fs::path out, unsigned firmware, const std::string& scriptPath) {
         const std::string step = line.substr(first, last - first + 1);
         bool badLine = false;
         ok = runner.Run(step, badLine);
+        if (!badLine) {
+            view.After(number);
+        }
         const tvx::sim::HostScript::Failure& failure = runner.LastFailure();
         if (badLine) {
             throw tvx::cli::UsageError(scriptPath + " line " + std::to_string(number) +
@@ -216,5 +225,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535));
     app.add_option("--script", script, "the host's steps (orvalis-host-sim's script lines)")
         ->check(CLI::ExistingFile);
-    return tvx::cli::Run(app, argc, argv, [&] { return run(out, firmware, script); });
+    tvx::cli::DialogView view;
+    view.AddOption(app);
+    return tvx::cli::Run(app, argc, argv, [&] { return run(out, firmware, script, view); });
 }

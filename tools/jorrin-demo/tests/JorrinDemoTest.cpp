@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,28 @@ TEST(JorrinDemo, AStepWithoutItsAnswerIsNamed) {
     ASSERT_FALSE(run.textLines.empty());
     EXPECT_NE(run.textLines.back().find(R"("failedStep":2,"expected":"OVIPCloud within 100 ms")"),
               std::string::npos);
+}
+
+// jorrin draws its shown dialog after each of the host's steps, named by the step's line; comments
+// and blank lines are no steps.
+TEST(JorrinDemo, PicturesOfJorrinsDialogAfterEachStep) {
+    const tvx::test::TempFolder scratch;
+    const std::string script = scratch.path("steps.script");
+    std::ofstream(script) << "# logged on and ready\nlogon\n\nexpect OVIPInterfaceReady\nclose\n";
+    const std::filesystem::path shots = scratch.path("shots");
+    const tvx::test::CommandRun run =
+        tvx::test::RunCommand(std::string(JORRIN_DEMO) + " --out '" + scratch.path("out") + "' --script '" +
+                              script + "' --png '" + shots.string() + "'");
+    EXPECT_EQ(run.exit, 0);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    // Once the host hung up, jorrin may end before it draws.
+    std::erase(files, "step-005-1.png");
+    EXPECT_EQ(files, (std::vector<std::string>{"step-002-1.png", "step-004-1.png"}));
+    EXPECT_EQ(readFile(shots / "step-004-1.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 TEST(JorrinDemo, BadUsageEndsWithTwo) {
