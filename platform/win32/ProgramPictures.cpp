@@ -15,7 +15,6 @@
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
-#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,7 +182,11 @@ std::optional<int> ProgramPictures::Ask(const std::string& stem, int timeoutMs, 
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || received.size() > kLongestLine) {
+        if (received.size() > kLongestLine) {
+            error = "the program answered more than " + std::to_string(kLongestLine) + " bytes in a line";
+            return std::nullopt;
+        }
+        if (left.count() <= 0) {
             error = "the program did not answer within " + std::to_string(timeoutMs) + " ms";
             return std::nullopt;
         }
@@ -207,19 +210,21 @@ std::optional<int> ProgramPictures::Ask(const std::string& stem, int timeoutMs, 
 namespace detail {
 
 bool ServeProgramPictures() {
-    const char* channel = std::getenv(kChannelVariable);
-    const char* folder = std::getenv(kFolderVariable);
-    if (channel == nullptr || folder == nullptr) {
+    const char* channelValue = std::getenv(kChannelVariable);
+    const char* folderValue = std::getenv(kFolderVariable);
+    if (channelValue == nullptr || folderValue == nullptr) {
         return false;
     }
-    const std::string_view number(channel);
-    int fd = -1;
-    const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), fd);
-    struct stat status {};
-    const bool socket = fault == std::errc() && end == number.data() + number.size() && fd > STDERR_FILENO &&
-                        ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
+    const std::string channel = channelValue;
+    const std::string folder = folderValue;
     // What this program starts does not answer its driver.
     ::unsetenv(kChannelVariable);
+    ::unsetenv(kFolderVariable);
+    int fd = -1;
+    const auto [end, fault] = std::from_chars(channel.data(), channel.data() + channel.size(), fd);
+    struct stat status {};
+    const bool socket = fault == std::errc() && end == channel.data() + channel.size() &&
+                        fd > STDERR_FILENO && ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
     if (!socket) {
         MessageSink::Instance().WriteLine(std::string("pictures: ") + kChannelVariable + "=" + channel +
                                           " names no socket; no pictures are drawn");
@@ -232,7 +237,6 @@ bool ServeProgramPictures() {
         return false;
     }
     static PictureRequests requests(fd, folder);
-    ::unsetenv(kFolderVariable);
     g_requests = &requests;
     MessageQueue::ForThisThread().AddSource(&requests);
     return true;

@@ -39,4 +39,14 @@ TEST(DisplayStart, AnXDisplayThatDoesNotAnswerKeepsTheWindowsHeadlessAndSaysWhy)
         "display: the X display \":987\" does not answer; the windows stay headless (TVX_DISPLAY=none)\n");
 }
 
+TEST(DisplayStart, APicturesChannelThatIsNoSocketIsNamedAndNotServed) {
+    ScopedVariable tvx("TVX_DISPLAY", "none");
+    ScopedVariable channel("TVX_PICTURES_FD", "1");
+    ScopedVariable folder("TVX_PICTURES_DIR", "/tmp");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(tvx::StartDisplay());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "pictures: TVX_PICTURES_FD=1 names no socket; no pictures are drawn\n");
+}
+
 } // namespace

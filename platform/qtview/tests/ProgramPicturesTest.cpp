@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,23 +112,22 @@ TEST(ProgramPictures, TheProgramDrawsItsShownWindowsWhenAskedAndRefusesStemsThat
 TEST(ProgramPictures, AnEndedSilentOrConfusedProgramGivesNoCount) {
     struct Case {
         const char* what;
-        const char* answer; // nullptr: none
+        std::string answer; // written before the question; empty: none
         bool hangUp;
         const char* error;
     };
-    for (const Case c : {Case{"ended", nullptr, true, ""},
-                         Case{"silent", nullptr, false, "the program did not answer within 100 ms"},
-                         Case{"confused", "two\n", false, "the program answered \"two\""}}) {
+    for (const Case& c :
+         {Case{"ended", "", true, ""}, Case{"silent", "", false, "the program did not answer within 100 ms"},
+          Case{"confused", "two\n", false, "the program answered \"two\""},
+          Case{"rambling", std::string(200, '7'), false,
+               "the program answered more than 128 bytes in a line"}}) {
         ProgramPictures::Environment environment;
         std::string error;
         const std::unique_ptr<ProgramPictures> driver = ProgramPictures::Open("/nowhere", environment, error);
         ASSERT_NE(driver, nullptr) << error;
         const int program = ::dup(programEnd(environment));
         driver->ProgramStarted();
-        if (c.answer != nullptr) {
-            ASSERT_EQ(::write(program, c.answer, std::strlen(c.answer)),
-                      static_cast<ssize_t>(std::strlen(c.answer)));
-        }
+        ASSERT_EQ(::write(program, c.answer.data(), c.answer.size()), static_cast<ssize_t>(c.answer.size()));
         if (c.hangUp) {
             ::close(program);
         }
