@@ -14,6 +14,7 @@
 #include <cereal/types/vector.hpp>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -184,6 +185,11 @@ BENCHMARK(ProjectorCerealDecode)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each round's buffers come from the heap's own pages for both sides. Else glibc maps a large
+    // buffer afresh each round, paying a page fault per page, until a free raises its threshold: the
+    // side measured first would pay that, and the page faults would outweigh the coding.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     tvx::bench::RunTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
