@@ -510,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(Parallelism, PtxReaderTest,
                          ::testing::Values(NamedParallelism{"ReadingThread", {0, 2048}},
                                            NamedParallelism{"TwoLineBatches", {3, 2}},
                                            NamedParallelism{"Default", {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& run) { return std::string(run.param.name); });
 
 } // namespace
 } // namespace tvx::test

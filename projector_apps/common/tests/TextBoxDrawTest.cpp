@@ -197,8 +197,8 @@ TEST_P(TextBoxDraw, RecordsTheDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextBoxDraw, testing::ValuesIn(drawCases()),
-                         [](const testing::TestParamInfo<DrawCase>& info) {
-                             return "case" + std::to_string(info.index);
+                         [](const testing::TestParamInfo<DrawCase>& param) {
+                             return "case" + std::to_string(param.index);
                          });
 
 // Drawing the same small box again leaves its stored corner where the first drawing put it, also in

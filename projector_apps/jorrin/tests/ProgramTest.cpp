@@ -378,8 +378,8 @@ TEST(JorrinConnection, ShowAllNetworkComponents) {
     const std::string address = "127.0.0.1:" + std::to_string(host.Port());
     DOVConnection dialog(CString(address), "", 0);
     std::vector<LRESULT> rows;
-    const auto count = D::Do("count", [&rows](tvx::driver::PersonActions& dialog) {
-        rows.push_back(SendMessageW(GetDlgItem(dialog.Dialog(), IDC_OV_TREE), TVM_GETCOUNT, 0, 0));
+    const auto count = D::Do("count", [&rows](tvx::driver::PersonActions& person) {
+        rows.push_back(SendMessageW(GetDlgItem(person.Dialog(), IDC_OV_TREE), TVM_GETCOUNT, 0, 0));
         return std::string();
     });
     D driver(
