@@ -27,8 +27,8 @@ public:
     // the display when one is wanted. Call ProgramStarted once it runs.
     bool StartForProgram(ProgramPictures::Environment& environment, std::string& error);
     void ProgramStarted() const;
-    // After a step: DIR/step-NNN-K.png for the K-th shown dialog (nothing without --png); a
-    // program's that does not answer within 30 s is named on standard error.
+    // After a step: DIR/step-NNN-K.png for the K-th shown dialog (nothing without --png); when a
+    // started program does not answer within 30 s, says so on standard error.
     void After(int step) const;
 
 private:
